@@ -1,0 +1,4 @@
+#pragma once
+// The platform surface the system is written against. Each library of the
+// layer adds its header here when it lands.
+#include "platform/kernel32/kernel32.h"
