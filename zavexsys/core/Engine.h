@@ -1,0 +1,47 @@
+#pragma once
+// What the driver daemon needs of a capture engine. The daemon owns the
+// device, the bounded event queue and the five control codes; an engine only
+// produces events for the applied process ids and knows the service table.
+// Errors are negative errno values; -EPERM / -EACCES mean "not allowed to
+// capture here" and make the service start fail with an access-denied code.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace zavexsys {
+
+struct CapturedEvent {
+    std::uint16_t callNumber;
+    std::uint16_t processId;  // thread group id, cut to the wire's 16 bits
+    std::uint64_t fileTime;   // UTC, 100-ns units since 1601-01-01
+};
+
+// Where an engine delivers events; thread-safe, never blocks for long.
+class EventSink {
+public:
+    virtual ~EventSink() = default;
+    virtual void push(std::span<const CapturedEvent> events) = 0;
+    // Events the engine could not deliver (for example a full kernel ring).
+    virtual void countLost(std::uint64_t events) = 0;
+};
+
+class Engine {
+public:
+    virtual ~Engine() = default;
+    // Loads and attaches; events start flowing into the sink once a process
+    // list is applied. Called once, before the device is registered.
+    virtual int start(EventSink& sink) = 0;
+    // Detaches and releases everything; no push after it returns.
+    virtual void stop() = 0;
+    // Entry i: low 32 bits of the address of the entry function of call i,
+    // 0 where there is none. At most 511 entries.
+    virtual std::vector<std::uint32_t> serviceTable() = 0;
+    // Replaces the set of watched process ids at once; empty watches nothing.
+    virtual int applyProcessList(std::span<const std::uint16_t> processIds) = 0;
+};
+
+// Each driver file links exactly one engine; the file chosen decides it.
+std::unique_ptr<Engine> CreateEngine();
+
+} // namespace zavexsys
