@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstring>
 
 #include "platform/kernel32/kernel32.h"
 
@@ -22,4 +23,9 @@ int wsprintfA(LPSTR buffer, LPCSTR format, ...)
     int written = wvsprintfA(buffer, format, arguments);
     va_end(arguments);
     return written;
+}
+
+int lstrlenA(LPCSTR text)
+{
+    return text == nullptr ? 0 : static_cast<int>(std::strlen(text));
 }

@@ -60,6 +60,7 @@ HLOCAL LocalFree(HLOCAL memory);
 // Text
 int wsprintfA(LPSTR buffer, LPCSTR format, ...) __attribute__((format(printf, 2, 3)));
 int wvsprintfA(LPSTR buffer, LPCSTR format, va_list arguments);
+int lstrlenA(LPCSTR text);
 
 // Directories
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
