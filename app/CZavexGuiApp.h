@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/afx/afx.h"
+
+class CZavexGuiApp : public CWinApp {
+public:
+    CZavexGuiApp();
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    void DoWaitCursor(int code) override;
+
+    // Valid from a successful start-up to shutdown; every user of the
+    // driver reaches the device through it.
+    HANDLE GetDeviceHandle() const { return m_hDevice; }
+
+    // Written only by start-up, before any other thread exists.
+    HANDLE m_hDevice = nullptr;
+
+protected:
+    // The second half of start-up: document template, command line, main window.
+    virtual BOOL InitMainWindow();
+};

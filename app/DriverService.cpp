@@ -1,0 +1,110 @@
+#include "app/DriverService.h"
+
+namespace {
+
+constexpr DWORD kDevicePathSize = 64;
+
+// An unload fails only when the service entry is left behind: a delete that
+// found the service gone or already marked for deletion has nothing left to
+// do (the entry goes when the last user of the device stops it).
+bool DeleteLeftTheEntry(DWORD deleteError)
+{
+    return deleteError != ERROR_SERVICE_DOES_NOT_EXIST && deleteError != ERROR_SERVICE_MARKED_FOR_DELETE;
+}
+
+} // namespace
+
+int CreateDriverService(SC_HANDLE manager, LPCSTR serviceName, LPCSTR driverPath)
+{
+    SC_HANDLE service = CreateServiceA(manager, serviceName, serviceName, SERVICE_ALL_ACCESS, SERVICE_KERNEL_DRIVER,
+                                       SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL, driverPath, nullptr, nullptr,
+                                       nullptr, nullptr, nullptr);
+    if (service == nullptr)
+        return 0;
+    CloseServiceHandle(service);
+    return 1;
+}
+
+int StartDriverService(SC_HANDLE manager, LPCSTR serviceName)
+{
+    SC_HANDLE service = OpenServiceA(manager, serviceName, SERVICE_ALL_ACCESS);
+    if (service == nullptr)
+        return 0;
+    BOOL started = StartServiceA(service, 0, nullptr);
+    if (!started && GetLastError() == ERROR_SERVICE_ALREADY_RUNNING)
+        started = TRUE;
+    DWORD error = GetLastError();
+    CloseServiceHandle(service);
+    SetLastError(error);
+    return started ? 1 : 0;
+}
+
+int OpenDriverDevice(LPCSTR serviceName, HANDLE* deviceHandle)
+{
+    char devicePath[kDevicePathSize];
+    wsprintfA(devicePath, "\\\\.\\%s", serviceName);
+    HANDLE device = CreateFileA(devicePath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (device == INVALID_HANDLE_VALUE)
+        return 0;
+    if (deviceHandle != nullptr)
+        *deviceHandle = device;
+    else
+        CloseHandle(device);
+    return 1;
+}
+
+int InstallDriver(LPCSTR serviceName, LPCSTR driverPath, HANDLE* deviceHandle)
+{
+    SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+    // Creation and start may fail (an entry left from an earlier run, a
+    // driver already running, no right to manage services): only the device
+    // decides whether the driver is usable.
+    CreateDriverService(manager, serviceName, driverPath);
+    StartDriverService(manager, serviceName);
+    int opened = OpenDriverDevice(serviceName, deviceHandle);
+    DWORD error = GetLastError();
+    if (manager != nullptr)
+        CloseServiceHandle(manager);
+    SetLastError(error);
+    return opened;
+}
+
+int StopDriverService(SC_HANDLE manager, LPCSTR serviceName)
+{
+    SC_HANDLE service = OpenServiceA(manager, serviceName, SERVICE_ALL_ACCESS);
+    if (service == nullptr)
+        return 0;
+    SERVICE_STATUS status{};
+    BOOL stopped = ControlService(service, SERVICE_CONTROL_STOP, &status);
+    DWORD error = GetLastError();
+    CloseServiceHandle(service);
+    SetLastError(error);
+    return stopped ? 1 : 0;
+}
+
+int DeleteDriverService(SC_HANDLE manager, LPCSTR serviceName)
+{
+    SC_HANDLE service = OpenServiceA(manager, serviceName, SERVICE_ALL_ACCESS);
+    if (service == nullptr)
+        return 0;
+    BOOL deleted = DeleteService(service);
+    DWORD error = GetLastError();
+    CloseServiceHandle(service);
+    SetLastError(error);
+    return deleted ? 1 : 0;
+}
+
+int UnloadDriver(LPCSTR serviceName)
+{
+    SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+    // Delete is attempted whatever the stop gave: a driver that was never
+    // started still leaves the entry that creation made.
+    StopDriverService(manager, serviceName);
+    int deleted = DeleteDriverService(manager, serviceName);
+    DWORD error = GetLastError();
+    if (manager != nullptr)
+        CloseServiceHandle(manager);
+    SetLastError(error);
+    return deleted || !DeleteLeftTheEntry(error) ? 1 : 0;
+}
