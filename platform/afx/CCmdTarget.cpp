@@ -1,0 +1,3 @@
+#include "platform/afx/CCmdTarget.h"
+
+IMPLEMENT_DYNAMIC(CCmdTarget, CObject)

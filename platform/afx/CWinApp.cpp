@@ -1,0 +1,36 @@
+#include "platform/afx/CWinApp.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<CWinApp*> theApp{nullptr};
+}
+
+CWinApp::CWinApp(LPCSTR appName) : m_pszAppName(appName ? appName : "Zavex"), m_pszExeName(m_pszAppName) {
+    // One application object: a second one does not replace the first.
+    CWinApp* expected = nullptr;
+    theApp.compare_exchange_strong(expected, this);
+}
+
+CWinApp::~CWinApp() {
+    CWinApp* expected = this;
+    theApp.compare_exchange_strong(expected, nullptr);
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+
+int CWinApp::ExitInstance() { return 0; }
+
+BOOL CWinApp::OnIdle(LONG) { return FALSE; }
+
+void CWinApp::DoWaitCursor(int nCode) {
+    if (nCode > 0) {
+        ++m_nWaitCursorCount;
+    } else if (nCode < 0 && m_nWaitCursorCount > 0) {
+        --m_nWaitCursorCount;
+    }
+}
+
+CWinApp* AfxGetApp() { return theApp.load(); }
+
+void AfxEnableControlContainer() {}

@@ -1,0 +1,52 @@
+#pragma once
+// The application object. Exactly one exists, a static object of the
+// program's class derived from CWinApp; AfxWinMain drives its life:
+// InitInstance, then Run when that succeeded, then ExitInstance, whose
+// result is the process exit code.
+#include <string>
+#include <vector>
+
+#include "platform/afx/CCmdTarget.h"
+#include "platform/afx/CString.h"
+
+class CWnd;
+
+class CWinApp : public CCmdTarget {
+public:
+    explicit CWinApp(LPCSTR appName = nullptr);
+    ~CWinApp() override;
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    // Overridable steps, in slot order.
+    virtual BOOL InitInstance();
+    virtual int ExitInstance();  // the framework's own returns 0
+    // Runs the message loop until the quit message and returns its code;
+    // returns 0 at once when there is no main window to serve.
+    virtual int Run();
+    // Called when the queue is empty; lCount counts the calls since the last
+    // message. TRUE asks for more idle time.
+    virtual BOOL OnIdle(LONG lCount);
+    // 1 begins a wait, -1 ends one, 0 restores the cursor of the current state.
+    virtual void DoWaitCursor(int nCode);
+
+    // Idle and wait-cursor state, for the framework and tests.
+    int GetWaitCursorCount() const { return m_nWaitCursorCount; }
+    const std::vector<std::string>& GetArguments() const { return m_arguments; }
+
+    LPCSTR m_pszAppName;
+    LPCSTR m_pszExeName;
+    CWnd* m_pMainWnd = nullptr;
+
+private:
+    friend int AfxWinMain(int argc, char** argv);
+    int m_nWaitCursorCount = 0;
+    std::vector<std::string> m_arguments;
+    std::string m_exeName;
+};
+
+// The one application object, or null before it is constructed.
+CWinApp* AfxGetApp();
+// Nothing to enable here (no embedded controls); kept for the start-up order.
+void AfxEnableControlContainer();
+int AfxWinMain(int argc, char** argv);
