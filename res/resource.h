@@ -1,0 +1,10 @@
+#pragma once
+// Resource ids shared by the resource script and the code.
+#define IDD_ABOUT 100
+#define IDR_MAIN 128
+#define IDI_DOCUMENT 129
+#define IDD_PROCESS_FILTER 130
+#define IDB_CHECK_STATES 133
+#define IDC_REFRESH 3
+#define IDC_PROCESS_LIST 1000
+#define AFX_IDS_APP_TITLE 57344
