@@ -2,5 +2,6 @@
 // The platform surface the system is written against. Each library of the
 // layer adds its header here when it lands.
 #include "platform/kernel32/kernel32.h"
+#include "platform/iomgr/iomgr.h"
 #include "platform/gdi32/gdi32.h"
 #include "platform/user32/user32.h"

@@ -1,0 +1,198 @@
+#include "platform/iomgr/DeviceClient.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <span>
+#include <utility>
+
+#include "platform/iomgr/DeviceObject.h"
+#include "platform/iomgr/DeviceWire.h"
+#include "platform/iomgr/RuntimeDirectory.h"
+#include "platform/kernel32/Errno.h"
+#include "platform/kernel32/KernelObject.h"
+#include "platform/kernel32/WinError.h"
+
+namespace zx::iomgr {
+namespace {
+
+// Replies come at once from a sound daemon; this only bounds a hung one.
+constexpr int kReplyTimeoutMs = 10000;
+constexpr int kCloseTimeoutMs = 2000;
+
+class Socket {
+public:
+    explicit Socket(int fd = -1) : m_fd(fd) {}
+    ~Socket()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Socket(Socket&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Socket& operator=(Socket&& other) noexcept
+    {
+        if (this != &other) {
+            if (m_fd >= 0)
+                ::close(m_fd);
+            m_fd = std::exchange(other.m_fd, -1);
+        }
+        return *this;
+    }
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+DWORD SendAll(int fd, std::span<const BYTE> bytes)
+{
+    while (!bytes.empty()) {
+        ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return ERROR_DEVICE_NOT_CONNECTED;
+        bytes = bytes.subspan(static_cast<std::size_t>(sent));
+    }
+    return ERROR_SUCCESS;
+}
+
+DWORD ReceiveExactly(int fd, std::span<BYTE> bytes, int timeoutMs)
+{
+    while (!bytes.empty()) {
+        pollfd p{fd, POLLIN, 0};
+        int ready = ::poll(&p, 1, timeoutMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0)
+            return ERROR_TIMEOUT;
+        ssize_t got = ::recv(fd, bytes.data(), bytes.size(), 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return ERROR_DEVICE_NOT_CONNECTED;
+        bytes = bytes.subspan(static_cast<std::size_t>(got));
+    }
+    return ERROR_SUCCESS;
+}
+
+// One request and its reply. Transport failures come back as the result;
+// the device's own status goes to status.
+DWORD Exchange(int fd, const wire::RequestHeader& request, std::span<const BYTE> input, std::span<BYTE> output,
+               DWORD& status, DWORD& bytes, int timeoutMs)
+{
+    const auto header = wire::EncodeRequestHeader(request);
+    if (DWORD error = SendAll(fd, header))
+        return error;
+    if (DWORD error = SendAll(fd, input))
+        return error;
+    std::array<BYTE, wire::kReplyHeaderSize> replyBytes{};
+    if (DWORD error = ReceiveExactly(fd, replyBytes, timeoutMs))
+        return error;
+    wire::ReplyHeader reply;
+    if (wire::ParseReplyHeader(replyBytes, request.outputCapacity, reply) != wire::Parse::Ok)
+        return ERROR_INVALID_DATA;
+    if (DWORD error = ReceiveExactly(fd, output.first(reply.length), timeoutMs))
+        return error;
+    status = reply.status;
+    bytes = reply.length;
+    return ERROR_SUCCESS;
+}
+
+DWORD Connect(const std::string& socketPath, Socket& out)
+{
+    sockaddr_un address{};
+    if (socketPath.size() >= sizeof address.sun_path)
+        return ERROR_FILENAME_EXCED_RANGE;
+    Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (socket.fd() < 0)
+        return kernel::Win32ErrorFromErrno(errno);
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    if (::connect(socket.fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        // A socket file nobody listens on is a dead daemon's leftover.
+        if (errno == ENOENT || errno == ECONNREFUSED)
+            return ERROR_FILE_NOT_FOUND;
+        return kernel::Win32ErrorFromErrno(errno);
+    }
+    out = std::move(socket);
+    return ERROR_SUCCESS;
+}
+
+// Sends one request that carries no bytes either way and returns the
+// device's answer, or the transport's failure.
+DWORD SimpleRequest(int fd, wire::Kind kind, DWORD code, int timeoutMs)
+{
+    DWORD status = 0, bytes = 0;
+    if (DWORD error = Exchange(fd, {kind, code, 0, 0}, {}, {}, status, bytes, timeoutMs))
+        return error;
+    return status;
+}
+
+class SocketDevice : public DeviceObject {
+public:
+    explicit SocketDevice(Socket socket) : m_socket(std::move(socket)) {}
+
+    DWORD control(DWORD code, std::span<const BYTE> input, std::span<BYTE> output, DWORD& bytes) override
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_broken)
+            return ERROR_DEVICE_NOT_CONNECTED;
+        DWORD status = 0;
+        const wire::RequestHeader request{wire::Kind::Control, code, static_cast<DWORD>(input.size()),
+                                          static_cast<DWORD>(output.size())};
+        if (DWORD error = Exchange(m_socket.fd(), request, input, output, status, bytes, kReplyTimeoutMs)) {
+            // The stream is out of step after any transport failure.
+            m_broken = true;
+            return error;
+        }
+        return status;
+    }
+
+    // The close is acknowledged, so a stop request right after CloseHandle
+    // finds the device free.
+    void onHandleClosed() override
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_broken)
+            SimpleRequest(m_socket.fd(), wire::Kind::Close, 0, kCloseTimeoutMs);
+        m_broken = true;
+        m_socket = Socket();
+    }
+
+private:
+    std::mutex m_mutex;
+    Socket m_socket;
+    bool m_broken = false;
+};
+
+} // namespace
+
+DWORD OpenDeviceSocket(const std::string& socketPath, DWORD shareMode, HANDLE& handle)
+{
+    Socket socket;
+    if (DWORD error = Connect(socketPath, socket))
+        return error;
+    if (DWORD status = SimpleRequest(socket.fd(), wire::Kind::Open, shareMode, kReplyTimeoutMs))
+        return status;
+    handle = kernel::InsertHandle(std::make_shared<SocketDevice>(std::move(socket)));
+    return ERROR_SUCCESS;
+}
+
+DWORD RequestDeviceStop(std::string_view deviceName)
+{
+    std::string socketPath;
+    if (DWORD error = DeviceSocketPath(deviceName, socketPath))
+        return error;
+    Socket socket;
+    if (DWORD error = Connect(socketPath, socket))
+        return error;
+    return SimpleRequest(socket.fd(), wire::Kind::Stop, 0, kReplyTimeoutMs);
+}
+
+} // namespace zx::iomgr
