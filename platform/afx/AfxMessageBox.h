@@ -1,6 +1,7 @@
 #pragma once
-#include "platform/kernel32/WinTypes.h"
+#include "platform/user32/user32.h"
 
-// A modal box with the application title as caption and the exclamation
-// icon added to `type`; returns the button pressed. type 0 is MB_OK.
-int AfxMessageBox(LPCSTR text, UINT type = 0);
+// A modal box owned by the main window (when there is one), with the
+// application title as caption and the exclamation icon added to `type`;
+// returns the button pressed.
+int AfxMessageBox(LPCSTR text, UINT type = MB_OK);

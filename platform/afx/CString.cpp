@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/kernel32/Resources.h"
+
 namespace {
 size_t Clamp(int value, size_t upper) {
     if (value < 0) return 0;
@@ -98,4 +100,10 @@ void CString::ReleaseBuffer(int newLength) {
     } else {
         m_text.resize(std::min(static_cast<size_t>(newLength), m_text.size()));
     }
+}
+
+BOOL CString::LoadString(UINT id) {
+    const char* text = id <= 0xFFFF ? zx::res::FindString(static_cast<WORD>(id)) : nullptr;
+    m_text = text ? text : "";
+    return text != nullptr;
 }

@@ -44,6 +44,8 @@ public:
     int Compare(LPCSTR other) const;
     int CompareNoCase(LPCSTR other) const;
 
+    // The text of string resource `id`; FALSE (and empty) when there is none.
+    BOOL LoadString(UINT id);
     // printf-style; the previous content is replaced.
     void Format(LPCSTR format, ...) __attribute__((format(printf, 2, 3)));
 

@@ -61,3 +61,15 @@ TEST(WinApp, WaitCursorCountsNestedWaits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WinApp, MessageBoxCarriesTitleAndIsShown) {
+    zx::user32::TakeShownMessageBoxes();
+    EXPECT_EQ(AfxMessageBox("Can't install driver Zavex : x"), IDOK);
+    auto shown = zx::user32::TakeShownMessageBoxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("Can't install driver Zavex : x"), std::string::npos);
+}
+
+}  // namespace
