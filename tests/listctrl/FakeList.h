@@ -1,0 +1,131 @@
+#pragma once
+// A list and a drawing surface for row-drawing tests: the list answers from
+// plain rows and columns; the surface records what is drawn, one line per
+// operation, and measures 8 pixels per character.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "listctrl/RowPainter.h"
+
+struct FakeColumn {
+    int format = 0;
+    int width = 0;
+};
+
+struct FakeRow {
+    std::vector<std::string> texts; // one per column, missing ones empty
+    int image = 0;
+    UINT state = 0;
+};
+
+// Rows are 16 pixels high from y 0; the state image (when there is a state
+// list) and the small icon take 16 pixels each before the label.
+class FakeList : public RowSource {
+public:
+    std::vector<FakeColumn> columns;
+    std::vector<FakeRow> rows;
+    bool stateImages = false;
+    bool smallImages = false;
+
+    bool GetRow(int row, std::span<char> text, int& image, UINT& state) override
+    {
+        if (row < 0 || row >= static_cast<int>(rows.size()))
+            return false;
+        const FakeRow& r = rows[static_cast<std::size_t>(row)];
+        Copy(r.texts.empty() ? std::string() : r.texts[0], text);
+        image = r.image;
+        state = r.state;
+        return true;
+    }
+    RECT GetRowRect(int row, int code) override
+    {
+        const LONG top = 16 * row;
+        const LONG iconLeft = stateImages ? 16 : 0;
+        switch (code) {
+        case kRowIcon:
+            return {iconLeft, top, iconLeft + 16, top + 16};
+        case kRowLabel:
+            return {iconLeft + 16, top, columns.empty() ? 0 : columns[0].width, top + 16};
+        default:
+            return {0, top, TotalWidth(), top + 16};
+        }
+    }
+    bool GetColumn(int column, int& format, int& width) override
+    {
+        if (column < 0 || column >= static_cast<int>(columns.size()))
+            return false;
+        format = columns[static_cast<std::size_t>(column)].format;
+        width = columns[static_cast<std::size_t>(column)].width;
+        return true;
+    }
+    void GetCellText(int row, int subItem, std::span<char> text) override
+    {
+        const auto& texts = rows.at(static_cast<std::size_t>(row)).texts;
+        Copy(subItem < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(subItem)] : std::string(),
+             text);
+    }
+    bool HasStateImages() override { return stateImages; }
+    bool HasSmallImages() override { return smallImages; }
+
+    LONG TotalWidth() const
+    {
+        LONG width = 0;
+        for (const FakeColumn& c : columns)
+            width += c.width;
+        return width;
+    }
+
+private:
+    static void Copy(const std::string& from, std::span<char> to)
+    {
+        const std::size_t n = std::min(from.size(), to.size() - 1);
+        std::memcpy(to.data(), from.data(), n);
+        to[n] = '\0';
+    }
+};
+
+class RecordingCanvas : public RowCanvas {
+public:
+    std::vector<std::string> drawn;
+    COLORREF textColour = 0x000000;
+    COLORREF backColour = 0xFFFFFF;
+
+    int Extent(LPCSTR, int count) const override { return 8 * count; }
+    COLORREF SetTextColour(COLORREF colour) override
+    {
+        Record("text colour %06x", colour);
+        return std::exchange(textColour, colour);
+    }
+    COLORREF SetBackColour(COLORREF colour) override
+    {
+        Record("back colour %06x", colour);
+        return std::exchange(backColour, colour);
+    }
+    void FillSolid(const RECT& r, COLORREF colour) override
+    {
+        Record("fill %ld,%ld,%ld,%ld %06x", r.left, r.top, r.right, r.bottom, colour);
+    }
+    void DrawText(LPCSTR text, const RECT& r, UINT format) override
+    {
+        Record("text \"%s\" %ld,%ld,%ld,%ld %04x", text, r.left, r.top, r.right, r.bottom, format);
+    }
+    void DrawFocusRect(const RECT& r) override { Record("focus %ld,%ld,%ld,%ld", r.left, r.top, r.right, r.bottom); }
+    void DrawStateImage(int image, int x, int y) override { Record("state image %d at %d,%d", image, x, y); }
+    void DrawSmallImage(int image, int x, int y, COLORREF background, COLORREF foreground, UINT style) override
+    {
+        Record("small image %d at %d,%d bk %06x fg %06x style %04x", image, x, y, background, foreground, style);
+    }
+
+private:
+    template <class... Args>
+    void Record(const char* format, Args... args)
+    {
+        char line[400];
+        std::snprintf(line, sizeof line, format, args...);
+        drawn.emplace_back(line);
+    }
+};
