@@ -71,3 +71,7 @@ void GetSystemTimeAsFileTime(LPFILETIME time);
 BOOL FileTimeToLocalFileTime(const FILETIME* utc, LPFILETIME local);
 BOOL FileTimeToSystemTime(const FILETIME* time, LPSYSTEMTIME system);
 BOOL SystemTimeToFileTime(const SYSTEMTIME* system, LPFILETIME time);
+
+// Processes and code pages
+#include "platform/kernel32/codepage.h"
+#include "platform/kernel32/process.h"
