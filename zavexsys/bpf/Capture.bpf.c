@@ -1,0 +1,57 @@
+// The capture program: one record per system call entry of a watched
+// process, submitted without waking the reader (it drains on a timer).
+#include <linux/bpf.h>
+#include <bpf/bpf_helpers.h>
+#include "ZavexRecord.h"
+
+char LICENSE[] SEC("license") = "GPL";
+
+struct {
+    __uint(type, BPF_MAP_TYPE_RINGBUF);
+    __uint(max_entries, ZAVEX_RING_BYTES);
+} records SEC(".maps");
+
+struct {
+    __uint(type, BPF_MAP_TYPE_ARRAY);
+    __uint(map_flags, BPF_F_MMAPABLE);
+    __uint(max_entries, ZAVEX_WATCH_SLOTS);
+    __type(key, __u32);
+    __type(value, struct zavex_watch_stamps);
+} watched SEC(".maps");
+
+struct {
+    __uint(type, BPF_MAP_TYPE_PERCPU_ARRAY);
+    __uint(max_entries, 1);
+    __type(key, __u32);
+    __type(value, __u64);
+} unreserved SEC(".maps");
+
+// Starts at 1: every stamp is 0 before the first list is applied.
+__u64 generation = 1;
+
+SEC("raw_tp/sys_enter")
+int zavex_sys_enter(unsigned long long *ctx)
+{
+    __u32 tgid = bpf_get_current_pid_tgid() >> 32;
+    __u32 key = tgid & 0xffff;
+    __u64 current = *(volatile __u64 *)&generation;
+
+    struct zavex_watch_stamps *stamps = bpf_map_lookup_elem(&watched, &key);
+    if (!stamps || stamps->stamp[current & 1] != current)
+        return 0;
+
+    struct zavex_record *record = bpf_ringbuf_reserve(&records, sizeof(*record), 0);
+    if (!record) {
+        __u32 zero = 0;
+        __u64 *lost = bpf_map_lookup_elem(&unreserved, &zero);
+        if (lost)
+            *lost += 1;
+        return 0;
+    }
+    record->call_number = (__u16)ctx[1];
+    record->process_id = (__u16)tgid;
+    record->reserved = 0;
+    record->monotonic_ns = bpf_ktime_get_ns();
+    bpf_ringbuf_submit(record, BPF_RB_NO_WAKEUP);
+    return 0;
+}

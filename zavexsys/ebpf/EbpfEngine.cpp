@@ -1,0 +1,114 @@
+#include "zavexsys/ebpf/EbpfEngine.h"
+
+#include "zavexsys/ebpf/LibbpfLog.h"
+#include "zavexsys/ebpf/LoadedCapture.h"
+#include "zavexsys/ebpf/RunningServiceTable.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace zavexsys::ebpf {
+
+EbpfEngine::EbpfEngine(std::chrono::milliseconds drainPeriod) : m_drainPeriod(drainPeriod) {}
+
+EbpfEngine::~EbpfEngine()
+{
+    stop();
+}
+
+int EbpfEngine::start(EventSink& sink)
+{
+    std::lock_guard lock(m_captureMutex);
+    if (m_capture)
+        return -EALREADY;
+
+    BeginLibbpfCapture();
+    std::unique_ptr<LoadedCapture> capture;
+    int error = LoadedCapture::Load(capture);
+    if (error == 0)
+        error = capture->attach();
+    const std::string warnings = TakeLibbpfWarnings();
+    if (error != 0) {
+        // A refusal for lack of rights is the caller's to report; anything
+        // else is a fault worth the loader's own words.
+        if (error != -EPERM)
+            std::fprintf(stderr, "ZAVEX.SYS: cannot load the capture program: %s\n%s", std::strerror(-error),
+                         warnings.c_str());
+        return error;
+    }
+
+    m_sink = &sink;
+    m_clock = FileTimeClock::Now();
+    m_reportedUnreserved = 0;
+    m_capture = std::move(capture);
+    {
+        std::lock_guard stopLock(m_stopMutex);
+        m_stopRequested = false;
+    }
+    m_drainThread = std::thread([this] { drainLoop(); });
+    return 0;
+}
+
+void EbpfEngine::stop()
+{
+    {
+        std::lock_guard lock(m_stopMutex);
+        m_stopRequested = true;
+    }
+    m_stopSignal.notify_all();
+    if (m_drainThread.joinable())
+        m_drainThread.join();
+
+    std::lock_guard lock(m_captureMutex);
+    if (!m_capture)
+        return;
+    // Detach first, so the last drain takes everything the program wrote.
+    m_capture->detach();
+    drainOnce();
+    m_capture.reset();
+    m_sink = nullptr;
+}
+
+std::vector<std::uint32_t> EbpfEngine::serviceTable()
+{
+    std::lock_guard lock(m_tableMutex);
+    if (!m_serviceTable)
+        m_serviceTable = ReadRunningServiceTable();
+    return *m_serviceTable;
+}
+
+int EbpfEngine::applyProcessList(std::span<const std::uint16_t> processIds)
+{
+    std::lock_guard lock(m_captureMutex);
+    if (!m_capture)
+        return -ENODEV;
+    m_capture->watchOnly(processIds);
+    return 0;
+}
+
+void EbpfEngine::drainLoop()
+{
+    std::unique_lock lock(m_stopMutex);
+    while (!m_stopSignal.wait_for(lock, m_drainPeriod, [this] { return m_stopRequested; })) {
+        lock.unlock();
+        drainOnce();
+        lock.lock();
+    }
+}
+
+void EbpfEngine::drainOnce()
+{
+    m_capture->drain(m_clock, m_batch);
+    if (!m_batch.empty()) {
+        m_sink->push(m_batch);
+        m_batch.clear();
+    }
+    const std::uint64_t unreserved = m_capture->unreservedTotal();
+    if (unreserved > m_reportedUnreserved) {
+        m_sink->countLost(unreserved - m_reportedUnreserved);
+        m_reportedUnreserved = unreserved;
+    }
+}
+
+} // namespace zavexsys::ebpf

@@ -1,0 +1,58 @@
+#pragma once
+// The real capture engine: the capture program on sys_enter, drained on a
+// timer into the daemon's sink.
+#include "zavexsys/core/Engine.h"
+#include "zavexsys/ebpf/FileTimeClock.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace zavexsys::ebpf {
+
+class LoadedCapture;
+
+class EbpfEngine final : public Engine {
+public:
+    // The ring is submitted to without wake-ups, so this period bounds both
+    // the delay of an event and how full the ring gets between drains.
+    static constexpr std::chrono::milliseconds kDefaultDrainPeriod{5};
+
+    explicit EbpfEngine(std::chrono::milliseconds drainPeriod = kDefaultDrainPeriod);
+    ~EbpfEngine() override;
+
+    int start(EventSink& sink) override;
+    void stop() override;
+    std::vector<std::uint32_t> serviceTable() override;
+    int applyProcessList(std::span<const std::uint16_t> processIds) override;
+
+private:
+    void drainLoop();
+    void drainOnce();
+
+    const std::chrono::milliseconds m_drainPeriod;
+    EventSink* m_sink = nullptr;
+    FileTimeClock m_clock;
+
+    // Guards m_capture against stop() while apply runs; the drain thread
+    // uses m_capture only between start() and the join in stop().
+    std::mutex m_captureMutex;
+    std::unique_ptr<LoadedCapture> m_capture;
+
+    std::mutex m_stopMutex;
+    std::condition_variable m_stopSignal;
+    bool m_stopRequested = false;
+    std::thread m_drainThread;
+
+    std::vector<CapturedEvent> m_batch;  // drain side only
+    std::uint64_t m_reportedUnreserved = 0;
+
+    std::mutex m_tableMutex;
+    std::optional<std::vector<std::uint32_t>> m_serviceTable;
+};
+
+} // namespace zavexsys::ebpf

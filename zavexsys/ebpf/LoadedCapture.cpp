@@ -1,0 +1,140 @@
+#include "zavexsys/ebpf/LoadedCapture.h"
+
+#include "zavexsys/ebpf/WatchGenerations.h"
+
+#include "zavex_capture.skel.h"
+
+#include <atomic>
+#include <cerrno>
+#include <sys/mman.h>
+
+namespace zavexsys::ebpf {
+namespace {
+
+int NegativeErrno(int result)
+{
+    if (result < 0)
+        return result;
+    return errno ? -errno : -EINVAL;
+}
+
+// A refused load may surface as EPERM or EACCES depending on which step the
+// kernel refused; both mean "not allowed here".
+int AsPermissionError(int error)
+{
+    return error == -EACCES ? -EPERM : error;
+}
+
+} // namespace
+
+void LoadedCapture::SkeletonDeleter::operator()(zavex_capture* skeleton) const
+{
+    zavex_capture__destroy(skeleton);
+}
+
+void LoadedCapture::RingDeleter::operator()(ring_buffer* ring) const
+{
+    ring_buffer__free(ring);
+}
+
+LoadedCapture::Mapping::~Mapping()
+{
+    if (address)
+        munmap(address, length);
+}
+
+int LoadedCapture::Load(std::unique_ptr<LoadedCapture>& loaded)
+{
+    auto capture = std::make_unique<LoadedCapture>();
+    errno = 0;
+    capture->m_skeleton.reset(zavex_capture__open());
+    if (!capture->m_skeleton)
+        return NegativeErrno(-errno);
+    if (const int error = zavex_capture__load(capture->m_skeleton.get()); error)
+        return AsPermissionError(NegativeErrno(error));
+
+    auto& maps = capture->m_skeleton->maps;
+    const std::size_t stampBytes = sizeof(zavex_watch_stamps) * ZAVEX_WATCH_SLOTS;
+    void* stamps = mmap(nullptr, stampBytes, PROT_READ | PROT_WRITE, MAP_SHARED, bpf_map__fd(maps.watched), 0);
+    if (stamps == MAP_FAILED)
+        return -errno;
+    capture->m_watched.address = stamps;
+    capture->m_watched.length = stampBytes;
+    capture->m_stamps = {static_cast<zavex_watch_stamps*>(stamps), ZAVEX_WATCH_SLOTS};
+
+    errno = 0;
+    capture->m_ring.reset(ring_buffer__new(bpf_map__fd(maps.records), &LoadedCapture::OnRecord, capture.get(), nullptr));
+    if (!capture->m_ring)
+        return NegativeErrno(-errno);
+
+    capture->m_possibleCpus = libbpf_num_possible_cpus();
+    if (capture->m_possibleCpus <= 0)
+        return capture->m_possibleCpus < 0 ? capture->m_possibleCpus : -EINVAL;
+
+    loaded = std::move(capture);
+    return 0;
+}
+
+LoadedCapture::~LoadedCapture()
+{
+    // The ring and the mapping go before the skeleton closes their maps.
+    detach();
+    m_ring.reset();
+}
+
+int LoadedCapture::attach()
+{
+    return AsPermissionError(zavex_capture__attach(m_skeleton.get()));
+}
+
+void LoadedCapture::detach()
+{
+    if (m_skeleton)
+        zavex_capture__detach(m_skeleton.get());
+}
+
+void LoadedCapture::watchOnly(std::span<const std::uint16_t> ids)
+{
+    // The generation lives in the program's mapped data section.
+    auto& generation = m_skeleton->data->generation;
+    const std::uint64_t current = std::atomic_ref<__u64>(generation).load(std::memory_order_relaxed);
+    const std::uint64_t next = StageWatchGeneration(m_stamps, current, ids);
+    // Release: the kernel must see the stamps no later than the generation
+    // that makes them count.
+    std::atomic_ref<__u64>(generation).store(next, std::memory_order_release);
+}
+
+void LoadedCapture::drain(const FileTimeClock& clock, std::vector<CapturedEvent>& out)
+{
+    m_drainClock = &clock;
+    m_drainOut = &out;
+    ring_buffer__consume(m_ring.get());
+    m_drainClock = nullptr;
+    m_drainOut = nullptr;
+}
+
+int LoadedCapture::OnRecord(void* context, void* data, std::size_t size)
+{
+    auto* self = static_cast<LoadedCapture*>(context);
+    if (size < sizeof(zavex_record) || !self->m_drainOut)
+        return 0;
+    const auto* record = static_cast<const zavex_record*>(data);
+    self->m_drainOut->push_back({record->call_number, record->process_id,
+                                 self->m_drainClock->fileTimeOf(record->monotonic_ns)});
+    return 0;
+}
+
+std::uint64_t LoadedCapture::unreservedTotal() const
+{
+    std::vector<__u64> perCpu(static_cast<std::size_t>(m_possibleCpus), 0);
+    const __u32 key = 0;
+    if (bpf_map__lookup_elem(m_skeleton->maps.unreserved, &key, sizeof key, perCpu.data(),
+                             perCpu.size() * sizeof(__u64), 0) != 0)
+        return 0;
+    std::uint64_t total = 0;
+    for (const auto count : perCpu)
+        total += count;
+    return total;
+}
+
+} // namespace zavexsys::ebpf

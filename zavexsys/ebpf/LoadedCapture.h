@@ -1,0 +1,67 @@
+#pragma once
+// The capture program loaded into the kernel with its maps: the ring of
+// records, the watched-id stamps (mapped into this process) and the per-CPU
+// count of records the program could not reserve. Destroying it detaches and
+// unloads everything; nothing of it outlives the object.
+#include "zavexsys/bpf/ZavexRecord.h"
+#include "zavexsys/core/Engine.h"
+#include "zavexsys/ebpf/FileTimeClock.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+struct zavex_capture;
+struct ring_buffer;
+
+namespace zavexsys::ebpf {
+
+class LoadedCapture {
+public:
+    // Opens and loads the program; negative errno on failure (-EPERM when
+    // this process may not load it).
+    static int Load(std::unique_ptr<LoadedCapture>& loaded);
+    LoadedCapture() = default; // empty until Load fills it
+    ~LoadedCapture();
+    LoadedCapture(const LoadedCapture&) = delete;
+    LoadedCapture& operator=(const LoadedCapture&) = delete;
+
+    int attach();
+    void detach();
+
+    // Replaces the watched set with `ids` at once. Not thread-safe against
+    // itself; the engine serialises calls.
+    void watchOnly(std::span<const std::uint16_t> ids);
+
+    // Appends every record waiting in the ring, converted with `clock`.
+    void drain(const FileTimeClock& clock, std::vector<CapturedEvent>& out);
+    // Records the program could not reserve since it was loaded, all CPUs.
+    std::uint64_t unreservedTotal() const;
+
+private:
+    static int OnRecord(void* context, void* data, std::size_t size);
+
+    struct SkeletonDeleter { void operator()(zavex_capture* skeleton) const; };
+    struct RingDeleter { void operator()(ring_buffer* ring) const; };
+    struct Mapping {
+        void* address = nullptr;
+        std::size_t length = 0;
+        Mapping() = default;
+        Mapping(const Mapping&) = delete;
+        Mapping& operator=(const Mapping&) = delete;
+        ~Mapping();
+    };
+
+    std::unique_ptr<zavex_capture, SkeletonDeleter> m_skeleton;
+    std::unique_ptr<ring_buffer, RingDeleter> m_ring;
+    Mapping m_watched;
+    std::span<zavex_watch_stamps> m_stamps;
+    int m_possibleCpus = 0;
+
+    // Only valid during drain(): where OnRecord appends.
+    const FileTimeClock* m_drainClock = nullptr;
+    std::vector<CapturedEvent>* m_drainOut = nullptr;
+};
+
+} // namespace zavexsys::ebpf
