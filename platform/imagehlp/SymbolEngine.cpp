@@ -1,0 +1,240 @@
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/imagehlp/SymbolFile.h"
+#include "platform/imagehlp/SymbolSearch.h"
+#include "platform/imagehlp/imagehlp.h"
+#include "platform/kernel32/Errno.h"
+#include "platform/kernel32/kernel32.h"
+
+namespace {
+
+using namespace zx::imagehlp;
+
+// When the symbols record no address (none were found), the module sits
+// where an x86-64 kernel's text starts without address randomisation.
+constexpr DWORD kDefaultKernelBase = 0x81000000;
+
+struct Module {
+    DWORD base = 0;
+    SYM_TYPE kind = SymNone;
+    std::string moduleName;
+    std::string imageName;
+    std::string loadedImageName;
+    SymbolTable table;
+};
+
+struct Session {
+    std::string userSearchPath;
+    std::vector<Module> modules;
+};
+
+// The engine serves one thread at a time; the lock keeps a stray second
+// caller from corrupting it.
+std::mutex g_mutex;
+std::map<HANDLE, Session> g_sessions;
+
+Session* FindSession(HANDLE process)
+{
+    auto found = g_sessions.find(process);
+    return found == g_sessions.end() ? nullptr : &found->second;
+}
+
+// The loaded module holding an address: the one with the highest base at
+// or below it.
+const Module* ModuleAt(const Session& session, DWORD address)
+{
+    const Module* best = nullptr;
+    for (const auto& module : session.modules)
+        if (module.base <= address && (best == nullptr || module.base > best->base))
+            best = &module;
+    return best;
+}
+
+void CopyCut(std::string_view text, char* out, std::size_t room)
+{
+    const auto length = std::min(text.size(), room - 1);
+    std::memcpy(out, text.data(), length);
+    out[length] = '\0';
+}
+
+std::string SystemDirectory()
+{
+    char buffer[MAX_PATH];
+    const UINT length = GetSystemDirectoryA(buffer, sizeof buffer);
+    return length == 0 || length >= sizeof buffer ? std::string() : std::string(buffer, length);
+}
+
+std::string EnvironmentSearchPath()
+{
+    const char* value = std::getenv(kSymbolPathVariable);
+    return value ? value : "";
+}
+
+struct Found {
+    DWORD error = ERROR_SUCCESS;
+    std::string path;
+    LoadedSymbols symbols;
+};
+
+// The first candidate that exists decides: a file found but unreadable or
+// malformed fails the load rather than letting a later source stand in.
+Found LoadSymbolFile(const std::string& path, std::string_view baseName)
+{
+    errno = 0;
+    std::ifstream in(path);
+    if (!in) {
+        const DWORD error = zx::kernel::Win32ErrorFromErrno(errno);
+        return {error == ERROR_SUCCESS ? ERROR_GEN_FAILURE : error, path, {}};
+    }
+    auto symbols = ReadSymbolFile(in);
+    if (!symbols || !SameImageName(symbols->moduleName, baseName))
+        return {ERROR_BAD_FORMAT, path, {}};
+    return {ERROR_SUCCESS, path, std::move(*symbols)};
+}
+
+Found FindSymbols(const ImagePath& image, const Session& session)
+{
+    for (const auto& candidate :
+         SymbolFileCandidates(image.baseName, session.userSearchPath, EnvironmentSearchPath())) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error))
+            return LoadSymbolFile(candidate, image.baseName);
+    }
+    if (!IsRunningKernelImage(image, SystemDirectory()))
+        return {ERROR_FILE_NOT_FOUND, {}, {}};
+    // The running kernel always exists; when its list can't be read it is
+    // a module without symbols, not a missing one.
+    std::ifstream in(kRunningKernelSymbols);
+    Found found{ERROR_SUCCESS, kRunningKernelSymbols, {}};
+    if (in)
+        found.symbols = ReadKallsyms(in);
+    return found;
+}
+
+} // namespace
+
+BOOL SymInitialize(HANDLE process, PCSTR userSearchPath, BOOL invadeProcess)
+{
+    if (invadeProcess)
+        return zx::kernel::Fail(ERROR_NOT_SUPPORTED);
+    std::lock_guard lock(g_mutex);
+    if (FindSession(process))
+        return zx::kernel::Fail(ERROR_INVALID_PARAMETER);
+    g_sessions[process].userSearchPath = userSearchPath ? userSearchPath : "";
+    return TRUE;
+}
+
+BOOL SymCleanup(HANDLE process)
+{
+    std::lock_guard lock(g_mutex);
+    if (g_sessions.erase(process) == 0)
+        return zx::kernel::Fail(ERROR_INVALID_HANDLE);
+    return TRUE;
+}
+
+DWORD SymLoadModule(HANDLE process, HANDLE, PCSTR imageName, PCSTR moduleName, DWORD baseOfDll, DWORD)
+{
+    std::lock_guard lock(g_mutex);
+    Session* session = FindSession(process);
+    if (session == nullptr) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    const ImagePath image = imageName ? SplitImagePath(imageName) : ImagePath{};
+    if (image.baseName.empty()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    Found found = FindSymbols(image, *session);
+    if (found.error != ERROR_SUCCESS) {
+        SetLastError(found.error);
+        return 0;
+    }
+
+    Module module;
+    module.kind = found.symbols.kind;
+    module.table = std::move(found.symbols.table);
+    module.base = baseOfDll != 0 ? baseOfDll : module.table.empty() ? kDefaultKernelBase : module.table.recordedBase();
+    if (std::any_of(session->modules.begin(), session->modules.end(),
+                    [&](const Module& loaded) { return loaded.base == module.base; })) {
+        SetLastError(ERROR_ALREADY_EXISTS);
+        return 0;
+    }
+    module.moduleName = moduleName ? moduleName : ModuleNameOf(image.baseName);
+    module.imageName = imageName;
+    module.loadedImageName = std::move(found.path);
+    session->modules.push_back(std::move(module));
+    return session->modules.back().base;
+}
+
+BOOL SymUnloadModule(HANDLE process, DWORD baseOfDll)
+{
+    std::lock_guard lock(g_mutex);
+    Session* session = FindSession(process);
+    if (session == nullptr)
+        return zx::kernel::Fail(ERROR_INVALID_HANDLE);
+    auto& modules = session->modules;
+    auto found = std::find_if(modules.begin(), modules.end(),
+                              [&](const Module& module) { return module.base == baseOfDll; });
+    if (found == modules.end())
+        return zx::kernel::Fail(ERROR_NOT_FOUND);
+    modules.erase(found);
+    return TRUE;
+}
+
+BOOL SymGetModuleInfo(HANDLE process, DWORD address, PIMAGEHLP_MODULE moduleInfo)
+{
+    if (moduleInfo == nullptr || moduleInfo->SizeOfStruct != sizeof(IMAGEHLP_MODULE))
+        return zx::kernel::Fail(ERROR_INVALID_PARAMETER);
+    std::lock_guard lock(g_mutex);
+    const Session* session = FindSession(process);
+    if (session == nullptr)
+        return zx::kernel::Fail(ERROR_INVALID_HANDLE);
+    const Module* module = ModuleAt(*session, address);
+    if (module == nullptr)
+        return zx::kernel::Fail(ERROR_NOT_FOUND);
+    // Sizes, time stamps and check sums are not known for these sources.
+    *moduleInfo = IMAGEHLP_MODULE{};
+    moduleInfo->SizeOfStruct = sizeof(IMAGEHLP_MODULE);
+    moduleInfo->BaseOfImage = module->base;
+    moduleInfo->NumSyms = static_cast<DWORD>(module->table.size());
+    moduleInfo->SymType = module->kind;
+    CopyCut(module->moduleName, moduleInfo->ModuleName, sizeof moduleInfo->ModuleName);
+    CopyCut(module->imageName, moduleInfo->ImageName, sizeof moduleInfo->ImageName);
+    CopyCut(module->loadedImageName, moduleInfo->LoadedImageName, sizeof moduleInfo->LoadedImageName);
+    return TRUE;
+}
+
+BOOL SymGetSymFromAddr(HANDLE process, DWORD address, PDWORD displacement, PIMAGEHLP_SYMBOL symbol)
+{
+    if (symbol == nullptr || symbol->SizeOfStruct != sizeof(IMAGEHLP_SYMBOL))
+        return zx::kernel::Fail(ERROR_INVALID_PARAMETER);
+    std::lock_guard lock(g_mutex);
+    const Session* session = FindSession(process);
+    if (session == nullptr)
+        return zx::kernel::Fail(ERROR_INVALID_HANDLE);
+    const Module* module = ModuleAt(*session, address);
+    const auto match = module ? module->table.findAtOrBelow(address - module->base) : std::nullopt;
+    if (!match)
+        return zx::kernel::Fail(ERROR_INVALID_ADDRESS);
+
+    symbol->Address = module->base + (match->address - module->table.recordedBase());
+    symbol->Size = 0;
+    symbol->Flags = 0;
+    // The caller's block runs past the declared one-character Name; reach it
+    // through the block's own bytes.
+    char* name = reinterpret_cast<char*>(symbol) + offsetof(IMAGEHLP_SYMBOL, Name);
+    CopyCut(match->name, name, std::size_t{symbol->MaxNameLength} + 1);
+    if (displacement)
+        *displacement = match->displacement;
+    return TRUE;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Reading symbols: the running kernel's /proc/kallsyms, and the engine's own
+// symbol files (a short header, then kallsyms lines; see docs/symbols.md).
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/imagehlp/SymbolTable.h"
+#include "platform/imagehlp/imagehlp.h"
+
+namespace zx::imagehlp {
+
+struct SymbolLine {
+    ULONGLONG address;
+    char type;
+    std::string_view name;
+    bool inLoadableModule; // a "[name]" field: not part of the kernel image
+};
+
+// "<hex address> <type letter> <name>", optionally followed by "[module]".
+std::optional<SymbolLine> ParseSymbolLine(std::string_view line);
+
+std::optional<SYM_TYPE> SymTypeFromKindName(std::string_view kind);
+
+struct LoadedSymbols {
+    SYM_TYPE kind = SymNone;
+    std::string moduleName; // the image the file says it describes; empty for kallsyms
+    SymbolTable table;
+};
+
+// The running kernel's list: full symbols, or none when the kernel hides
+// the addresses (they all read as zero) or lists nothing. Lines it can't
+// read are passed over: the format is the kernel's, not the user's.
+LoadedSymbols ReadKallsyms(std::istream& in);
+
+// A symbol file; nullopt when it is not one or any line is malformed.
+// A file of kind "none" has no symbols, whatever lines follow.
+std::optional<LoadedSymbols> ReadSymbolFile(std::istream& in);
+
+} // namespace zx::imagehlp
