@@ -3,5 +3,6 @@
 // layer adds its header here when it lands.
 #include "platform/kernel32/kernel32.h"
 #include "platform/iomgr/iomgr.h"
+#include "platform/advapi32/advapi32.h"
 #include "platform/gdi32/gdi32.h"
 #include "platform/user32/user32.h"
