@@ -63,6 +63,7 @@ constexpr std::array kTexts{
     Entry{ERROR_SERVICE_CANNOT_ACCEPT_CTRL, "The service cannot accept this control now.\r\n"},
     Entry{ERROR_SERVICE_NOT_ACTIVE, "The service is not running.\r\n"},
     Entry{ERROR_EXCEPTION_IN_SERVICE, "The service crashed.\r\n"},
+    Entry{ERROR_DATABASE_DOES_NOT_EXIST, "The service database does not exist.\r\n"},
     Entry{ERROR_SERVICE_SPECIFIC_ERROR, "The service failed with an error of its own.\r\n"},
     Entry{ERROR_PROCESS_ABORTED, "The service process ended unexpectedly.\r\n"},
     Entry{ERROR_SERVICE_MARKED_FOR_DELETE, "The service is marked for deletion.\r\n"},

@@ -1,0 +1,31 @@
+#include "platform/advapi32/ImagePath.h"
+
+#include <unistd.h>
+
+#include <climits>
+
+#include "platform/kernel32/Errno.h"
+#include "platform/kernel32/WinError.h"
+
+namespace zx::advapi32 {
+
+DWORD LinuxImagePath(std::string_view win32Path, std::string& linuxPath)
+{
+    // The database keeps one entry per line.
+    if (win32Path.empty() || win32Path.find_first_of(std::string_view("\n\r\0", 3)) != std::string_view::npos)
+        return ERROR_INVALID_PARAMETER;
+    std::string path(win32Path);
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    if (path.front() != '/') {
+        char cwd[PATH_MAX];
+        if (!::getcwd(cwd, sizeof cwd))
+            return kernel::Win32ErrorFromErrno(errno);
+        path = std::string(cwd) + "/" + path;
+    }
+    linuxPath = std::move(path);
+    return ERROR_SUCCESS;
+}
+
+} // namespace zx::advapi32

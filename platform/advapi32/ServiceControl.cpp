@@ -1,0 +1,277 @@
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/advapi32/DaemonLauncher.h"
+#include "platform/advapi32/ImagePath.h"
+#include "platform/advapi32/ServiceDatabase.h"
+#include "platform/advapi32/services.h"
+#include "platform/iomgr/DeviceClient.h"
+#include "platform/iomgr/RuntimeDirectory.h"
+#include "platform/iomgr/StartFailures.h"
+#include "platform/kernel32/Errno.h"
+#include "platform/kernel32/KernelObject.h"
+
+namespace zx::advapi32 {
+namespace {
+
+using kernel::Fail;
+
+// How long a daemon that accepted a stop may take to exit.
+constexpr auto kStopTimeout = std::chrono::seconds(5);
+
+class ManagerObject : public kernel::KernelObject {};
+
+class ServiceObject : public kernel::KernelObject {
+public:
+    explicit ServiceObject(std::string name) : name(std::move(name)) {}
+    const std::string name;
+};
+
+SC_HANDLE ToScHandle(HANDLE handle) { return reinterpret_cast<SC_HANDLE>(handle); }
+HANDLE FromScHandle(SC_HANDLE handle) { return reinterpret_cast<HANDLE>(handle); }
+
+std::shared_ptr<ServiceObject> LookupService(SC_HANDLE handle)
+{
+    return kernel::LookupHandleAs<ServiceObject>(FromScHandle(handle));
+}
+
+SC_HANDLE FailHandle(DWORD code)
+{
+    SetLastError(code);
+    return nullptr;
+}
+
+void FillStatus(const ServiceRecord& record, LPSERVICE_STATUS status)
+{
+    if (!status)
+        return;
+    const bool running = record.pid != 0;
+    *status = SERVICE_STATUS{};
+    status->dwServiceType = record.serviceType;
+    status->dwCurrentState = running ? SERVICE_RUNNING : SERVICE_STOPPED;
+    status->dwControlsAccepted = running ? SERVICE_ACCEPT_STOP : 0;
+    status->dwWin32ExitCode = running ? ERROR_SUCCESS : record.lastStartError;
+}
+
+bool WaitForExit(const ServiceRecord& record)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kStopTimeout;
+    while (DaemonAlive(record)) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Asks the daemon to stop through its device, which refuses while a
+// handle is open; only a daemon that no longer serves its device (so has
+// no client to disturb) is told by signal.
+DWORD StopDaemon(const ServiceRecord& record)
+{
+    DWORD answer = iomgr::RequestDeviceStop(record.name);
+    if (answer == ERROR_FILE_NOT_FOUND)
+        ::kill(record.pid, SIGTERM);
+    else if (answer != ERROR_SUCCESS)
+        return answer;
+    return WaitForExit(record) ? ERROR_SUCCESS : ERROR_SERVICE_REQUEST_TIMEOUT;
+}
+
+} // namespace
+} // namespace zx::advapi32
+
+using namespace zx::advapi32;
+
+SC_HANDLE OpenSCManagerA(LPCSTR machineName, LPCSTR databaseName, DWORD /*desiredAccess*/)
+{
+    if (machineName && *machineName)
+        return FailHandle(ERROR_NOT_SUPPORTED); // only the local machine
+    if (databaseName && std::string_view(databaseName) != "ServicesActive")
+        return FailHandle(ERROR_DATABASE_DOES_NOT_EXIST);
+    DatabaseLock lock;
+    if (lock.error())
+        return FailHandle(lock.error());
+    return ToScHandle(zx::kernel::InsertHandle(std::make_shared<ManagerObject>()));
+}
+
+SC_HANDLE CreateServiceA(SC_HANDLE manager, LPCSTR serviceName, LPCSTR displayName, DWORD /*desiredAccess*/,
+                         DWORD serviceType, DWORD startType, DWORD errorControl, LPCSTR binaryPathName,
+                         LPCSTR /*loadOrderGroup*/, LPDWORD tagId, LPCSTR /*dependencies*/,
+                         LPCSTR /*serviceStartName*/, LPCSTR /*password*/)
+{
+    if (!zx::kernel::LookupHandleAs<ManagerObject>(FromScHandle(manager)))
+        return FailHandle(ERROR_INVALID_HANDLE);
+    if (!serviceName || !zx::iomgr::IsValidObjectName(serviceName))
+        return FailHandle(ERROR_INVALID_NAME);
+    // Only driver services exist here: their image is the daemon to run.
+    if (serviceType != SERVICE_KERNEL_DRIVER || startType > SERVICE_DISABLED || !binaryPathName || tagId)
+        return FailHandle(ERROR_INVALID_PARAMETER);
+    std::string imagePath;
+    if (DWORD error = LinuxImagePath(binaryPathName, imagePath))
+        return FailHandle(error);
+
+    DatabaseLock lock;
+    if (lock.error())
+        return FailHandle(lock.error());
+    ServiceRecord existing;
+    if (LoadService(lock, serviceName, existing) == ERROR_SUCCESS)
+        return FailHandle(existing.deletePending ? ERROR_SERVICE_MARKED_FOR_DELETE : ERROR_SERVICE_EXISTS);
+    ServiceRecord record;
+    record.name = serviceName;
+    record.displayName = displayName && *displayName ? displayName : serviceName;
+    record.serviceType = serviceType;
+    record.startType = startType;
+    record.errorControl = errorControl;
+    record.imagePath = imagePath;
+    if (DWORD error = StoreService(lock, record))
+        return FailHandle(error);
+    zx::iomgr::ClearStartFailure(serviceName);
+    return ToScHandle(zx::kernel::InsertHandle(std::make_shared<ServiceObject>(serviceName)));
+}
+
+SC_HANDLE OpenServiceA(SC_HANDLE manager, LPCSTR serviceName, DWORD /*desiredAccess*/)
+{
+    if (!zx::kernel::LookupHandleAs<ManagerObject>(FromScHandle(manager)))
+        return FailHandle(ERROR_INVALID_HANDLE);
+    if (!serviceName)
+        return FailHandle(ERROR_INVALID_NAME);
+    DatabaseLock lock;
+    if (lock.error())
+        return FailHandle(lock.error());
+    ServiceRecord record;
+    if (DWORD error = LoadService(lock, serviceName, record))
+        return FailHandle(error);
+    return ToScHandle(zx::kernel::InsertHandle(std::make_shared<ServiceObject>(record.name)));
+}
+
+BOOL StartServiceA(SC_HANDLE service, DWORD /*argumentCount*/, LPCSTR* /*arguments*/)
+{
+    auto object = LookupService(service);
+    if (!object)
+        return Fail(ERROR_INVALID_HANDLE);
+    // The lock is held for the whole start, so two starters never run two
+    // daemons for one service.
+    DatabaseLock lock;
+    if (lock.error())
+        return Fail(lock.error());
+    ServiceRecord record;
+    if (DWORD error = LoadService(lock, object->name, record))
+        return Fail(error);
+    if (record.deletePending)
+        return Fail(ERROR_SERVICE_MARKED_FOR_DELETE);
+    if (record.pid != 0)
+        return Fail(ERROR_SERVICE_ALREADY_RUNNING);
+    if (record.startType == SERVICE_DISABLED)
+        return Fail(ERROR_SERVICE_DISABLED);
+    std::string runtimeDirectory;
+    if (DWORD error = zx::iomgr::RuntimeDirectory(runtimeDirectory))
+        return Fail(error);
+
+    LaunchResult launch = LaunchDaemon(record.imagePath, zx::iomgr::CanonicalObjectName(record.name), runtimeDirectory);
+    if (launch.error == ERROR_SUCCESS) {
+        if (auto startTime = ProcessStartTime(launch.pid)) {
+            record.pid = launch.pid;
+            record.pidStartTime = *startTime;
+        } else {
+            launch.error = ERROR_PROCESS_ABORTED; // it died right after saying it was ready
+        }
+    }
+    record.lastStartError = launch.error;
+    StoreService(lock, record);
+    if (launch.error != ERROR_SUCCESS) {
+        zx::iomgr::RecordStartFailure(record.name, launch.error);
+        return Fail(launch.error);
+    }
+    zx::iomgr::ClearStartFailure(record.name);
+    return TRUE;
+}
+
+BOOL ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS status)
+{
+    auto object = LookupService(service);
+    if (!object)
+        return Fail(ERROR_INVALID_HANDLE);
+    if (control != SERVICE_CONTROL_STOP && control != SERVICE_CONTROL_INTERROGATE)
+        return Fail(ERROR_INVALID_SERVICE_CONTROL);
+    DatabaseLock lock;
+    if (lock.error())
+        return Fail(lock.error());
+    ServiceRecord record;
+    if (DWORD error = LoadService(lock, object->name, record))
+        return Fail(error);
+    if (record.pid == 0) {
+        FillStatus(record, status);
+        return Fail(ERROR_SERVICE_NOT_ACTIVE);
+    }
+    if (control == SERVICE_CONTROL_INTERROGATE) {
+        FillStatus(record, status);
+        return TRUE;
+    }
+    DWORD error = StopDaemon(record);
+    if (error == ERROR_SUCCESS) {
+        record.pid = 0;
+        record.pidStartTime = 0;
+        if (record.deletePending)
+            RemoveService(lock, record.name);
+        else
+            StoreService(lock, record);
+    }
+    FillStatus(record, status);
+    if (status && error == ERROR_SERVICE_REQUEST_TIMEOUT)
+        status->dwCurrentState = SERVICE_STOP_PENDING;
+    return error == ERROR_SUCCESS ? TRUE : Fail(error);
+}
+
+BOOL QueryServiceStatus(SC_HANDLE service, LPSERVICE_STATUS status)
+{
+    auto object = LookupService(service);
+    if (!object)
+        return Fail(ERROR_INVALID_HANDLE);
+    if (!status)
+        return Fail(ERROR_INVALID_PARAMETER);
+    DatabaseLock lock;
+    if (lock.error())
+        return Fail(lock.error());
+    ServiceRecord record;
+    if (DWORD error = LoadService(lock, object->name, record))
+        return Fail(error);
+    FillStatus(record, status);
+    return TRUE;
+}
+
+BOOL DeleteService(SC_HANDLE service)
+{
+    auto object = LookupService(service);
+    if (!object)
+        return Fail(ERROR_INVALID_HANDLE);
+    DatabaseLock lock;
+    if (lock.error())
+        return Fail(lock.error());
+    ServiceRecord record;
+    if (DWORD error = LoadService(lock, object->name, record))
+        return Fail(error);
+    if (record.deletePending)
+        return Fail(ERROR_SERVICE_MARKED_FOR_DELETE);
+    // A running service keeps its entry until it stops, so its device and
+    // its holder are left alone.
+    if (record.pid == 0) {
+        RemoveService(lock, record.name);
+        return TRUE;
+    }
+    record.deletePending = true;
+    if (DWORD error = StoreService(lock, record))
+        return Fail(error);
+    return TRUE;
+}
+
+BOOL CloseServiceHandle(SC_HANDLE handle)
+{
+    auto object = zx::kernel::LookupHandle(FromScHandle(handle));
+    if (!std::dynamic_pointer_cast<ManagerObject>(object) && !std::dynamic_pointer_cast<ServiceObject>(object))
+        return Fail(ERROR_INVALID_HANDLE);
+    zx::kernel::RemoveHandle(FromScHandle(handle));
+    return TRUE;
+}
