@@ -1,9 +1,11 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <string>
@@ -79,6 +81,36 @@ std::string EnvironmentSearchPath()
     return value ? value : "";
 }
 
+// Symbol lists are a few megabytes; anything far larger is not one.
+constexpr std::size_t kLargestSymbolText = 256u << 20;
+
+// Reads in large pieces: the kernel builds /proc/kallsyms anew for every
+// read, so small reads cost far more than the text itself.
+DWORD ReadWholeFile(const char* path, std::string& text)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return zx::kernel::Win32ErrorFromErrno(errno);
+    std::vector<char> piece(1u << 20);
+    DWORD error = ERROR_SUCCESS;
+    for (;;) {
+        const ssize_t got = ::read(fd, piece.data(), piece.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            error = zx::kernel::Win32ErrorFromErrno(errno);
+        if (got <= 0)
+            break;
+        if (text.size() + static_cast<std::size_t>(got) > kLargestSymbolText) {
+            error = ERROR_BAD_FORMAT;
+            break;
+        }
+        text.append(piece.data(), static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return error;
+}
+
 struct Found {
     DWORD error = ERROR_SUCCESS;
     std::string path;
@@ -89,13 +121,10 @@ struct Found {
 // malformed fails the load rather than letting a later source stand in.
 Found LoadSymbolFile(const std::string& path, std::string_view baseName)
 {
-    errno = 0;
-    std::ifstream in(path);
-    if (!in) {
-        const DWORD error = zx::kernel::Win32ErrorFromErrno(errno);
-        return {error == ERROR_SUCCESS ? ERROR_GEN_FAILURE : error, path, {}};
-    }
-    auto symbols = ReadSymbolFile(in);
+    std::string text;
+    if (const DWORD error = ReadWholeFile(path.c_str(), text); error != ERROR_SUCCESS)
+        return {error, path, {}};
+    auto symbols = ReadSymbolFile(text);
     if (!symbols || !SameImageName(symbols->moduleName, baseName))
         return {ERROR_BAD_FORMAT, path, {}};
     return {ERROR_SUCCESS, path, std::move(*symbols)};
@@ -113,10 +142,10 @@ Found FindSymbols(const ImagePath& image, const Session& session)
         return {ERROR_FILE_NOT_FOUND, {}, {}};
     // The running kernel always exists; when its list can't be read it is
     // a module without symbols, not a missing one.
-    std::ifstream in(kRunningKernelSymbols);
+    std::string text;
     Found found{ERROR_SUCCESS, kRunningKernelSymbols, {}};
-    if (in)
-        found.symbols = ReadKallsyms(in);
+    if (ReadWholeFile(kRunningKernelSymbols, text) == ERROR_SUCCESS)
+        found.symbols = ReadKallsyms(text);
     return found;
 }
 

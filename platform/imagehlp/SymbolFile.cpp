@@ -1,5 +1,6 @@
 #include "platform/imagehlp/SymbolFile.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <utility>
@@ -7,22 +8,32 @@
 namespace zx::imagehlp {
 namespace {
 
-constexpr std::string_view kBlanks = " \t\r";
+// Plain loops rather than find_first_of: the kernel's list has a hundred
+// thousand lines, and a character-set search per character shows.
+constexpr bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 std::string_view Trim(std::string_view text)
 {
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
 }
 
 // The next blank-separated field of text, which loses it.
 std::string_view TakeField(std::string_view& text)
 {
-    text = text.substr(std::min(text.size(), text.find_first_not_of(kBlanks)));
-    const auto end = std::min(text.size(), text.find_first_of(kBlanks));
-    const auto field = text.substr(0, end);
+    std::size_t start = 0;
+    while (start < text.size() && IsBlank(text[start]))
+        ++start;
+    std::size_t end = start;
+    while (end < text.size() && !IsBlank(text[end]))
+        ++end;
+    const auto field = text.substr(start, end - start);
     text.remove_prefix(end);
     return field;
 }
@@ -54,24 +65,32 @@ std::optional<std::string_view> HeaderValue(std::string_view line, std::string_v
     return value;
 }
 
-class LineReader {
+// Lines of a text, the last one with or without its newline.
+class Lines {
 public:
-    explicit LineReader(std::istream& in) : m_in(in) {}
-    // The next line that is neither blank nor a comment, trimmed.
+    explicit Lines(std::string_view text) : m_rest(text) {}
     std::optional<std::string_view> next()
     {
-        while (std::getline(m_in, m_line)) {
-            const auto line = Trim(m_line);
-            if (!IsComment(line))
-                return line;
+        if (m_rest.empty())
+            return std::nullopt;
+        const auto end = std::min(m_rest.size(), m_rest.find('\n'));
+        const auto line = m_rest.substr(0, end);
+        m_rest.remove_prefix(std::min(m_rest.size(), end + 1));
+        return line;
+    }
+    // The next line that is neither blank nor a comment, trimmed.
+    std::optional<std::string_view> nextMeaningful()
+    {
+        while (const auto line = next()) {
+            const auto trimmed = Trim(*line);
+            if (!IsComment(trimmed))
+                return trimmed;
         }
         return std::nullopt;
     }
-    bool failedOnError() const { return m_in.bad(); }
 
 private:
-    std::istream& m_in;
-    std::string m_line;
+    std::string_view m_rest;
 };
 
 } // namespace
@@ -107,12 +126,12 @@ std::optional<SYM_TYPE> SymTypeFromKindName(std::string_view kind)
     return std::nullopt;
 }
 
-LoadedSymbols ReadKallsyms(std::istream& in)
+LoadedSymbols ReadKallsyms(std::string_view text)
 {
     SymbolTableBuilder builder;
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto symbol = ParseSymbolLine(line);
+    Lines lines(text);
+    while (const auto line = lines.next()) {
+        const auto symbol = ParseSymbolLine(*line);
         if (symbol && !symbol->inLoadableModule)
             builder.add(symbol->address, symbol->type, symbol->name);
     }
@@ -122,18 +141,18 @@ LoadedSymbols ReadKallsyms(std::istream& in)
     return loaded;
 }
 
-std::optional<LoadedSymbols> ReadSymbolFile(std::istream& in)
+std::optional<LoadedSymbols> ReadSymbolFile(std::string_view text)
 {
-    LineReader reader(in);
-    const auto magic = reader.next();
+    Lines lines(text);
+    const auto magic = lines.nextMeaningful();
     if (!magic || *magic != "zavex-symbols 1")
         return std::nullopt;
-    const auto kindLine = reader.next();
+    const auto kindLine = lines.nextMeaningful();
     const auto kindName = kindLine ? HeaderValue(*kindLine, "kind") : std::nullopt;
     const auto kind = kindName ? SymTypeFromKindName(*kindName) : std::nullopt;
     if (!kind)
         return std::nullopt;
-    const auto moduleLine = reader.next();
+    const auto moduleLine = lines.nextMeaningful();
     const auto moduleName = moduleLine ? HeaderValue(*moduleLine, "module") : std::nullopt;
     if (!moduleName)
         return std::nullopt;
@@ -142,15 +161,13 @@ std::optional<LoadedSymbols> ReadSymbolFile(std::istream& in)
     loaded.kind = *kind;
     loaded.moduleName = std::string(*moduleName);
     SymbolTableBuilder builder;
-    while (const auto line = reader.next()) {
+    while (const auto line = lines.nextMeaningful()) {
         const auto symbol = ParseSymbolLine(*line);
         if (!symbol)
             return std::nullopt;
         if (*kind != SymNone && !symbol->inLoadableModule)
             builder.add(symbol->address, symbol->type, symbol->name);
     }
-    if (reader.failedOnError())
-        return std::nullopt;
     loaded.table = std::move(builder).build();
     return loaded;
 }

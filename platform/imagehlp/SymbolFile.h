@@ -1,7 +1,6 @@
 #pragma once
 // Reading symbols: the running kernel's /proc/kallsyms, and the engine's own
 // symbol files (a short header, then kallsyms lines; see docs/symbols.md).
-#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,10 +31,10 @@ struct LoadedSymbols {
 // The running kernel's list: full symbols, or none when the kernel hides
 // the addresses (they all read as zero) or lists nothing. Lines it can't
 // read are passed over: the format is the kernel's, not the user's.
-LoadedSymbols ReadKallsyms(std::istream& in);
+LoadedSymbols ReadKallsyms(std::string_view text);
 
 // A symbol file; nullopt when it is not one or any line is malformed.
 // A file of kind "none" has no symbols, whatever lines follow.
-std::optional<LoadedSymbols> ReadSymbolFile(std::istream& in);
+std::optional<LoadedSymbols> ReadSymbolFile(std::string_view text);
 
 } // namespace zx::imagehlp

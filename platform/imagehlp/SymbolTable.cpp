@@ -48,8 +48,10 @@ SymbolTable SymbolTableBuilder::build() &&
     SymbolTable table;
     if (m_pending.empty())
         return table;
-    std::stable_sort(m_pending.begin(), m_pending.end(),
-                     [](const Pending& a, const Pending& b) { return a.address < b.address; });
+    const auto byAddress = [](const Pending& a, const Pending& b) { return a.address < b.address; };
+    // The kernel's list comes sorted; files may not.
+    if (!std::is_sorted(m_pending.begin(), m_pending.end(), byAddress))
+        std::stable_sort(m_pending.begin(), m_pending.end(), byAddress);
     table.m_recordedBase = m_pending.front().address;
     table.m_entries.reserve(m_pending.size());
     for (auto run = m_pending.begin(); run != m_pending.end();) {

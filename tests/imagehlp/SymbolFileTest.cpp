@@ -2,21 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <string>
 
 namespace zx::imagehlp {
 namespace {
 
 std::optional<LoadedSymbols> Read(const std::string& text)
 {
-    std::istringstream in(text);
-    return ReadSymbolFile(in);
+    return ReadSymbolFile(text);
 }
 
 LoadedSymbols ReadKernelList(const std::string& text)
 {
-    std::istringstream in(text);
-    return ReadKallsyms(in);
+    return ReadKallsyms(text);
 }
 
 std::string NameAt(const SymbolTable& table, DWORD address)
