@@ -1,0 +1,258 @@
+#include "zavexsys/core/Daemon.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "platform/iomgr/DeviceServer.h"
+#include "platform/iomgr/RuntimeDirectory.h"
+#include "platform/kernel32/Errno.h"
+#include "platform/kernel32/ErrorTexts.h"
+#include "zavexsys/core/DaemonLog.h"
+#include "zavexsys/core/Engine.h"
+#include "zavexsys/core/EventQueue.h"
+#include "zavexsys/core/ZavexDevice.h"
+
+namespace zavexsys {
+namespace {
+
+constexpr const char* kDefaultDeviceName = "ZAVEX";
+constexpr int kReadyTimeoutMs = 15000;
+
+struct Options {
+    bool foreground = false;
+    bool help = false;
+    bool valid = true;
+};
+
+Options ParseOptions(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view argument(argv[i]);
+        if (argument == "--foreground")
+            options.foreground = true;
+        else if (argument == "--help")
+            options.help = true;
+        else
+            options.valid = false;
+    }
+    return options;
+}
+
+// The pipe the starter waits on, handed down through the environment.
+int TakeReadyFd()
+{
+    const char* text = std::getenv("ZAVEX_READY_FD");
+    if (!text)
+        return -1;
+    char* end = nullptr;
+    long fd = std::strtol(text, &end, 10);
+    ::unsetenv("ZAVEX_READY_FD");
+    if (*text == '\0' || *end != '\0' || fd < 3 || fd > 1024 || ::fcntl(static_cast<int>(fd), F_GETFD) < 0)
+        return -1;
+    ::fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
+    return static_cast<int>(fd);
+}
+
+std::string DeviceName()
+{
+    const char* name = std::getenv("ZAVEX_SERVICE_NAME");
+    if (name && zx::iomgr::IsValidObjectName(name))
+        return name;
+    return kDefaultDeviceName;
+}
+
+void Report(int& readyFd, DWORD status)
+{
+    if (readyFd < 0)
+        return;
+    const DWORD pid = status == ERROR_SUCCESS ? static_cast<DWORD>(::getpid()) : 0;
+    std::array<BYTE, 8> message{};
+    for (int i = 0; i < 4; ++i) {
+        message[i] = static_cast<BYTE>(status >> (8 * i));
+        message[4 + i] = static_cast<BYTE>(pid >> (8 * i));
+    }
+    [[maybe_unused]] ssize_t ignored = ::write(readyFd, message.data(), message.size());
+    ::close(readyFd);
+    readyFd = -1;
+}
+
+std::string TextOf(DWORD code)
+{
+    std::string text(zx::kernel::ErrorText(code));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text.empty() ? "error " + std::to_string(code) : text + " (error " + std::to_string(code) + ")";
+}
+
+// Run by hand: wait for the background daemon's word and say it.
+int WaitForBackground(int readFd, const std::string& deviceName)
+{
+    std::array<BYTE, 8> message{};
+    std::size_t have = 0;
+    while (have < message.size()) {
+        pollfd p{readFd, POLLIN, 0};
+        int ready = ::poll(&p, 1, kReadyTimeoutMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        ssize_t got = ::read(readFd, message.data() + have, message.size() - have);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        have += static_cast<std::size_t>(got);
+    }
+    if (have < message.size()) {
+        std::fprintf(stderr, "ZAVEX.SYS: the daemon ended without starting\n");
+        return 1;
+    }
+    DWORD status = 0, pid = 0;
+    for (int i = 0; i < 4; ++i) {
+        status |= static_cast<DWORD>(message[i]) << (8 * i);
+        pid |= static_cast<DWORD>(message[4 + i]) << (8 * i);
+    }
+    if (status != ERROR_SUCCESS) {
+        std::fprintf(stderr, "ZAVEX.SYS: cannot start: %s\n", TextOf(status).c_str());
+        return 1;
+    }
+    std::printf("ZAVEX.SYS: serving \\\\.\\%s (pid %u)\n", deviceName.c_str(), pid);
+    return 0;
+}
+
+void RedirectToLog(const std::string& deviceName)
+{
+    int devNull = ::open("/dev/null", O_RDWR);
+    if (devNull >= 0) {
+        ::dup2(devNull, 0);
+        ::close(devNull);
+    }
+    std::string dir;
+    if (zx::iomgr::RuntimeDirectory(dir) != ERROR_SUCCESS)
+        return;
+    const std::string path = dir + "/" + zx::iomgr::CanonicalObjectName(deviceName) + ".log";
+    int log = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (log >= 0) {
+        ::dup2(log, 1);
+        ::dup2(log, 2);
+        ::close(log);
+    }
+}
+
+int OpenStopSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&signals, signal);
+    // Blocked before any engine thread starts, so they all inherit it and
+    // the signals reach only the signalfd.
+    ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    ::signal(SIGPIPE, SIG_IGN);
+    return ::signalfd(-1, &signals, SFD_CLOEXEC);
+}
+
+void LogLosses(const EventQueue& queue)
+{
+    const auto losses = queue.losses();
+    if (losses.queueFull || losses.engine)
+        Log("events lost: %llu (queue full), %llu (engine)", static_cast<unsigned long long>(losses.queueFull),
+            static_cast<unsigned long long>(losses.engine));
+}
+
+int Serve(const std::string& deviceName, int& readyFd)
+{
+    const int signals = OpenStopSignals();
+    if (signals < 0) {
+        Report(readyFd, zx::kernel::Win32ErrorFromErrno(errno));
+        return 1;
+    }
+    EventQueue queue;
+    auto engine = CreateEngine();
+    if (int error = engine->start(queue); error < 0) {
+        const DWORD code = zx::kernel::Win32ErrorFromErrno(-error);
+        Log("cannot start the engine: %s", std::strerror(-error));
+        Report(readyFd, code);
+        return 1;
+    }
+    std::unique_ptr<zx::iomgr::DeviceServer> server;
+    auto device = std::make_shared<ZavexDevice>(*engine, queue);
+    if (DWORD error = zx::iomgr::DeviceServer::Create(deviceName, device, server)) {
+        Log("cannot register device %s: %s", deviceName.c_str(), TextOf(error).c_str());
+        engine->stop();
+        Report(readyFd, error);
+        return 1;
+    }
+    Log("serving device %s", deviceName.c_str());
+    Report(readyFd, ERROR_SUCCESS);
+
+    const auto ended = server->serve(signals);
+    Log("stopping (%s)", ended == zx::iomgr::DeviceServer::Ended::StopRequested ? "stop request" : "signal");
+    // The device goes first: nobody can reach a half-stopped engine.
+    server.reset();
+    engine->stop();
+    LogLosses(queue);
+    ::close(signals);
+    return 0;
+}
+
+} // namespace
+
+int RunDaemon(int argc, char** argv)
+{
+    const Options options = ParseOptions(argc, argv);
+    if (options.help || !options.valid) {
+        std::fprintf(options.valid ? stdout : stderr,
+                     "usage: ZAVEX.SYS [--foreground]\n"
+                     "Serves the device \\\\.\\ZAVEX until stopped (normally started by the service manager).\n");
+        return options.valid ? 0 : 2;
+    }
+    const std::string deviceName = DeviceName();
+    int readyFd = TakeReadyFd();
+    const bool startedByHand = readyFd < 0;
+    if (::chdir("/") != 0) {
+        // Not fatal: the daemon only needs its own files, found by absolute path.
+    }
+    if (options.foreground)
+        return Serve(deviceName, readyFd);
+
+    int handPipe[2] = {-1, -1};
+    if (startedByHand) {
+        if (::pipe2(handPipe, O_CLOEXEC) != 0) {
+            std::perror("ZAVEX.SYS: pipe");
+            return 1;
+        }
+        readyFd = handPipe[1];
+    }
+    const pid_t background = ::fork();
+    if (background < 0) {
+        Report(readyFd, zx::kernel::Win32ErrorFromErrno(errno));
+        return 1;
+    }
+    if (background > 0) {
+        // The starter waits on the pipe, which the background now holds.
+        if (!startedByHand)
+            return 0;
+        ::close(handPipe[1]);
+        return WaitForBackground(handPipe[0], deviceName);
+    }
+    if (startedByHand) {
+        ::close(handPipe[0]);
+        ::setsid();
+        RedirectToLog(deviceName);
+    }
+    return Serve(deviceName, readyFd);
+}
+
+} // namespace zavexsys

@@ -1,0 +1,90 @@
+#include "zavexsys/core/ZavexDevice.h"
+
+#include <algorithm>
+
+#include "driver/DriverBuffers.h"
+#include "driver/ZavexIoctl.h"
+#include "platform/kernel32/Errno.h"
+
+namespace zavexsys {
+namespace {
+constexpr std::size_t kMaxServiceTableEntries = 511;
+}
+
+ZavexDevice::ZavexDevice(Engine& engine, EventQueue& queue) : m_engine(engine), m_queue(queue)
+{
+    // The table is fixed for the daemon's life: read it once.
+    for (std::uint32_t address : engine.serviceTable())
+        m_serviceTable.push_back(address);
+    if (m_serviceTable.size() > kMaxServiceTableEntries)
+        m_serviceTable.resize(kMaxServiceTableEntries);
+}
+
+DWORD ZavexDevice::control(DWORD code, std::span<const BYTE> input, std::span<BYTE> output, DWORD& bytes)
+{
+    bytes = 0;
+    switch (code) {
+    case IOCTL_ZAVEX_GET_SERVICE_TABLE: return getServiceTable(input, output, bytes);
+    case IOCTL_ZAVEX_READ_EVENTS: return readEvents(input, output, bytes);
+    case IOCTL_ZAVEX_SET_READ_PARAMETER: return setReadParameter(input);
+    case IOCTL_ZAVEX_SET_PROCESS_LIST: return setProcessList(input);
+    case IOCTL_ZAVEX_APPLY_PROCESS_LIST: return applyProcessList(input);
+    default: return ERROR_INVALID_FUNCTION;
+    }
+}
+
+DWORD ZavexDevice::getServiceTable(std::span<const BYTE> input, std::span<BYTE> output, DWORD& bytes)
+{
+    if (!input.empty())
+        return ERROR_INVALID_PARAMETER;
+    if (output.size() < kServiceTableHeaderSize + kServiceTableEntrySize * m_serviceTable.size())
+        return ERROR_INSUFFICIENT_BUFFER;
+    bytes = static_cast<DWORD>(EncodeServiceTableReply(m_serviceTable, output));
+    return ERROR_SUCCESS;
+}
+
+DWORD ZavexDevice::readEvents(std::span<const BYTE> input, std::span<BYTE> output, DWORD& bytes)
+{
+    if (!input.empty())
+        return ERROR_INVALID_PARAMETER;
+    if (output.size() < kEventBatchHeaderSize)
+        return ERROR_INSUFFICIENT_BUFFER;
+    const std::size_t fits = std::min<std::size_t>(EntriesThatFit(output.size(), kEventRecordSize), 0xFFFF);
+    const std::vector<CapturedEvent> events = m_queue.take(fits);
+    std::vector<EventRecord> records;
+    records.reserve(events.size());
+    for (const CapturedEvent& event : events)
+        records.push_back({event.callNumber, event.processId, event.fileTime});
+    bytes = static_cast<DWORD>(EncodeEventBatch(records, output));
+    return ERROR_SUCCESS;
+}
+
+DWORD ZavexDevice::setReadParameter(std::span<const BYTE> input)
+{
+    if (input.size() != 4)
+        return ERROR_INVALID_PARAMETER;
+    m_readParameter = static_cast<DWORD>(input[0]) | (static_cast<DWORD>(input[1]) << 8) |
+                      (static_cast<DWORD>(input[2]) << 16) | (static_cast<DWORD>(input[3]) << 24);
+    return ERROR_SUCCESS;
+}
+
+DWORD ZavexDevice::setProcessList(std::span<const BYTE> input)
+{
+    auto processIds = DecodeProcessListMessage(input);
+    if (!processIds)
+        return ERROR_INVALID_PARAMETER;
+    m_stagedProcessIds = std::move(*processIds);
+    return ERROR_SUCCESS;
+}
+
+DWORD ZavexDevice::applyProcessList(std::span<const BYTE> input)
+{
+    if (!input.empty())
+        return ERROR_INVALID_PARAMETER;
+    if (int error = m_engine.applyProcessList(m_stagedProcessIds); error < 0)
+        return zx::kernel::Win32ErrorFromErrno(-error);
+    m_queue.keepOnly(m_stagedProcessIds);
+    return ERROR_SUCCESS;
+}
+
+} // namespace zavexsys

@@ -1,0 +1,36 @@
+#pragma once
+// The device \\.\ZAVEX: the five control codes over an engine and the
+// event queue. Called on the device server's thread only.
+#include <functional>
+#include <vector>
+
+#include "platform/iomgr/iomgr.h"
+#include "zavexsys/core/Engine.h"
+#include "zavexsys/core/EventQueue.h"
+
+namespace zavexsys {
+
+class ZavexDevice : public zx::iomgr::DeviceDriver {
+public:
+    ZavexDevice(Engine& engine, EventQueue& queue);
+
+    DWORD control(DWORD code, std::span<const BYTE> input, std::span<BYTE> output, DWORD& bytesReturned) override;
+
+    DWORD readParameter() const { return m_readParameter; }
+
+private:
+    DWORD getServiceTable(std::span<const BYTE> input, std::span<BYTE> output, DWORD& bytes);
+    DWORD readEvents(std::span<const BYTE> input, std::span<BYTE> output, DWORD& bytes);
+    DWORD setReadParameter(std::span<const BYTE> input);
+    DWORD setProcessList(std::span<const BYTE> input);
+    DWORD applyProcessList(std::span<const BYTE> input);
+
+    Engine& m_engine;
+    EventQueue& m_queue;
+    std::vector<DWORD> m_serviceTable;
+    std::vector<WORD> m_stagedProcessIds;
+    // Stored and otherwise unused: a read never waits, whatever it says.
+    DWORD m_readParameter = 0;
+};
+
+} // namespace zavexsys
