@@ -1,0 +1,99 @@
+#include "ServiceCommands.h"
+
+#include <ostream>
+#include <string_view>
+
+#include "platform/advapi32/services.h"
+#include "platform/kernel32/ErrorTexts.h"
+
+namespace {
+
+std::string_view StateName(DWORD state)
+{
+    switch (state) {
+    case SERVICE_STOPPED: return "STOPPED";
+    case SERVICE_START_PENDING: return "START_PENDING";
+    case SERVICE_STOP_PENDING: return "STOP_PENDING";
+    case SERVICE_RUNNING: return "RUNNING";
+    default: return "UNKNOWN";
+    }
+}
+
+int Failure(std::ostream& err, std::string_view operation, DWORD code)
+{
+    std::string text(zx::kernel::ErrorText(code));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    err << "[SC] " << operation << " FAILED " << code << ":\n\n" << text << "\n";
+    return 1;
+}
+
+// Closes the service control manager's handles on every path.
+class ScHandle {
+public:
+    explicit ScHandle(SC_HANDLE handle) : m_handle(handle) {}
+    ~ScHandle()
+    {
+        if (m_handle)
+            CloseServiceHandle(m_handle);
+    }
+    ScHandle(const ScHandle&) = delete;
+    ScHandle& operator=(const ScHandle&) = delete;
+    SC_HANDLE get() const { return m_handle; }
+    explicit operator bool() const { return m_handle != nullptr; }
+
+private:
+    SC_HANDLE m_handle;
+};
+
+template <class Action>
+int WithService(const std::string& name, std::ostream& err, Action action)
+{
+    ScHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+    if (!manager)
+        return Failure(err, "OpenSCManager", GetLastError());
+    ScHandle service(OpenServiceA(manager.get(), name.c_str(), SERVICE_ALL_ACCESS));
+    if (!service)
+        return Failure(err, "OpenService", GetLastError());
+    return action(service.get());
+}
+
+} // namespace
+
+int QueryCommand(const std::string& name, std::ostream& out, std::ostream& err)
+{
+    return WithService(name, err, [&](SC_HANDLE service) {
+        SERVICE_STATUS status{};
+        if (!QueryServiceStatus(service, &status))
+            return Failure(err, "QueryServiceStatus", GetLastError());
+        out << "SERVICE_NAME: " << name << "\n"
+            << "        TYPE               : " << status.dwServiceType << "  KERNEL_DRIVER\n"
+            << "        STATE              : " << status.dwCurrentState << "  " << StateName(status.dwCurrentState)
+            << "\n"
+            << "        WIN32_EXIT_CODE    : " << status.dwWin32ExitCode << "\n";
+        return 0;
+    });
+}
+
+int StopCommand(const std::string& name, std::ostream& out, std::ostream& err)
+{
+    return WithService(name, err, [&](SC_HANDLE service) {
+        SERVICE_STATUS status{};
+        if (!ControlService(service, SERVICE_CONTROL_STOP, &status))
+            return Failure(err, "ControlService", GetLastError());
+        out << "SERVICE_NAME: " << name << "\n"
+            << "        STATE              : " << status.dwCurrentState << "  " << StateName(status.dwCurrentState)
+            << "\n";
+        return 0;
+    });
+}
+
+int DeleteCommand(const std::string& name, std::ostream& out, std::ostream& err)
+{
+    return WithService(name, err, [&](SC_HANDLE service) {
+        if (!DeleteService(service))
+            return Failure(err, "DeleteService", GetLastError());
+        out << "[SC] DeleteService SUCCESS\n";
+        return 0;
+    });
+}
