@@ -6,3 +6,4 @@
 #include "platform/advapi32/advapi32.h"
 #include "platform/gdi32/gdi32.h"
 #include "platform/user32/user32.h"
+#include "platform/imagehlp/imagehlp.h"
