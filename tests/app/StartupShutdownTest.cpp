@@ -1,0 +1,182 @@
+// Start-up and shutdown against the real service manager and the sim
+// driver, in a private runtime directory of the test's own.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/CZavexGuiApp.h"
+#include "app/DriverService.h"
+#include "platform/windows.h"
+
+namespace fs = std::filesystem;
+
+CZavexGuiApp theApp;
+
+namespace {
+
+const fs::path kSimDriver = fs::path(ZAVEX_SIM_DRIVER_DIR) / "ZAVEX.SYS";
+
+class StartupShutdown : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(kSimDriver))
+            GTEST_SKIP() << "the sim driver is not built";
+        char pattern[] = "/tmp/zavex-app-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_root = pattern;
+        fs::create_directories(m_root / "run");
+        fs::permissions(m_root / "run", fs::perms::owner_all, fs::perm_options::replace);
+        setenv("ZAVEX_RUNTIME_DIR", (m_root / "run").c_str(), 1);
+        m_savedDirectory = fs::current_path();
+        zx::user32::TakeShownMessageBoxes();
+    }
+
+    void TearDown() override
+    {
+        if (m_root.empty())
+            return;
+        fs::current_path(m_savedDirectory);
+        // Whatever a failing test left running goes with the directory.
+        UnloadDriver("ZAVEX");
+        unsetenv("ZAVEX_RUNTIME_DIR");
+        std::error_code ignored;
+        fs::remove_all(m_root, ignored);
+    }
+
+    // A folder holding a copy of the sim driver (and its symbols), as a user
+    // would start Zavex from.
+    fs::path DriverFolder()
+    {
+        fs::path folder = m_root / "driver";
+        fs::create_directories(folder);
+        for (const auto& entry : fs::directory_iterator(kSimDriver.parent_path()))
+            if (entry.is_regular_file())
+                fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
+        return folder;
+    }
+
+    static bool ServiceExists()
+    {
+        SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+        SC_HANDLE service = OpenServiceA(manager, "ZAVEX", SERVICE_ALL_ACCESS);
+        if (service)
+            CloseServiceHandle(service);
+        CloseServiceHandle(manager);
+        return service != nullptr;
+    }
+
+    static bool DeviceExists() { return OpenDriverDevice("ZAVEX", nullptr) == 1; }
+
+    fs::path m_root;
+    fs::path m_savedDirectory;
+};
+
+TEST_F(StartupShutdown, FromTheDriversFolderStartsAndShutdownRemovesEverything)
+{
+    fs::current_path(DriverFolder());
+    ASSERT_FALSE(theApp.InitInstance()) << "until the main window exists, start-up ends after the driver";
+    EXPECT_NE(theApp.GetDeviceHandle(), nullptr);
+    EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty());
+    EXPECT_TRUE(ServiceExists());
+    EXPECT_FALSE(DeviceExists()) << "the open handle is exclusive";
+
+    EXPECT_EQ(theApp.ExitInstance(), 0);
+    EXPECT_EQ(theApp.GetDeviceHandle(), nullptr);
+    // The device was closed before the stop: otherwise the driver would still run.
+    EXPECT_FALSE(ServiceExists());
+    EXPECT_FALSE(DeviceExists());
+    EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty());
+}
+
+TEST_F(StartupShutdown, WithoutTheDriverFileShowsTheInstallBoxAndLeavesNoEntry)
+{
+    // The driver beside the program is not enough: only the current directory counts.
+    fs::path empty = m_root / "elsewhere";
+    fs::create_directories(empty);
+    fs::current_path(empty);
+    EXPECT_FALSE(theApp.InitInstance());
+    EXPECT_EQ(theApp.GetDeviceHandle(), nullptr);
+    auto boxes = zx::user32::TakeShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Can't install driver Zavex : The file cannot be found. (errorcode = 2)");
+    EXPECT_TRUE(ServiceExists()) << "creation made an entry before the start failed";
+
+    EXPECT_EQ(theApp.ExitInstance(), 0);
+    EXPECT_FALSE(ServiceExists());
+    EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty()) << "deleting a never-started service is no failure";
+}
+
+TEST_F(StartupShutdown, AnEntryAndARunningDriverFromAnEarlierRunAreReused)
+{
+    fs::path folder = DriverFolder();
+    std::string driverPath = (folder / "ZAVEX.SYS").string();
+    SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+    ASSERT_EQ(CreateDriverService(manager, "ZAVEX", driverPath.c_str()), 1);
+    ASSERT_EQ(StartDriverService(manager, "ZAVEX"), 1);
+    EXPECT_EQ(CreateDriverService(manager, "ZAVEX", driverPath.c_str()), 0);
+    EXPECT_EQ(GetLastError(), ERROR_SERVICE_EXISTS);
+    EXPECT_EQ(StartDriverService(manager, "ZAVEX"), 1) << "already running counts as started";
+    CloseServiceHandle(manager);
+
+    fs::current_path(folder);
+    EXPECT_FALSE(theApp.InitInstance());
+    EXPECT_NE(theApp.GetDeviceHandle(), nullptr);
+    EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty());
+    theApp.ExitInstance();
+    EXPECT_FALSE(ServiceExists());
+}
+
+TEST_F(StartupShutdown, ASecondInstanceFailsWithASharingErrorAndLeavesTheFirstWorking)
+{
+    fs::current_path(DriverFolder());
+    ASSERT_FALSE(theApp.InitInstance());
+    ASSERT_NE(theApp.GetDeviceHandle(), nullptr);
+
+    // The second instance is another process started from the same folder.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        HANDLE device = nullptr;
+        int installed = InstallDriver("ZAVEX", "ZAVEX.SYS", &device);
+        DWORD error = GetLastError();
+        int unloaded = UnloadDriver("ZAVEX");
+        _exit(installed == 0 && error == ERROR_SHARING_VIOLATION && unloaded == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    // The first one's device still answers.
+    BYTE reply[2048];
+    DWORD returned = 0;
+    EXPECT_TRUE(DeviceIoControl(theApp.GetDeviceHandle(), 0x8F000004, nullptr, 0, reply, sizeof reply, &returned,
+                                nullptr));
+
+    EXPECT_EQ(theApp.ExitInstance(), 0);
+    EXPECT_FALSE(ServiceExists());
+    EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty());
+}
+
+TEST_F(StartupShutdown, ACurrentDirectoryTooLongForTheDriverPathFailsCleanly)
+{
+    fs::path deep = m_root;
+    while (deep.string().size() < 260)
+        deep /= std::string(40, 'd');
+    fs::create_directories(deep);
+    fs::current_path(deep);
+    EXPECT_FALSE(theApp.InitInstance());
+    auto boxes = zx::user32::TakeShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Can't install driver Zavex : The name or path is too long. (errorcode = 206)");
+    EXPECT_FALSE(ServiceExists());
+    EXPECT_EQ(theApp.ExitInstance(), 0);
+}
+
+} // namespace
