@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -21,8 +22,20 @@ extern char** environ;
 namespace zx::advapi32 {
 namespace {
 
-// How long a daemon may take to register its device.
+// How long a daemon may take to register its device; tests shorten it
+// with ZAVEX_START_TIMEOUT_MS.
 constexpr int kStartTimeoutMs = 10000;
+
+int StartTimeoutMs()
+{
+    if (const char* text = std::getenv("ZAVEX_START_TIMEOUT_MS")) {
+        char* end = nullptr;
+        long ms = std::strtol(text, &end, 10);
+        if (*text && *end == '\0' && ms > 0 && ms <= 600000)
+            return static_cast<int>(ms);
+    }
+    return kStartTimeoutMs;
+}
 constexpr int kReadyFd = 3;
 
 DWORD CheckImage(const std::string& imagePath)
@@ -92,7 +105,7 @@ DWORD ReadMessage(int fd, DWORD& status, DWORD& pid)
 {
     std::array<BYTE, 8> message{};
     std::size_t have = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(StartTimeoutMs());
     while (have < message.size()) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)

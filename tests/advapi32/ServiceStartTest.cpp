@@ -1,0 +1,121 @@
+#include "ServiceFixture.h"
+
+#include <signal.h>
+
+#include "platform/advapi32/ServiceDatabase.h"
+
+namespace {
+
+using ServiceStartTest = ServiceFixture;
+
+TEST_F(ServiceStartTest, EachStartFailureHasItsCodeAndTheDeviceReportsIt)
+{
+    ::setenv("ZAVEX_START_TIMEOUT_MS", "500", 1);
+    struct Case {
+        const char* name;
+        std::string image;
+        DWORD startError;
+    };
+    const Case cases[] = {
+        {"NOFOLDER", runtime.path() + "/none/ZAVEX.SYS", ERROR_FILE_NOT_FOUND},
+        {"ABSENT", runtime.path() + "/ZAVEX.SYS", ERROR_FILE_NOT_FOUND},
+        {"NOEXEC", writeImage("noexec", "#!/bin/sh\n", 0644), ERROR_ACCESS_DENIED},
+        {"DIRECTORY", runtime.path(), ERROR_ACCESS_DENIED},
+        {"NOTPROGRAM", writeImage("garbage", "\x01\x02 not a program\n", 0755), ERROR_BAD_EXE_FORMAT},
+        {"CRASHES", writeImage("crashes", "#!/bin/sh\nkill -SEGV $$\n", 0755), ERROR_PROCESS_ABORTED},
+        {"SILENT", writeImage("silent", "#!/bin/sh\nexit 0\n", 0755), ERROR_PROCESS_ABORTED},
+        {"NORIGHTS", writeImage("norights", "#!/bin/sh\nprintf '\\005\\000\\000\\000\\000\\000\\000\\000' >&3\n", 0755),
+         ERROR_ACCESS_DENIED},
+        {"HANGS", writeImage("hangs", "#!/bin/sh\nexec sleep 30\n", 0755), ERROR_SERVICE_REQUEST_TIMEOUT},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(create(c.name, c.image), ERROR_SUCCESS) << c.name;
+        EXPECT_EQ(start(c.name), c.startError) << c.name;
+        EXPECT_EQ(state(c.name), SERVICE_STOPPED) << c.name;
+        EXPECT_EQ(deviceOpenError(c.name), c.startError) << c.name << ": the device tells why it is missing";
+        EXPECT_EQ(remove(c.name), ERROR_SUCCESS) << c.name;
+        EXPECT_EQ(deviceOpenError(c.name), ERROR_FILE_NOT_FOUND) << c.name << ": deletion forgets the failure";
+    }
+    ::unsetenv("ZAVEX_START_TIMEOUT_MS");
+}
+
+TEST_F(ServiceStartTest, TheServiceSurvivesItsCreatorAndIsReusedByTheNextRun)
+{
+    const pid_t creator = ::fork();
+    if (creator == 0) {
+        // A run that ends without shutdown, as a crash does.
+        ::_exit(create("ZAVEX", kSimDriver) == ERROR_SUCCESS && start("ZAVEX") == ERROR_SUCCESS ? 0 : 1);
+    }
+    ASSERT_EQ(exitCodeOf(creator), 0);
+
+    EXPECT_EQ(create("ZAVEX", kSimDriver), ERROR_SERVICE_EXISTS);
+    EXPECT_EQ(start("ZAVEX"), ERROR_SERVICE_ALREADY_RUNNING);
+    HANDLE device = openDevice("ZAVEX");
+    ASSERT_NE(device, INVALID_HANDLE_VALUE) << GetLastError();
+    EXPECT_TRUE(readsEvents(device));
+    CloseHandle(device);
+    EXPECT_EQ(stop("ZAVEX"), ERROR_SUCCESS);
+    EXPECT_EQ(remove("ZAVEX"), ERROR_SUCCESS);
+}
+
+TEST_F(ServiceStartTest, ASecondInstanceLeavesTheFirstOnesDeviceWorking)
+{
+    ASSERT_EQ(create("ZAVEX", kSimDriver), ERROR_SUCCESS);
+    ASSERT_EQ(start("ZAVEX"), ERROR_SUCCESS);
+    HANDLE device = openDevice("ZAVEX");
+    ASSERT_NE(device, INVALID_HANDLE_VALUE);
+
+    const pid_t second = ::fork();
+    if (second == 0) {
+        // The second instance's start-up and shutdown, step by step; the
+        // exit code names the first step that went otherwise.
+        const DWORD expected[] = {ERROR_SERVICE_EXISTS, ERROR_SERVICE_ALREADY_RUNNING, ERROR_SHARING_VIOLATION,
+                                  ERROR_SERVICE_CANNOT_ACCEPT_CTRL, ERROR_SUCCESS};
+        const DWORD got[] = {create("ZAVEX", kSimDriver), start("ZAVEX"), deviceOpenError("ZAVEX"), stop("ZAVEX"),
+                             remove("ZAVEX")};
+        for (int i = 0; i < 5; ++i)
+            if (got[i] != expected[i])
+                ::_exit(10 + i);
+        ::_exit(0);
+    }
+    ASSERT_EQ(exitCodeOf(second), 0);
+
+    EXPECT_TRUE(readsEvents(device)) << "the first instance still captures";
+    EXPECT_EQ(state("ZAVEX"), SERVICE_RUNNING);
+    EXPECT_EQ(create("ZAVEX", kSimDriver), ERROR_SERVICE_MARKED_FOR_DELETE);
+    EXPECT_EQ(start("ZAVEX"), ERROR_SERVICE_MARKED_FOR_DELETE);
+
+    // The first one's shutdown: close, stop, delete.
+    CloseHandle(device);
+    EXPECT_EQ(stop("ZAVEX"), ERROR_SUCCESS);
+    EXPECT_EQ(remove("ZAVEX"), ERROR_SERVICE_DOES_NOT_EXIST) << "the stop finished the pending deletion";
+    EXPECT_EQ(deviceOpenError("ZAVEX"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(create("ZAVEX", kSimDriver), ERROR_SUCCESS) << "nothing is left behind";
+}
+
+TEST_F(ServiceStartTest, ADaemonKilledFromOutsideCountsAsStoppedAndCanStartAgain)
+{
+    ASSERT_EQ(create("ZAVEX", kSimDriver), ERROR_SUCCESS);
+    ASSERT_EQ(start("ZAVEX"), ERROR_SUCCESS);
+    zx::advapi32::ServiceRecord record;
+    {
+        zx::advapi32::DatabaseLock lock;
+        ASSERT_EQ(zx::advapi32::LoadService(lock, "ZAVEX", record), ERROR_SUCCESS);
+    }
+    ASSERT_GT(record.pid, 0);
+    ASSERT_EQ(::kill(record.pid, SIGKILL), 0);
+    // Not our child: wait until /proc shows it gone (or a zombie).
+    for (int i = 0; i < 5000 && zx::advapi32::DaemonAlive(record); ++i)
+        ::usleep(1000);
+    ASSERT_FALSE(zx::advapi32::DaemonAlive(record));
+
+    EXPECT_EQ(state("ZAVEX"), SERVICE_STOPPED);
+    EXPECT_EQ(stop("ZAVEX"), ERROR_SERVICE_NOT_ACTIVE);
+    EXPECT_EQ(deviceOpenError("ZAVEX"), ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(start("ZAVEX"), ERROR_SUCCESS) << "its leftover socket is replaced";
+    EXPECT_EQ(deviceOpenError("ZAVEX"), ERROR_SUCCESS);
+    EXPECT_EQ(stop("ZAVEX"), ERROR_SUCCESS);
+    EXPECT_EQ(remove("ZAVEX"), ERROR_SUCCESS);
+}
+
+} // namespace
