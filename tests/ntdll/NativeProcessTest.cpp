@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -137,6 +138,9 @@ TEST(OpenProcess, RefusesAnotherUsersProcessWithoutTheRightToReadIt)
 {
     DWORD target = 1; // the first process, owned by root
     if (::geteuid() != 0) {
+        struct stat owner {};
+        if (::stat("/proc/1", &owner) != 0 || owner.st_uid == ::geteuid())
+            GTEST_SKIP() << "the first process is this user's own here";
         SetLastError(0);
         EXPECT_EQ(OpenProcess(kQueryAndRead, FALSE, target), nullptr);
         EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
