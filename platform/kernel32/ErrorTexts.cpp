@@ -77,6 +77,12 @@ constexpr std::array kTexts{
     Entry{ERROR_NO_SUCH_PRIVILEGE, "The privilege does not exist.\r\n"},
     Entry{ERROR_PRIVILEGE_NOT_HELD, "The caller does not hold the privilege this needs.\r\n"},
     Entry{ERROR_INVALID_WINDOW_HANDLE, "The window handle is not valid.\r\n"},
+    Entry{ERROR_TLW_WITH_WSCHILD, "A child window needs a parent window.\r\n"},
+    Entry{ERROR_CANNOT_FIND_WND_CLASS, "The window class is not registered.\r\n"},
+    Entry{ERROR_WINDOW_OF_OTHER_THREAD, "The window belongs to another thread.\r\n"},
+    Entry{ERROR_CLASS_ALREADY_EXISTS, "A window class of this name is already registered.\r\n"},
+    Entry{ERROR_CLASS_DOES_NOT_EXIST, "The window class does not exist.\r\n"},
+    Entry{ERROR_CLASS_HAS_WINDOWS, "The window class still has windows.\r\n"},
     Entry{ERROR_TIMEOUT, "The operation timed out.\r\n"},
 };
 
