@@ -1,0 +1,74 @@
+#pragma once
+// The one drawing interface between device contexts and what shows their
+// drawing: the terminal's cell screen, the headless screen, a memory bitmap.
+// Coordinates are pixels; every operation is already clipped by its caller
+// except text and images, which take the clip box because they are drawn
+// piece by piece.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace zx::display {
+
+// Same layout as the platform's COLORREF: 0x00BBGGRR.
+using Rgb = std::uint32_t;
+constexpr int RedOf(Rgb c) { return static_cast<int>(c & 0xFF); }
+constexpr int GreenOf(Rgb c) { return static_cast<int>((c >> 8) & 0xFF); }
+constexpr int BlueOf(Rgb c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr Rgb MakeRgb(int r, int g, int b)
+{
+    return static_cast<Rgb>(r) | (static_cast<Rgb>(g) << 8) | (static_cast<Rgb>(b) << 16);
+}
+constexpr Rgb Blend50(Rgb a, Rgb b)
+{
+    return MakeRgb((RedOf(a) + RedOf(b)) / 2, (GreenOf(a) + GreenOf(b)) / 2, (BlueOf(a) + BlueOf(b)) / 2);
+}
+
+// Half-open: left and top inside, right and bottom outside.
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool empty() const { return right <= left || bottom <= top; }
+    bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+PixelRect Intersect(PixelRect a, PixelRect b);
+
+constexpr int kCharWidth = 8;
+constexpr int kCharHeight = 16;
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::span<const Rgb> pixels; // row after row, width * height
+    Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+struct ImageDraw {
+    PixelRect source;       // part of the image
+    int x = 0;              // where its top-left corner goes
+    int y = 0;
+    std::optional<Rgb> mask;    // pixels of this colour are left out
+    std::optional<Rgb> blend50; // drawn pixels mixed half and half with this
+};
+
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    virtual void fillRect(PixelRect rect, Rgb colour) = 0;
+    // Background nullopt: transparent text.
+    virtual void drawText(int x, int y, std::string_view text, Rgb foreground, std::optional<Rgb> background,
+                          PixelRect clip) = 0;
+    // Fixed font: 8 pixels a character, 16 high, on every canvas.
+    int measureText(std::string_view text) const { return static_cast<int>(text.size()) * kCharWidth; }
+    // Inverts, so drawing the same rectangle twice leaves no trace.
+    virtual void invertFocusRect(PixelRect rect) = 0;
+    virtual void drawImage(const Image& image, const ImageDraw& how, PixelRect clip) = 0;
+};
+
+} // namespace zx::display

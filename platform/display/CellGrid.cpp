@@ -1,0 +1,260 @@
+#include "platform/display/CellGrid.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace zx::display {
+
+PixelRect Intersect(PixelRect a, PixelRect b)
+{
+    PixelRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+    if (r.empty())
+        return {};
+    return r;
+}
+
+namespace {
+
+// A cell belongs to a rectangle when its centre does: floor((left - 4) / 8)
+// rounded up is the first column whose centre 8c + 4 is at or right of left.
+int FirstCentreInside(int edge, int size)
+{
+    int half = size / 2;
+    int n = edge - half;
+    return n <= 0 ? -((-n) / size) : (n + size - 1) / size;
+}
+
+} // namespace
+
+CellGrid::CellGrid(int columns, int rows)
+    : m_columns(std::max(columns, 1)), m_rows(std::max(rows, 1)),
+      m_cells(static_cast<std::size_t>(m_columns) * m_rows)
+{
+}
+
+int CellGrid::columns() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_columns;
+}
+
+int CellGrid::rows() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_rows;
+}
+
+int CellGrid::width() const { return columns() * kCharWidth; }
+int CellGrid::height() const { return rows() * kCharHeight; }
+
+void CellGrid::resize(int columns, int rows)
+{
+    std::lock_guard lock(m_mutex);
+    columns = std::max(columns, 1);
+    rows = std::max(rows, 1);
+    std::vector<Cell> cells(static_cast<std::size_t>(columns) * rows);
+    for (int r = 0; r < std::min(rows, m_rows); ++r)
+        for (int c = 0; c < std::min(columns, m_columns); ++c)
+            cells[static_cast<std::size_t>(r) * columns + c] = m_cells[static_cast<std::size_t>(r) * m_columns + c];
+    m_cells = std::move(cells);
+    m_columns = columns;
+    m_rows = rows;
+    ++m_generation;
+}
+
+Cell CellGrid::cell(int column, int row) const
+{
+    std::lock_guard lock(m_mutex);
+    if (column < 0 || row < 0 || column >= m_columns || row >= m_rows)
+        return {};
+    return m_cells[static_cast<std::size_t>(row) * m_columns + column];
+}
+
+std::uint64_t CellGrid::generation() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_generation;
+}
+
+std::vector<Cell> CellGrid::snapshot(int& columns, int& rows, std::uint64_t& generation) const
+{
+    std::lock_guard lock(m_mutex);
+    columns = m_columns;
+    rows = m_rows;
+    generation = m_generation;
+    return m_cells;
+}
+
+void AppendUtf8(std::string& out, char32_t ch)
+{
+    if (ch < 0x80) {
+        out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        out += static_cast<char>(0xC0 | (ch >> 6));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+        out += static_cast<char>(0xE0 | (ch >> 12));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (ch >> 18));
+        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+}
+
+std::string CellGrid::ToString() const
+{
+    std::lock_guard lock(m_mutex);
+    std::string out;
+    for (int r = 0; r < m_rows; ++r) {
+        std::string line;
+        for (int c = 0; c < m_columns; ++c)
+            AppendUtf8(line, m_cells[static_cast<std::size_t>(r) * m_columns + c].ch);
+        line.erase(line.find_last_not_of(' ') + 1);
+        out += line;
+        out += '\n';
+    }
+    return out;
+}
+
+std::string CellGrid::ToStyledString() const
+{
+    std::lock_guard lock(m_mutex);
+    std::string out;
+    for (int r = 0; r < m_rows; ++r) {
+        const Cell* previous = nullptr;
+        for (int c = 0; c < m_columns; ++c) {
+            const Cell& cell = m_cells[static_cast<std::size_t>(r) * m_columns + c];
+            if (!previous || previous->foreground != cell.foreground || previous->background != cell.background ||
+                previous->attributes != cell.attributes) {
+                char mark[48];
+                std::snprintf(mark, sizeof mark, "{fg=%02x%02x%02x bg=%02x%02x%02x%s%s}", RedOf(cell.foreground),
+                              GreenOf(cell.foreground), BlueOf(cell.foreground), RedOf(cell.background),
+                              GreenOf(cell.background), BlueOf(cell.background),
+                              (cell.attributes & kAttrUnderline) ? " +u" : "",
+                              (cell.attributes & kAttrBold) ? " +b" : "");
+                out += mark;
+            }
+            AppendUtf8(out, cell.ch);
+            previous = &cell;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+void CellGrid::cellSpan(PixelRect rect, int& c0, int& c1, int& r0, int& r1) const
+{
+    c0 = std::max(FirstCentreInside(rect.left, kCharWidth), 0);
+    c1 = std::min(FirstCentreInside(rect.right, kCharWidth), m_columns);
+    r0 = std::max(FirstCentreInside(rect.top, kCharHeight), 0);
+    r1 = std::min(FirstCentreInside(rect.bottom, kCharHeight), m_rows);
+}
+
+void CellGrid::fillRect(PixelRect rect, Rgb colour)
+{
+    std::lock_guard lock(m_mutex);
+    int c0, c1, r0, r1;
+    cellSpan(rect, c0, c1, r0, r1);
+    for (int r = r0; r < r1; ++r)
+        for (int c = c0; c < c1; ++c) {
+            Cell& cell = at(c, r);
+            cell.ch = U' ';
+            cell.background = colour;
+            cell.attributes = kAttrNone;
+        }
+    ++m_generation;
+}
+
+void CellGrid::drawText(int x, int y, std::string_view text, Rgb foreground, std::optional<Rgb> background,
+                        PixelRect clip)
+{
+    std::lock_guard lock(m_mutex);
+    int centreY = y + kCharHeight / 2;
+    if (centreY < 0 || centreY < clip.top || centreY >= clip.bottom)
+        return;
+    int row = centreY / kCharHeight;
+    if (row >= m_rows)
+        return;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        int centreX = x + static_cast<int>(i) * kCharWidth + kCharWidth / 2;
+        if (centreX < 0 || centreX < clip.left || centreX >= clip.right)
+            continue;
+        int column = centreX / kCharWidth;
+        if (column >= m_columns)
+            break;
+        Cell& cell = at(column, row);
+        auto byte = static_cast<unsigned char>(text[i]);
+        // Texts are single-byte; the upper half reads as Latin-1.
+        cell.ch = byte < 0x20 || byte == 0x7F ? U' ' : static_cast<char32_t>(byte);
+        cell.foreground = foreground;
+        if (background)
+            cell.background = *background;
+        cell.attributes &= static_cast<std::uint8_t>(~kAttrUnderline);
+    }
+    ++m_generation;
+}
+
+void CellGrid::invertFocusRect(PixelRect rect)
+{
+    std::lock_guard lock(m_mutex);
+    int c0, c1, r0, r1;
+    cellSpan(rect, c0, c1, r0, r1);
+    for (int r = r0; r < r1; ++r)
+        for (int c = c0; c < c1; ++c)
+            at(c, r).attributes ^= kAttrUnderline;
+    ++m_generation;
+}
+
+void CellGrid::drawImage(const Image& image, const ImageDraw& how, PixelRect clip)
+{
+    std::lock_guard lock(m_mutex);
+    PixelRect target{how.x, how.y, how.x + (how.source.right - how.source.left),
+                     how.y + (how.source.bottom - how.source.top)};
+    int c0, c1, r0, r1;
+    cellSpan(Intersect(target, clip), c0, c1, r0, r1);
+    // Each cell shows its upper and lower half as the two colours of an
+    // upper half block, each the mean of the drawn pixels of that half.
+    auto halfColour = [&](int px0, int py0, int py1) -> std::optional<Rgb> {
+        long sumR = 0, sumG = 0, sumB = 0, n = 0;
+        for (int py = py0; py < py1; ++py)
+            for (int px = px0; px < px0 + kCharWidth; ++px) {
+                int sx = how.source.left + px - how.x;
+                int sy = how.source.top + py - how.y;
+                if (sx < how.source.left || sx >= how.source.right || sy < how.source.top || sy >= how.source.bottom ||
+                    sx < 0 || sy < 0 || sx >= image.width || sy >= image.height)
+                    continue;
+                Rgb p = image.at(sx, sy);
+                if (how.mask && p == *how.mask)
+                    continue;
+                if (how.blend50)
+                    p = Blend50(p, *how.blend50);
+                sumR += RedOf(p);
+                sumG += GreenOf(p);
+                sumB += BlueOf(p);
+                ++n;
+            }
+        if (n == 0)
+            return std::nullopt;
+        return MakeRgb(static_cast<int>(sumR / n), static_cast<int>(sumG / n), static_cast<int>(sumB / n));
+    };
+    for (int r = r0; r < r1; ++r)
+        for (int c = c0; c < c1; ++c) {
+            int px = c * kCharWidth, py = r * kCharHeight;
+            auto top = halfColour(px, py, py + kCharHeight / 2);
+            auto bottom = halfColour(px, py + kCharHeight / 2, py + kCharHeight);
+            if (!top && !bottom)
+                continue;
+            Cell& cell = at(c, r);
+            Rgb behind = cell.background;
+            cell.ch = U'\u2580';
+            cell.foreground = top.value_or(behind);
+            cell.background = bottom.value_or(behind);
+        }
+    ++m_generation;
+}
+
+} // namespace zx::display

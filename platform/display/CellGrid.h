@@ -1,0 +1,68 @@
+#pragma once
+// The screen of character cells that the terminal and headless displays
+// share: one cell is 8 x 16 pixels. Drawing is thread-safe; the terminal's
+// presenter copies the cells out under the same lock.
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/display/Canvas.h"
+
+namespace zx::display {
+
+enum CellAttribute : std::uint8_t {
+    kAttrNone = 0,
+    kAttrBold = 1,
+    kAttrUnderline = 2, // how a focus rectangle shows
+};
+
+struct Cell {
+    char32_t ch = U' ';
+    Rgb foreground = 0x000000;
+    Rgb background = 0xFFFFFF;
+    std::uint8_t attributes = kAttrNone;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+class CellGrid final : public Canvas {
+public:
+    CellGrid(int columns, int rows);
+
+    int columns() const;
+    int rows() const;
+    void resize(int columns, int rows);
+    Cell cell(int column, int row) const;
+    // Bumped by every change, so a presenter can tell whether to redraw.
+    std::uint64_t generation() const;
+    std::vector<Cell> snapshot(int& columns, int& rows, std::uint64_t& generation) const;
+
+    // The characters, one line per row, trailing blanks removed.
+    std::string ToString() const;
+    // The same, with every change of colours or attributes marked in front of
+    // the cell it starts at: {fg=RRGGBB bg=RRGGBB +u +b}.
+    std::string ToStyledString() const;
+
+    int width() const override;
+    int height() const override;
+    void fillRect(PixelRect rect, Rgb colour) override;
+    void drawText(int x, int y, std::string_view text, Rgb foreground, std::optional<Rgb> background,
+                  PixelRect clip) override;
+    void invertFocusRect(PixelRect rect) override;
+    void drawImage(const Image& image, const ImageDraw& how, PixelRect clip) override;
+
+private:
+    Cell& at(int column, int row) { return m_cells[static_cast<std::size_t>(row) * m_columns + column]; }
+    // The cells whose centre lies in the rectangle.
+    void cellSpan(PixelRect rect, int& c0, int& c1, int& r0, int& r1) const;
+
+    mutable std::mutex m_mutex;
+    int m_columns;
+    int m_rows;
+    std::vector<Cell> m_cells;
+    std::uint64_t m_generation = 0;
+};
+
+// UTF-8 of one code point, appended.
+void AppendUtf8(std::string& out, char32_t ch);
+
+} // namespace zx::display

@@ -1,0 +1,278 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "platform/display/Display.h"
+#include "platform/display/TerminalInput.h"
+#include "platform/display/TerminalRender.h"
+
+namespace zx::display {
+namespace {
+
+// Alternate screen, hidden cursor, mouse press/release/motion in SGR form.
+constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h\x1b[2J";
+constexpr char kLeave[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
+
+constexpr auto kFrameInterval = std::chrono::milliseconds(16); // about 60 frames a second
+constexpr int kEscapeWaitMs = 30; // how long a lone ESC waits for the rest of a sequence
+
+// State the signal handlers need lives outside the object, in plain
+// atomics and a pipe, so that the handlers stay async-signal-safe.
+std::atomic<bool> g_active{false};
+termios g_saved{};
+int g_wakePipe[2] = {-1, -1};
+std::atomic<int> g_closeRequests{0};
+std::mutex g_writeMutex; // the presenter never writes after the terminal was restored
+
+void WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+void RestoreNow()
+{
+    if (!g_active.exchange(false))
+        return;
+    WriteAll(STDOUT_FILENO, kLeave, sizeof kLeave - 1);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
+}
+
+void OnCrash(int signal)
+{
+    RestoreNow();
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+void OnCloseSignal(int signal)
+{
+    // The first request closes the program in order; a second one, if the
+    // program did not react, ends it the default way.
+    if (g_closeRequests.fetch_add(1) > 0) {
+        RestoreNow();
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+        return;
+    }
+    char c = 'c';
+    int saved = errno;
+    [[maybe_unused]] auto n = ::write(g_wakePipe[1], &c, 1);
+    errno = saved;
+}
+
+void OnResizeSignal(int)
+{
+    char c = 'r';
+    int saved = errno;
+    [[maybe_unused]] auto n = ::write(g_wakePipe[1], &c, 1);
+    errno = saved;
+}
+
+void Install(int signal, void (*handler)(int))
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(signal, &action, nullptr);
+}
+
+bool ScreenSize(int& columns, int& rows)
+{
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
+        return false;
+    columns = size.ws_col;
+    rows = size.ws_row;
+    return true;
+}
+
+ColourDepth DetectDepth()
+{
+    const char* colourTerm = std::getenv("COLORTERM");
+    if (colourTerm && (std::strcmp(colourTerm, "truecolor") == 0 || std::strcmp(colourTerm, "24bit") == 0))
+        return ColourDepth::TrueColour;
+    return ColourDepth::Palette256;
+}
+
+class TerminalDisplay final : public Display {
+public:
+    TerminalDisplay(int columns, int rows) : Display(columns, rows), m_depth(DetectDepth()) {}
+
+    bool isTerminal() const override { return true; }
+
+    void present() override { m_presentWanted.store(true, std::memory_order_relaxed); }
+
+    void start()
+    {
+        std::thread([this] { readInput(); }).detach();
+        std::thread([this] { presentFrames(); }).detach();
+    }
+
+private:
+    void presentFrames()
+    {
+        std::vector<Cell> shown;
+        std::uint64_t shownGeneration = ~std::uint64_t{0};
+        std::string out;
+        for (;;) {
+            std::this_thread::sleep_for(kFrameInterval);
+            if (screen().generation() == shownGeneration && !m_redrawAll.load())
+                continue;
+            int columns, rows;
+            std::uint64_t generation;
+            auto wanted = screen().snapshot(columns, rows, generation);
+            if (m_redrawAll.exchange(false) || shown.size() != wanted.size()) {
+                shown.clear();
+                out = "\x1b[0m\x1b[2J";
+            } else {
+                out.clear();
+            }
+            RenderFrame(shown, wanted, columns, rows, m_depth, out);
+            {
+                std::lock_guard lock(g_writeMutex);
+                if (!g_active.load())
+                    return;
+                WriteAll(STDOUT_FILENO, out.data(), out.size());
+            }
+            shown = std::move(wanted);
+            shownGeneration = generation;
+        }
+    }
+
+    void readInput()
+    {
+        std::string pending;
+        std::vector<InputEvent> events;
+        char buffer[4096];
+        for (;;) {
+            pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wakePipe[0], POLLIN, 0}};
+            int timeout = pending.empty() ? -1 : kEscapeWaitMs;
+            int ready = ::poll(fds, 2, timeout);
+            if (ready < 0) {
+                if (errno == EINTR)
+                    continue;
+                return;
+            }
+            if (fds[1].revents & POLLIN) {
+                char signals[64];
+                ssize_t n = ::read(g_wakePipe[0], signals, sizeof signals);
+                for (ssize_t i = 0; i < n; ++i)
+                    handleSignal(signals[i]);
+            }
+            bool atEnd = ready == 0;
+            if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+                ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+                if (n <= 0 && errno != EINTR && errno != EAGAIN) {
+                    // The terminal is gone: the same as a hang-up.
+                    deliverClose();
+                    return;
+                }
+                if (n > 0)
+                    pending.append(buffer, static_cast<std::size_t>(n));
+            }
+            if (pending.empty())
+                continue;
+            events.clear();
+            std::size_t used = DecodeTerminalInput(pending, atEnd, events);
+            pending.erase(0, used);
+            for (const InputEvent& event : events)
+                deliver(event);
+        }
+    }
+
+    void handleSignal(char what)
+    {
+        if (what == 'c') {
+            deliverClose();
+            return;
+        }
+        int columns, rows;
+        if (!ScreenSize(columns, rows))
+            return;
+        m_redrawAll.store(true);
+        InputEvent resize;
+        resize.kind = InputKind::Resize;
+        resize.x = columns * kCharWidth;
+        resize.y = rows * kCharHeight;
+        deliver(resize);
+    }
+
+    void deliverClose()
+    {
+        InputEvent close;
+        close.kind = InputKind::Close;
+        deliver(close);
+    }
+
+    ColourDepth m_depth;
+    std::atomic<bool> m_presentWanted{false};
+    std::atomic<bool> m_redrawAll{false};
+};
+
+} // namespace
+
+void RestoreTerminal()
+{
+    std::lock_guard lock(g_writeMutex);
+    RestoreNow();
+}
+
+std::unique_ptr<Display> CreateTerminalDisplay()
+{
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
+        return nullptr;
+    int columns, rows;
+    if (!ScreenSize(columns, rows))
+        return nullptr;
+    if (::tcgetattr(STDIN_FILENO, &g_saved) != 0)
+        return nullptr;
+    if (::pipe2(g_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return nullptr;
+
+    // Raw: every key reaches the program, Ctrl+C, Ctrl+Z and Ctrl+S included.
+    termios raw = g_saved;
+    raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_cflag |= CS8;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0)
+        return nullptr;
+    g_active.store(true);
+    WriteAll(STDOUT_FILENO, kEnter, sizeof kEnter - 1);
+
+    for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
+        Install(signal, OnCrash);
+    for (int signal : {SIGHUP, SIGTERM, SIGINT, SIGQUIT})
+        Install(signal, OnCloseSignal);
+    Install(SIGWINCH, OnResizeSignal);
+    std::atexit(RestoreTerminal);
+
+    auto display = std::make_unique<TerminalDisplay>(columns, rows);
+    display->start();
+    return display;
+}
+
+} // namespace zx::display

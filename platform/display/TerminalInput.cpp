@@ -1,0 +1,246 @@
+#include "platform/display/TerminalInput.h"
+
+#include "platform/display/Canvas.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace zx::display {
+namespace {
+
+// The platform's virtual key numbers, the ones a terminal can produce.
+namespace vk {
+constexpr int Back = 0x08, Tab = 0x09, Return = 0x0D, Escape = 0x1B, Space = 0x20;
+constexpr int Prior = 0x21, Next = 0x22, End = 0x23, Home = 0x24;
+constexpr int Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28, Insert = 0x2D, Delete = 0x2E;
+constexpr int F1 = 0x70;
+constexpr int Oem1 = 0xBA; // punctuation keys all map to one code; their character is what matters
+} // namespace vk
+
+InputEvent Key(int virtualKey, char character, bool shift = false, bool control = false, bool alt = false)
+{
+    InputEvent e;
+    e.kind = InputKind::Key;
+    e.virtualKey = virtualKey;
+    e.character = character;
+    e.shift = shift;
+    e.control = control;
+    e.alt = alt;
+    return e;
+}
+
+InputEvent KeyForByte(unsigned char b, bool alt)
+{
+    switch (b) {
+    case 0x0D:
+    case 0x0A:
+        return Key(vk::Return, '\r', false, false, alt);
+    case 0x09:
+        return Key(vk::Tab, '\t', false, false, alt);
+    case 0x7F:
+    case 0x08:
+        return Key(vk::Back, '\b', false, false, alt);
+    case 0x1B:
+        return Key(vk::Escape, 0x1B, false, false, alt);
+    case 0x00:
+        return Key(vk::Space, 0, false, true, alt);
+    default:
+        break;
+    }
+    if (b <= 26) // Ctrl + letter: the letter's key, the control character typed
+        return Key('A' + b - 1, static_cast<char>(b), false, true, alt);
+    if (b < 0x20)
+        return Key(vk::Oem1, static_cast<char>(b), false, true, alt);
+    if (std::isupper(b))
+        return Key(b, static_cast<char>(b), true, false, alt);
+    if (std::islower(b))
+        return Key(std::toupper(b), static_cast<char>(b), false, false, alt);
+    if (std::isdigit(b))
+        return Key(b, static_cast<char>(b), false, false, alt);
+    if (b == ' ')
+        return Key(vk::Space, ' ', false, false, alt);
+    return Key(vk::Oem1, static_cast<char>(b), false, false, alt);
+}
+
+// CSI parameters "1;5" → modifier 5 = 1 + (shift 1 | alt 2 | ctrl 4).
+void ApplyModifier(InputEvent& e, int modifier)
+{
+    if (modifier < 2)
+        return;
+    int bits = modifier - 1;
+    e.shift = bits & 1;
+    e.alt = bits & 2;
+    e.control = bits & 4;
+}
+
+int TildeKey(int code)
+{
+    switch (code) {
+    case 1: case 7: return vk::Home;
+    case 2: return vk::Insert;
+    case 3: return vk::Delete;
+    case 4: case 8: return vk::End;
+    case 5: return vk::Prior;
+    case 6: return vk::Next;
+    case 11: case 12: case 13: case 14: case 15: return vk::F1 + (code == 15 ? 4 : code - 11);
+    case 17: case 18: case 19: case 20: case 21: return vk::F1 + 5 + (code - 17);
+    case 23: case 24: return vk::F1 + 10 + (code - 23);
+    default: return 0;
+    }
+}
+
+int LetterKey(char final)
+{
+    switch (final) {
+    case 'A': return vk::Up;
+    case 'B': return vk::Down;
+    case 'C': return vk::Right;
+    case 'D': return vk::Left;
+    case 'H': return vk::Home;
+    case 'F': return vk::End;
+    case 'P': return vk::F1;
+    case 'Q': return vk::F1 + 1;
+    case 'R': return vk::F1 + 2;
+    case 'S': return vk::F1 + 3;
+    case 'Z': return vk::Tab; // back-tab: Shift+Tab
+    default: return 0;
+    }
+}
+
+bool ParseNumbers(std::string_view text, int* numbers, int capacity, int& count)
+{
+    count = 0;
+    while (!text.empty()) {
+        if (count == capacity)
+            return false;
+        auto semi = text.find(';');
+        auto part = text.substr(0, semi);
+        int value = 0;
+        if (!part.empty()) {
+            auto [p, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+            if (ec != std::errc() || p != part.data() + part.size())
+                return false;
+        }
+        numbers[count++] = value;
+        if (semi == std::string_view::npos)
+            break;
+        text.remove_prefix(semi + 1);
+    }
+    return true;
+}
+
+void DecodeMouse(std::string_view params, char final, std::vector<InputEvent>& out)
+{
+    int n[3];
+    int count;
+    if (!ParseNumbers(params, n, 3, count) || count != 3 || n[1] < 1 || n[2] < 1)
+        return;
+    InputEvent e;
+    e.kind = InputKind::Mouse;
+    int code = n[0];
+    e.shift = code & 4;
+    e.alt = code & 8;
+    e.control = code & 16;
+    // Cell (1-based) to the pixel at the cell's centre.
+    e.x = (n[1] - 1) * kCharWidth + kCharWidth / 2;
+    e.y = (n[2] - 1) * kCharHeight + kCharHeight / 2;
+    int low = code & 3;
+    if (code & 64) {
+        e.action = low == 0 ? MouseAction::WheelUp : low == 1 ? MouseAction::WheelDown : MouseAction::Move;
+        if (low > 1)
+            return; // horizontal wheel: nothing uses it
+    } else if (code & 32) {
+        e.action = MouseAction::Move;
+        e.button = low == 0 ? MouseButton::Left : low == 1 ? MouseButton::Middle : low == 2 ? MouseButton::Right
+                                                                                            : MouseButton::None;
+    } else {
+        e.action = final == 'M' ? MouseAction::Press : MouseAction::Release;
+        e.button = low == 0 ? MouseButton::Left : low == 1 ? MouseButton::Middle : MouseButton::Right;
+        if (low == 3)
+            return;
+    }
+    out.push_back(e);
+}
+
+void DecodeCsi(std::string_view params, char final, std::vector<InputEvent>& out)
+{
+    if (!params.empty() && params[0] == '<') {
+        if (final == 'M' || final == 'm')
+            DecodeMouse(params.substr(1), final, out);
+        return;
+    }
+    int n[4];
+    int count;
+    if (!ParseNumbers(params, n, 4, count))
+        return;
+    if (final == '~') {
+        int key = count > 0 ? TildeKey(n[0]) : 0;
+        if (key == 0)
+            return;
+        InputEvent e = Key(key, 0);
+        if (count > 1)
+            ApplyModifier(e, n[1]);
+        out.push_back(e);
+        return;
+    }
+    int key = LetterKey(final);
+    if (key == 0)
+        return;
+    InputEvent e = Key(key, final == 'Z' ? '\t' : 0);
+    if (final == 'Z')
+        e.shift = true;
+    if (count > 1)
+        ApplyModifier(e, n[1]);
+    out.push_back(e);
+}
+
+} // namespace
+
+std::size_t DecodeTerminalInput(std::string_view bytes, bool atEnd, std::vector<InputEvent>& out)
+{
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        auto b = static_cast<unsigned char>(bytes[i]);
+        if (b != 0x1B) {
+            out.push_back(KeyForByte(b, false));
+            ++i;
+            continue;
+        }
+        if (i + 1 >= bytes.size()) {
+            if (!atEnd)
+                break;
+            out.push_back(KeyForByte(0x1B, false));
+            ++i;
+            continue;
+        }
+        char next = bytes[i + 1];
+        if (next == '[' || next == 'O') {
+            // Parameters and intermediates, then one final byte in 0x40..0x7E.
+            std::size_t j = i + 2;
+            while (j < bytes.size() && static_cast<unsigned char>(bytes[j]) >= 0x20 &&
+                   static_cast<unsigned char>(bytes[j]) < 0x40)
+                ++j;
+            if (j >= bytes.size()) {
+                if (!atEnd)
+                    break;
+                i = j; // a cut-off sequence with nothing more coming is dropped
+                continue;
+            }
+            char final = bytes[j];
+            if (static_cast<unsigned char>(final) >= 0x40 && static_cast<unsigned char>(final) <= 0x7E) {
+                if (next == '[')
+                    DecodeCsi(bytes.substr(i + 2, j - i - 2), final, out);
+                else if (int key = LetterKey(final))
+                    out.push_back(Key(key, 0));
+            }
+            i = j + 1;
+            continue;
+        }
+        // ESC + byte: the byte typed with Alt.
+        out.push_back(KeyForByte(static_cast<unsigned char>(next), true));
+        i += 2;
+    }
+    return i;
+}
+
+} // namespace zx::display

@@ -1,0 +1,14 @@
+#pragma once
+// What the window manager needs of device contexts: one over a screen canvas
+// with the window's origin and visible box.
+#include "platform/display/Canvas.h"
+#include "platform/gdi32/gdi32.h"
+
+namespace zx::gdi {
+
+HDC CreateScreenDC(display::Canvas& canvas, POINT origin, display::PixelRect clip, void* window);
+// Frees a DC made by CreateScreenDC; false when it is not one.
+bool ReleaseScreenDC(HDC dc);
+void* WindowOfDC(HDC dc);
+
+} // namespace zx::gdi

@@ -1,0 +1,92 @@
+#pragma once
+// The drawing objects behind the handles: brushes, fonts, bitmaps and device
+// contexts, in one process-wide table. Stock objects live for the whole run;
+// DeleteObject on them succeeds and does nothing, as the platform's does.
+#include <memory>
+#include <vector>
+
+#include "platform/display/Canvas.h"
+#include "platform/gdi32/gdi32.h"
+
+namespace zx::gdi {
+
+using display::PixelRect;
+using display::Rgb;
+
+struct GdiObject {
+    virtual ~GdiObject() = default;
+    virtual DWORD type() const = 0;
+    bool stock = false;
+};
+
+struct Brush final : GdiObject {
+    explicit Brush(COLORREF c, bool hollow = false) : colour(c), hollow(hollow) {}
+    DWORD type() const override { return OBJ_BRUSH; }
+    COLORREF colour;
+    bool hollow;
+};
+
+struct Font final : GdiObject {
+    DWORD type() const override { return OBJ_FONT; }
+};
+
+struct Pen final : GdiObject {
+    DWORD type() const override { return OBJ_PEN; }
+};
+
+struct Bitmap final : GdiObject {
+    Bitmap(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, 0) {}
+    DWORD type() const override { return OBJ_BITMAP; }
+    display::Image image() const { return {width, height, pixels}; }
+    int width;
+    int height;
+    std::vector<Rgb> pixels;
+};
+
+// What a device context draws on: a screen canvas or a selected bitmap.
+struct DrawState {
+    POINT origin{0, 0}; // canvas position of logical (0, 0)
+    PixelRect clip;     // in canvas coordinates
+    COLORREF textColour = RGB(0, 0, 0);
+    COLORREF backColour = RGB(255, 255, 255);
+    int backMode = OPAQUE;
+    std::shared_ptr<Brush> brush;
+    std::shared_ptr<Font> font;
+    HGDIOBJ brushHandle = nullptr; // what SelectObject hands back
+    HGDIOBJ fontHandle = nullptr;
+};
+
+struct DeviceContext final : GdiObject {
+    DWORD type() const override { return memory ? OBJ_MEMDC : OBJ_DC; }
+    display::Canvas* canvas = nullptr;
+    bool memory = false;
+    void* window = nullptr;
+    std::shared_ptr<Bitmap> bitmap;                 // memory DCs: the selected bitmap
+    HGDIOBJ bitmapHandle = nullptr;
+    std::unique_ptr<display::Canvas> bitmapCanvas;  // memory DCs: drawing on it
+    DrawState state;
+    std::vector<DrawState> saved;
+
+    PixelRect toCanvas(const RECT& r) const
+    {
+        return {r.left + state.origin.x, r.top + state.origin.y, r.right + state.origin.x, r.bottom + state.origin.y};
+    }
+};
+
+HGDIOBJ InsertObject(std::shared_ptr<GdiObject> object);
+std::shared_ptr<GdiObject> LookupObject(HGDIOBJ handle);
+bool RemoveObject(HGDIOBJ handle);
+template <class T>
+std::shared_ptr<T> LookupAs(HGDIOBJ handle)
+{
+    return std::dynamic_pointer_cast<T>(LookupObject(handle));
+}
+std::shared_ptr<DeviceContext> LookupDC(HDC dc);
+// A brush handle, a stock brush, or a system colour index + 1 (the form
+// window classes give their background in).
+std::shared_ptr<Brush> ResolveBrush(HBRUSH brush);
+void InitialiseState(DrawState& state);
+
+std::unique_ptr<display::Canvas> CreateBitmapCanvas(std::shared_ptr<Bitmap> bitmap);
+
+} // namespace zx::gdi

@@ -1,0 +1,173 @@
+#include "platform/user32/MessageQueue.h"
+
+#include <algorithm>
+
+#include "platform/user32/WindowManager.h"
+
+namespace zx::user32 {
+
+bool ThreadQueue::enqueueSent(const std::shared_ptr<SentMessage>& message)
+{
+    {
+        std::lock_guard lock(mutex);
+        if (!m_alive)
+            return false;
+        sent.push_back(message);
+    }
+    notify();
+    return true;
+}
+
+bool ThreadQueue::hasSent()
+{
+    std::lock_guard lock(mutex);
+    return !sent.empty();
+}
+
+bool ThreadQueue::serveSentMessages()
+{
+    bool served = false;
+    for (;;) {
+        std::shared_ptr<SentMessage> message;
+        {
+            std::lock_guard lock(mutex);
+            if (sent.empty())
+                return served;
+            message = std::move(sent.front());
+            sent.pop_front();
+        }
+        served = true;
+        WNDPROC proc = ProcedureOf(message->window, threadId);
+        if (!proc) {
+            message->complete(0); // destroyed between queuing and serving
+            continue;
+        }
+        ++sendDepth;
+        LRESULT result = proc(message->window, message->message, message->wParam, message->lParam);
+        --sendDepth;
+        message->complete(result);
+    }
+}
+
+bool ThreadQueue::withdraw(const std::shared_ptr<SentMessage>& message)
+{
+    std::lock_guard lock(mutex);
+    auto it = std::find(sent.begin(), sent.end(), message);
+    if (it == sent.end())
+        return false;
+    sent.erase(it);
+    return true;
+}
+
+void ThreadQueue::abandonSentTo(HWND window)
+{
+    std::vector<std::shared_ptr<SentMessage>> abandoned;
+    {
+        std::lock_guard lock(mutex);
+        for (auto it = sent.begin(); it != sent.end();) {
+            if ((*it)->window == window) {
+                abandoned.push_back(std::move(*it));
+                it = sent.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (auto& message : abandoned)
+        message->complete(0);
+}
+
+bool ThreadQueue::enqueuePosted(const MSG& msg)
+{
+    {
+        std::lock_guard lock(mutex);
+        if (!m_alive)
+            return false;
+        posted.push_back(msg);
+    }
+    notify();
+    return true;
+}
+
+bool ThreadQueue::enqueueInput(const InputMessage& message)
+{
+    {
+        std::lock_guard lock(mutex);
+        if (!m_alive)
+            return false;
+        input.push_back(message);
+    }
+    notify();
+    return true;
+}
+
+void ThreadQueue::postQuit(int code)
+{
+    {
+        std::lock_guard lock(mutex);
+        quitPosted = true;
+        quitCode = code;
+    }
+    notify();
+}
+
+void ThreadQueue::removePostedFor(HWND window)
+{
+    std::lock_guard lock(mutex);
+    std::erase_if(posted, [&](const MSG& m) { return m.hwnd == window; });
+    std::erase_if(input, [&](const InputMessage& m) { return m.msg.hwnd == window; });
+    std::erase_if(timers, [&](const Timer& t) { return t.window == window; });
+}
+
+void ThreadQueue::shutDown()
+{
+    std::deque<std::shared_ptr<SentMessage>> abandoned;
+    {
+        std::lock_guard lock(mutex);
+        m_alive = false;
+        abandoned.swap(sent);
+        posted.clear();
+        input.clear();
+        timers.clear();
+    }
+    for (auto& message : abandoned)
+        message->complete(0);
+}
+
+bool ThreadQueue::alive()
+{
+    std::lock_guard lock(mutex);
+    return m_alive;
+}
+
+namespace {
+
+// Shuts the queue down when its thread ends: the thread's windows go away
+// and every sender still waiting on them is released with 0.
+struct QueueHolder {
+    std::shared_ptr<ThreadQueue> queue;
+    ~QueueHolder()
+    {
+        if (!queue)
+            return;
+        queue->shutDown();
+        ForgetWindowsOfThread(queue->threadId);
+    }
+};
+
+thread_local QueueHolder t_queue;
+
+} // namespace
+
+std::shared_ptr<ThreadQueue> CurrentQueueShared()
+{
+    if (!t_queue.queue) {
+        t_queue.queue = std::make_shared<ThreadQueue>(GetCurrentThreadId());
+        RegisterQueue(t_queue.queue);
+    }
+    return t_queue.queue;
+}
+
+ThreadQueue& CurrentQueue() { return *CurrentQueueShared(); }
+
+} // namespace zx::user32

@@ -1,0 +1,123 @@
+#pragma once
+// One message queue per thread that uses windows. Two paths reach it and the
+// code keeps them apart:
+//  - the send path (request and reply): a SentMessage waits in `sent` until
+//    the owner thread serves it; the sender sleeps on the message itself;
+//  - the post path (fire and forget): a MSG appended to `posted` or `input`.
+// The queue is a Waitable whose signal means "something changed": waiters
+// re-check their own condition after every wake, so no change is missed.
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "platform/kernel32/KernelObject.h"
+#include "platform/user32/user32.h"
+
+namespace zx::user32 {
+
+using zx::kernel::Clock;
+
+class SentMessage final : public zx::kernel::Waitable {
+public:
+    SentMessage(HWND w, UINT m, WPARAM wp, LPARAM lp) : window(w), message(m), wParam(wp), lParam(lp) {}
+    bool tryAcquire() override { return m_done.load(std::memory_order_acquire); }
+    bool done() const { return m_done.load(std::memory_order_acquire); }
+    // Called exactly once, by the thread that took the message off the
+    // queue (served, or abandoned because its window or thread went away).
+    void complete(LRESULT value)
+    {
+        m_result = value;
+        m_done.store(true, std::memory_order_release);
+        wakeWaiters();
+    }
+    LRESULT result() const { return m_result; }
+
+    const HWND window;
+    const UINT message;
+    const WPARAM wParam;
+    const LPARAM lParam;
+
+private:
+    std::atomic<bool> m_done{false};
+    LRESULT m_result = 0;
+};
+
+struct InputMessage {
+    MSG msg;
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+    bool leftButton = false;
+    bool rightButton = false;
+};
+
+struct Timer {
+    HWND window;
+    UINT_PTR id;
+    std::chrono::milliseconds period;
+    TIMERPROC proc;
+    Clock::time_point due;
+};
+
+class ThreadQueue final : public zx::kernel::Waitable {
+public:
+    explicit ThreadQueue(DWORD threadId) : threadId(threadId) {}
+    bool tryAcquire() override { return m_activity.exchange(false); }
+    void notify()
+    {
+        m_activity.store(true);
+        wakeWaiters();
+    }
+
+    // --- send path ---
+    // False when the queue's thread has ended; the message is then not queued.
+    bool enqueueSent(const std::shared_ptr<SentMessage>& message);
+    // Serves every message waiting in `sent`, on the owner thread. Returns
+    // whether any was served.
+    bool serveSentMessages();
+    // Takes a message back before it was served; false when the owner
+    // already took it (the owner then completes it).
+    bool withdraw(const std::shared_ptr<SentMessage>& message);
+    // Completes with 0 the waiting messages for a window being destroyed.
+    void abandonSentTo(HWND window);
+    bool hasSent();
+
+    // --- post path ---
+    bool enqueuePosted(const MSG& msg);
+    bool enqueueInput(const InputMessage& input);
+    void postQuit(int code);
+    void removePostedFor(HWND window);
+
+    // The thread is ending: nothing more is queued, waiting senders get 0.
+    void shutDown();
+    bool alive();
+
+    const DWORD threadId;
+    std::mutex mutex; // guards everything below
+    std::deque<std::shared_ptr<SentMessage>> sent;
+    std::deque<MSG> posted;
+    std::deque<InputMessage> input;
+    std::vector<Timer> timers;
+    bool quitPosted = false;
+    int quitCode = 0;
+
+    // Owner thread only.
+    Clock::time_point nextPaint{};
+    bool paintRoundOpen = false;
+    std::uint64_t paintRoundLimit = 0;
+    int sendDepth = 0; // > 0 while serving a message sent by another thread
+
+private:
+    std::atomic<bool> m_activity{false};
+    bool m_alive = true;
+};
+
+// The calling thread's queue, made on first use and shut down when the
+// thread ends.
+ThreadQueue& CurrentQueue();
+std::shared_ptr<ThreadQueue> CurrentQueueShared();
+
+} // namespace zx::user32

@@ -1,0 +1,204 @@
+#include "platform/display/Display.h"
+#include "platform/gdi32/DeviceContext.h"
+#include "platform/user32/WindowManager.h"
+
+using namespace zx::user32;
+
+namespace {
+
+RECT ClientOf(const Window& w) { return {0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top}; }
+
+zx::display::PixelRect ToPixels(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+// A DC over the window's client area on the screen, clipped to what of it
+// is visible (and to `limit`, in client coordinates, when given).
+HDC ScreenDC(const Window& w, const RECT* limit)
+{
+    RECT origin = ScreenRectOf(w);
+    RECT box = VisibleBoxOf(w);
+    if (limit) {
+        RECT part = *limit;
+        OffsetRect(&part, origin.left, origin.top);
+        IntersectRect(&box, &box, &part);
+    }
+    return zx::gdi::CreateScreenDC(zx::display::CurrentDisplay().screen(), POINT{origin.left, origin.top},
+                                   ToPixels(box), w.handle);
+}
+
+} // namespace
+
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase)
+{
+    if (!window) {
+        InvalidateEverything();
+        return TRUE;
+    }
+    auto lock = Lock();
+    Window* w = Find(window);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    InvalidateLocked(*w, rect ? *rect : ClientOf(*w), erase != FALSE);
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND window, const RECT* rect)
+{
+    auto lock = Lock();
+    Window* w = Find(window);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (!w->invalid)
+        return TRUE;
+    // A bounding box can only shrink when the validated part covers it
+    // across one whole side.
+    RECT left;
+    if (!rect || !SubtractRect(&left, &w->update, rect)) {
+        w->invalid = false;
+        w->erase = false;
+        w->update = {};
+    } else {
+        w->update = left;
+    }
+    return TRUE;
+}
+
+BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL)
+{
+    auto lock = Lock();
+    Window* w = Find(window);
+    if (!w)
+        return FALSE;
+    if (rect)
+        *rect = w->invalid ? w->update : RECT{};
+    return w->invalid ? TRUE : FALSE;
+}
+
+BOOL UpdateWindow(HWND window)
+{
+    {
+        auto lock = Lock();
+        Window* w = Find(window);
+        if (!w) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        if (!w->invalid || !IsShown(*w) || IsUnderLockedWindow(*w))
+            return TRUE;
+    }
+    SendMessageA(window, WM_PAINT, 0, 0);
+    return TRUE;
+}
+
+BOOL RedrawWindow(HWND window, const RECT* rect, void*, UINT flags)
+{
+    if (flags & RDW_INVALIDATE)
+        InvalidateRect(window, rect, (flags & RDW_ERASE) ? TRUE : FALSE);
+    if (flags & RDW_VALIDATE)
+        ValidateRect(window, rect);
+    if (flags & RDW_UPDATENOW)
+        UpdateWindow(window);
+    return TRUE;
+}
+
+BOOL LockWindowUpdate(HWND window)
+{
+    std::shared_ptr<ThreadQueue> wake;
+    {
+        auto lock = Lock();
+        auto& m = Manager();
+        if (window) {
+            if (!Find(window)) {
+                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+                return FALSE;
+            }
+            if (m.locked && m.locked != window) {
+                SetLastError(ERROR_ACCESS_DENIED); // one locked window at a time
+                return FALSE;
+            }
+            m.locked = window;
+            return TRUE;
+        }
+        if (Window* w = Find(m.locked))
+            wake = w->queue;
+        m.locked = nullptr;
+    }
+    // What was invalidated while locked can now be painted.
+    if (wake)
+        wake->notify();
+    return TRUE;
+}
+
+HDC BeginPaint(HWND window, LPPAINTSTRUCT paint)
+{
+    if (!paint) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    *paint = {};
+    bool erase;
+    HDC dc;
+    {
+        auto lock = Lock();
+        Window* w = Find(window);
+        if (!w) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return nullptr;
+        }
+        // The update region is taken over by this paint and is valid again.
+        paint->rcPaint = w->invalid ? w->update : RECT{};
+        erase = w->invalid && w->erase;
+        w->invalid = false;
+        w->erase = false;
+        w->update = {};
+        dc = ScreenDC(*w, &paint->rcPaint);
+    }
+    paint->hdc = dc;
+    if (erase)
+        paint->fErase = SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
+    return dc;
+}
+
+BOOL EndPaint(HWND, const PAINTSTRUCT* paint)
+{
+    if (!paint)
+        return FALSE;
+    zx::gdi::ReleaseScreenDC(paint->hdc);
+    zx::display::CurrentDisplay().present();
+    return TRUE;
+}
+
+HDC GetDC(HWND window)
+{
+    auto lock = Lock();
+    if (!window) {
+        auto& screen = zx::display::CurrentDisplay().screen();
+        return zx::gdi::CreateScreenDC(screen, POINT{0, 0}, {0, 0, screen.width(), screen.height()}, nullptr);
+    }
+    Window* w = Find(window);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    return ScreenDC(*w, nullptr);
+}
+
+int ReleaseDC(HWND, HDC dc)
+{
+    if (!zx::gdi::ReleaseScreenDC(dc))
+        return 0;
+    zx::display::CurrentDisplay().present();
+    return 1;
+}
+
+HWND WindowFromDC(HDC dc) { return static_cast<HWND>(zx::gdi::WindowOfDC(dc)); }
+
+BOOL ScrollWindow(HWND window, int, int, const RECT* scroll, const RECT*)
+{
+    // Nothing is moved on the screen: the scrolled part is painted again,
+    // which on a cell screen costs about as much as moving it.
+    return InvalidateRect(window, scroll, TRUE);
+}

@@ -1,0 +1,224 @@
+#include "platform/user32/Retrieval.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/user32/WindowManager.h"
+
+namespace zx::user32 {
+namespace {
+
+// Paint rounds: all windows invalid when a round opens are painted in it;
+// the next round opens a frame later. That bounds repainting to the frame
+// rate while messages stream in, and a quiet queue still paints at once.
+constexpr auto kFrameInterval = std::chrono::milliseconds(16);
+
+thread_local DWORD t_messageTime = 0;
+
+DWORD NowMilliseconds()
+{
+    return static_cast<DWORD>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count());
+}
+
+bool InRange(const Filter& f, UINT message)
+{
+    if (f.min == 0 && f.max == 0)
+        return true;
+    return message >= f.min && message <= f.max;
+}
+
+// The windows a window filter admits: the window and its descendants.
+std::unordered_set<HWND> AdmittedWindows(HWND window)
+{
+    std::unordered_set<HWND> admitted;
+    if (!window || window == reinterpret_cast<HWND>(-1))
+        return admitted;
+    auto lock = Lock();
+    std::vector<HWND> pending{window};
+    while (!pending.empty()) {
+        HWND h = pending.back();
+        pending.pop_back();
+        admitted.insert(h);
+        if (Window* w = Find(h))
+            pending.insert(pending.end(), w->children.begin(), w->children.end());
+    }
+    return admitted;
+}
+
+bool WindowAdmitted(const Filter& f, const std::unordered_set<HWND>& admitted, HWND window)
+{
+    if (!f.window)
+        return true;
+    if (f.window == reinterpret_cast<HWND>(-1))
+        return window == nullptr;
+    return admitted.contains(window);
+}
+
+bool PaintEligible(const Window& w, DWORD threadId)
+{
+    return w.threadId == threadId && w.invalid && !w.destroying && IsShown(w) && !IsUnderLockedWindow(w);
+}
+
+bool RetrievePaint(ThreadQueue& q, MSG* out, const Filter& f, const std::unordered_set<HWND>& admitted)
+{
+    auto now = Clock::now();
+    auto lock = Lock();
+    auto& m = Manager();
+    if (!q.paintRoundOpen) {
+        if (now < q.nextPaint)
+            return false;
+        q.paintRoundLimit = m.invalidationSequence;
+    }
+    Window* first = nullptr;
+    for (auto& [handle, w] : m.windows)
+        if (PaintEligible(*w, q.threadId) && w->invalidSince <= q.paintRoundLimit &&
+            WindowAdmitted(f, admitted, handle) && (!first || w->order < first->order))
+            first = w.get();
+    if (!first) {
+        if (q.paintRoundOpen) {
+            q.paintRoundOpen = false;
+            q.nextPaint = now + kFrameInterval;
+        }
+        return false;
+    }
+    q.paintRoundOpen = true;
+    *out = MSG{first->handle, WM_PAINT, 0, 0, NowMilliseconds(), m.cursor};
+    return true;
+}
+
+bool RetrieveTimer(ThreadQueue& q, MSG* out, const Filter& f, const std::unordered_set<HWND>& admitted, bool remove)
+{
+    auto now = Clock::now();
+    std::lock_guard lock(q.mutex);
+    Timer* due = nullptr;
+    for (Timer& t : q.timers)
+        if (t.due <= now && WindowAdmitted(f, admitted, t.window) && (!due || t.due < due->due))
+            due = &t;
+    if (!due)
+        return false;
+    *out = MSG{due->window, WM_TIMER, due->id, reinterpret_cast<LPARAM>(due->proc), NowMilliseconds(), {}};
+    if (remove)
+        due->due = now + due->period;
+    return true;
+}
+
+} // namespace
+
+KeyState& ThreadKeyState()
+{
+    thread_local KeyState state;
+    return state;
+}
+
+bool RetrieveMessage(ThreadQueue& q, MSG* out, const Filter& f, bool remove)
+{
+    for (;;) {
+        q.serveSentMessages();
+        auto admitted = AdmittedWindows(f.window);
+        bool handledInternal = false;
+        {
+            std::unique_lock lock(q.mutex);
+            if (f.kinds & QS_POSTMESSAGE) {
+                auto it = std::find_if(q.posted.begin(), q.posted.end(), [&](const MSG& m) {
+                    return (m.hwnd == nullptr && m.message == kDisplayResized) ||
+                           (WindowAdmitted(f, admitted, m.hwnd) && InRange(f, m.message));
+                });
+                if (it != q.posted.end()) {
+                    if (it->hwnd == nullptr && it->message == kDisplayResized) {
+                        q.posted.erase(it);
+                        handledInternal = true;
+                    } else {
+                        *out = *it;
+                        if (remove)
+                            q.posted.erase(it);
+                        t_messageTime = out->time;
+                        return true;
+                    }
+                }
+            }
+            if (!handledInternal && q.quitPosted && InRange(f, WM_QUIT)) {
+                *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0, NowMilliseconds(), {}};
+                if (remove)
+                    q.quitPosted = false;
+                return true;
+            }
+            if (!handledInternal) {
+                auto it = std::find_if(q.input.begin(), q.input.end(), [&](const InputMessage& m) {
+                    bool key = m.msg.message >= WM_KEYFIRST && m.msg.message <= WM_KEYLAST;
+                    UINT kind = key ? QS_KEY : QS_MOUSE;
+                    return (f.kinds & kind) && WindowAdmitted(f, admitted, m.msg.hwnd) && InRange(f, m.msg.message);
+                });
+                if (it != q.input.end()) {
+                    *out = it->msg;
+                    if (remove) {
+                        ThreadKeyState() = KeyState{it->shift, it->control, it->alt, it->leftButton, it->rightButton};
+                        q.input.erase(it);
+                    }
+                    t_messageTime = out->time;
+                    return true;
+                }
+            }
+        }
+        if (handledInternal) {
+            HandleDisplayResized();
+            continue;
+        }
+        if ((f.kinds & QS_PAINT) && InRange(f, WM_PAINT) && RetrievePaint(q, out, f, admitted))
+            return true;
+        if ((f.kinds & QS_TIMER) && InRange(f, WM_TIMER) && RetrieveTimer(q, out, f, admitted, remove))
+            return true;
+        return false;
+    }
+}
+
+bool HasMessage(ThreadQueue& q, UINT kinds)
+{
+    {
+        std::lock_guard lock(q.mutex);
+        if ((kinds & QS_POSTMESSAGE) && (!q.posted.empty() || q.quitPosted))
+            return true;
+        for (const InputMessage& m : q.input) {
+            bool key = m.msg.message >= WM_KEYFIRST && m.msg.message <= WM_KEYLAST;
+            if (kinds & (key ? QS_KEY : QS_MOUSE))
+                return true;
+        }
+        auto now = Clock::now();
+        if (kinds & QS_TIMER)
+            for (const Timer& t : q.timers)
+                if (t.due <= now)
+                    return true;
+    }
+    if (kinds & QS_PAINT) {
+        auto now = Clock::now();
+        auto lock = Lock();
+        if (q.paintRoundOpen || now >= q.nextPaint)
+            for (auto& [handle, w] : Manager().windows)
+                if (PaintEligible(*w, q.threadId))
+                    return true;
+    }
+    return false;
+}
+
+std::optional<Clock::time_point> NextWake(ThreadQueue& q)
+{
+    std::optional<Clock::time_point> wake;
+    {
+        std::lock_guard lock(q.mutex);
+        for (const Timer& t : q.timers)
+            if (!wake || t.due < *wake)
+                wake = t.due;
+    }
+    auto lock = Lock();
+    for (auto& [handle, w] : Manager().windows)
+        if (PaintEligible(*w, q.threadId)) {
+            if (!wake || q.nextPaint < *wake)
+                wake = q.nextPaint;
+            break;
+        }
+    return wake;
+}
+
+DWORD CurrentMessageTime() { return t_messageTime; }
+
+} // namespace zx::user32

@@ -1,0 +1,203 @@
+#include "platform/user32/WindowManager.h"
+
+#include <algorithm>
+
+#include "platform/display/Display.h"
+
+namespace zx::user32 {
+
+WindowManager& Manager()
+{
+    // Never destroyed: threads ending after main still unregister here.
+    static WindowManager* manager = new WindowManager;
+    return *manager;
+}
+
+std::unique_lock<std::mutex> Lock() { return std::unique_lock(Manager().mutex); }
+
+Window* Find(HWND window)
+{
+    auto& windows = Manager().windows;
+    auto it = windows.find(window);
+    return it == windows.end() ? nullptr : it->second.get();
+}
+
+RECT ScreenRectOf(const Window& w)
+{
+    RECT r = w.rect;
+    for (Window* p = Find(w.parent); p; p = Find(p->parent))
+        OffsetRect(&r, p->rect.left, p->rect.top);
+    return r;
+}
+
+bool IsShown(const Window& w)
+{
+    for (const Window* p = &w; p; p = Find(p->parent))
+        if (!(p->style & WS_VISIBLE))
+            return false;
+    return true;
+}
+
+bool IsUnderLockedWindow(const Window& w)
+{
+    HWND locked = Manager().locked;
+    if (!locked)
+        return false;
+    for (const Window* p = &w; p; p = Find(p->parent))
+        if (p->handle == locked)
+            return true;
+    return false;
+}
+
+RECT VisibleBoxOf(const Window& w)
+{
+    RECT box{};
+    if (!IsShown(w) || IsUnderLockedWindow(w))
+        return box;
+    auto& screen = zx::display::CurrentDisplay().screen();
+    RECT bounds{0, 0, screen.width(), screen.height()};
+    box = ScreenRectOf(w);
+    for (Window* p = Find(w.parent); p; p = Find(p->parent)) {
+        RECT r = ScreenRectOf(*p);
+        IntersectRect(&box, &box, &r);
+    }
+    IntersectRect(&box, &box, &bounds);
+    return box;
+}
+
+Window* TopLevelOf(Window* w)
+{
+    while (w && w->parent)
+        w = Find(w->parent);
+    return w;
+}
+
+namespace {
+
+void MarkInvalid(Window& w, const RECT& rect, bool erase)
+{
+    RECT client{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top};
+    RECT part;
+    if (!IntersectRect(&part, &rect, &client))
+        return;
+    if (w.invalid)
+        UnionRect(&w.update, &w.update, &part);
+    else {
+        w.update = part;
+        w.invalid = true;
+        w.invalidSince = ++Manager().invalidationSequence;
+    }
+    w.erase = w.erase || erase;
+    if (w.queue)
+        w.queue->notify();
+}
+
+// rect in w's client coordinates.
+void InvalidateTree(Window& w, const RECT& rect, bool erase)
+{
+    MarkInvalid(w, rect, erase);
+    for (HWND childHandle : w.children) {
+        Window* child = Find(childHandle);
+        if (!child || !(child->style & WS_VISIBLE))
+            continue;
+        RECT inChild = rect;
+        OffsetRect(&inChild, -child->rect.left, -child->rect.top);
+        RECT childClient{0, 0, child->rect.right - child->rect.left, child->rect.bottom - child->rect.top};
+        RECT part;
+        if (IntersectRect(&part, &inChild, &childClient))
+            InvalidateTree(*child, part, true);
+    }
+}
+
+} // namespace
+
+void InvalidateLocked(Window& w, const RECT& rect, bool erase)
+{
+    InvalidateTree(w, rect, erase);
+    // Windows above this one's top-level window redraw the part they cover.
+    Window* top = TopLevelOf(&w);
+    if (!top)
+        return;
+    RECT onScreen = rect;
+    RECT origin = ScreenRectOf(w);
+    OffsetRect(&onScreen, origin.left, origin.top);
+    auto& order = Manager().topLevel;
+    auto it = std::find(order.begin(), order.end(), top->handle);
+    if (it == order.end())
+        return;
+    for (++it; it != order.end(); ++it) {
+        Window* above = Find(*it);
+        if (!above || !(above->style & WS_VISIBLE))
+            continue;
+        RECT part;
+        if (IntersectRect(&part, &onScreen, &above->rect)) {
+            OffsetRect(&part, -above->rect.left, -above->rect.top);
+            InvalidateTree(*above, part, true);
+        }
+    }
+}
+
+void InvalidateEverything()
+{
+    auto lock = Lock();
+    for (HWND handle : Manager().topLevel)
+        if (Window* w = Find(handle); w && (w->style & WS_VISIBLE))
+            InvalidateTree(*w, RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top}, true);
+}
+
+WNDPROC ProcedureOf(HWND window, DWORD threadId)
+{
+    auto lock = Lock();
+    Window* w = Find(window);
+    if (!w || w->threadId != threadId)
+        return nullptr;
+    return w->proc;
+}
+
+void RegisterQueue(const std::shared_ptr<ThreadQueue>& queue)
+{
+    auto lock = Lock();
+    Manager().queues.push_back(queue);
+}
+
+std::shared_ptr<ThreadQueue> MainQueue()
+{
+    auto lock = Lock();
+    for (auto& weak : Manager().queues)
+        if (auto queue = weak.lock(); queue && queue->alive())
+            return queue;
+    return nullptr;
+}
+
+void ForgetWindowsOfThread(DWORD threadId)
+{
+    bool removed = false;
+    {
+        auto lock = Lock();
+        auto& m = Manager();
+        std::vector<HWND> gone;
+        for (auto& [handle, w] : m.windows)
+            if (w->threadId == threadId)
+                gone.push_back(handle);
+        for (HWND handle : gone) {
+            Window* w = Find(handle);
+            if (Window* parent = Find(w->parent))
+                std::erase(parent->children, handle);
+            std::erase(m.topLevel, handle);
+            for (HWND* slot : {&m.focus, &m.active, &m.capture, &m.locked})
+                if (*slot == handle)
+                    *slot = nullptr;
+        }
+        for (HWND handle : gone)
+            m.windows.erase(handle);
+        std::erase_if(m.queues, [&](const std::weak_ptr<ThreadQueue>& q) {
+            auto queue = q.lock();
+            return !queue || queue->threadId == threadId;
+        });
+        removed = !gone.empty();
+    }
+    if (removed)
+        InvalidateEverything();
+}
+
+} // namespace zx::user32

@@ -1,0 +1,90 @@
+#pragma once
+// The window manager's state: classes, the window table and tree, focus,
+// capture, the locked window. One lock guards it all (Lock()); window
+// procedures are never called while it is held.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/user32/MessageQueue.h"
+#include "platform/user32/user32.h"
+
+namespace zx::user32 {
+
+struct WindowClass {
+    WNDCLASSA info{};
+    std::string name;
+    WORD atom = 0;
+};
+
+struct Window {
+    HWND handle = nullptr;
+    std::shared_ptr<WindowClass> windowClass;
+    std::shared_ptr<ThreadQueue> queue;
+    DWORD threadId = 0;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    LONG_PTR id = 0;
+    LONG_PTR userData = 0;
+    HINSTANCE instance = nullptr;
+    HWND parent = nullptr; // child windows only
+    HWND owner = nullptr;  // top-level windows only
+    std::vector<HWND> children; // bottom to top
+    RECT rect{};         // in the parent's client coordinates (screen for top-level)
+    std::string text;
+    bool destroying = false;
+    std::uint64_t order = 0; // creation sequence: parents paint before children
+
+    // Painting: the update region is the bounding box of what was invalidated.
+    bool invalid = false;
+    RECT update{};
+    bool erase = false;
+    std::uint64_t invalidSince = 0;
+};
+
+struct WindowManager {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::shared_ptr<WindowClass>> classes; // by lower-case name
+    WORD nextAtom = 0xC000;
+    std::unordered_map<HWND, std::unique_ptr<Window>> windows;
+    std::vector<HWND> topLevel; // bottom to top
+    std::uintptr_t nextHandle = 0x10000;
+    std::uint64_t nextOrder = 1;
+    std::uint64_t invalidationSequence = 0;
+    HWND focus = nullptr;
+    HWND active = nullptr;
+    HWND capture = nullptr;
+    HWND locked = nullptr;
+    POINT cursor{0, 0};
+    std::vector<std::weak_ptr<ThreadQueue>> queues; // every thread's, first one is the main thread's
+};
+
+WindowManager& Manager();
+std::unique_lock<std::mutex> Lock();
+
+// With the lock held:
+Window* Find(HWND window);
+RECT ScreenRectOf(const Window& w);
+// The part of the screen the window's drawing may reach: its rectangle
+// clipped by every ancestor and the screen (empty when hidden or locked).
+RECT VisibleBoxOf(const Window& w);
+bool IsShown(const Window& w);
+bool IsUnderLockedWindow(const Window& w);
+Window* TopLevelOf(Window* w);
+// Marks part of a window (its client coordinates) for repainting, with the
+// children and higher windows that overlap it, since the screen is shared.
+void InvalidateLocked(Window& w, const RECT& rect, bool erase);
+
+// Without the lock:
+WNDPROC ProcedureOf(HWND window, DWORD threadId);
+void RegisterQueue(const std::shared_ptr<ThreadQueue>& queue);
+void ForgetWindowsOfThread(DWORD threadId);
+std::shared_ptr<ThreadQueue> MainQueue();
+// Repaints every window (after a screen resize, or when a window goes away).
+void InvalidateEverything();
+void ConnectDisplayInput();
+
+} // namespace zx::user32
