@@ -129,15 +129,15 @@ bool SimEngine::runPass(EventSink& sink, const std::vector<std::uint16_t>& proce
                 return false;
             continue;
         }
-        {
-            std::lock_guard lock(m_mutex);
-            if (!current())
-                return false;
-        }
         batch.clear();
         for (std::uint16_t processId : processIds)
             for (std::uint32_t i = 0; i < step.count; ++i)
                 batch.push_back({step.callNumber, processId, FileTimeNow()});
+        // Pushed under the lock: once applyProcessList has returned, no
+        // event of an earlier list can follow.
+        std::lock_guard lock(m_mutex);
+        if (!current())
+            return false;
         sink.push(batch);
     }
     return true;

@@ -1,0 +1,154 @@
+// The sim driver file as the service manager runs it, with a script beside
+// it, through the device wire.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "driver/DriverBuffers.h"
+#include "driver/ZavexIoctl.h"
+#include "platform/advapi32/services.h"
+#include "platform/iomgr/iomgr.h"
+#include "tests/iomgr/TempRuntimeDirectory.h"
+#include "zavexsys/sim/SimServiceTable.h"
+
+namespace {
+
+class SimDaemonTest : public ::testing::Test {
+protected:
+    // Copies the driver file into a folder of its own, with a script.
+    std::string installDriver(const std::string& script)
+    {
+        const std::string folder = runtime.path() + "/driver";
+        std::filesystem::create_directory(folder);
+        std::filesystem::copy_file(ZAVEX_SIM_DRIVER, folder + "/ZAVEX.SYS");
+        std::ofstream(folder + "/zavex-sim.script") << script;
+        return folder + "/ZAVEX.SYS";
+    }
+
+    // Create and start; returns ERROR_SUCCESS or the start's failure.
+    DWORD startService(const std::string& image)
+    {
+        SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+        SC_HANDLE service = CreateServiceA(manager, "ZAVEX", "ZAVEX", SERVICE_ALL_ACCESS, SERVICE_KERNEL_DRIVER,
+                                           SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL, image.c_str(), nullptr,
+                                           nullptr, nullptr, nullptr, nullptr);
+        DWORD result = StartServiceA(service, 0, nullptr) ? ERROR_SUCCESS : GetLastError();
+        CloseServiceHandle(service);
+        CloseServiceHandle(manager);
+        return result;
+    }
+
+    void TearDown() override
+    {
+        if (device != INVALID_HANDLE_VALUE)
+            CloseHandle(device);
+        SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+        SC_HANDLE service = OpenServiceA(manager, "ZAVEX", SERVICE_ALL_ACCESS);
+        SERVICE_STATUS status{};
+        ControlService(service, SERVICE_CONTROL_STOP, &status);
+        DeleteService(service);
+        CloseServiceHandle(service);
+        CloseServiceHandle(manager);
+    }
+
+    void open()
+    {
+        device = CreateFileA(R"(\\.\ZAVEX)", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(device, INVALID_HANDLE_VALUE) << GetLastError();
+    }
+
+    DWORD control(DWORD code, std::span<const BYTE> input, std::span<BYTE> output)
+    {
+        bytes = 0;
+        return DeviceIoControl(device, code, const_cast<BYTE*>(input.data()), static_cast<DWORD>(input.size()),
+                               output.data(), static_cast<DWORD>(output.size()), &bytes, nullptr)
+                   ? ERROR_SUCCESS
+                   : GetLastError();
+    }
+
+    void watch(std::vector<WORD> ids)
+    {
+        std::vector<BYTE> message(4 + 2 * ids.size());
+        message.resize(EncodeProcessListMessage(ids, message));
+        ASSERT_EQ(control(IOCTL_ZAVEX_SET_PROCESS_LIST, message, {}), ERROR_SUCCESS);
+        ASSERT_EQ(control(IOCTL_ZAVEX_APPLY_PROCESS_LIST, {}, {}), ERROR_SUCCESS);
+    }
+
+    // Polls as the capture worker does until count events have come.
+    std::vector<EventRecord> readEvents(std::size_t count)
+    {
+        std::vector<EventRecord> all;
+        std::vector<BYTE> batch(ZAVEX_EVENT_BATCH_SIZE);
+        for (int i = 0; i < 5000 && all.size() < count; ++i) {
+            if (control(IOCTL_ZAVEX_READ_EVENTS, {}, batch) != ERROR_SUCCESS)
+                break;
+            const std::span<const BYTE> reply(batch.data(), bytes);
+            for (std::size_t r = 0; r < EventBatchCount(reply); ++r)
+                all.push_back(DecodeEventRecord(reply, r));
+            if (all.size() < count)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return all;
+    }
+
+    TempRuntimeDirectory runtime;
+    HANDLE device = INVALID_HANDLE_VALUE;
+    DWORD bytes = 0;
+};
+
+TEST_F(SimDaemonTest, AScriptedWorkloadComesBackThroughTheDevice)
+{
+    ASSERT_EQ(startService(installDriver("call 7 x3\ncall 9\nend\n")), ERROR_SUCCESS);
+    open();
+    std::vector<BYTE> table(ZAVEX_SERVICE_TABLE_REPLY_SIZE);
+    ASSERT_EQ(control(IOCTL_ZAVEX_GET_SERVICE_TABLE, {}, table), ERROR_SUCCESS);
+    EXPECT_EQ(DecodeServiceTableReply(std::span(table).first(bytes)), zavexsys::sim::SimServiceTable());
+
+    std::vector<BYTE> batch(ZAVEX_EVENT_BATCH_SIZE);
+    ASSERT_EQ(control(IOCTL_ZAVEX_READ_EVENTS, {}, batch), ERROR_SUCCESS);
+    EXPECT_EQ(bytes, 2u) << "nothing is watched yet: an empty batch at once";
+
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    const ULONGLONG before = (static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    watch({100, 200});
+    const auto events = readEvents(8);
+    ASSERT_EQ(events.size(), 8u);
+    for (std::size_t i = 0; i < 8; ++i) {
+        const WORD call = i < 6 ? 7 : 9;
+        const WORD pid = (i < 6 ? i / 3 : i - 6) == 0 ? 100 : 200;
+        EXPECT_EQ(events[i].callNumber, call) << i;
+        EXPECT_EQ(events[i].processId, pid) << i;
+        EXPECT_GE(events[i].timeStamp, before) << i;
+    }
+}
+
+TEST_F(SimDaemonTest, ControlCodesAreCheckedOverTheWire)
+{
+    ASSERT_EQ(startService(installDriver("call 1\nsleep 50\n")), ERROR_SUCCESS);
+    open();
+    const BYTE parameter[] = {0xF4, 0x01, 0, 0};
+    EXPECT_EQ(control(IOCTL_ZAVEX_SET_READ_PARAMETER, parameter, {}), ERROR_SUCCESS);
+    EXPECT_EQ(control(IOCTL_ZAVEX_SET_READ_PARAMETER, std::span(parameter).first(2), {}), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(control(0x8F000018, {}, {}), ERROR_INVALID_FUNCTION);
+    std::vector<BYTE> small(8);
+    EXPECT_EQ(control(IOCTL_ZAVEX_GET_SERVICE_TABLE, {}, small), ERROR_INSUFFICIENT_BUFFER);
+    const BYTE lying[] = {9, 0, 1, 0};
+    EXPECT_EQ(control(IOCTL_ZAVEX_SET_PROCESS_LIST, lying, {}), ERROR_INVALID_PARAMETER);
+    watch({});
+    std::vector<BYTE> batch(ZAVEX_EVENT_BATCH_SIZE);
+    EXPECT_EQ(control(IOCTL_ZAVEX_READ_EVENTS, {}, batch), ERROR_SUCCESS);
+}
+
+TEST_F(SimDaemonTest, ABrokenScriptFailsTheStart)
+{
+    EXPECT_EQ(startService(installDriver("call 1 x0\n")), ERROR_INVALID_PARAMETER);
+    std::ifstream log(runtime.path() + "/ZAVEX.log");
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("zavex-sim.script: line 1:"), std::string::npos) << text;
+}
+
+} // namespace

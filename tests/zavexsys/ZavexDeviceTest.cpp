@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "driver/DriverBuffers.h"
+#include "driver/ZavexIoctl.h"
+#include "zavexsys/core/ZavexDevice.h"
+
+using namespace zavexsys;
+
+namespace {
+
+class RecordingEngine : public Engine {
+public:
+    int start(EventSink&) override { return 0; }
+    void stop() override {}
+    std::vector<std::uint32_t> serviceTable() override { return table; }
+    int applyProcessList(std::span<const std::uint16_t> ids) override
+    {
+        applied.emplace_back(ids.begin(), ids.end());
+        return applyResult;
+    }
+    std::vector<std::uint32_t> table{0x81001000, 0x81001080, 0};
+    std::vector<std::vector<std::uint16_t>> applied;
+    int applyResult = 0;
+};
+
+class ZavexDeviceTest : public ::testing::Test {
+protected:
+    DWORD call(DWORD code, std::span<const BYTE> input, std::span<BYTE> output)
+    {
+        bytes = 0xFFFF;
+        return device.control(code, input, output, bytes);
+    }
+    std::vector<BYTE> processList(std::vector<WORD> ids)
+    {
+        std::vector<BYTE> message(4 + 2 * ids.size());
+        message.resize(EncodeProcessListMessage(ids, message));
+        return message;
+    }
+
+    RecordingEngine engine;
+    EventQueue queue;
+    ZavexDevice device{engine, queue};
+    DWORD bytes = 0;
+};
+
+TEST_F(ZavexDeviceTest, MisusedCodesAreRefusedClearly)
+{
+    std::array<BYTE, 4> four{};
+    std::array<BYTE, 3> three{};
+    std::array<BYTE, 1> one{};
+    std::array<BYTE, 13> thirteen{};
+    std::vector<BYTE> big(2048);
+    struct Case {
+        const char* what;
+        DWORD code;
+        std::span<const BYTE> input;
+        std::span<BYTE> output;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {"unknown code", 0x8F000018, {}, big, ERROR_INVALID_FUNCTION},
+        {"code of another device type", 0x00220004, {}, big, ERROR_INVALID_FUNCTION},
+        {"service table with input", IOCTL_ZAVEX_GET_SERVICE_TABLE, four, big, ERROR_INVALID_PARAMETER},
+        {"service table in too small a buffer", IOCTL_ZAVEX_GET_SERVICE_TABLE, {}, thirteen, ERROR_INSUFFICIENT_BUFFER},
+        {"read with input", IOCTL_ZAVEX_READ_EVENTS, four, big, ERROR_INVALID_PARAMETER},
+        {"read without room for the count", IOCTL_ZAVEX_READ_EVENTS, {}, one, ERROR_INSUFFICIENT_BUFFER},
+        {"read parameter of 3 bytes", IOCTL_ZAVEX_SET_READ_PARAMETER, three, {}, ERROR_INVALID_PARAMETER},
+        {"read parameter missing", IOCTL_ZAVEX_SET_READ_PARAMETER, {}, {}, ERROR_INVALID_PARAMETER},
+        {"process list too short", IOCTL_ZAVEX_SET_PROCESS_LIST, one, {}, ERROR_INVALID_PARAMETER},
+        {"process list whose count lies", IOCTL_ZAVEX_SET_PROCESS_LIST, std::span<const BYTE>(thirteen).first(6), {},
+         ERROR_INVALID_PARAMETER},
+        {"apply with input", IOCTL_ZAVEX_APPLY_PROCESS_LIST, four, {}, ERROR_INVALID_PARAMETER},
+    };
+    thirteen[0] = 5; // a count of 5 in a 6-byte message
+    for (const auto& c : cases) {
+        EXPECT_EQ(call(c.code, c.input, c.output), c.error) << c.what;
+        EXPECT_EQ(bytes, 0u) << c.what;
+    }
+    EXPECT_TRUE(engine.applied.empty());
+}
+
+TEST_F(ZavexDeviceTest, ServiceTableComesBackAsTheEngineGaveIt)
+{
+    std::vector<BYTE> reply(ZAVEX_SERVICE_TABLE_REPLY_SIZE);
+    ASSERT_EQ(call(IOCTL_ZAVEX_GET_SERVICE_TABLE, {}, reply), ERROR_SUCCESS);
+    EXPECT_EQ(bytes, 2u + 4 * 3);
+    EXPECT_EQ(DecodeServiceTableReply(std::span(reply).first(bytes)), engine.table);
+}
+
+TEST_F(ZavexDeviceTest, TheListIsStagedAndAppliedAtOnce)
+{
+    const auto list = processList({100, 200});
+    ASSERT_EQ(call(IOCTL_ZAVEX_SET_PROCESS_LIST, list, {}), ERROR_SUCCESS);
+    EXPECT_TRUE(engine.applied.empty()) << "setting does not apply";
+    const auto replaced = processList({300});
+    ASSERT_EQ(call(IOCTL_ZAVEX_SET_PROCESS_LIST, replaced, {}), ERROR_SUCCESS);
+    ASSERT_EQ(call(IOCTL_ZAVEX_APPLY_PROCESS_LIST, {}, {}), ERROR_SUCCESS);
+    ASSERT_EQ(engine.applied.size(), 1u);
+    EXPECT_EQ(engine.applied[0], (std::vector<std::uint16_t>{300}));
+
+    const auto empty = processList({});
+    EXPECT_EQ(empty.size(), 4u);
+    ASSERT_EQ(call(IOCTL_ZAVEX_SET_PROCESS_LIST, empty, {}), ERROR_SUCCESS);
+    ASSERT_EQ(call(IOCTL_ZAVEX_APPLY_PROCESS_LIST, {}, {}), ERROR_SUCCESS);
+    EXPECT_TRUE(engine.applied.back().empty());
+
+    engine.applyResult = -EPERM;
+    EXPECT_EQ(call(IOCTL_ZAVEX_APPLY_PROCESS_LIST, {}, {}), ERROR_ACCESS_DENIED);
+}
+
+TEST_F(ZavexDeviceTest, ReadTakesWhatIsWaitingUpToWhatFitsAndDropsUnwatchedIds)
+{
+    std::vector<CapturedEvent> events;
+    for (std::uint16_t i = 0; i < 1300; ++i)
+        events.push_back({i, static_cast<std::uint16_t>(i % 2 ? 100 : 200), 1000u + i});
+    queue.push(events);
+
+    std::vector<BYTE> batch(ZAVEX_EVENT_BATCH_SIZE);
+    ASSERT_EQ(call(IOCTL_ZAVEX_READ_EVENTS, {}, batch), ERROR_SUCCESS);
+    ASSERT_EQ(EventBatchCount(batch), 1249);
+    EXPECT_EQ(bytes, 2u + 16 * 1249);
+    EXPECT_EQ(DecodeEventRecord(batch, 0), (EventRecord{0, 200, 1000}));
+    EXPECT_EQ(DecodeEventRecord(batch, 1248), (EventRecord{1248, 200, 2248}));
+
+    // Watching only 100 now: the rest of 200's events are not delivered.
+    const auto list = processList({100});
+    call(IOCTL_ZAVEX_SET_PROCESS_LIST, list, {});
+    call(IOCTL_ZAVEX_APPLY_PROCESS_LIST, {}, {});
+    ASSERT_EQ(call(IOCTL_ZAVEX_READ_EVENTS, {}, batch), ERROR_SUCCESS);
+    ASSERT_EQ(EventBatchCount(batch), 26); // the odd ones of 1249..1299
+    for (std::size_t i = 0; i < 26; ++i)
+        EXPECT_EQ(DecodeEventRecord(batch, i).processId, 100);
+
+    ASSERT_EQ(call(IOCTL_ZAVEX_READ_EVENTS, {}, batch), ERROR_SUCCESS);
+    EXPECT_EQ(EventBatchCount(batch), 0);
+    EXPECT_EQ(bytes, 2u);
+}
+
+TEST(EventQueue, OverflowIsCountedNotSilent)
+{
+    EventQueue queue(3);
+    const std::vector<CapturedEvent> five(5, CapturedEvent{1, 2, 3});
+    queue.push(five);
+    queue.countLost(7);
+    EXPECT_EQ(queue.size(), 3u);
+    EXPECT_EQ(queue.losses(), (EventQueue::Losses{2, 7}));
+    EXPECT_EQ(queue.take(10).size(), 3u);
+    queue.push(five);
+    EXPECT_EQ(queue.losses().queueFull, 4u);
+}
+
+} // namespace
