@@ -16,7 +16,9 @@ constexpr DWORD SYNCHRONIZE = 0x00100000;
 // Granted only where the caller may read the process's /proc entries (its
 // executable link and its mappings), and only for the rights served here:
 // PROCESS_QUERY_INFORMATION, PROCESS_VM_READ and SYNCHRONIZE. A process that
-// does not exist or has ended gives ERROR_INVALID_PARAMETER.
+// does not exist or has ended gives ERROR_INVALID_PARAMETER. The
+// GetCurrentProcess() pseudo-handle carries no memory image: open the
+// process's own id to read it.
 HANDLE OpenProcess(DWORD desiredAccess, BOOL inheritHandle, DWORD processId);
 
 // Reads all of the bytes or none: ERROR_NOACCESS when the start is not in
