@@ -1,6 +1,7 @@
 #pragma once
-// The running kernel's own numbering of system calls, read from its system
-// call metadata by a BPF program that runs once and is unloaded at once.
+// The running kernel's own numbering of system calls: its call table, found
+// in its read-only data through a BPF program that runs once per chunk and is
+// unloaded at once.
 #include "zavexsys/ebpf/ServiceTable.h"
 
 #include <optional>
@@ -9,8 +10,8 @@
 
 namespace zavexsys::ebpf {
 
-// nullopt when the kernel does not list the metadata (no syscall tracing
-// support, or addresses hidden) or this process may not run BPF.
+// nullopt when the table cannot be read: addresses hidden, no BPF rights, or
+// no table where the kernel's read-only data lies.
 std::optional<std::vector<SyscallEntry>> ReadKernelNumbering(std::string_view kallsyms);
 
 } // namespace zavexsys::ebpf

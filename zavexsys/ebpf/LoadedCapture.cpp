@@ -4,6 +4,8 @@
 
 #include "zavex_capture.skel.h"
 
+#include <bpf/bpf.h>
+
 #include <atomic>
 #include <cerrno>
 #include <sys/mman.h>
@@ -135,6 +137,15 @@ std::uint64_t LoadedCapture::unreservedTotal() const
     for (const auto count : perCpu)
         total += count;
     return total;
+}
+
+std::uint32_t LoadedCapture::programId() const
+{
+    bpf_prog_info info{};
+    __u32 length = sizeof info;
+    if (bpf_obj_get_info_by_fd(bpf_program__fd(m_skeleton->progs.zavex_sys_enter), &info, &length) != 0)
+        return 0;
+    return info.id;
 }
 
 } // namespace zavexsys::ebpf

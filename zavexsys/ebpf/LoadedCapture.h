@@ -38,6 +38,8 @@ public:
     void drain(const FileTimeClock& clock, std::vector<CapturedEvent>& out);
     // Records the program could not reserve since it was loaded, all CPUs.
     std::uint64_t unreservedTotal() const;
+    // The kernel's id of the loaded program (as `bpftool prog` lists it).
+    std::uint32_t programId() const;
 
 private:
     static int OnRecord(void* context, void* data, std::size_t size);

@@ -1,53 +1,11 @@
 #include "zavexsys/ebpf/ServiceTable.h"
 
+#include "zavexsys/ebpf/KernelSymbols.h"
+
 #include <algorithm>
-#include <charconv>
 #include <unordered_map>
 
 namespace zavexsys::ebpf {
-namespace {
-
-struct KernelSymbolLine {
-    std::uint64_t address;
-    char type;
-    std::string_view name;
-};
-
-// "<hex address> <type> <name>[\t[module]]"; nullopt for anything else.
-std::optional<KernelSymbolLine> ParseKernelSymbolLine(std::string_view line)
-{
-    const auto firstSpace = line.find(' ');
-    if (firstSpace == std::string_view::npos || firstSpace + 3 > line.size() || line[firstSpace + 2] != ' ')
-        return std::nullopt;
-    std::uint64_t address = 0;
-    const auto [end, error] = std::from_chars(line.data(), line.data() + firstSpace, address, 16);
-    if (error != std::errc{} || end != line.data() + firstSpace)
-        return std::nullopt;
-    std::string_view name = line.substr(firstSpace + 3);
-    name = name.substr(0, name.find_first_of("\t "));
-    if (name.empty())
-        return std::nullopt;
-    return KernelSymbolLine{address, line[firstSpace + 1], name};
-}
-
-template <typename Visit>
-void ForEachKernelSymbol(std::string_view kallsyms, Visit visit)
-{
-    while (!kallsyms.empty()) {
-        const auto newline = kallsyms.find('\n');
-        const auto line = kallsyms.substr(0, newline);
-        kallsyms = newline == std::string_view::npos ? std::string_view{} : kallsyms.substr(newline + 1);
-        if (auto symbol = ParseKernelSymbolLine(line); symbol && !visit(*symbol))
-            return;
-    }
-}
-
-bool IsTextSymbol(char type)
-{
-    return type == 'T' || type == 't' || type == 'W' || type == 'w';
-}
-
-} // namespace
 
 std::vector<std::uint32_t> BuildServiceTable(std::span<const SyscallEntry> numbering, std::string_view kallsyms)
 {
@@ -61,7 +19,7 @@ std::vector<std::uint32_t> BuildServiceTable(std::span<const SyscallEntry> numbe
     }
     // The first text symbol of a name wins; a later one of the same name is a
     // local function elsewhere.
-    ForEachKernelSymbol(kallsyms, [&](const KernelSymbolLine& symbol) {
+    ForEachKernelSymbol(kallsyms, [&](const KernelSymbol& symbol) {
         if (!IsTextSymbol(symbol.type))
             return true;
         if (auto found = addresses.find(symbol.name); found != addresses.end() && found->second == 0)
@@ -80,7 +38,7 @@ std::vector<std::uint32_t> BuildServiceTable(std::span<const SyscallEntry> numbe
 std::optional<std::uint64_t> FindKernelSymbol(std::string_view kallsyms, std::string_view name)
 {
     std::optional<std::uint64_t> address;
-    ForEachKernelSymbol(kallsyms, [&](const KernelSymbolLine& symbol) {
+    ForEachKernelSymbol(kallsyms, [&](const KernelSymbol& symbol) {
         if (symbol.name != name)
             return true;
         if (symbol.address != 0)
