@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -49,6 +50,16 @@ DWORD ParseRecord(std::istream& in, ServiceRecord& record)
         }
     }
     return record.name.empty() ? ERROR_INVALID_DATA : ERROR_SUCCESS;
+}
+
+std::size_t TaskCount(int pid)
+{
+    std::error_code error;
+    std::size_t count = 0;
+    for (auto it = std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error))
+        ++count;
+    return count;
 }
 
 } // namespace
@@ -156,7 +167,9 @@ std::optional<unsigned long long> ProcessStartTime(int pid)
     std::istringstream fields(stat.substr(close + 1));
     std::string state;
     fields >> state;
-    if (state == "Z" || state == "X")
+    // A leader that is a zombie while other threads still exit keeps its
+    // files, and with them the device, open: not gone yet.
+    if ((state == "Z" || state == "X") && TaskCount(pid) <= 1)
         return std::nullopt;
     std::string skip;
     for (int field = 4; field < 22; ++field)

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <span>
+#include <vector>
 #include <utility>
 
 #include "platform/iomgr/DeviceObject.h"
@@ -62,8 +64,20 @@ DWORD SendAll(int fd, std::span<const BYTE> bytes)
     return ERROR_SUCCESS;
 }
 
+// A sound daemon answers within microseconds; catching the reply while
+// still awake saves the tens of microseconds a sleep and wake-up cost.
+constexpr auto kReplySpin = std::chrono::microseconds(50);
+
 DWORD ReceiveExactly(int fd, std::span<BYTE> bytes, int timeoutMs)
 {
+    const auto spinEnd = std::chrono::steady_clock::now() + kReplySpin;
+    while (!bytes.empty() && std::chrono::steady_clock::now() < spinEnd) {
+        ssize_t got = ::recv(fd, bytes.data(), bytes.size(), MSG_DONTWAIT);
+        if (got > 0)
+            bytes = bytes.subspan(static_cast<std::size_t>(got));
+        else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            return ERROR_DEVICE_NOT_CONNECTED;
+    }
     while (!bytes.empty()) {
         pollfd p{fd, POLLIN, 0};
         int ready = ::poll(&p, 1, timeoutMs);
@@ -86,11 +100,16 @@ DWORD ReceiveExactly(int fd, std::span<BYTE> bytes, int timeoutMs)
 DWORD Exchange(int fd, const wire::RequestHeader& request, std::span<const BYTE> input, std::span<BYTE> output,
                DWORD& status, DWORD& bytes, int timeoutMs)
 {
-    const auto header = wire::EncodeRequestHeader(request);
-    if (DWORD error = SendAll(fd, header))
-        return error;
-    if (DWORD error = SendAll(fd, input))
-        return error;
+    auto header = wire::EncodeRequestHeader(request);
+    if (input.empty()) {
+        if (DWORD error = SendAll(fd, header))
+            return error;
+    } else {
+        std::vector<BYTE> frame(header.begin(), header.end());
+        frame.insert(frame.end(), input.begin(), input.end());
+        if (DWORD error = SendAll(fd, frame))
+            return error;
+    }
     std::array<BYTE, wire::kReplyHeaderSize> replyBytes{};
     if (DWORD error = ReceiveExactly(fd, replyBytes, timeoutMs))
         return error;
@@ -178,8 +197,10 @@ DWORD OpenDeviceSocket(const std::string& socketPath, DWORD shareMode, HANDLE& h
     Socket socket;
     if (DWORD error = Connect(socketPath, socket))
         return error;
-    if (DWORD status = SimpleRequest(socket.fd(), wire::Kind::Open, shareMode, kReplyTimeoutMs))
-        return status;
+    if (DWORD status = SimpleRequest(socket.fd(), wire::Kind::Open, shareMode, kReplyTimeoutMs)) {
+        // Closed without an answer: a daemon on its way out, not a device.
+        return status == ERROR_DEVICE_NOT_CONNECTED ? ERROR_FILE_NOT_FOUND : status;
+    }
     handle = kernel::InsertHandle(std::make_shared<SocketDevice>(std::move(socket)));
     return ERROR_SUCCESS;
 }

@@ -5,11 +5,13 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "platform/iomgr/DeviceWire.h"
@@ -56,7 +58,34 @@ bool SendAll(int fd, std::span<const BYTE> bytes)
 bool SendReply(int fd, DWORD status, std::span<const BYTE> bytes = {})
 {
     auto header = wire::EncodeReplyHeader({status, static_cast<DWORD>(bytes.size())});
-    return SendAll(fd, header) && SendAll(fd, bytes);
+    // One call for header and bytes in the usual case; the rest, if the
+    // socket took only part, goes out piece by piece.
+    iovec parts[2] = {{header.data(), header.size()}, {const_cast<BYTE*>(bytes.data()), bytes.size()}};
+    msghdr message{};
+    message.msg_iov = parts;
+    message.msg_iovlen = bytes.empty() ? 1 : 2;
+    ssize_t sent = ::sendmsg(fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+    std::size_t done = sent > 0 ? static_cast<std::size_t>(sent) : 0;
+    if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+        return false;
+    if (done < header.size())
+        return SendAll(fd, std::span<const BYTE>(header).subspan(done)) && SendAll(fd, bytes);
+    return SendAll(fd, bytes.subspan(done - header.size()));
+}
+
+constexpr auto kRequestSpin = std::chrono::microseconds(50);
+
+int WaitForInput(std::vector<pollfd>& fds, bool spinFirst)
+{
+    if (spinFirst) {
+        const auto spinEnd = std::chrono::steady_clock::now() + kRequestSpin;
+        do {
+            int ready = ::poll(fds.data(), fds.size(), 0);
+            if (ready != 0)
+                return ready;
+        } while (std::chrono::steady_clock::now() < spinEnd);
+    }
+    return ::poll(fds.data(), fds.size(), -1);
 }
 
 } // namespace
@@ -132,13 +161,14 @@ DeviceServer::Ended DeviceServer::serve(int wakeFd)
 {
     m_stopAccepted = false;
     std::vector<pollfd> fds;
+    bool spinFirst = false;
     for (;;) {
         fds.clear();
         fds.push_back({m_listenFd, POLLIN, 0});
         fds.push_back({wakeFd, POLLIN, 0});
         for (auto& connection : m_connections)
             fds.push_back({connection->fd, POLLIN, 0});
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
+        if (WaitForInput(fds, spinFirst) < 0) {
             if (errno == EINTR)
                 continue;
             return Ended::Woken;
@@ -150,6 +180,9 @@ DeviceServer::Ended DeviceServer::serve(int wakeFd)
         for (std::size_t i = 2; i < fds.size(); ++i)
             if (fds[i].revents)
                 ready.push_back(m_connections[i - 2].get());
+        // Requests come in runs (set the read parameter, then read): stay
+        // awake briefly after serving one.
+        spinFirst = !ready.empty();
         for (Connection* connection : ready) {
             auto it = std::find_if(m_connections.begin(), m_connections.end(),
                                    [&](const auto& c) { return c.get() == connection; });
@@ -194,6 +227,10 @@ bool DeviceServer::receive(Connection& connection)
         ssize_t got = ::recv(connection.fd, chunk, sizeof chunk, MSG_DONTWAIT);
         if (got > 0) {
             connection.inbox.insert(connection.inbox.end(), chunk, chunk + got);
+            // A short read found the socket empty: spare the call that
+            // would only say so.
+            if (static_cast<std::size_t>(got) < sizeof chunk)
+                break;
             // Never hold more than one bounded frame plus what follows it.
             if (connection.inbox.size() > wire::kRequestHeaderSize + wire::kMaxInputLength + sizeof chunk)
                 break;
