@@ -1,0 +1,228 @@
+// What the eBPF engine costs and how much it captures, measured side by side
+// in one run (these machines drift; compare ratios, not earlier figures).
+// Needs root. Run: bench/ebpf_bench --benchmark_repetitions=5
+//                  --benchmark_report_aggregates_only=true
+#include "GetppidLoop.h"
+#include "PacedProducers.h"
+
+#include "zavexsys/ebpf/EbpfEngine.h"
+
+#include "zavex_noop.skel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <limits.h>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace zavexsys::bench {
+namespace {
+
+constexpr std::uint64_t kLoopCalls = 300'000;
+constexpr std::uint64_t kStraceLoopCalls = 5'000;
+
+class CountingSink final : public EventSink {
+public:
+    void push(std::span<const CapturedEvent> events) override { m_events += events.size(); }
+    void countLost(std::uint64_t events) override { m_lost += events; }
+    std::uint64_t events() const { return m_events; }
+    std::uint64_t lost() const { return m_lost; }
+    void reset()
+    {
+        m_events = 0;
+        m_lost = 0;
+    }
+
+private:
+    std::atomic<std::uint64_t> m_events{0};
+    std::atomic<std::uint64_t> m_lost{0};
+};
+
+struct NoopDeleter {
+    void operator()(zavex_noop* skeleton) const { zavex_noop__destroy(skeleton); }
+};
+
+std::string SelfPath()
+{
+    char path[PATH_MAX] = {};
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
+}
+
+bool Privileged(benchmark::State& state)
+{
+    if (geteuid() == 0)
+        return true;
+    state.SkipWithError("needs root (or CAP_BPF and CAP_PERFMON)");
+    return false;
+}
+
+// ns per getppid call of this process: untraced, under an attached no-op
+// program (the floor), traced by the engine, while the engine watches only
+// another process, and (in a child) under strace -f. Each mode once per
+// repetition, in one run.
+void BM_GetppidAddedCost(benchmark::State& state)
+{
+    if (!Privileged(state))
+        return;
+    std::unique_ptr<zavex_noop, NoopDeleter> noop(zavex_noop__open_and_load());
+    if (!noop) {
+        state.SkipWithError("cannot load the no-op program");
+        return;
+    }
+    const std::string self = SelfPath();
+    const std::uint16_t selfId = static_cast<std::uint16_t>(getpid());
+    const std::uint16_t parentId = static_cast<std::uint16_t>(getppid());
+    CountingSink sink;
+
+    for (auto _ : state) {
+        const double untraced = TimeGetppidLoop(kLoopCalls);
+
+        zavex_noop__attach(noop.get());
+        const double floor = TimeGetppidLoop(kLoopCalls);
+        zavex_noop__detach(noop.get());
+
+        double traced = 0;
+        double unselected = 0;
+        {
+            ebpf::EbpfEngine engine;
+            if (engine.start(sink) != 0) {
+                state.SkipWithError("cannot start the engine");
+                return;
+            }
+            engine.applyProcessList(std::span(&selfId, 1));
+            traced = TimeGetppidLoop(kLoopCalls);
+            engine.applyProcessList(std::span(&parentId, 1));
+            unselected = TimeGetppidLoop(kLoopCalls);
+            engine.stop();
+        }
+        const double strace = TimeGetppidLoopUnderStrace(self, kStraceLoopCalls);
+
+        state.counters["untraced_ns"] = untraced;
+        state.counters["floor_added_ns"] = floor - untraced;
+        state.counters["traced_added_ns"] = traced - untraced;
+        state.counters["unselected_added_ns"] = unselected - untraced;
+        state.counters["traced_vs_floor"] = (traced - untraced) / (floor - untraced);
+        state.counters["unselected_vs_floor"] = (unselected - untraced) / (floor - untraced);
+        if (strace > 0) {
+            state.counters["strace_added_ns"] = strace - untraced;
+            state.counters["strace_vs_traced"] = (strace - untraced) / (traced - untraced);
+        }
+    }
+    state.counters["records"] = static_cast<double>(sink.events());
+    state.counters["lost"] = static_cast<double>(sink.lost());
+}
+BENCHMARK(BM_GetppidAddedCost)->Iterations(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+struct Trial {
+    double rate = 0;     // calls made per second
+    std::uint64_t lost = 0;
+    std::uint64_t events = 0;
+};
+
+Trial RunTrial(ebpf::EbpfEngine& engine, CountingSink& sink, PacedProducers& producers, double target)
+{
+    constexpr auto kDuration = std::chrono::milliseconds(1000);
+    sink.reset();
+    if (engine.start(sink) != 0)
+        return {};
+    const auto ids = producers.ids();
+    engine.applyProcessList(ids);
+    const std::uint64_t calls = producers.run(target, kDuration);
+    engine.stop();
+    return {static_cast<double>(calls) * 1000.0 / kDuration.count(), sink.lost(), sink.events()};
+}
+
+// The highest getppid rate of many processes at which nothing is lost while
+// the ring is drained only every 100 ms (the system's own read period), and
+// the loss at twice that rate.
+void BM_SustainedCapture(benchmark::State& state)
+{
+    if (!Privileged(state))
+        return;
+    const int producerCount = std::max(2, static_cast<int>(std::thread::hardware_concurrency()) - 2);
+    PacedProducers producers(producerCount);
+    CountingSink sink;
+    ebpf::EbpfEngine engine(std::chrono::milliseconds(100));
+
+    for (auto _ : state) {
+        Trial good{};
+        Trial bad{};
+        double target = 500'000;
+        // Double until something is lost or the producers cannot keep up.
+        while (true) {
+            const Trial trial = RunTrial(engine, sink, producers, target);
+            if (trial.lost > 0) {
+                bad = trial;
+                bad.rate = target;
+                break;
+            }
+            good = trial;
+            if (trial.rate < 0.9 * target)
+                break;
+            target *= 2;
+        }
+        if (bad.lost > 0) {
+            double low = good.rate;
+            double high = bad.rate;
+            for (int step = 0; step < 5; ++step) {
+                const double middle = (low + high) / 2;
+                const Trial trial = RunTrial(engine, sink, producers, middle);
+                if (trial.lost > 0)
+                    high = middle;
+                else {
+                    good = trial;
+                    low = middle;
+                }
+            }
+        }
+        const Trial twice = RunTrial(engine, sink, producers, 2 * good.rate);
+        state.counters["no_loss_calls_per_s"] = good.rate;
+        state.counters["at_2x_calls_per_s"] = twice.rate;
+        state.counters["at_2x_lost"] = static_cast<double>(twice.lost);
+        state.counters["at_2x_lost_fraction"] =
+            twice.lost + twice.events ? static_cast<double>(twice.lost) / static_cast<double>(twice.lost + twice.events) : 0;
+        state.counters["producer_bound"] = bad.lost == 0 ? 1 : 0;
+    }
+    state.counters["producers"] = producerCount;
+}
+BENCHMARK(BM_SustainedCapture)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The production drain period (5 ms) under the producers' full speed.
+void BM_FullSpeedAtDefaultDrain(benchmark::State& state)
+{
+    if (!Privileged(state))
+        return;
+    const int producerCount = std::max(2, static_cast<int>(std::thread::hardware_concurrency()) - 2);
+    PacedProducers producers(producerCount);
+    CountingSink sink;
+    ebpf::EbpfEngine engine;
+    for (auto _ : state) {
+        const Trial trial = RunTrial(engine, sink, producers, 1e9);
+        state.counters["calls_per_s"] = trial.rate;
+        state.counters["lost"] = static_cast<double>(trial.lost);
+    }
+    state.counters["producers"] = producerCount;
+}
+BENCHMARK(BM_FullSpeedAtDefaultDrain)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+} // namespace zavexsys::bench
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--getppid-loop") == 0)
+        return zavexsys::bench::GetppidLoopMain(std::strtoull(argv[2], nullptr, 10));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
