@@ -78,6 +78,10 @@ void WriteMessage(int fd, DWORD status, DWORD pid)
 [[noreturn]] void RunChild(int readyFd, int logFd, const char* image, char* const* argv, char* const* envp)
 {
     ::setsid();
+    // Out of the way of 0 to 3 first, whatever numbers they were given.
+    readyFd = ::fcntl(readyFd, F_DUPFD, 10);
+    if (logFd >= 0)
+        logFd = ::fcntl(logFd, F_DUPFD, 10);
     sigset_t all;
     sigemptyset(&all);
     ::sigprocmask(SIG_SETMASK, &all, nullptr);
@@ -90,11 +94,12 @@ void WriteMessage(int fd, DWORD status, DWORD pid)
         ::dup2(logFd, 1);
         ::dup2(logFd, 2);
     }
-    if (readyFd != kReadyFd) {
-        ::dup2(readyFd, kReadyFd); // dup2 clears close-on-exec on the copy
-    } else {
-        ::fcntl(kReadyFd, F_SETFD, 0);
-    }
+    ::dup2(readyFd, kReadyFd); // the copy is not closed on exec
+    // The daemon outlives its starter: it must not keep the starter's
+    // terminal, pipes or sockets open.
+    if (::close_range(kReadyFd + 1, ~0U, 0) != 0)
+        for (int fd = kReadyFd + 1; fd < 1024; ++fd)
+            ::close(fd);
     ::execve(image, argv, envp);
     const DWORD error = errno == ENOEXEC ? ERROR_BAD_EXE_FORMAT : kernel::Win32ErrorFromErrno(errno);
     WriteMessage(kReadyFd, error, 0);
