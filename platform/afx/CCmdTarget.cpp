@@ -1,3 +1,37 @@
 #include "platform/afx/CCmdTarget.h"
 
+#include "platform/afx/CCmdUI.h"
+
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
+
+const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
+
+const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
+    static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, nullptr}};
+    static const AFX_MSGMAP map = {nullptr, entries};
+    return &map;
+}
+
+const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(const AFX_MSGMAP* map, UINT nMessage, UINT nCode, UINT nID) {
+    for (; map != nullptr; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->nMessage != 0; ++e) {
+            if (e->nMessage == nMessage && e->nCode == nCode && nID >= e->nID && nID <= e->nLastID) return e;
+        }
+    }
+    return nullptr;
+}
+
+BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
+    const UINT code = static_cast<UINT>(nCode);
+    const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(GetMessageMap(), WM_COMMAND, code, nID);
+    if (entry == nullptr) return FALSE;
+    if (pHandlerInfo != nullptr) return TRUE;
+    if (code == CN_UPDATE_COMMAND_UI) {
+        auto* cmdUI = static_cast<CCmdUI*>(pExtra);
+        if (cmdUI != nullptr) cmdUI->m_bEnableChanged = TRUE;
+        entry->pfn(this, nID, reinterpret_cast<LPARAM>(pExtra));
+        return TRUE;
+    }
+    entry->pfn(this, nID, 0);
+    return TRUE;
+}

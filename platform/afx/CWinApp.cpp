@@ -21,8 +21,6 @@ BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::ExitInstance() { return 0; }
 
-BOOL CWinApp::OnIdle(LONG) { return FALSE; }
-
 void CWinApp::DoWaitCursor(int nCode) {
     if (nCode > 0) {
         ++m_nWaitCursorCount;

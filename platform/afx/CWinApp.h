@@ -8,6 +8,7 @@
 
 #include "platform/afx/CCmdTarget.h"
 #include "platform/afx/CString.h"
+#include "platform/user32/user32.h"
 
 class CWnd;
 
@@ -30,6 +31,12 @@ public:
     // 1 begins a wait, -1 ends one, 0 restores the cursor of the current state.
     virtual void DoWaitCursor(int nCode);
 
+    // Hands a message to the windows' PreTranslateMessage, from the
+    // message's window up to the top; TRUE when one took it.
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+    // Retrieves and dispatches one message; FALSE on the quit message.
+    virtual BOOL PumpMessage();
+
     // Idle and wait-cursor state, for the framework and tests.
     int GetWaitCursorCount() const { return m_nWaitCursorCount; }
     const std::vector<std::string>& GetArguments() const { return m_arguments; }
@@ -41,6 +48,9 @@ public:
 private:
     friend int AfxWinMain(int argc, char** argv);
     int m_nWaitCursorCount = 0;
+    int m_nQuitCode = 0;
+    BOOL m_bIdleDue = FALSE;
+    POINT m_lastMouse{-1, -1};
     std::vector<std::string> m_arguments;
     std::string m_exeName;
 };

@@ -1,0 +1,29 @@
+#pragma once
+// What an update handler is given: one command's menu entry or toolbar
+// button, to enable, check or retitle. Menus and toolbars derive from it.
+#include "platform/kernel32/WinTypes.h"
+
+class CCmdTarget;
+
+class CCmdUI {
+public:
+    virtual ~CCmdUI() = default;
+    virtual void Enable(BOOL bOn = TRUE);
+    virtual void SetCheck(int nCheck = 1);  // 0 clear, 1 checked, 2 indeterminate
+    virtual void SetText(LPCSTR text);
+
+    // Asks target for this command's update handler. Without one, a command
+    // that has a handler stays enabled; with bDisableIfNoHandler, a command
+    // without any handler is disabled. Returns whether a handler ran.
+    BOOL DoUpdate(CCmdTarget* target, BOOL bDisableIfNoHandler);
+
+    UINT m_nID = 0;
+    UINT m_nIndex = 0;
+    UINT m_nIndexMax = 0;
+    BOOL m_bEnableChanged = FALSE;  // set when an update handler ran or Enable was called
+    BOOL m_bContinueRouting = FALSE;
+
+    // Last values set, for the default implementation and tests.
+    BOOL m_bEnabled = TRUE;
+    int m_nCheck = 0;
+};

@@ -1,0 +1,265 @@
+// Image lists: each added bitmap is copied into a strip of the list's own;
+// an image is a cx-wide part of a strip, drawn through gdi32 with the
+// strip's mask colour and, for ILD_BLEND50, mixed half and half.
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/comctl32/comctl32.h"
+#include "platform/kernel32/Resources.h"
+
+namespace {
+
+// Marks the pixels that a mask bitmap declares transparent.
+constexpr COLORREF kMaskKey = RGB(255, 0, 255);
+
+struct Strip {
+    HBITMAP bitmap;
+    std::optional<COLORREF> mask;
+};
+
+struct Image {
+    size_t strip;
+    int x;
+};
+
+struct ImageList {
+    int cx = 0;
+    int cy = 0;
+    UINT flags = 0;
+    COLORREF background = CLR_NONE;
+    std::vector<Strip> strips;
+    std::vector<Image> images;
+
+    ~ImageList() {
+        for (Strip& s : strips) DeleteObject(s.bitmap);
+    }
+};
+
+struct Registry {
+    std::mutex lock;
+    std::map<UINT_PTR, std::shared_ptr<ImageList>> lists;
+    UINT_PTR nextId = 1;  // never reused, so a stale handle never names a new list
+};
+
+Registry& TheRegistry() {
+    static Registry registry;
+    return registry;
+}
+
+std::shared_ptr<ImageList> Lookup(HIMAGELIST handle) {
+    Registry& r = TheRegistry();
+    std::lock_guard guard(r.lock);
+    auto it = r.lists.find(reinterpret_cast<UINT_PTR>(handle));
+    if (it == r.lists.end()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    return it->second;
+}
+
+HIMAGELIST Insert(std::shared_ptr<ImageList> list) {
+    Registry& r = TheRegistry();
+    std::lock_guard guard(r.lock);
+    UINT_PTR id = r.nextId++;
+    r.lists.emplace(id, std::move(list));
+    return reinterpret_cast<HIMAGELIST>(id);
+}
+
+// A copy of `source`'s pixels; when `mask` is given, its white pixels become kMaskKey.
+HBITMAP CopyBitmap(HBITMAP source, HBITMAP mask, int& width, int& height) {
+    BITMAP info{};
+    if (GetObjectA(source, sizeof info, &info) == 0) return nullptr;
+    width = info.bmWidth;
+    height = info.bmHeight;
+    HBITMAP copy = CreateCompatibleBitmap(nullptr, width, height);
+    if (copy == nullptr) return nullptr;
+    HDC from = CreateCompatibleDC(nullptr);
+    HDC to = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldFrom = SelectObject(from, source);
+    HGDIOBJ oldTo = SelectObject(to, copy);
+    BitBlt(to, 0, 0, width, height, from, 0, 0, SRCCOPY);
+    if (mask != nullptr) {
+        SelectObject(from, mask);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if ((GetPixel(from, x, y) & 0x00FFFFFF) == RGB(255, 255, 255)) SetPixel(to, x, y, kMaskKey);
+            }
+        }
+    }
+    SelectObject(from, oldFrom);
+    SelectObject(to, oldTo);
+    DeleteDC(from);
+    DeleteDC(to);
+    return copy;
+}
+
+int AddStrip(ImageList& list, HBITMAP bitmap, int width, std::optional<COLORREF> mask) {
+    if (list.cx <= 0 || width < list.cx) {
+        DeleteObject(bitmap);
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return -1;
+    }
+    const int first = static_cast<int>(list.images.size());
+    list.strips.push_back({bitmap, mask});
+    for (int x = 0; x + list.cx <= width; x += list.cx) list.images.push_back({list.strips.size() - 1, x});
+    return first;
+}
+
+COLORREF Resolve(COLORREF colour, COLORREF fallback) {
+    if (colour == CLR_DEFAULT) return fallback;
+    return colour;
+}
+
+}  // namespace
+
+HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int, int) {
+    if (cx <= 0 || cy <= 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    auto list = std::make_shared<ImageList>();
+    list->cx = cx;
+    list->cy = cy;
+    list->flags = flags;
+    return Insert(std::move(list));
+}
+
+BOOL ImageList_Destroy(HIMAGELIST handle) {
+    Registry& r = TheRegistry();
+    std::shared_ptr<ImageList> gone;
+    {
+        std::lock_guard guard(r.lock);
+        auto it = r.lists.find(reinterpret_cast<UINT_PTR>(handle));
+        if (it == r.lists.end()) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        gone = std::move(it->second);
+        r.lists.erase(it);
+    }
+    return TRUE;  // the bitmaps go with the last reference, outside the lock
+}
+
+int ImageList_GetImageCount(HIMAGELIST handle) {
+    auto list = Lookup(handle);
+    return list ? static_cast<int>(list->images.size()) : 0;
+}
+
+BOOL ImageList_GetIconSize(HIMAGELIST handle, int* cx, int* cy) {
+    auto list = Lookup(handle);
+    if (!list || cx == nullptr || cy == nullptr) {
+        if (list) SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *cx = list->cx;
+    *cy = list->cy;
+    return TRUE;
+}
+
+int ImageList_Add(HIMAGELIST handle, HBITMAP image, HBITMAP mask) {
+    auto list = Lookup(handle);
+    if (!list) return -1;
+    int width = 0, height = 0;
+    HBITMAP copy = CopyBitmap(image, (list->flags & ILC_MASK) ? mask : nullptr, width, height);
+    if (copy == nullptr) return -1;
+    std::optional<COLORREF> key;
+    if ((list->flags & ILC_MASK) && mask != nullptr) key = kMaskKey;
+    return AddStrip(*list, copy, width, key);
+}
+
+int ImageList_AddMasked(HIMAGELIST handle, HBITMAP image, COLORREF mask) {
+    auto list = Lookup(handle);
+    if (!list) return -1;
+    int width = 0, height = 0;
+    HBITMAP copy = CopyBitmap(image, nullptr, width, height);
+    if (copy == nullptr) return -1;
+    return AddStrip(*list, copy, width, mask & 0x00FFFFFF);
+}
+
+BOOL ImageList_Remove(HIMAGELIST handle, int index) {
+    auto list = Lookup(handle);
+    if (!list) return FALSE;
+    if (index == -1) {
+        list->images.clear();
+        return TRUE;
+    }
+    if (index < 0 || index >= static_cast<int>(list->images.size())) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    list->images.erase(list->images.begin() + index);
+    return TRUE;
+}
+
+COLORREF ImageList_SetBkColor(HIMAGELIST handle, COLORREF colour) {
+    auto list = Lookup(handle);
+    if (!list) return CLR_NONE;
+    return std::exchange(list->background, colour);
+}
+
+COLORREF ImageList_GetBkColor(HIMAGELIST handle) {
+    auto list = Lookup(handle);
+    return list ? list->background : CLR_NONE;
+}
+
+BOOL ImageList_DrawEx(HIMAGELIST handle, int index, HDC dc, int x, int y, int dx, int dy, COLORREF background,
+                      COLORREF foreground, UINT style) {
+    auto list = Lookup(handle);
+    if (!list) return FALSE;
+    if (index < 0 || index >= static_cast<int>(list->images.size())) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const Image& image = list->images[static_cast<size_t>(index)];
+    const Strip& strip = list->strips[image.strip];
+    const int cx = dx > 0 ? std::min(dx, list->cx) : list->cx;
+    const int cy = dy > 0 ? std::min(dy, list->cy) : list->cy;
+    const COLORREF back = Resolve(background, list->background);
+    // A masked image drawn without ILD_TRANSPARENT shows the background colour behind it.
+    if (strip.mask && !(style & ILD_TRANSPARENT) && back != CLR_NONE) {
+        RECT area{x, y, x + cx, y + cy};
+        HBRUSH brush = CreateSolidBrush(back);
+        FillRect(dc, &area, brush);
+        DeleteObject(brush);
+    }
+    std::optional<COLORREF> blend;
+    if (style & (ILD_BLEND50 | ILD_BLEND25)) {
+        COLORREF with = Resolve(foreground, GetSysColor(COLOR_HIGHLIGHT));
+        blend = with == CLR_NONE ? GetSysColor(COLOR_HIGHLIGHT) : with;
+    }
+    return zx::gdi::DrawBitmapPart(dc, x, y, strip.bitmap, image.x, 0, cx, cy, strip.mask, blend);
+}
+
+BOOL ImageList_Draw(HIMAGELIST handle, int index, HDC dc, int x, int y, UINT style) {
+    return ImageList_DrawEx(handle, index, dc, x, y, 0, 0, CLR_DEFAULT, CLR_DEFAULT, style);
+}
+
+HIMAGELIST ImageList_LoadBitmapA(HINSTANCE, LPCSTR bitmapId, int cx, int, COLORREF mask) {
+    const UINT_PTR id = reinterpret_cast<UINT_PTR>(bitmapId);
+    const zx::res::Bitmap* resource = id <= 0xFFFF ? zx::res::FindBitmap(static_cast<WORD>(id)) : nullptr;
+    if (resource == nullptr) {
+        SetLastError(ERROR_NOT_FOUND);
+        return nullptr;
+    }
+    // Resource pixels are 0x00RRGGBB words: in memory B, G, R, 0, as 32-bit rows expect.
+    HBITMAP bitmap = CreateBitmap(resource->width, resource->height, 1, 32, resource->pixels.data());
+    if (bitmap == nullptr) return nullptr;
+    HIMAGELIST handle = ImageList_Create(cx, resource->height, ILC_COLOR | (mask != CLR_NONE ? ILC_MASK : 0), 0, 1);
+    auto list = Lookup(handle);
+    if (!list) {
+        DeleteObject(bitmap);
+        return nullptr;
+    }
+    std::optional<COLORREF> key;
+    if (mask != CLR_NONE) key = mask & 0x00FFFFFF;
+    if (AddStrip(*list, bitmap, resource->width, key) < 0) {
+        ImageList_Destroy(handle);
+        return nullptr;
+    }
+    return handle;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The rows and columns of a list view, without any window: texts, images,
+// item data and state bits, sorted insertion, sorting, and the walks of
+// LVM_GETNEXTITEM. Appending is amortised O(1); the focused row and the
+// number of selected rows are kept so that their queries need no scan.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/comctl32/RowTexts.h"
+#include "platform/comctl32/comctl32.h"
+
+namespace zx::comctl32 {
+
+struct ListColumn {
+    int fmt = LVCFMT_LEFT;
+    int cx = 0;
+    std::string text;
+    int subItem = 0;
+};
+
+struct ListRow {
+    RowTexts texts;
+    LPARAM lParam = 0;
+    int image = 0;
+    UINT state = 0;
+};
+
+enum class SortOrder { None, Ascending, Descending };
+
+class ListModel {
+public:
+    // Columns. Insert returns the index it used (clamped to the end), or -1.
+    int InsertColumn(int index, ListColumn column);
+    bool DeleteColumn(int index);
+    int ColumnCount() const { return static_cast<int>(m_columns.size()); }
+    const ListColumn* Column(int index) const;
+    ListColumn* Column(int index);
+    // The column whose subItem is `subItem`, or -1.
+    int ColumnOfSubItem(int subItem) const;
+    int TotalWidth() const;
+
+    // Rows. Insert clamps the index into 0..Count(); with a sort order the
+    // position follows the label text instead. Returns the index used.
+    int Count() const { return static_cast<int>(m_rows.size()); }
+    int InsertRow(int index, ListRow row, SortOrder order);
+    bool DeleteRow(int index);
+    void DeleteAll();
+    bool Valid(int index) const { return index >= 0 && index < Count(); }
+    const ListRow& Row(int index) const { return m_rows[static_cast<size_t>(index)]; }
+    std::string_view Text(int index, int subItem) const;
+    bool SetText(int index, int subItem, std::string_view text);
+    void SetImage(int index, int image) { m_rows[static_cast<size_t>(index)].image = image; }
+    void SetParam(int index, LPARAM lParam) { m_rows[static_cast<size_t>(index)].lParam = lParam; }
+
+    UINT State(int index, UINT mask) const { return Row(index).state & mask; }
+    // Sets the bits of `mask` to those of `state`; returns the old state.
+    // Focusing a row takes the focus from the row that had it.
+    UINT SetState(int index, UINT state, UINT mask);
+    int FocusedRow() const { return m_focused; }
+    int SelectedCount() const { return m_selectedCount; }
+
+    // LVM_GETNEXTITEM: the next row after `start` (-1: from the first) that
+    // has every state of `flags`; LVNI_ABOVE/LVNI_BELOW search up or down.
+    int NextItem(int start, UINT flags) const;
+    // Stable sort by a comparison of the rows' item data.
+    void Sort(PFNLVCOMPARE compare, LPARAM sortData);
+
+    // Heap bytes held for rows (row records and text blocks), for measuring.
+    size_t RowBytes() const;
+
+private:
+    int SortedPosition(std::string_view label, SortOrder order) const;
+    void Recount();
+
+    std::vector<ListColumn> m_columns;
+    std::vector<ListRow> m_rows;
+    int m_focused = -1;
+    int m_selectedCount = 0;
+};
+
+// Case-insensitive order of labels, as sorted insertion uses it.
+int CompareLabels(std::string_view a, std::string_view b);
+
+}  // namespace zx::comctl32

@@ -1,0 +1,479 @@
+#include "platform/comctl32/ListView.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <utility>
+
+namespace zx::comctl32 {
+namespace {
+
+// Windows and their procedures live on one thread, so the objects do too.
+// Shared ownership keeps an object alive while a handler runs, even if a
+// notification it sent destroys the window.
+thread_local std::unordered_map<HWND, std::shared_ptr<ListView>> t_views;
+
+// Copies text into a caller's buffer of `capacity` characters (terminator
+// included); returns the characters copied.
+int CopyOut(std::string_view text, LPSTR buffer, int capacity) {
+    if (buffer == nullptr || buffer == LPSTR_TEXTCALLBACKA || capacity <= 0) return 0;
+    const size_t n = std::min(text.size(), static_cast<size_t>(capacity - 1));
+    if (n > 0) std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return static_cast<int>(n);
+}
+
+std::string_view TextIn(LPCSTR text) {
+    if (text == nullptr || text == LPSTR_TEXTCALLBACKA) return {};
+    return text;
+}
+
+}  // namespace
+
+LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto it = t_views.find(hwnd);
+    if (it == t_views.end()) {
+        if (message != WM_NCCREATE) return DefWindowProcA(hwnd, message, wParam, lParam);
+        it = t_views.emplace(hwnd, std::make_shared<ListView>(hwnd)).first;
+    }
+    std::shared_ptr<ListView> view = it->second;
+    LRESULT result = view->Handle(message, wParam, lParam);
+    if (message == WM_NCDESTROY) t_views.erase(hwnd);
+    return result;
+}
+
+ListView::ListView(HWND hwnd)
+    : m_hwnd(hwnd),
+      m_textColour(GetSysColor(COLOR_WINDOWTEXT)),
+      m_textBkColour(GetSysColor(COLOR_WINDOW)),
+      m_bkColour(GetSysColor(COLOR_WINDOW)) {}
+
+DWORD ListView::Style() const { return static_cast<DWORD>(GetWindowLongA(m_hwnd, GWL_STYLE)); }
+
+ListLayout ListView::Layout() const {
+    ListLayout l;
+    l.clientWidth = m_clientWidth;
+    l.clientHeight = m_clientHeight;
+    l.headerHeight = (Style() & LVS_NOCOLUMNHEADER) ? 0 : 16;
+    int cx = 0, cy = 0;
+    if (m_images[LVSIL_STATE] && ImageList_GetIconSize(m_images[LVSIL_STATE], &cx, &cy)) {
+        l.stateImageWidth = cx;
+        l.rowHeight = std::max(l.rowHeight, cy);
+    }
+    if (m_images[LVSIL_SMALL] && ImageList_GetIconSize(m_images[LVSIL_SMALL], &cx, &cy)) {
+        l.smallImageWidth = cx;
+        l.rowHeight = std::max(l.rowHeight, cy);
+    }
+    l.scrollX = m_scrollX;
+    l.topIndex = m_topIndex;
+    l.rowCount = m_model.Count();
+    l.scrollBarWidth = std::max(1, GetSystemMetrics(SM_CXVSCROLL));
+    l.columnWidths = m_widths;
+    return l;
+}
+
+void ListView::RebuildWidths() {
+    m_widths.clear();
+    for (int i = 0; i < m_model.ColumnCount(); ++i) m_widths.push_back(m_model.Column(i)->cx);
+}
+
+void ListView::SetTopIndex(int top) {
+    top = ClampTopIndex(Layout(), top);
+    if (top == m_topIndex) return;
+    m_topIndex = top;
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+}
+
+void ListView::SetScrollX(int x) {
+    x = std::clamp(x, 0, MaxScrollX(Layout()));
+    if (x == m_scrollX) return;
+    m_scrollX = x;
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+}
+
+LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_NCCREATE:
+        return DefWindowProcA(m_hwnd, message, wParam, lParam);
+    case WM_CREATE: {
+        RECT client{};
+        GetClientRect(m_hwnd, &client);
+        m_clientWidth = client.right;
+        m_clientHeight = client.bottom;
+        return 0;
+    }
+    case WM_SIZE:
+        m_clientWidth = static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam)));
+        m_clientHeight = static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam)));
+        m_topIndex = ClampTopIndex(Layout(), m_topIndex);
+        m_scrollX = std::clamp(m_scrollX, 0, MaxScrollX(Layout()));
+        InvalidateRect(m_hwnd, nullptr, FALSE);
+        return 0;
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_ERASEBKGND: {
+        RECT client{0, 0, m_clientWidth, m_clientHeight};
+        HBRUSH brush = CreateSolidBrush(m_bkColour == CLR_NONE ? GetSysColor(COLOR_WINDOW) : m_bkColour);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+        DeleteObject(brush);
+        return 1;
+    }
+    case WM_SETREDRAW:
+        m_redraw = wParam != 0;
+        if (m_redraw) InvalidateRect(m_hwnd, nullptr, FALSE);
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        m_focused = message == WM_SETFOCUS;
+        InvalidateFocusDependentRows();
+        Notify(m_focused ? NM_SETFOCUS : NM_KILLFOCUS);
+        return 0;
+    case WM_GETDLGCODE:
+        return 0x0001 | 0x0080;  // wants arrow keys and characters
+    case WM_KEYDOWN:
+        OnKeyDown(static_cast<int>(wParam));
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+        if (message == WM_RBUTTONDOWN) {
+            SetFocus(m_hwnd);
+            Notify(NM_RCLICK);
+            return 0;
+        }
+        OnButtonDown(wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, message == WM_LBUTTONDBLCLK);
+        return 0;
+    case WM_MOUSEMOVE:
+        OnMouseMove({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_LBUTTONUP:
+        if (m_drag != Drag::None) {
+            ReleaseCapture();
+            EndDrag();
+        }
+        return 0;
+    case WM_CAPTURECHANGED:
+        EndDrag();
+        return 0;
+    case WM_MOUSEWHEEL:
+        SetTopIndex(m_topIndex - GET_WHEEL_DELTA_WPARAM(wParam) * 3 / WHEEL_DELTA);
+        return 0;
+
+    case LVM_GETITEMCOUNT:
+        return m_model.Count();
+    case LVM_INSERTITEMA:
+        return InsertItem(reinterpret_cast<const LVITEMA*>(lParam));
+    case LVM_SETITEMA:
+        return SetItem(reinterpret_cast<const LVITEMA*>(lParam));
+    case LVM_GETITEMA:
+        return GetItem(reinterpret_cast<LVITEMA*>(lParam));
+    case LVM_GETITEMTEXTA:
+        return GetItemText(static_cast<int>(wParam), reinterpret_cast<LVITEMA*>(lParam));
+    case LVM_SETITEMTEXTA:
+        return SetItemText(static_cast<int>(wParam), reinterpret_cast<const LVITEMA*>(lParam));
+    case LVM_GETITEMSTATE:
+        return m_model.Valid(static_cast<int>(wParam)) ? m_model.State(static_cast<int>(wParam), static_cast<UINT>(lParam)) : 0;
+    case LVM_SETITEMSTATE:
+        return SetItemState(static_cast<int>(wParam), reinterpret_cast<const LVITEMA*>(lParam));
+    case LVM_DELETEITEM:
+        return DeleteItem(static_cast<int>(wParam));
+    case LVM_DELETEALLITEMS:
+        return DeleteAllItems();
+    case LVM_GETNEXTITEM:
+        return m_model.NextItem(static_cast<int>(wParam), LOWORD(static_cast<DWORD_PTR>(lParam)));
+    case LVM_GETSELECTEDCOUNT:
+        return m_model.SelectedCount();
+    case LVM_GETCOUNTPERPAGE:
+        return CountPerPage(Layout());
+    case LVM_GETTOPINDEX:
+        return m_topIndex;
+    case LVM_ENSUREVISIBLE:
+        return EnsureVisible(static_cast<int>(wParam), lParam != 0);
+    case LVM_SCROLL:
+        return Scroll(static_cast<int>(wParam), static_cast<int>(lParam));
+    case LVM_GETITEMRECT:
+        return GetItemRect(static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
+    case LVM_GETSUBITEMRECT:
+        return GetSubItemRect(static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
+    case LVM_HITTEST:
+        return HitTest(reinterpret_cast<LVHITTESTINFO*>(lParam));
+    case LVM_REDRAWITEMS:
+        for (int i = std::max(0, static_cast<int>(wParam)); i <= static_cast<int>(lParam) && m_model.Valid(i); ++i)
+            InvalidateRow(i);
+        return TRUE;
+    case LVM_UPDATE:
+        InvalidateRow(static_cast<int>(wParam));
+        return TRUE;
+    case LVM_SORTITEMS:
+        return SortItems(reinterpret_cast<PFNLVCOMPARE>(lParam), static_cast<LPARAM>(wParam));
+
+    case LVM_INSERTCOLUMNA:
+        return InsertColumn(static_cast<int>(wParam), reinterpret_cast<const LVCOLUMNA*>(lParam));
+    case LVM_SETCOLUMNA:
+        return SetColumn(static_cast<int>(wParam), reinterpret_cast<const LVCOLUMNA*>(lParam));
+    case LVM_GETCOLUMNA:
+        return GetColumn(static_cast<int>(wParam), reinterpret_cast<LVCOLUMNA*>(lParam));
+    case LVM_DELETECOLUMN:
+        if (!m_model.DeleteColumn(static_cast<int>(wParam))) return FALSE;
+        RebuildWidths();
+        InvalidateRect(m_hwnd, nullptr, FALSE);
+        return TRUE;
+    case LVM_GETCOLUMNWIDTH: {
+        const ListColumn* column = m_model.Column(static_cast<int>(wParam));
+        return column ? column->cx : 0;
+    }
+    case LVM_SETCOLUMNWIDTH:
+        return SetColumnWidth(static_cast<int>(wParam), static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))));
+    case LVM_GETHEADER:
+        return 0;  // the header is part of the list's own window
+
+    case LVM_SETIMAGELIST:
+        return SetImageList(static_cast<int>(wParam), reinterpret_cast<HIMAGELIST>(lParam));
+    case LVM_GETIMAGELIST:
+        return wParam <= LVSIL_STATE ? reinterpret_cast<LRESULT>(m_images[wParam]) : 0;
+    case LVM_GETTEXTCOLOR:
+        return m_textColour;
+    case LVM_SETTEXTCOLOR:
+        m_textColour = static_cast<COLORREF>(lParam);
+        InvalidateRect(m_hwnd, nullptr, FALSE);
+        return TRUE;
+    case LVM_GETTEXTBKCOLOR:
+        return m_textBkColour;
+    case LVM_SETTEXTBKCOLOR:
+        m_textBkColour = static_cast<COLORREF>(lParam);
+        InvalidateRect(m_hwnd, nullptr, FALSE);
+        return TRUE;
+    case LVM_GETBKCOLOR:
+        return m_bkColour;
+    case LVM_SETBKCOLOR:
+        m_bkColour = static_cast<COLORREF>(lParam);
+        InvalidateRect(m_hwnd, nullptr, TRUE);
+        return TRUE;
+    default:
+        return DefWindowProcA(m_hwnd, message, wParam, lParam);
+    }
+}
+
+LRESULT ListView::InsertItem(const LVITEMA* item) {
+    if (item == nullptr || item->iItem < 0 || item->iSubItem != 0) return -1;
+    ListRow row;
+    if (item->mask & LVIF_TEXT) row.texts.Set(0, TextIn(item->pszText));
+    if (item->mask & LVIF_IMAGE) row.image = item->iImage;
+    if (item->mask & LVIF_PARAM) row.lParam = item->lParam;
+    if (item->mask & LVIF_STATE) row.state = item->state & item->stateMask;
+    const DWORD style = Style();
+    const SortOrder order = (style & LVS_SORTASCENDING)    ? SortOrder::Ascending
+                            : (style & LVS_SORTDESCENDING) ? SortOrder::Descending
+                                                           : SortOrder::None;
+    const int index = m_model.InsertRow(item->iItem, std::move(row), order);
+    if (m_anchor >= index) ++m_anchor;
+    InvalidateFrom(index);
+    InvalidateScrollBar();
+    return index;
+}
+
+LRESULT ListView::SetItem(const LVITEMA* item) {
+    if (item == nullptr || !m_model.Valid(item->iItem) || item->iSubItem < 0) return FALSE;
+    const int index = item->iItem;
+    if (item->mask & LVIF_TEXT) {
+        if (!m_model.SetText(index, item->iSubItem, TextIn(item->pszText))) return FALSE;
+    }
+    if (item->iSubItem == 0) {
+        if (item->mask & LVIF_IMAGE) m_model.SetImage(index, item->iImage);
+        if (item->mask & LVIF_PARAM) m_model.SetParam(index, item->lParam);
+        if (item->mask & LVIF_STATE) ChangeState(index, item->state, item->stateMask);
+    }
+    InvalidateRow(index);
+    return TRUE;
+}
+
+LRESULT ListView::GetItem(LVITEMA* item) const {
+    if (item == nullptr || !m_model.Valid(item->iItem) || item->iSubItem < 0) return FALSE;
+    const ListRow& row = m_model.Row(item->iItem);
+    if (item->mask & LVIF_TEXT) CopyOut(row.texts.Get(item->iSubItem), item->pszText, item->cchTextMax);
+    if (item->mask & LVIF_IMAGE) item->iImage = item->iSubItem == 0 ? row.image : 0;
+    if (item->mask & LVIF_PARAM) item->lParam = row.lParam;
+    if (item->mask & LVIF_STATE) item->state = row.state & item->stateMask;
+    return TRUE;
+}
+
+LRESULT ListView::GetItemText(int index, LVITEMA* item) const {
+    if (item == nullptr) return 0;
+    return CopyOut(m_model.Text(index, item->iSubItem), item->pszText, item->cchTextMax);
+}
+
+LRESULT ListView::SetItemText(int index, const LVITEMA* item) {
+    if (item == nullptr || !m_model.Valid(index)) return FALSE;
+    if (!m_model.SetText(index, item->iSubItem, TextIn(item->pszText))) return FALSE;
+    InvalidateRow(index);
+    return TRUE;
+}
+
+LRESULT ListView::SetItemState(int index, const LVITEMA* item) {
+    if (item == nullptr) return FALSE;
+    if (index == -1) {
+        for (int i = 0; i < m_model.Count(); ++i) ChangeState(i, item->state, item->stateMask);
+        return TRUE;
+    }
+    if (!m_model.Valid(index)) return FALSE;
+    ChangeState(index, item->state, item->stateMask);
+    return TRUE;
+}
+
+LRESULT ListView::DeleteItem(int index) {
+    if (!m_model.Valid(index)) return FALSE;
+    Notify(LVN_DELETEITEM, index);
+    if (!m_model.DeleteRow(index)) return FALSE;  // a handler may have changed the list
+    if (m_anchor == index) {
+        m_anchor = -1;
+    } else if (m_anchor > index) {
+        --m_anchor;
+    }
+    InvalidateFrom(index);
+    InvalidateScrollBar();
+    m_topIndex = ClampTopIndex(Layout(), m_topIndex);
+    return TRUE;
+}
+
+LRESULT ListView::DeleteAllItems() {
+    m_model.DeleteAll();
+    m_anchor = -1;
+    m_topIndex = 0;
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+    return TRUE;
+}
+
+LRESULT ListView::InsertColumn(int index, const LVCOLUMNA* column) {
+    if (column == nullptr) return -1;
+    ListColumn c;
+    if (column->mask & LVCF_FMT) c.fmt = column->fmt;
+    if (column->mask & LVCF_WIDTH) c.cx = std::max(0, column->cx);
+    if (column->mask & LVCF_TEXT) c.text = std::string(TextIn(column->pszText));
+    c.subItem = (column->mask & LVCF_SUBITEM) ? column->iSubItem : std::clamp(index, 0, m_model.ColumnCount());
+    const int at = m_model.InsertColumn(index, std::move(c));
+    if (at < 0) return -1;
+    RebuildWidths();
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+    return at;
+}
+
+LRESULT ListView::SetColumn(int index, const LVCOLUMNA* column) {
+    ListColumn* c = m_model.Column(index);
+    if (column == nullptr || c == nullptr) return FALSE;
+    if (column->mask & LVCF_FMT) c->fmt = column->fmt;
+    if (column->mask & LVCF_WIDTH) c->cx = std::max(0, column->cx);
+    if (column->mask & LVCF_TEXT) c->text = std::string(TextIn(column->pszText));
+    if (column->mask & LVCF_SUBITEM) c->subItem = column->iSubItem;
+    RebuildWidths();
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+    return TRUE;
+}
+
+LRESULT ListView::GetColumn(int index, LVCOLUMNA* column) const {
+    const ListColumn* c = m_model.Column(index);
+    if (column == nullptr || c == nullptr) return FALSE;
+    if (column->mask & LVCF_FMT) column->fmt = c->fmt;
+    if (column->mask & LVCF_WIDTH) column->cx = c->cx;
+    if (column->mask & LVCF_TEXT) CopyOut(c->text, column->pszText, column->cchTextMax);
+    if (column->mask & LVCF_SUBITEM) column->iSubItem = c->subItem;
+    return TRUE;
+}
+
+LRESULT ListView::SetColumnWidth(int index, int width) {
+    ListColumn* c = m_model.Column(index);
+    if (c == nullptr) return FALSE;
+    if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
+        constexpr int kCharWidth = 8;  // the display's fixed cell font
+        size_t widest = width == LVSCW_AUTOSIZE_USEHEADER ? c->text.size() : 0;
+        for (int i = 0; i < m_model.Count(); ++i) widest = std::max(widest, m_model.Text(i, c->subItem).size());
+        width = static_cast<int>(widest) * kCharWidth + 12;
+    }
+    c->cx = std::max(0, width);
+    RebuildWidths();
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+    return TRUE;
+}
+
+LRESULT ListView::SetImageList(int kind, HIMAGELIST list) {
+    if (kind < LVSIL_NORMAL || kind > LVSIL_STATE) return 0;
+    HIMAGELIST old = std::exchange(m_images[kind], list);
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+    return reinterpret_cast<LRESULT>(old);
+}
+
+LRESULT ListView::GetItemRect(int index, RECT* rect) const {
+    if (rect == nullptr || !m_model.Valid(index)) return FALSE;
+    return ItemRect(Layout(), index, rect->left, *rect) ? TRUE : FALSE;
+}
+
+LRESULT ListView::GetSubItemRect(int index, RECT* rect) const {
+    if (rect == nullptr || !m_model.Valid(index)) return FALSE;
+    const int column = m_model.ColumnOfSubItem(rect->top);
+    if (column < 0) return FALSE;
+    return SubItemRect(Layout(), index, column, rect->left, *rect) ? TRUE : FALSE;
+}
+
+LRESULT ListView::HitTest(LVHITTESTINFO* info) const {
+    if (info == nullptr) return -1;
+    HitResult hit = zx::comctl32::HitTest(Layout(), info->pt, OwnerDrawn());
+    info->flags = hit.flags;
+    info->iItem = hit.item;
+    const ListColumn* column = m_model.Column(hit.column);
+    info->iSubItem = hit.item >= 0 && column ? column->subItem : 0;
+    return hit.item;
+}
+
+LRESULT ListView::EnsureVisible(int index, bool partialOk) {
+    if (!m_model.Valid(index)) return FALSE;
+    SetTopIndex(TopIndexToShow(Layout(), index, partialOk));
+    return TRUE;
+}
+
+LRESULT ListView::Scroll(int dx, int dy) {
+    const ListLayout layout = Layout();
+    if (dy != 0) SetTopIndex(m_topIndex + dy / std::max(1, layout.rowHeight));
+    if (dx != 0) SetScrollX(m_scrollX + dx);
+    return TRUE;
+}
+
+LRESULT ListView::SortItems(PFNLVCOMPARE compare, LPARAM sortData) {
+    if (compare == nullptr) return FALSE;
+    m_model.Sort(compare, sortData);
+    m_anchor = -1;
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+    return TRUE;
+}
+
+void ListView::ChangeState(int index, UINT state, UINT mask) {
+    const UINT old = m_model.Row(index).state;
+    const int previousFocus = m_model.FocusedRow();
+    m_model.SetState(index, state, mask);
+    const UINT now = m_model.Row(index).state;
+    if (old == now) return;
+    InvalidateRow(index);
+    if (previousFocus != index && previousFocus >= 0 && m_model.FocusedRow() != previousFocus) {
+        InvalidateRow(previousFocus);
+        Notify(LVN_ITEMCHANGED, previousFocus, 0, m_model.Row(previousFocus).state,
+               m_model.Row(previousFocus).state | LVIS_FOCUSED, LVIF_STATE);
+    }
+    Notify(LVN_ITEMCHANGED, index, 0, now, old, LVIF_STATE);
+}
+
+void ListView::Notify(UINT code, int item, int subItem, UINT newState, UINT oldState, UINT changed) {
+    HWND parent = GetParent(m_hwnd);
+    if (parent == nullptr) return;
+    NMLISTVIEW nm{};
+    nm.hdr.hwndFrom = m_hwnd;
+    nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(m_hwnd));
+    nm.hdr.code = code;
+    nm.iItem = item;
+    nm.iSubItem = subItem;
+    nm.uNewState = newState;
+    nm.uOldState = oldState;
+    nm.uChanged = changed;
+    if (m_model.Valid(item)) nm.lParam = m_model.Row(item).lParam;
+    SendMessageA(parent, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+}
+
+}  // namespace zx::comctl32

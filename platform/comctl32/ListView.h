@@ -1,0 +1,99 @@
+#pragma once
+// The "SysListView32" window: a ListModel shown in report view with a
+// header, a vertical scroll bar, keyboard and mouse selection, owner-drawn
+// rows, and the LVM_ messages. One object per window, living on the
+// window's thread.
+#include <memory>
+#include <vector>
+
+#include "platform/comctl32/ListGeometry.h"
+#include "platform/comctl32/ListModel.h"
+
+namespace zx::comctl32 {
+
+class ListView {
+public:
+    explicit ListView(HWND hwnd);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    const ListModel& Model() const { return m_model; }
+
+private:
+    enum class Drag { None, Column, Thumb };
+
+    DWORD Style() const;
+    bool OwnerDrawn() const { return (Style() & LVS_OWNERDRAWFIXED) != 0; }
+    ListLayout Layout() const;
+    void RebuildWidths();
+    void SetTopIndex(int top);
+    void SetScrollX(int x);
+
+    // Messages
+    LRESULT InsertItem(const LVITEMA* item);
+    LRESULT SetItem(const LVITEMA* item);
+    LRESULT GetItem(LVITEMA* item) const;
+    LRESULT GetItemText(int index, LVITEMA* item) const;
+    LRESULT SetItemText(int index, const LVITEMA* item);
+    LRESULT SetItemState(int index, const LVITEMA* item);
+    LRESULT DeleteItem(int index);
+    LRESULT DeleteAllItems();
+    LRESULT InsertColumn(int index, const LVCOLUMNA* column);
+    LRESULT SetColumn(int index, const LVCOLUMNA* column);
+    LRESULT GetColumn(int index, LVCOLUMNA* column) const;
+    LRESULT SetColumnWidth(int index, int width);
+    LRESULT SetImageList(int kind, HIMAGELIST list);
+    LRESULT GetItemRect(int index, RECT* rect) const;
+    LRESULT GetSubItemRect(int index, RECT* rect) const;
+    LRESULT HitTest(LVHITTESTINFO* info) const;
+    LRESULT EnsureVisible(int index, bool partialOk);
+    LRESULT Scroll(int dx, int dy);
+    LRESULT SortItems(PFNLVCOMPARE compare, LPARAM sortData);
+
+    // Painting
+    void Paint();
+    void PaintRow(HDC dc, const ListLayout& layout, int index, bool ownerDrawn);
+    void PaintHeader(HDC dc, const ListLayout& layout);
+    void PaintScrollBar(HDC dc, const ListLayout& layout);
+    void InvalidateRow(int index);
+    void InvalidateFrom(int index);
+    void InvalidateScrollBar();
+    void InvalidateFocusDependentRows();
+
+    // Input
+    void OnButtonDown(WPARAM keys, POINT point, bool doubleClick);
+    void OnMouseMove(POINT point);
+    void EndDrag();
+    void OnKeyDown(int key);
+    void MoveFocus(int target, bool shift, bool control);
+
+    // Selection
+    void ChangeState(int index, UINT state, UINT mask);
+    void DeselectAllBut(int keep);
+    void SelectOnly(int index);
+    void SelectRange(int from, int to, bool keepOthers);
+
+    void Notify(UINT code, int item = -1, int subItem = 0, UINT newState = 0, UINT oldState = 0, UINT changed = 0);
+
+    HWND m_hwnd;
+    ListModel m_model;
+    std::vector<int> m_widths;
+    int m_clientWidth = 0;
+    int m_clientHeight = 0;
+    int m_topIndex = 0;
+    int m_scrollX = 0;
+    int m_anchor = -1;
+    bool m_focused = false;
+    bool m_redraw = true;
+    HIMAGELIST m_images[3] = {nullptr, nullptr, nullptr};
+    COLORREF m_textColour;
+    COLORREF m_textBkColour;
+    COLORREF m_bkColour;
+    Drag m_drag = Drag::None;
+    int m_dragColumn = -1;
+    int m_dragStartX = 0;
+    int m_dragStartWidth = 0;
+    int m_dragGrab = 0;
+};
+
+LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace zx::comctl32

@@ -1,0 +1,177 @@
+// Keyboard and mouse handling of the list view: selection (single, Shift
+// ranges from the anchor, Ctrl toggles), the scroll bar, and dragging a
+// column border in the header.
+#include <algorithm>
+
+#include "platform/comctl32/ListView.h"
+
+namespace zx::comctl32 {
+
+void ListView::DeselectAllBut(int keep) {
+    for (int i = m_model.NextItem(-1, LVNI_SELECTED); i >= 0; i = m_model.NextItem(i, LVNI_SELECTED)) {
+        if (i != keep) ChangeState(i, 0, LVIS_SELECTED);
+    }
+}
+
+void ListView::SelectOnly(int index) {
+    DeselectAllBut(index);
+    ChangeState(index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_anchor = index;
+}
+
+void ListView::SelectRange(int from, int to, bool keepOthers) {
+    const int low = std::min(from, to);
+    const int high = std::max(from, to);
+    if (!keepOthers) {
+        for (int i = m_model.NextItem(-1, LVNI_SELECTED); i >= 0; i = m_model.NextItem(i, LVNI_SELECTED)) {
+            if (i < low || i > high) ChangeState(i, 0, LVIS_SELECTED);
+        }
+    }
+    for (int i = low; i <= high; ++i) ChangeState(i, LVIS_SELECTED, LVIS_SELECTED);
+    ChangeState(to, LVIS_FOCUSED, LVIS_FOCUSED);
+}
+
+void ListView::MoveFocus(int target, bool shift, bool control) {
+    if (m_model.Count() == 0) return;
+    target = std::clamp(target, 0, m_model.Count() - 1);
+    const bool single = (Style() & LVS_SINGLESEL) != 0;
+    if (shift && !single) {
+        if (!m_model.Valid(m_anchor)) m_anchor = std::max(0, m_model.FocusedRow());
+        SelectRange(m_anchor, target, control);
+    } else if (control && !single) {
+        ChangeState(target, LVIS_FOCUSED, LVIS_FOCUSED);
+    } else {
+        SelectOnly(target);
+    }
+    EnsureVisible(target, false);
+}
+
+void ListView::OnKeyDown(int key) {
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    const int focused = m_model.FocusedRow();
+    const int current = focused >= 0 ? focused : m_topIndex;
+    const int page = std::max(1, CountPerPage(Layout()));
+    switch (key) {
+    case VK_UP:
+        MoveFocus(focused >= 0 ? current - 1 : current, shift, control);
+        break;
+    case VK_DOWN:
+        MoveFocus(focused >= 0 ? current + 1 : current, shift, control);
+        break;
+    case VK_PRIOR:
+        MoveFocus(current - page, shift, control);
+        break;
+    case VK_NEXT:
+        MoveFocus(current + page, shift, control);
+        break;
+    case VK_HOME:
+        MoveFocus(0, shift, control);
+        break;
+    case VK_END:
+        MoveFocus(m_model.Count() - 1, shift, control);
+        break;
+    case VK_LEFT:
+    case VK_RIGHT:
+        SetScrollX(m_scrollX + (key == VK_LEFT ? -8 : 8));
+        break;
+    case VK_SPACE:
+        if (!m_model.Valid(focused)) break;
+        if (control && !(Style() & LVS_SINGLESEL)) {
+            ChangeState(focused, m_model.State(focused, LVIS_SELECTED) ^ LVIS_SELECTED, LVIS_SELECTED);
+            m_anchor = focused;
+        } else {
+            SelectOnly(focused);
+        }
+        break;
+    case VK_RETURN:
+        Notify(NM_RETURN);
+        break;
+    default:
+        break;
+    }
+}
+
+void ListView::OnButtonDown(WPARAM keys, POINT point, bool doubleClick) {
+    if (GetFocus() != m_hwnd) SetFocus(m_hwnd);
+    const ListLayout layout = Layout();
+
+    if (HasScrollBar(layout)) {
+        RECT bar = ScrollBarRect(layout);
+        if (PtInRect(&bar, point)) {
+            RECT thumb = ScrollThumbRect(layout);
+            const int page = std::max(1, CountPerPage(layout));
+            if (point.y < thumb.top) {
+                SetTopIndex(m_topIndex - page);
+            } else if (point.y >= thumb.bottom) {
+                SetTopIndex(m_topIndex + page);
+            } else {
+                m_drag = Drag::Thumb;
+                m_dragGrab = point.y - thumb.top;
+                SetCapture(m_hwnd);
+            }
+            return;
+        }
+    }
+
+    if (point.y >= 0 && point.y < layout.headerHeight) {
+        const int border = HeaderBorderAt(layout, point);
+        if (border >= 0) {
+            m_drag = Drag::Column;
+            m_dragColumn = border;
+            m_dragStartX = point.x;
+            m_dragStartWidth = m_widths[static_cast<size_t>(border)];
+            SetCapture(m_hwnd);
+        } else if (HitResult hit = zx::comctl32::HitTest(layout, {point.x, layout.headerHeight}, true); hit.column >= 0 &&
+                   hit.column < m_model.ColumnCount()) {
+            Notify(LVN_COLUMNCLICK, -1, hit.column);
+        }
+        return;
+    }
+
+    const HitResult hit = zx::comctl32::HitTest(layout, point, OwnerDrawn());
+    const bool shift = (keys & MK_SHIFT) != 0;
+    const bool control = (keys & MK_CONTROL) != 0;
+    const bool single = (Style() & LVS_SINGLESEL) != 0;
+    if (hit.item < 0) {
+        if (!shift && !control) DeselectAllBut(-1);
+    } else if (shift && !single) {
+        if (!m_model.Valid(m_anchor)) m_anchor = std::max(0, m_model.FocusedRow());
+        SelectRange(m_anchor, hit.item, control);
+    } else if (control && !single) {
+        ChangeState(hit.item, (m_model.State(hit.item, LVIS_SELECTED) ^ LVIS_SELECTED) | LVIS_FOCUSED,
+                    LVIS_SELECTED | LVIS_FOCUSED);
+        m_anchor = hit.item;
+    } else {
+        SelectOnly(hit.item);
+    }
+    Notify(doubleClick ? NM_DBLCLK : NM_CLICK, hit.item);
+}
+
+void ListView::OnMouseMove(POINT point) {
+    if (m_drag == Drag::Column && m_model.Column(m_dragColumn) != nullptr) {
+        const int width = std::max(0, m_dragStartWidth + point.x - m_dragStartX);
+        if (width != m_model.Column(m_dragColumn)->cx) {
+            m_model.Column(m_dragColumn)->cx = width;
+            RebuildWidths();
+            InvalidateRect(m_hwnd, nullptr, FALSE);
+        }
+    } else if (m_drag == Drag::Thumb) {
+        SetTopIndex(TopIndexForThumb(Layout(), point.y - m_dragGrab));
+    }
+}
+
+void ListView::EndDrag() {
+    if (m_drag == Drag::Column) {
+        NMHEADERA nm{};
+        nm.hdr.hwndFrom = m_hwnd;
+        nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(m_hwnd));
+        nm.hdr.code = HDN_ENDTRACKA;
+        nm.iItem = m_dragColumn;
+        if (HWND parent = GetParent(m_hwnd)) SendMessageA(parent, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+    }
+    m_drag = Drag::None;
+    m_dragColumn = -1;
+}
+
+}  // namespace zx::comctl32

@@ -1,0 +1,198 @@
+// Painting of the list view: only the rows inside the paint region are
+// drawn, so a repaint costs O(visible rows) whatever the row count.
+#include <algorithm>
+
+#include "platform/comctl32/ListView.h"
+
+namespace zx::comctl32 {
+namespace {
+
+constexpr UINT kCellText = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
+
+void Fill(HDC dc, const RECT& rect, COLORREF colour) {
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+UINT Justify(int fmt) {
+    switch (fmt & LVCFMT_JUSTIFYMASK) {
+    case LVCFMT_RIGHT:
+        return DT_RIGHT;
+    case LVCFMT_CENTER:
+        return DT_CENTER;
+    default:
+        return DT_LEFT;
+    }
+}
+
+void DrawCellText(HDC dc, std::string_view text, RECT rect, int margin, UINT justify) {
+    if (text.empty()) return;
+    rect.left += margin;
+    rect.right -= margin;
+    if (rect.right <= rect.left) return;
+    DrawTextA(dc, text.data(), static_cast<int>(text.size()), &rect, kCellText | justify);
+}
+
+}  // namespace
+
+void ListView::Paint() {
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(m_hwnd, &ps);
+    if (dc == nullptr) return;
+    if (!m_redraw) {
+        EndPaint(m_hwnd, &ps);
+        return;
+    }
+    const ListLayout layout = Layout();
+    const bool ownerDrawn = OwnerDrawn();
+    const COLORREF background = m_bkColour == CLR_NONE ? GetSysColor(COLOR_WINDOW) : m_bkColour;
+    const RECT clip = ps.rcPaint;
+
+    int first = layout.topIndex;
+    int last = layout.topIndex + VisibleRowCount(layout) - 1;
+    if (layout.rowHeight > 0) {
+        first = std::max(first, layout.topIndex + (static_cast<int>(clip.top) - layout.headerHeight) / layout.rowHeight);
+        last = std::min(last, layout.topIndex + (static_cast<int>(clip.bottom) - 1 - layout.headerHeight) / layout.rowHeight);
+    }
+    last = std::min(last, layout.rowCount - 1);
+    for (int i = std::max(first, 0); i <= last; ++i) PaintRow(dc, layout, i, ownerDrawn);
+
+    // Below the last row.
+    const int rowsBottom = layout.headerHeight + std::max(0, layout.rowCount - layout.topIndex) * layout.rowHeight;
+    Fill(dc, {0, std::max(rowsBottom, layout.headerHeight), layout.clientWidth, layout.clientHeight}, background);
+    if (layout.headerHeight > 0) PaintHeader(dc, layout);
+    PaintScrollBar(dc, layout);
+    EndPaint(m_hwnd, &ps);
+}
+
+void ListView::PaintRow(HDC dc, const ListLayout& layout, int index, bool ownerDrawn) {
+    RECT bounds{};
+    ItemRect(layout, index, LVIR_BOUNDS, bounds);
+    const ListRow& row = m_model.Row(index);
+    const COLORREF background = m_bkColour == CLR_NONE ? GetSysColor(COLOR_WINDOW) : m_bkColour;
+    const COLORREF textBackground = m_textBkColour == CLR_NONE ? background : m_textBkColour;
+    // Right of the columns the row shows the list's background, unless its owner draws further.
+    Fill(dc, {std::max<LONG>(bounds.right, 0), bounds.top, layout.clientWidth, bounds.bottom}, background);
+    if (ownerDrawn) {
+        DRAWITEMSTRUCT request{};
+        request.CtlType = ODT_LISTVIEW;
+        request.CtlID = static_cast<UINT>(GetDlgCtrlID(m_hwnd));
+        request.itemID = static_cast<UINT>(index);
+        request.itemAction = ODA_DRAWENTIRE;
+        if (row.state & LVIS_SELECTED) request.itemState |= ODS_SELECTED;
+        if ((row.state & LVIS_FOCUSED) && m_focused) request.itemState |= ODS_FOCUS;
+        request.hwndItem = m_hwnd;
+        request.hDC = dc;
+        request.rcItem = bounds;
+        request.itemData = static_cast<ULONG_PTR>(row.lParam);
+        HWND parent = GetParent(m_hwnd);
+        if (parent != nullptr) {
+            SendMessageA(parent, WM_DRAWITEM, request.CtlID, reinterpret_cast<LPARAM>(&request));
+            return;
+        }
+    }
+
+    const bool selected = ((row.state & LVIS_SELECTED) && (m_focused || (Style() & LVS_SHOWSELALWAYS))) ||
+                          (row.state & LVIS_DROPHILITED);
+    Fill(dc, bounds, textBackground);
+    RECT label{};
+    ItemRect(layout, index, LVIR_LABEL, label);
+    COLORREF oldText = SetTextColor(dc, m_textColour);
+    COLORREF oldBack = SetBkColor(dc, textBackground);
+    if (selected) {
+        const COLORREF bar = m_focused ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_BTNFACE);
+        Fill(dc, label, bar);
+        SetBkColor(dc, bar);
+        SetTextColor(dc, m_focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : m_textColour);
+    }
+    const UINT stateImage = (row.state & LVIS_STATEIMAGEMASK) >> 12;
+    if (stateImage != 0 && m_images[LVSIL_STATE])
+        ImageList_Draw(m_images[LVSIL_STATE], static_cast<int>(stateImage) - 1, dc, bounds.left, bounds.top, ILD_TRANSPARENT);
+    if (m_images[LVSIL_SMALL]) {
+        RECT icon{};
+        ItemRect(layout, index, LVIR_ICON, icon);
+        UINT style = ILD_TRANSPARENT | (row.state & LVIS_OVERLAYMASK);
+        if ((row.state & LVIS_CUT) || selected) style |= ILD_BLEND50;
+        ImageList_DrawEx(m_images[LVSIL_SMALL], row.image, dc, icon.left, icon.top, 0, 0, CLR_NONE,
+                         (row.state & LVIS_CUT) ? background : CLR_DEFAULT, style);
+    }
+    DrawCellText(dc, row.texts.Get(m_model.Column(0) ? m_model.Column(0)->subItem : 0), label, 2, DT_LEFT);
+    if (selected) {
+        SetTextColor(dc, m_textColour);
+        SetBkColor(dc, textBackground);
+    }
+    for (int column = 1; column < m_model.ColumnCount(); ++column) {
+        RECT cell{};
+        SubItemRect(layout, index, column, LVIR_BOUNDS, cell);
+        if (cell.right < 0 || cell.left >= layout.clientWidth) continue;
+        const ListColumn* c = m_model.Column(column);
+        DrawCellText(dc, row.texts.Get(c->subItem), cell, 6, Justify(c->fmt));
+    }
+    if ((row.state & LVIS_FOCUSED) && m_focused) DrawFocusRect(dc, &label);
+    SetTextColor(dc, oldText);
+    SetBkColor(dc, oldBack);
+}
+
+void ListView::PaintHeader(HDC dc, const ListLayout& layout) {
+    Fill(dc, HeaderRect(layout), GetSysColor(COLOR_BTNFACE));
+    COLORREF oldText = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    COLORREF oldBack = SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    for (int column = 0; column < m_model.ColumnCount(); ++column) {
+        RECT item = HeaderItemRect(layout, column);
+        if (item.right < 0 || item.left >= layout.clientWidth) continue;
+        const ListColumn* c = m_model.Column(column);
+        DrawCellText(dc, c->text, item, 6, column == 0 ? DT_LEFT : Justify(c->fmt));
+        // The border a drag resizes.
+        Fill(dc, {item.right - 1, item.top, item.right, item.bottom}, GetSysColor(COLOR_BTNSHADOW));
+    }
+    SetTextColor(dc, oldText);
+    SetBkColor(dc, oldBack);
+}
+
+void ListView::PaintScrollBar(HDC dc, const ListLayout& layout) {
+    if (!HasScrollBar(layout)) return;
+    Fill(dc, ScrollBarRect(layout), GetSysColor(COLOR_SCROLLBAR));
+    Fill(dc, ScrollThumbRect(layout), GetSysColor(COLOR_BTNSHADOW));
+}
+
+void ListView::InvalidateRow(int index) {
+    if (!m_model.Valid(index) || !m_redraw) return;
+    const ListLayout layout = Layout();
+    if (index < layout.topIndex || index >= layout.topIndex + VisibleRowCount(layout)) return;
+    RECT bounds{};
+    ItemRect(layout, index, LVIR_BOUNDS, bounds);
+    RECT row{0, bounds.top, layout.clientWidth, bounds.bottom};
+    InvalidateRect(m_hwnd, &row, FALSE);
+}
+
+void ListView::InvalidateFrom(int index) {
+    if (!m_redraw) return;
+    const ListLayout layout = Layout();
+    if (index >= layout.topIndex + VisibleRowCount(layout)) return;
+    const int top = index <= layout.topIndex ? layout.headerHeight : layout.headerHeight + (index - layout.topIndex) * layout.rowHeight;
+    RECT below{0, top, layout.clientWidth, layout.clientHeight};
+    InvalidateRect(m_hwnd, &below, FALSE);
+}
+
+void ListView::InvalidateScrollBar() {
+    if (!m_redraw) return;
+    const ListLayout layout = Layout();
+    // The bar appears, moves or goes: its column of the client area.
+    RECT bar{layout.clientWidth - layout.scrollBarWidth, layout.headerHeight, layout.clientWidth, layout.clientHeight};
+    InvalidateRect(m_hwnd, &bar, FALSE);
+}
+
+void ListView::InvalidateFocusDependentRows() {
+    if (int focused = m_model.FocusedRow(); focused >= 0) InvalidateRow(focused);
+    if (Style() & LVS_SHOWSELALWAYS) return;
+    if (m_model.SelectedCount() == 0) return;
+    const ListLayout layout = Layout();
+    const int end = std::min(m_model.Count(), layout.topIndex + VisibleRowCount(layout));
+    for (int i = layout.topIndex; i < end; ++i) {
+        if (m_model.State(i, LVIS_SELECTED)) InvalidateRow(i);
+    }
+}
+
+}  // namespace zx::comctl32

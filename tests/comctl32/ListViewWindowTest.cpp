@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "platform/display/Display.h"
+#include "tests/comctl32/ListViewWindow.h"
+
+namespace {
+
+using zx::test::AppendRow;
+using zx::test::TheParentLog;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 16 + 20 * 16 + 8;  // header, 20 whole rows, half a row
+
+class ListViewWindow : public ::testing::Test {
+protected:
+    void Create(DWORD extraStyle) {
+        m_parent = zx::test::CreateRecordingParent(kWidth, kHeight);
+        m_list = CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | extraStyle, 0, 0, kWidth,
+                                 kHeight, m_parent, reinterpret_cast<HMENU>(7), nullptr, nullptr);
+        ASSERT_NE(m_list, nullptr);
+        zx::test::InsertTraceColumns(m_list);
+    }
+    void TearDown() override {
+        if (IsWindow(m_parent)) DestroyWindow(m_parent);
+    }
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { return SendMessageA(m_list, message, wParam, lParam); }
+    std::string Text(int row, int sub, int capacity = 260) {
+        std::string buffer(static_cast<size_t>(capacity), '\0');
+        LVITEMA item{};
+        item.iSubItem = sub;
+        item.pszText = buffer.data();
+        item.cchTextMax = capacity;
+        LRESULT copied = Send(LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        buffer.resize(static_cast<size_t>(copied));
+        return buffer;
+    }
+    void Click(int x, int y, WPARAM keys = 0) {
+        Send(WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
+        Send(WM_LBUTTONUP, keys, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
+    }
+    std::vector<int> Selected() {
+        std::vector<int> rows;
+        for (int i = static_cast<int>(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)); i >= 0;
+             i = static_cast<int>(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED)))
+            rows.push_back(i);
+        return rows;
+    }
+    void AddRows(int n) {
+        for (int i = 0; i < n; ++i) AppendRow(m_list, {std::to_string(i), "a.exe", "4", "7", "NtClose", "1:2.3'  4"});
+    }
+    int RowY(int row) { return 16 + row * 16 + 8; }
+
+    HWND m_parent = nullptr;
+    HWND m_list = nullptr;
+};
+
+TEST_F(ListViewWindow, ItemsColumnsAndTextsThroughMessages) {
+    Create(0);
+    AddRows(3);
+    EXPECT_EQ(Send(LVM_GETITEMCOUNT), 3);
+    EXPECT_EQ(Text(2, 0), "2");
+    EXPECT_EQ(Text(2, 4), "NtClose");
+    EXPECT_EQ(Text(2, 9), "") << "a sub-item without a column is empty";
+    EXPECT_EQ(Text(7, 0), "") << "no such row";
+
+    std::string longCell(300, 'y');
+    LVITEMA cell{};
+    cell.iSubItem = 4;
+    cell.pszText = longCell.data();
+    EXPECT_TRUE(Send(LVM_SETITEMTEXTA, 1, reinterpret_cast<LPARAM>(&cell)));
+    EXPECT_EQ(Text(1, 4, 255), std::string(254, 'y')) << "a 255-character buffer takes 254 and the terminator";
+
+    LVCOLUMNA column{};
+    column.mask = LVCF_FMT | LVCF_WIDTH;
+    EXPECT_TRUE(Send(LVM_GETCOLUMNA, 5, reinterpret_cast<LPARAM>(&column)));
+    EXPECT_EQ(column.cx, 100);
+    EXPECT_FALSE(Send(LVM_GETCOLUMNA, 6, reinterpret_cast<LPARAM>(&column))) << "column 6 does not exist";
+
+    LVITEMA item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = 5;
+    item.iSubItem = 1;  // sub-items cannot be inserted
+    EXPECT_EQ(Send(LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)), -1);
+    EXPECT_EQ(Send(LVM_INSERTITEMA, 0, 0), -1);
+    EXPECT_FALSE(Send(LVM_SETITEMA, 0, 0));
+
+    EXPECT_TRUE(Send(LVM_DELETEITEM, 0));
+    EXPECT_EQ(Text(0, 0), "1");
+    EXPECT_TRUE(Send(LVM_DELETEALLITEMS));
+    EXPECT_EQ(Send(LVM_GETITEMCOUNT), 0);
+}
+
+TEST_F(ListViewWindow, SortStyleOrdersInsertionsAndSortItemsUsesItemData) {
+    Create(LVS_SORTASCENDING);
+    for (const char* name : {"smss.exe", "csrss.exe", "System"}) {
+        LVITEMA item{};
+        item.mask = LVIF_TEXT | LVIF_PARAM;
+        item.pszText = const_cast<char*>(name);
+        item.lParam = static_cast<LPARAM>(std::string_view(name).size());
+        Send(LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    EXPECT_EQ(Text(0, 0), "csrss.exe");
+    EXPECT_EQ(Text(2, 0), "System");
+    auto byLength = [](LPARAM a, LPARAM b, LPARAM) -> int { return static_cast<int>(a - b); };
+    EXPECT_TRUE(Send(LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(static_cast<PFNLVCOMPARE>(byLength))));
+    EXPECT_EQ(Text(0, 0), "System");
+}
+
+TEST_F(ListViewWindow, RectanglesCountPerPageAndEnsureVisible) {
+    Create(0);
+    AddRows(100);
+    EXPECT_EQ(Send(LVM_GETCOUNTPERPAGE), 20);
+    RECT r{};
+    r.left = LVIR_BOUNDS;
+    ASSERT_TRUE(Send(LVM_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&r)));
+    EXPECT_EQ(r.top, 16 + 3 * 16);
+    EXPECT_EQ(r.right, 570);
+    r.left = LVIR_LABEL;
+    Send(LVM_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&r));
+    EXPECT_EQ(r.right, 50);
+    r.left = LVIR_BOUNDS;
+    EXPECT_FALSE(Send(LVM_GETITEMRECT, 100, reinterpret_cast<LPARAM>(&r)));
+
+    EXPECT_TRUE(Send(LVM_ENSUREVISIBLE, 20, FALSE));
+    EXPECT_EQ(Send(LVM_GETTOPINDEX), 1);
+    EXPECT_TRUE(Send(LVM_ENSUREVISIBLE, 21, TRUE));
+    EXPECT_EQ(Send(LVM_GETTOPINDEX), 1) << "row 21 is half visible, which is enough";
+    EXPECT_TRUE(Send(LVM_ENSUREVISIBLE, 99, FALSE));
+    EXPECT_EQ(Send(LVM_GETTOPINDEX), 80);
+    r.left = LVIR_BOUNDS;
+    Send(LVM_GETITEMRECT, 80, reinterpret_cast<LPARAM>(&r));
+    EXPECT_EQ(r.top, 16);
+
+    LVHITTESTINFO hit{};
+    hit.pt = {10, RowY(2)};
+    EXPECT_EQ(Send(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 82);
+    EXPECT_EQ(hit.flags, LVHT_ONITEMLABEL);
+    EXPECT_FALSE(Send(LVM_ENSUREVISIBLE, 100, FALSE));
+}
+
+TEST_F(ListViewWindow, OwnerDrawnRowsAreRequestedFromTheParentForVisibleRowsOnly) {
+    Create(LVS_OWNERDRAWFIXED);
+    AddRows(1000);
+    zx::test::PumpUntilQuiet();
+    auto& draws = TheParentLog().draws;
+    ASSERT_FALSE(draws.empty());
+    std::vector<bool> seen(21, false);
+    for (const DRAWITEMSTRUCT& d : draws) {
+        ASSERT_LT(d.itemID, 21u) << "only the rows on screen are drawn";
+        seen[d.itemID] = true;
+        EXPECT_EQ(d.CtlType, ODT_LISTVIEW);
+        EXPECT_EQ(d.CtlID, 7u);
+        EXPECT_EQ(d.hwndItem, m_list);
+        EXPECT_EQ(d.rcItem.top, static_cast<LONG>(16 + d.itemID * 16));
+        EXPECT_EQ(d.rcItem.right, 570);
+    }
+    for (bool s : seen) EXPECT_TRUE(s);
+
+    LVHITTESTINFO hit{};
+    hit.pt = {400, RowY(1)};
+    EXPECT_EQ(Send(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 1);
+    EXPECT_EQ(hit.flags, LVHT_ONITEM) << "owner-drawn rows report the whole item";
+}
+
+TEST_F(ListViewWindow, MouseSelectsSingleRangesAndToggles) {
+    Create(LVS_SHOWSELALWAYS);
+    AddRows(30);
+    Click(10, RowY(2));
+    EXPECT_EQ(Selected(), (std::vector<int>{2}));
+    EXPECT_EQ(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), 2);
+    Click(10, RowY(5), MK_SHIFT);
+    EXPECT_EQ(Selected(), (std::vector<int>{2, 3, 4, 5}));
+    Click(10, RowY(3), MK_CONTROL);
+    EXPECT_EQ(Selected(), (std::vector<int>{2, 4, 5}));
+    Click(10, RowY(8), MK_CONTROL);
+    EXPECT_EQ(Selected(), (std::vector<int>{2, 4, 5, 8}));
+    Click(10, RowY(6), MK_SHIFT);
+    EXPECT_EQ(Selected(), (std::vector<int>{6, 7, 8})) << "a range runs from the last plain or Ctrl click";
+    Click(10, RowY(1));
+    EXPECT_EQ(Selected(), (std::vector<int>{1}));
+    Click(600, RowY(1));
+    EXPECT_EQ(Selected(), (std::vector<int>{})) << "a click beside the columns clears the selection";
+    EXPECT_EQ(Send(LVM_GETSELECTEDCOUNT), 0);
+
+    bool sawChange = false;
+    for (const NMLISTVIEW& n : TheParentLog().notifications)
+        sawChange |= n.hdr.code == LVN_ITEMCHANGED && n.iItem == 1 && (n.uNewState & LVIS_SELECTED);
+    EXPECT_TRUE(sawChange);
+}
+
+TEST_F(ListViewWindow, KeyboardMovesFocusAndSelectionAndScrolls) {
+    Create(0);
+    AddRows(100);
+    SetFocus(m_list);
+    struct Step {
+        int key;
+        int focused;
+        int top;
+    } steps[] = {
+        {VK_DOWN, 0, 0},  {VK_DOWN, 1, 0},   {VK_NEXT, 21, 2},  {VK_UP, 20, 2},
+        {VK_END, 99, 80}, {VK_PRIOR, 79, 79}, {VK_HOME, 0, 0}, {VK_UP, 0, 0},
+    };
+    for (const Step& s : steps) {
+        Send(WM_KEYDOWN, static_cast<WPARAM>(s.key), 0);
+        EXPECT_EQ(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), s.focused) << s.key;
+        EXPECT_EQ(Selected(), (std::vector<int>{s.focused})) << s.key;
+        EXPECT_EQ(Send(LVM_GETTOPINDEX), s.top) << s.key;
+    }
+}
+
+TEST_F(ListViewWindow, HeaderBorderDragResizesTheColumn) {
+    Create(0);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 5));
+    Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(90, 5));
+    Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(82, 5));
+    Send(WM_LBUTTONUP, 0, MAKELPARAM(82, 5));
+    EXPECT_EQ(Send(LVM_GETCOLUMNWIDTH, 0), 82);
+    Send(WM_MOUSEMOVE, 0, MAKELPARAM(200, 5));
+    EXPECT_EQ(Send(LVM_GETCOLUMNWIDTH, 0), 82) << "the drag ended with the release";
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(182, 5));  // column 1 now ends at 82 + 100
+    Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-400, 5));
+    Send(WM_LBUTTONUP, 0, MAKELPARAM(-400, 5));
+    EXPECT_EQ(Send(LVM_GETCOLUMNWIDTH, 1), 0) << "a width never goes below 0";
+}
+
+TEST_F(ListViewWindow, ScrollBarPagesAndWheelScrolls) {
+    Create(0);
+    AddRows(100);
+    Click(kWidth - 2, kHeight - 4);  // below the thumb
+    EXPECT_EQ(Send(LVM_GETTOPINDEX), 20);
+    Click(kWidth - 2, 17);  // above the thumb
+    EXPECT_EQ(Send(LVM_GETTOPINDEX), 0);
+    Send(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+    EXPECT_EQ(Send(LVM_GETTOPINDEX), 3);
+}
+
+TEST_F(ListViewWindow, DrawsHeaderAndRowsOnTheScreen) {
+    Create(0);
+    AppendRow(m_list, {"0", "smss.exe", "212", "25", "NtQueryInformationProcess", "9:5.3'  7"});
+    zx::test::PumpUntilQuiet();
+    std::string screen = zx::display::CurrentDisplay().screen().ToString();
+    EXPECT_NE(screen.find("Image Name"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("smss.exe"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("9:5.3'  7"), std::string::npos) << screen;
+}
+
+TEST_F(ListViewWindow, RowsSentFromAnotherThreadWhileTheOwnerPumps) {
+    Create(0);
+    constexpr int kRows = 5000;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int i = 0; i < kRows; ++i) {
+            int index = AppendRow(m_list, {std::to_string(i), "w.exe", "9", "1", "NtReadFile", "0:0.0'  0"});
+            if (index != i) ADD_FAILURE() << "row " << i << " went to " << index;
+            if (int page = static_cast<int>(SendMessageA(m_list, LVM_GETCOUNTPERPAGE, 0, 0)); page && i % page == 0)
+                SendMessageA(m_list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(i), FALSE);
+        }
+        done = true;
+    });
+    while (!done) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+    worker.join();
+    EXPECT_EQ(Send(LVM_GETITEMCOUNT), kRows);
+    EXPECT_EQ(Text(4321, 0), "4321");
+    EXPECT_EQ(Text(4321, 4), "NtReadFile");
+    EXPECT_EQ(Send(LVM_GETTOPINDEX), 4980 - 19) << "the last page-multiple row was brought fully into view";
+}
+
+}  // namespace
