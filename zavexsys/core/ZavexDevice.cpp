@@ -5,6 +5,7 @@
 #include "driver/DriverBuffers.h"
 #include "driver/ZavexIoctl.h"
 #include "platform/kernel32/Errno.h"
+#include "zavexsys/core/DaemonLog.h"
 
 namespace zavexsys {
 namespace {
@@ -56,7 +57,23 @@ DWORD ZavexDevice::readEvents(std::span<const BYTE> input, std::span<BYTE> outpu
     for (const CapturedEvent& event : events)
         records.push_back({event.callNumber, event.processId, event.fileTime});
     bytes = static_cast<DWORD>(EncodeEventBatch(records, output));
+    logNewLosses();
     return ERROR_SUCCESS;
+}
+
+// Losses go to the log as they happen, at most every few seconds, so a
+// long capture that overflows says so while it runs.
+void ZavexDevice::logNewLosses()
+{
+    constexpr auto kLogInterval = std::chrono::seconds(5);
+    const auto losses = m_queue.losses();
+    const auto now = std::chrono::steady_clock::now();
+    if (losses == m_loggedLosses || now - m_lastLossLog < kLogInterval)
+        return;
+    Log("events lost so far: %llu (queue full), %llu (engine)", static_cast<unsigned long long>(losses.queueFull),
+        static_cast<unsigned long long>(losses.engine));
+    m_loggedLosses = losses;
+    m_lastLossLog = now;
 }
 
 DWORD ZavexDevice::setReadParameter(std::span<const BYTE> input)

@@ -1,7 +1,7 @@
 #pragma once
 // The device \\.\ZAVEX: the five control codes over an engine and the
 // event queue. Called on the device server's thread only.
-#include <functional>
+#include <chrono>
 #include <vector>
 
 #include "platform/iomgr/iomgr.h"
@@ -24,6 +24,7 @@ private:
     DWORD setReadParameter(std::span<const BYTE> input);
     DWORD setProcessList(std::span<const BYTE> input);
     DWORD applyProcessList(std::span<const BYTE> input);
+    void logNewLosses();
 
     Engine& m_engine;
     EventQueue& m_queue;
@@ -31,6 +32,8 @@ private:
     std::vector<WORD> m_stagedProcessIds;
     // Stored and otherwise unused: a read never waits, whatever it says.
     DWORD m_readParameter = 0;
+    EventQueue::Losses m_loggedLosses;
+    std::chrono::steady_clock::time_point m_lastLossLog{};
 };
 
 } // namespace zavexsys
