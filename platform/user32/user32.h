@@ -3,6 +3,7 @@
 // sent and posted messages, input, focus, capture, timers, painting and
 // message boxes. The display (terminal or headless) supplies input and shows
 // what windows paint.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -554,5 +555,12 @@ namespace zx::user32 {
 
 // Texts of the message boxes shown since the last call, on any display.
 std::vector<std::string> TakeShownMessageBoxes();
+
+// The loop of a modal window (message box, dialog): the owner and its
+// windows take no input meanwhile, and every message of the thread is
+// retrieved and dispatched (messages sent by other threads included) until
+// `ended` says so. WM_QUIT ends the loop too and is posted again for the
+// outer loop; the result is then false.
+bool RunModalLoop(HWND owner, const std::function<bool()>& ended);
 
 } // namespace zx::user32

@@ -1,0 +1,159 @@
+// Display input becoming messages: keys to the focus window with WM_CHAR
+// after TranslateMessage, mouse to the window under the pointer in its own
+// coordinates, modal boxes shutting other windows out.
+#include <gtest/gtest.h>
+
+#include "platform/display/Display.h"
+#include "tests/user32/HeadlessWindows.h"
+
+using zx::display::InputEvent;
+using zx::display::InputKind;
+using zx::display::MouseAction;
+using zx::display::MouseButton;
+using zx::test::RecordingClass;
+
+namespace {
+
+InputEvent Mouse(MouseAction action, MouseButton button, int x, int y, bool shift = false, bool control = false)
+{
+    InputEvent e;
+    e.kind = InputKind::Mouse;
+    e.action = action;
+    e.button = button;
+    e.x = x;
+    e.y = y;
+    e.shift = shift;
+    e.control = control;
+    return e;
+}
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RecordingClass::Get().Reset();
+        m_frame = RecordingClass::Get().Create(nullptr, WS_VISIBLE, {0, 0, 320, 160});
+        m_list = RecordingClass::Get().Create(m_frame, WS_VISIBLE, {80, 32, 240, 128});
+        SetFocus(m_list);
+        zx::test::PumpUntilQuiet();
+        RecordingClass::Get().Take();
+    }
+    void TearDown() override
+    {
+        DestroyWindow(m_frame);
+        RecordingClass::Get().Reset();
+    }
+    std::vector<zx::test::Received> Collect(std::initializer_list<UINT> only)
+    {
+        zx::test::PumpUntilQuiet();
+        std::vector<zx::test::Received> out;
+        for (auto& r : RecordingClass::Get().Take())
+            if (std::find(only.begin(), only.end(), r.message) != only.end())
+                out.push_back(r);
+        return out;
+    }
+    HWND m_frame = nullptr;
+    HWND m_list = nullptr;
+};
+
+TEST_F(InputTest, KeysGoToTheFocusWindowAndTypeCharactersOnlyWhenTheyHaveOne)
+{
+    InputEvent ctrlS;
+    ctrlS.virtualKey = 'S';
+    ctrlS.character = 0x13;
+    ctrlS.control = true;
+    InputEvent down;
+    down.virtualKey = VK_DOWN;
+    auto& display = zx::display::CurrentDisplay();
+    display.deliver(ctrlS);
+    display.deliver(down);
+    bool controlHeld = false;
+    RecordingClass::Get().OnMessage(WM_KEYDOWN, [&](HWND, WPARAM wp, LPARAM) {
+        if (wp == 'S')
+            controlHeld = GetKeyState(VK_CONTROL) < 0;
+        return LRESULT{0};
+    });
+    auto got = Collect({WM_KEYDOWN, WM_CHAR, WM_KEYUP});
+    ASSERT_EQ(got.size(), 5u);
+    std::vector<std::pair<UINT, WPARAM>> seen;
+    for (auto& r : got) {
+        EXPECT_EQ(r.window, m_list);
+        seen.emplace_back(r.message, r.wParam);
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<UINT, WPARAM>>{
+                        {WM_KEYDOWN, 'S'}, {WM_CHAR, 0x13}, {WM_KEYUP, 'S'}, {WM_KEYDOWN, VK_DOWN}, {WM_KEYUP, VK_DOWN}}));
+    EXPECT_TRUE(controlHeld);
+}
+
+TEST_F(InputTest, MouseGoesToTheWindowUnderThePointerInItsClientCoordinates)
+{
+    auto& display = zx::display::CurrentDisplay();
+    display.deliver(Mouse(MouseAction::Press, MouseButton::Left, 100, 40, true));
+    display.deliver(Mouse(MouseAction::Release, MouseButton::Left, 100, 40));
+    display.deliver(Mouse(MouseAction::Press, MouseButton::Right, 20, 20));
+    auto got = Collect({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN});
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].window, m_list);
+    EXPECT_EQ(got[0].lParam, MAKELPARAM(20, 8));
+    EXPECT_EQ(got[0].wParam, MK_LBUTTON | MK_SHIFT);
+    EXPECT_EQ(got[1].wParam, 0u);
+    EXPECT_EQ(got[2].window, m_frame);
+    display.deliver(Mouse(MouseAction::Release, MouseButton::Right, 20, 20));
+}
+
+TEST_F(InputTest, SecondPressOnTheSameSpotIsADoubleClickAndCaptureTakesTheMouse)
+{
+    auto& display = zx::display::CurrentDisplay();
+    for (int i = 0; i < 2; ++i) {
+        display.deliver(Mouse(MouseAction::Press, MouseButton::Left, 100, 40));
+        display.deliver(Mouse(MouseAction::Release, MouseButton::Left, 100, 40));
+    }
+    auto clicks = Collect({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK});
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[1].message, WM_LBUTTONDBLCLK);
+
+    SetCapture(m_list);
+    display.deliver(Mouse(MouseAction::Move, MouseButton::Left, 4, 4));
+    auto moves = Collect({WM_MOUSEMOVE});
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].window, m_list);
+    EXPECT_EQ(GET_X_LPARAM(moves[0].lParam), 4 - 80);
+    ReleaseCapture();
+}
+
+TEST_F(InputTest, WheelTurnsTheFocusWindowWithItsDeltaAndKeys)
+{
+    zx::display::CurrentDisplay().deliver(Mouse(MouseAction::WheelDown, MouseButton::None, 8, 8, false, true));
+    auto got = Collect({WM_MOUSEWHEEL});
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0].window, m_list);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(got[0].wParam), -WHEEL_DELTA);
+    EXPECT_EQ(GET_KEYSTATE_WPARAM(got[0].wParam), MK_CONTROL);
+}
+
+TEST_F(InputTest, DisabledWindowsAndTheirChildrenGetNoInput)
+{
+    EnableWindow(m_frame, FALSE);
+    auto& display = zx::display::CurrentDisplay();
+    display.deliver(Mouse(MouseAction::Press, MouseButton::Left, 100, 40));
+    display.deliver(Mouse(MouseAction::Release, MouseButton::Left, 100, 40));
+    InputEvent key;
+    key.virtualKey = VK_RETURN;
+    key.character = '\r';
+    display.deliver(key);
+    EXPECT_TRUE(Collect({WM_LBUTTONDOWN, WM_KEYDOWN}).empty());
+    EnableWindow(m_frame, TRUE);
+}
+
+TEST_F(InputTest, CloseRequestFromTheDisplayPostsCloseToTheMainWindow)
+{
+    RecordingClass::Get().OnMessage(WM_CLOSE, [](HWND, WPARAM, LPARAM) { return LRESULT{0}; });
+    InputEvent close;
+    close.kind = InputKind::Close;
+    zx::display::CurrentDisplay().deliver(close);
+    auto got = Collect({WM_CLOSE});
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].window, m_frame);
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+// Invalid regions and WM_PAINT, drawn on the headless screen.
+#include <gtest/gtest.h>
+
+#include "platform/display/Display.h"
+#include "tests/user32/HeadlessWindows.h"
+
+using zx::test::RecordingClass;
+
+namespace {
+
+class PaintTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RecordingClass::Get().Reset();
+        m_window = RecordingClass::Get().Create(nullptr, WS_VISIBLE, {0, 0, 160, 64});
+        zx::test::PumpUntilQuiet();
+        RecordingClass::Get().Take();
+    }
+    void TearDown() override
+    {
+        LockWindowUpdate(nullptr);
+        DestroyWindow(m_window);
+        RecordingClass::Get().Reset();
+    }
+    // Paint handler that records its clip box and whether it was asked to erase.
+    void RecordPaints()
+    {
+        RecordingClass::Get().OnMessage(WM_PAINT, [this](HWND w, WPARAM, LPARAM) {
+            PAINTSTRUCT ps;
+            BeginPaint(w, &ps);
+            m_boxes.push_back(ps.rcPaint);
+            EndPaint(w, &ps);
+            return LRESULT{0};
+        });
+    }
+    HWND m_window = nullptr;
+    std::vector<RECT> m_boxes;
+};
+
+bool Same(const RECT& a, const RECT& b) { return EqualRect(&a, &b); }
+
+TEST_F(PaintTest, InvalidatedRectanglesArePaintedOnceAsTheirBoundingBox)
+{
+    RecordPaints();
+    RECT a{8, 16, 24, 32}, b{40, 0, 48, 16};
+    InvalidateRect(m_window, &a, FALSE);
+    InvalidateRect(m_window, &b, FALSE);
+    zx::test::PumpUntilQuiet();
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_TRUE(Same(m_boxes[0], RECT{8, 0, 48, 32}));
+    EXPECT_TRUE(RecordingClass::Get().TakeMessages({WM_ERASEBKGND}).empty()) << "no erase asked";
+}
+
+TEST_F(PaintTest, EraseIsSentFromBeginPaintOnlyWhenAsked)
+{
+    RecordPaints();
+    InvalidateRect(m_window, nullptr, TRUE);
+    zx::test::PumpUntilQuiet();
+    EXPECT_EQ(RecordingClass::Get().TakeMessages({WM_ERASEBKGND, WM_PAINT}),
+              (std::vector<UINT>{WM_PAINT, WM_ERASEBKGND}));
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_TRUE(Same(m_boxes[0], RECT{0, 0, 160, 64})) << "a null rectangle is the whole client area";
+}
+
+TEST_F(PaintTest, UpdateWindowPaintsAtOnceAndOnlyWhenSomethingIsInvalid)
+{
+    RecordPaints();
+    UpdateWindow(m_window);
+    EXPECT_TRUE(m_boxes.empty());
+    RECT r{0, 16, 160, 32};
+    InvalidateRect(m_window, &r, FALSE);
+    UpdateWindow(m_window);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE)) << "validated by the paint";
+}
+
+TEST_F(PaintTest, LockedWindowIsNotPaintedUntilUnlocked)
+{
+    RecordPaints();
+    ASSERT_TRUE(LockWindowUpdate(m_window));
+    HWND other = RecordingClass::Get().Create(nullptr, 0);
+    EXPECT_FALSE(LockWindowUpdate(other)) << "one window at a time";
+    DestroyWindow(other);
+    InvalidateRect(m_window, nullptr, TRUE);
+    zx::test::PumpUntilQuiet();
+    EXPECT_TRUE(m_boxes.empty());
+    LockWindowUpdate(nullptr);
+    zx::test::PumpUntilQuiet();
+    EXPECT_EQ(m_boxes.size(), 1u);
+}
+
+TEST_F(PaintTest, InvalidatingAParentRepaintsTheChildrenItCovers)
+{
+    HWND child = RecordingClass::Get().Create(m_window, WS_VISIBLE, {80, 0, 160, 64});
+    zx::test::PumpUntilQuiet();
+    RecordingClass::Get().Take();
+    RECT left{0, 0, 40, 64};
+    InvalidateRect(m_window, &left, FALSE);
+    zx::test::PumpUntilQuiet();
+    for (auto& r : RecordingClass::Get().Take())
+        EXPECT_FALSE(r.message == WM_PAINT && r.window == child) << "the child lies outside";
+    RECT right{100, 0, 120, 64};
+    InvalidateRect(m_window, &right, FALSE);
+    zx::test::PumpUntilQuiet();
+    std::vector<HWND> painted;
+    for (auto& r : RecordingClass::Get().Take())
+        if (r.message == WM_PAINT)
+            painted.push_back(r.window);
+    EXPECT_EQ(painted, (std::vector<HWND>{m_window, child})) << "the parent first, then the child over it";
+}
+
+TEST_F(PaintTest, WhatAWindowPaintsShowsOnTheHeadlessScreenAsText)
+{
+    RecordingClass::Get().OnMessage(WM_PAINT, [](HWND w, WPARAM, LPARAM) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(w, &ps);
+        RECT client;
+        GetClientRect(w, &client);
+        FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+        RECT row{0, 16, 160, 32};
+        FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        DrawTextA(dc, "Selected", -1, &row, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        TextOutA(dc, 8, 32, "plain", 5);
+        EndPaint(w, &ps);
+        return LRESULT{0};
+    });
+    InvalidateRect(m_window, nullptr, TRUE);
+    zx::test::PumpUntilQuiet();
+    auto& screen = zx::display::CurrentDisplay().screen();
+    std::string text = screen.ToString();
+    EXPECT_EQ(text.substr(0, 17), "\nSelected\n plain\n");
+    auto cell = screen.cell(0, 1);
+    EXPECT_EQ(cell.background, GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(cell.foreground, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    EXPECT_EQ(screen.cell(19, 1).background, GetSysColor(COLOR_HIGHLIGHT)) << "the bar spans the row";
+    EXPECT_EQ(screen.cell(20, 1).background, screen.cell(20, 5).background) << "and stops at the window";
+}
+
+} // namespace

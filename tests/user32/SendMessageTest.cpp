@@ -1,0 +1,212 @@
+// The send path between threads: a worker's SendMessage is served by the
+// owner thread inside its message retrieval, and is released with 0 when
+// the window or its thread goes away.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "tests/user32/HeadlessWindows.h"
+
+using zx::test::RecordingClass;
+
+namespace {
+
+constexpr UINT kAsk = WM_USER + 1;
+
+class SendMessageTest : public ::testing::Test {
+protected:
+    void SetUp() override { RecordingClass::Get().Reset(); }
+    void TearDown() override
+    {
+        if (IsWindow(m_window))
+            DestroyWindow(m_window);
+        RecordingClass::Get().Reset();
+    }
+    // Waits, without serving anything, until a send is queued for this thread.
+    static void WaitUntilSendQueued()
+    {
+        while (!(GetQueueStatus(QS_SENDMESSAGE) & QS_SENDMESSAGE))
+            std::this_thread::yield();
+    }
+    HWND m_window = nullptr;
+};
+
+TEST_F(SendMessageTest, SendFromAnotherThreadIsServedInsidePeekMessageOnTheOwnerThread)
+{
+    m_window = RecordingClass::Get().Create();
+    RecordingClass::Get().OnMessage(kAsk, [](HWND, WPARAM wp, LPARAM lp) { return static_cast<LRESULT>(wp + lp); });
+    RecordingClass::Get().Take();
+
+    std::atomic<LRESULT> result{-1};
+    std::thread worker([&] { result = SendMessageA(m_window, kAsk, 40, 2); });
+    WaitUntilSendQueued();
+    EXPECT_EQ(result.load(), -1) << "the sender must wait until the owner serves it";
+    MSG msg;
+    // Only sent messages are waiting: PeekMessage serves them and finds nothing to return.
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, kAsk, kAsk, PM_NOREMOVE));
+    worker.join();
+    EXPECT_EQ(result.load(), 42);
+
+    auto log = RecordingClass::Get().Take();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].message, kAsk);
+    EXPECT_EQ(log[0].threadId, GetCurrentThreadId());
+}
+
+TEST_F(SendMessageTest, StreamOfSendsIsServedInOrderByGetMessage)
+{
+    m_window = RecordingClass::Get().Create();
+    std::vector<WPARAM> seen;
+    RecordingClass::Get().OnMessage(kAsk, [&](HWND, WPARAM wp, LPARAM) {
+        seen.push_back(wp);
+        return static_cast<LRESULT>(wp * 2);
+    });
+    constexpr int kCount = 2000;
+    std::atomic<bool> allRight{true};
+    std::thread worker([&] {
+        for (int i = 0; i < kCount; ++i)
+            if (SendMessageA(m_window, kAsk, static_cast<WPARAM>(i), 0) != 2 * i)
+                allRight = false;
+        PostMessageA(m_window, WM_USER + 2, 0, 0);
+    });
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) && msg.message != WM_USER + 2)
+        DispatchMessageA(&msg);
+    worker.join();
+    EXPECT_TRUE(allRight.load());
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(kCount));
+    for (int i = 0; i < kCount; ++i)
+        ASSERT_EQ(seen[static_cast<std::size_t>(i)], static_cast<WPARAM>(i));
+}
+
+TEST_F(SendMessageTest, BlockedSenderIsReleasedWithZeroWhenTheWindowIsDestroyed)
+{
+    m_window = RecordingClass::Get().Create();
+    RecordingClass::Get().OnMessage(kAsk, [](HWND, WPARAM, LPARAM) { return LRESULT{7}; });
+    std::atomic<LRESULT> result{-1};
+    std::thread worker([&] { result = SendMessageA(m_window, kAsk, 0, 0); });
+    WaitUntilSendQueued();
+    RecordingClass::Get().Take();
+    ASSERT_TRUE(DestroyWindow(m_window));
+    worker.join();
+    EXPECT_EQ(result.load(), 0);
+    auto messages = RecordingClass::Get().TakeMessages({kAsk});
+    EXPECT_TRUE(messages.empty()) << "a destroyed window never serves what was waiting for it";
+}
+
+TEST_F(SendMessageTest, BlockedSenderIsReleasedWithZeroWhenTheOwnerThreadEnds)
+{
+    std::atomic<HWND> window{nullptr};
+    std::atomic<bool> senderWaiting{false};
+    std::thread owner([&] {
+        window = RecordingClass::Get().Create();
+        window.notify_one();
+        WaitUntilSendQueued();
+        senderWaiting = true;
+        // Ends without ever retrieving messages.
+    });
+    window.wait(nullptr);
+    std::atomic<LRESULT> result{-1};
+    std::thread sender([&] { result = SendMessageA(window.load(), kAsk, 0, 0); });
+    owner.join();
+    sender.join();
+    EXPECT_TRUE(senderWaiting.load());
+    EXPECT_EQ(result.load(), 0);
+    EXPECT_FALSE(IsWindow(window.load())) << "a thread's windows go with it";
+}
+
+TEST_F(SendMessageTest, SendToAWindowThatIsGoneReturnsZeroAtOnce)
+{
+    m_window = RecordingClass::Get().Create();
+    DestroyWindow(m_window);
+    std::atomic<LRESULT> result{-1};
+    std::thread worker([&] { result = SendMessageA(m_window, kAsk, 1, 1); });
+    worker.join();
+    EXPECT_EQ(result.load(), 0);
+    SetLastError(0);
+    EXPECT_EQ(SendMessageA(m_window, kAsk, 1, 1), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+    EXPECT_FALSE(PostMessageA(m_window, kAsk, 0, 0));
+}
+
+TEST_F(SendMessageTest, SenderServesSendsToItsOwnWindowsWhileWaiting)
+{
+    // Two threads sending to each other: each serves the other's message
+    // while it waits for its own reply.
+    m_window = RecordingClass::Get().Create();
+    std::atomic<HWND> workerWindow{nullptr};
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        workerWindow = RecordingClass::Get().Create();
+        workerWindow.notify_one();
+        while (!done)
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_SENDMESSAGE);
+        DestroyWindow(workerWindow);
+    });
+    workerWindow.wait(nullptr);
+    // The worker's window answers by sending back to the main window.
+    RecordingClass::Get().OnMessage(kAsk, [&](HWND w, WPARAM wp, LPARAM) -> LRESULT {
+        if (w == workerWindow.load())
+            return SendMessageA(m_window, kAsk, wp + 1, 0) + 100;
+        return static_cast<LRESULT>(wp);
+    });
+    EXPECT_EQ(SendMessageA(workerWindow, kAsk, 1, 0), 102);
+    done = true;
+    worker.join();
+}
+
+TEST_F(SendMessageTest, MessageAwareWaitServesSendsUntilItsObjectIsSignalled)
+{
+    m_window = RecordingClass::Get().Create();
+    RecordingClass::Get().OnMessage(kAsk, [](HWND, WPARAM, LPARAM) { return LRESULT{5}; });
+    HANDLE finished = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    std::atomic<LRESULT> result{-1};
+    std::thread worker([&] {
+        result = SendMessageA(m_window, kAsk, 0, 0);
+        SetEvent(finished);
+    });
+    // Posted messages only wake it; the send is served inside all the same.
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &finished, FALSE, INFINITE, QS_POSTMESSAGE), WAIT_OBJECT_0);
+    worker.join();
+    EXPECT_EQ(result.load(), 5);
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &finished, FALSE, 0, QS_POSTMESSAGE), WAIT_TIMEOUT);
+    PostMessageA(m_window, WM_USER + 3, 0, 0);
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &finished, FALSE, 0, QS_POSTMESSAGE), WAIT_OBJECT_0 + 1);
+    CloseHandle(finished);
+}
+
+TEST_F(SendMessageTest, ModalLoopKeepsServingSendsAndDisablesItsOwner)
+{
+    m_window = RecordingClass::Get().Create();
+    HWND box = RecordingClass::Get().Create(nullptr, WS_VISIBLE | WS_POPUP);
+    bool ended = false;
+    bool ownerEnabledInside = true;
+    RecordingClass::Get().OnMessage(kAsk, [&](HWND, WPARAM, LPARAM) {
+        ownerEnabledInside = IsWindowEnabled(m_window);
+        ended = true;
+        return LRESULT{9};
+    });
+    std::atomic<LRESULT> result{-1};
+    std::thread worker([&] { result = SendMessageA(box, kAsk, 0, 0); });
+    EXPECT_TRUE(zx::user32::RunModalLoop(m_window, [&] { return ended; }));
+    worker.join();
+    EXPECT_EQ(result.load(), 9);
+    EXPECT_FALSE(ownerEnabledInside);
+    EXPECT_TRUE(IsWindowEnabled(m_window));
+    DestroyWindow(box);
+}
+
+TEST_F(SendMessageTest, QuitEndsAModalLoopAndReachesTheOuterLoop)
+{
+    m_window = RecordingClass::Get().Create();
+    PostQuitMessage(3);
+    EXPECT_FALSE(zx::user32::RunModalLoop(m_window, [] { return false; }));
+    EXPECT_TRUE(IsWindowEnabled(m_window));
+    MSG msg;
+    EXPECT_FALSE(GetMessageA(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 3u);
+}
+
+} // namespace
