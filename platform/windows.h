@@ -7,3 +7,4 @@
 #include "platform/gdi32/gdi32.h"
 #include "platform/user32/user32.h"
 #include "platform/imagehlp/imagehlp.h"
+#include "platform/comctl32/comctl32.h"
