@@ -1,0 +1,51 @@
+#pragma once
+// Window tests run on the headless display: a screen of 80 x 24 cells
+// (640 x 384 pixels) read back as text and colours.
+#include <cstdlib>
+
+#include "platform/afx/afx.h"
+#include "platform/display/Display.h"
+
+namespace listctrl_test {
+
+inline const bool kHeadless = [] {
+    ::setenv("ZAVEX_DISPLAY", "headless", 1);
+    return true;
+}();
+
+// Dispatches until nothing is waiting, paint included (paint rounds are at
+// most a frame apart, so it waits that long for one).
+inline void PumpUntilQuiet()
+{
+    for (int idle = 0; idle < 3;) {
+        MSG msg;
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            idle = 0;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        } else {
+            ++idle;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        }
+    }
+}
+
+inline zx::display::CellGrid& Screen() { return zx::display::CurrentDisplay().screen(); }
+
+// A borderless top-level window filling the screen, the parent that
+// reflects owner-draw requests to the list's object.
+class TestFrame : public CWnd {
+public:
+    TestFrame()
+    {
+        CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 640, 384, nullptr, nullptr);
+        PumpUntilQuiet();
+    }
+    ~TestFrame() override
+    {
+        if (m_hWnd != nullptr)
+            DestroyWindow();
+    }
+};
+
+} // namespace listctrl_test
