@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "platform/gdi32/TextLayout.h"
+
+namespace {
+
+using zx::gdi::EndEllipsis;
+using zx::gdi::PlaceLine;
+using zx::gdi::StripPrefixes;
+
+TEST(TextLayoutTest, EndEllipsisKeepsTheLongestStartThatFitsWithTheDots)
+{
+    struct Case {
+        const char* text;
+        int width;
+        const char* expected;
+    } cases[] = {
+        {"abcdef", 48, "abcdef"},   // fits exactly: unchanged
+        {"abcdef", 47, "ab..."},    // one pixel short: 2 characters + "..." = 40 px
+        {"abcdef", 40, "ab..."},
+        {"abcdef", 39, "a..."},
+        {"abcdef", 24, "..."},      // room for the dots alone
+        {"abcdef", 10, "..."},      // not even that: the clip cuts the dots
+        {"", 0, ""},
+        {"x", 8, "x"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EndEllipsis(c.text, c.width), c.expected) << c.text << " in " << c.width;
+}
+
+TEST(TextLayoutTest, PrefixMarksAnAccessKeyAndDoubledIsLiteral)
+{
+    struct Case {
+        const char* text;
+        const char* shown;
+        int underline;
+    } cases[] = {
+        {"&Start", "Start", 0},
+        {"Sto&p", "Stop", 3},
+        {"Save && Exit", "Save & Exit", -1},
+        {"trailing&", "trailing&", -1},
+    };
+    for (const Case& c : cases) {
+        auto prepared = StripPrefixes(c.text);
+        EXPECT_EQ(prepared.text, c.shown);
+        EXPECT_EQ(prepared.underline, c.underline) << c.text;
+    }
+}
+
+TEST(TextLayoutTest, LinePlacementFollowsTheAlignmentFlags)
+{
+    RECT r{10, 20, 110, 52};
+    struct Case {
+        UINT format;
+        LONG x;
+        LONG y;
+    } cases[] = {
+        {DT_LEFT | DT_SINGLELINE, 10, 20},
+        {DT_RIGHT | DT_SINGLELINE, 70, 20},
+        {DT_CENTER | DT_SINGLELINE | DT_VCENTER, 40, 28},
+        {DT_SINGLELINE | DT_BOTTOM, 10, 36},
+        {DT_VCENTER, 10, 20}, // vertical centring is for single lines only
+    };
+    for (const Case& c : cases) {
+        POINT at = PlaceLine(r, 40, 16, c.format);
+        EXPECT_EQ(at.x, c.x) << std::hex << c.format;
+        EXPECT_EQ(at.y, c.y) << std::hex << c.format;
+    }
+}
+
+} // namespace
