@@ -2,10 +2,6 @@
 
 #include "listctrl/SelectionRows.h"
 
-namespace {
-constexpr UINT kStateSelected = 0x0002;
-} // namespace
-
 UINT IsRowChecked(CheckRows& rows, int row) { return CheckedBits(rows.GetRowState(row, kCheckStateMask)); }
 
 bool ToggleRowCheck(CheckRows& rows, int row)
@@ -19,7 +15,7 @@ bool PressCheckBox(CheckRows& rows, POINT point)
     const int row = rows.HitTest(point, flags);
     const int iconLeft = row >= 0 ? rows.GetIconRect(row).left : 0;
     const bool onBox = IsPressOnCheckBox(row, flags, rows.GetStyle(), point.x, iconLeft);
-    const PressAction action = DecidePress(onBox, onBox && rows.GetRowState(row, kStateSelected) != 0);
+    const PressAction action = DecidePress(onBox, onBox && rows.GetRowState(row, LVIS_SELECTED) != 0);
     if (action == PressAction::ControlHandles)
         return true;
 

@@ -2,7 +2,6 @@
 // Check boxes of a list's rows and the left-button press on them, over a
 // small interface to the list so the whole behaviour runs on a fake in tests.
 #include "listctrl/CheckBoxRules.h"
-#include "platform/gdi32/gdi32.h"
 
 class CheckRows {
 public:

@@ -1,18 +1,12 @@
 #include "listctrl/CheckBoxRules.h"
 
-namespace {
-constexpr UINT kHitOnItem = 0x000E;
-constexpr UINT kHitOnStateIcon = 0x0008;
-constexpr DWORD kStyleOwnerDrawFixed = 0x0400;
-} // namespace
-
 bool IsPressOnCheckBox(int row, UINT hitFlags, DWORD style, int x, int iconLeft)
 {
     if (row < 0)
         return false;
-    if (hitFlags == kHitOnItem && (style & kStyleOwnerDrawFixed) != 0)
+    if (hitFlags == LVHT_ONITEM && (style & LVS_OWNERDRAWFIXED) != 0)
         return x < iconLeft;
-    return (hitFlags & kHitOnStateIcon) != 0;
+    return (hitFlags & LVHT_ONITEMSTATEICON) != 0;
 }
 
 PressAction DecidePress(bool onCheckBox, bool rowSelected)

@@ -1,11 +1,11 @@
 #pragma once
 // Check boxes as state images: the arithmetic on a row's state-image bits
 // and the decision what a left-button press does.
-#include "platform/kernel32/WinTypes.h"
+#include "platform/comctl32/comctl32.h"
 
-constexpr UINT kCheckStateMask = 0xF000;
-constexpr UINT kUncheckedBox = 0x1000; // state image 1
-constexpr UINT kCheckedBox = 0x2000;   // state image 2
+constexpr UINT kCheckStateMask = LVIS_STATEIMAGEMASK;
+constexpr UINT kUncheckedBox = INDEXTOSTATEIMAGEMASK(1);
+constexpr UINT kCheckedBox = INDEXTOSTATEIMAGEMASK(2);
 
 // 0x2000 when the row's state shows a checked box, else 0.
 constexpr UINT CheckedBits(UINT state) { return state & kCheckedBox; }

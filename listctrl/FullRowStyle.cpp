@@ -1,24 +1,17 @@
 #include "listctrl/FullRowStyle.h"
 
-namespace {
-constexpr DWORD kStyleTypeMask = 0x0003;
-constexpr DWORD kStyleReport = 0x0001;
-constexpr DWORD kStyleSmallIcon = 0x0002;
-constexpr DWORD kStyleOwnerDrawFixed = 0x0400;
-} // namespace
-
-bool IsReportView(DWORD style) { return (style & kStyleTypeMask) == kStyleReport; }
+bool IsReportView(DWORD style) { return (style & LVS_TYPEMASK) == LVS_REPORT; }
 
 OwnerDrawSwitch SwitchOwnerDraw(DWORD style, bool on)
 {
     OwnerDrawSwitch result;
-    result.style = on ? style | kStyleOwnerDrawFixed : style & ~kStyleOwnerDrawFixed;
+    result.style = on ? style | LVS_OWNERDRAWFIXED : style & ~LVS_OWNERDRAWFIXED;
     result.changed = result.style != style;
     result.repaintAll = result.changed && IsReportView(result.style);
     return result;
 }
 
-DWORD FullRowCreateStyle(DWORD style) { return (style & ~kStyleSmallIcon) | kStyleReport | kStyleOwnerDrawFixed; }
+DWORD FullRowCreateStyle(DWORD style) { return (style & ~LVS_SMALLICON) | LVS_REPORT | LVS_OWNERDRAWFIXED; }
 
 bool FocusChangeRepaints(bool otherIsChildOfList, bool fullRowSel, DWORD style)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Window-style decisions of full-row drawing: owner-drawn fixed rows in
 // report view.
-#include "platform/kernel32/WinTypes.h"
+#include "platform/comctl32/comctl32.h"
 
 struct OwnerDrawSwitch {
     DWORD style = 0;         // the style to set

@@ -3,9 +3,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int kJustifyMask = 0x0003;
-constexpr int kFormatRight = 1;
-constexpr int kFormatCenter = 2;
 constexpr LONG kLabelTextInset = 2;
 constexpr LONG kCellTextInset = 6;
 
@@ -42,10 +39,10 @@ UINT CellJustification(int columnFormat, bool shortened)
 {
     if (shortened)
         return DT_LEFT;
-    switch (columnFormat & kJustifyMask) {
-    case kFormatRight:
+    switch (columnFormat & LVCFMT_JUSTIFYMASK) {
+    case LVCFMT_RIGHT:
         return DT_RIGHT;
-    case kFormatCenter:
+    case LVCFMT_CENTER:
         return DT_CENTER;
     default:
         return DT_LEFT;

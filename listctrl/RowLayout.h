@@ -3,7 +3,7 @@
 // cells that follow the label side by side, and where their texts go.
 #include <optional>
 
-#include "platform/gdi32/gdi32.h"
+#include "platform/comctl32/comctl32.h"
 
 // Margins given to the text shortening: the label's and the other cells'.
 constexpr int kLabelTextMargin = 4;

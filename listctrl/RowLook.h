@@ -1,7 +1,7 @@
 #pragma once
 // How one owner-drawn row looks, decided from its state bits, the list's
 // style and whether the list has the keyboard focus.
-#include "platform/kernel32/WinTypes.h"
+#include "platform/comctl32/comctl32.h"
 
 enum class ImageColour {
     Background, // the list's background colour

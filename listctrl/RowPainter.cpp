@@ -27,8 +27,8 @@ void PaintFullRow(int row, const RECT& rcItem, const RowPaintSettings& settings,
     buffers.itemText.back() = '\0';
     const RowLook look = DecideRowLook(state, settings.style, settings.listHasFocus);
 
-    const RECT bounds = source.GetRowRect(row, kRowBounds);
-    const RECT label = source.GetRowRect(row, kRowLabel);
+    const RECT bounds = source.GetRowRect(row, LVIR_BOUNDS);
+    const RECT label = source.GetRowRect(row, LVIR_LABEL);
     const RECT bar = HighlightRect(bounds, label, settings.clientWidthSel, settings.cxClient);
 
     COLORREF oldText = 0;
@@ -42,7 +42,7 @@ void PaintFullRow(int row, const RECT& rcItem, const RowPaintSettings& settings,
     if (look.stateImage >= 0 && source.HasStateImages())
         canvas.DrawStateImage(look.stateImage, rcItem.left, rcItem.top);
 
-    const RECT icon = source.GetRowRect(row, kRowIcon);
+    const RECT icon = source.GetRowRect(row, LVIR_ICON);
     if (source.HasSmallImages() && rcItem.left < rcItem.right - 1) {
         const COLORREF imageColour =
             look.imageColour == ImageColour::Highlight ? settings.clrHighlight : settings.clrBkgnd;

@@ -7,12 +7,7 @@
 #include <span>
 
 #include "listctrl/TextFitting.h"
-#include "platform/gdi32/gdi32.h"
-
-// Item rectangle codes of the list: whole row, small icon, label.
-constexpr int kRowBounds = 0;
-constexpr int kRowIcon = 1;
-constexpr int kRowLabel = 2;
+#include "platform/comctl32/comctl32.h"
 
 // What drawing a row reads of the list.
 class RowSource {

@@ -3,19 +3,16 @@
 //
 // `nextItem(from, flags)` answers like that query: the next row after `from`
 // (-1: from the start) that has the flags, or -1.
-#include "platform/kernel32/WinTypes.h"
-
-constexpr UINT kNextFocused = 0x0001;
-constexpr UINT kNextSelected = 0x0002;
+#include "platform/comctl32/comctl32.h"
 
 // Every selected row, in ascending order. A query that does not move
 // forward would restart the walk for ever, so the walk ends there.
 template <class NextItem, class Visit>
 void ForEachSelectedRow(NextItem&& nextItem, Visit&& visit)
 {
-    for (int row = nextItem(-1, kNextSelected); row >= 0;) {
+    for (int row = nextItem(-1, LVNI_SELECTED); row >= 0;) {
         visit(row);
-        const int next = nextItem(row, kNextSelected);
+        const int next = nextItem(row, LVNI_SELECTED);
         row = next > row ? next : -1;
     }
 }
@@ -26,9 +23,8 @@ void ForEachSelectedRow(NextItem&& nextItem, Visit&& visit)
 template <class NextItem, class Visit>
 void ForEachFocusDependentRow(DWORD style, NextItem&& nextItem, Visit&& visit)
 {
-    constexpr DWORD kStyleShowSelAlways = 0x0008;
-    if (const int focused = nextItem(-1, kNextFocused); focused >= 0)
+    if (const int focused = nextItem(-1, LVNI_FOCUSED); focused >= 0)
         visit(focused);
-    if ((style & kStyleShowSelAlways) == 0)
+    if ((style & LVS_SHOWSELALWAYS) == 0)
         ForEachSelectedRow(nextItem, visit);
 }

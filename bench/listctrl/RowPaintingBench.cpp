@@ -48,7 +48,7 @@ void BM_PaintTraceRow(benchmark::State& state)
     settings.cxClient = 800;
     int row = 0;
     for (auto _ : state) {
-        PaintFullRow(row, list.GetRowRect(row, kRowBounds), settings, list, canvas, {itemText, shortText});
+        PaintFullRow(row, list.GetRowRect(row, LVIR_BOUNDS), settings, list, canvas, {itemText, shortText});
         row = (row + 1) % 64;
     }
     benchmark::DoNotOptimize(canvas.operations);

@@ -46,9 +46,9 @@ public:
         const LONG top = 16 * row;
         const LONG iconLeft = stateImages ? 16 : 0;
         switch (code) {
-        case kRowIcon:
+        case LVIR_ICON:
             return {iconLeft, top, iconLeft + 16, top + 16};
-        case kRowLabel:
+        case LVIR_LABEL:
             return {iconLeft + 16, top, columns.empty() ? 0 : columns[0].width, top + 16};
         default:
             return {0, top, TotalWidth(), top + 16};

@@ -43,7 +43,7 @@ Lines Paint(FakeList& list, int row, const RowPaintSettings& settings)
     static std::array<char, kItemTextSize> itemText;
     static std::array<char, kShortTextSize> shortText;
     RecordingCanvas canvas;
-    const RECT rcItem = list.GetRowRect(row, kRowBounds);
+    const RECT rcItem = list.GetRowRect(row, LVIR_BOUNDS);
     PaintFullRow(row, rcItem, settings, list, canvas, {itemText, shortText});
     return canvas.drawn;
 }
