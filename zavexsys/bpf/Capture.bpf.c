@@ -6,9 +6,18 @@
 
 char LICENSE[] SEC("license") = "GPL";
 
-struct {
+struct cpu_ring {
     __uint(type, BPF_MAP_TYPE_RINGBUF);
-    __uint(max_entries, ZAVEX_RING_BYTES);
+    __uint(max_entries, ZAVEX_CPU_RING_BYTES);
+};
+
+// Entry i is the ring of CPU i; the user side sizes it to the possible CPUs
+// and fills it before attaching.
+struct {
+    __uint(type, BPF_MAP_TYPE_ARRAY_OF_MAPS);
+    __uint(max_entries, 1);
+    __type(key, __u32);
+    __array(values, struct cpu_ring);
 } records SEC(".maps");
 
 struct {
@@ -40,7 +49,9 @@ int zavex_sys_enter(unsigned long long *ctx)
     if (!stamps || stamps->stamp[current & 1] != current)
         return 0;
 
-    struct zavex_record *record = bpf_ringbuf_reserve(&records, sizeof(*record), 0);
+    __u32 cpu = bpf_get_smp_processor_id();
+    void *ring = bpf_map_lookup_elem(&records, &cpu);
+    struct zavex_record *record = ring ? bpf_ringbuf_reserve(ring, sizeof(*record), 0) : 0;
     if (!record) {
         __u32 zero = 0;
         __u64 *lost = bpf_map_lookup_elem(&unreserved, &zero);

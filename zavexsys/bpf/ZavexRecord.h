@@ -23,8 +23,10 @@ struct zavex_watch_stamps {
     __u64 stamp[2]; /* 64 bits: generations never wrap */
 };
 
-/* Large enough that many busy processes sharing one ring do not overrun it
- * between two drains. */
-#define ZAVEX_RING_BYTES (16u << 20)
+/* One ring per CPU: no CPU waits on another's reservation, and a ring this
+ * small stays in cache (a single 16 MiB ring cost ~150 ns more per record on
+ * these machines). It still holds ~43 k records, over 8 ms of the fastest
+ * loop one CPU can run, against a drain every 5 ms. */
+#define ZAVEX_CPU_RING_BYTES (1u << 20)
 
 #endif

@@ -1,5 +1,6 @@
 #include "zavexsys/ebpf/EbpfEngine.h"
 
+#include "zavexsys/ebpf/DeliveryOrder.h"
 #include "zavexsys/ebpf/LibbpfLog.h"
 #include "zavexsys/ebpf/LoadedCapture.h"
 #include "zavexsys/ebpf/RunningServiceTable.h"
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace zavexsys::ebpf {
 
@@ -41,6 +43,7 @@ int EbpfEngine::start(EventSink& sink)
     m_sink = &sink;
     m_clock = FileTimeClock::Now();
     m_reportedUnreserved = 0;
+    m_pending.clear();
     m_capture = std::move(capture);
     {
         std::lock_guard stopLock(m_stopMutex);
@@ -65,7 +68,7 @@ void EbpfEngine::stop()
         return;
     // Detach first, so the last drain takes everything the program wrote.
     m_capture->detach();
-    drainOnce();
+    drainOnce(Drain::Last);
     m_capture.reset();
     m_sink = nullptr;
 }
@@ -92,17 +95,24 @@ void EbpfEngine::drainLoop()
     std::unique_lock lock(m_stopMutex);
     while (!m_stopSignal.wait_for(lock, m_drainPeriod, [this] { return m_stopRequested; })) {
         lock.unlock();
-        drainOnce();
+        drainOnce(Drain::Ongoing);
         lock.lock();
     }
 }
 
-void EbpfEngine::drainOnce()
+void EbpfEngine::drainOnce(Drain drain)
 {
-    m_capture->drain(m_clock, m_batch);
-    if (!m_batch.empty()) {
-        m_sink->push(m_batch);
-        m_batch.clear();
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const std::uint64_t began =
+        m_clock.fileTimeOf(static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000 + static_cast<std::uint64_t>(now.tv_nsec));
+    m_capture->drain(m_clock, m_pending);
+    std::size_t ready = OrderForDelivery(m_pending, began);
+    if (drain == Drain::Last)
+        ready = m_pending.size();
+    if (ready > 0) {
+        m_sink->push(std::span(m_pending).first(ready));
+        m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(ready));
     }
     const std::uint64_t unreserved = m_capture->unreservedTotal();
     if (unreserved > m_reportedUnreserved) {

@@ -32,7 +32,9 @@ public:
 
 private:
     void drainLoop();
-    void drainOnce();
+    // The last drain (after detaching) delivers everything it finds.
+    enum class Drain { Ongoing, Last };
+    void drainOnce(Drain drain);
 
     const std::chrono::milliseconds m_drainPeriod;
     EventSink* m_sink = nullptr;
@@ -48,7 +50,7 @@ private:
     bool m_stopRequested = false;
     std::thread m_drainThread;
 
-    std::vector<CapturedEvent> m_batch;  // drain side only
+    std::vector<CapturedEvent> m_pending; // drain side only
     std::uint64_t m_reportedUnreserved = 0;
 
     std::mutex m_tableMutex;

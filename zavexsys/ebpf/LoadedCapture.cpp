@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace zavexsys::ebpf {
 namespace {
@@ -39,6 +40,12 @@ void LoadedCapture::RingDeleter::operator()(ring_buffer* ring) const
     ring_buffer__free(ring);
 }
 
+LoadedCapture::MapFd::~MapFd()
+{
+    if (fd >= 0)
+        close(fd);
+}
+
 LoadedCapture::Mapping::~Mapping()
 {
     if (address)
@@ -48,14 +55,20 @@ LoadedCapture::Mapping::~Mapping()
 int LoadedCapture::Load(std::unique_ptr<LoadedCapture>& loaded)
 {
     auto capture = std::make_unique<LoadedCapture>();
+    capture->m_possibleCpus = libbpf_num_possible_cpus();
+    if (capture->m_possibleCpus <= 0)
+        return capture->m_possibleCpus < 0 ? capture->m_possibleCpus : -EINVAL;
+
     errno = 0;
     capture->m_skeleton.reset(zavex_capture__open());
     if (!capture->m_skeleton)
         return NegativeErrno(-errno);
+    auto& maps = capture->m_skeleton->maps;
+    if (const int error = bpf_map__set_max_entries(maps.records, static_cast<__u32>(capture->m_possibleCpus)))
+        return NegativeErrno(error);
     if (const int error = zavex_capture__load(capture->m_skeleton.get()); error)
         return AsPermissionError(NegativeErrno(error));
 
-    auto& maps = capture->m_skeleton->maps;
     const std::size_t stampBytes = sizeof(zavex_watch_stamps) * ZAVEX_WATCH_SLOTS;
     void* stamps = mmap(nullptr, stampBytes, PROT_READ | PROT_WRITE, MAP_SHARED, bpf_map__fd(maps.watched), 0);
     if (stamps == MAP_FAILED)
@@ -64,16 +77,31 @@ int LoadedCapture::Load(std::unique_ptr<LoadedCapture>& loaded)
     capture->m_watched.length = stampBytes;
     capture->m_stamps = {static_cast<zavex_watch_stamps*>(stamps), ZAVEX_WATCH_SLOTS};
 
-    errno = 0;
-    capture->m_ring.reset(ring_buffer__new(bpf_map__fd(maps.records), &LoadedCapture::OnRecord, capture.get(), nullptr));
-    if (!capture->m_ring)
-        return NegativeErrno(-errno);
-
-    capture->m_possibleCpus = libbpf_num_possible_cpus();
-    if (capture->m_possibleCpus <= 0)
-        return capture->m_possibleCpus < 0 ? capture->m_possibleCpus : -EINVAL;
-
+    if (const int error = capture->createRings())
+        return AsPermissionError(error);
     loaded = std::move(capture);
+    return 0;
+}
+
+int LoadedCapture::createRings()
+{
+    const int outer = bpf_map__fd(m_skeleton->maps.records);
+    for (int cpu = 0; cpu < m_possibleCpus; ++cpu) {
+        const int fd = bpf_map_create(BPF_MAP_TYPE_RINGBUF, "zavex_cpu_ring", 0, 0, ZAVEX_CPU_RING_BYTES, nullptr);
+        if (fd < 0)
+            return NegativeErrno(fd);
+        m_cpuRings.emplace_back(fd);
+        const __u32 key = static_cast<__u32>(cpu);
+        if (bpf_map_update_elem(outer, &key, &fd, BPF_ANY) != 0)
+            return NegativeErrno(-errno);
+        errno = 0;
+        if (!m_ring)
+            m_ring.reset(ring_buffer__new(fd, &LoadedCapture::OnRecord, this, nullptr));
+        else if (ring_buffer__add(m_ring.get(), fd, &LoadedCapture::OnRecord, this) != 0)
+            return NegativeErrno(-errno);
+        if (!m_ring)
+            return NegativeErrno(-errno);
+    }
     return 0;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The capture program loaded into the kernel with its maps: the ring of
-// records, the watched-id stamps (mapped into this process) and the per-CPU
+// The capture program loaded into the kernel with its maps: one ring of
+// records per CPU, the watched-id stamps (mapped into this process) and the per-CPU
 // count of records the program could not reserve. Destroying it detaches and
 // unloads everything; nothing of it outlives the object.
 #include "zavexsys/bpf/ZavexRecord.h"
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 struct zavex_capture;
@@ -46,6 +47,14 @@ private:
 
     struct SkeletonDeleter { void operator()(zavex_capture* skeleton) const; };
     struct RingDeleter { void operator()(ring_buffer* ring) const; };
+    struct MapFd {
+        int fd = -1;
+        explicit MapFd(int descriptor) : fd(descriptor) {}
+        MapFd(MapFd&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+        MapFd(const MapFd&) = delete;
+        MapFd& operator=(const MapFd&) = delete;
+        ~MapFd();
+    };
     struct Mapping {
         void* address = nullptr;
         std::size_t length = 0;
@@ -55,7 +64,11 @@ private:
         ~Mapping();
     };
 
+    int createRings();
+
+    // Declared in the order they are built; destroyed in reverse.
     std::unique_ptr<zavex_capture, SkeletonDeleter> m_skeleton;
+    std::vector<MapFd> m_cpuRings;
     std::unique_ptr<ring_buffer, RingDeleter> m_ring;
     Mapping m_watched;
     std::span<zavex_watch_stamps> m_stamps;
