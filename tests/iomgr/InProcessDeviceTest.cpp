@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "FakeDriver.h"
 #include "TempRuntimeDirectory.h"
@@ -81,7 +82,12 @@ TEST_F(InProcessDevice, BadOpensAndCallsFailWithTheirCodes)
     ASSERT_NE(device, INVALID_HANDLE_VALUE);
     EXPECT_FALSE(DeviceIoControl(device, 1, nullptr, 4, nullptr, 0, &bytes, nullptr));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(driver->calls, 0) << "a call with a missing buffer never reaches the driver";
+    std::vector<BYTE> huge(64 * 1024 + 1);
+    EXPECT_FALSE(DeviceIoControl(device, 1, huge.data(), static_cast<DWORD>(huge.size()), nullptr, 0, &bytes, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_FALSE(DeviceIoControl(device, 1, nullptr, 0, huge.data(), static_cast<DWORD>(huge.size()), &bytes, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(driver->calls, 0) << "a call with a missing or oversized buffer never reaches the driver";
     CloseHandle(device);
 }
 
