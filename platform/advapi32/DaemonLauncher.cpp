@@ -85,14 +85,18 @@ void WriteMessage(int fd, DWORD status, DWORD pid)
     sigset_t all;
     sigemptyset(&all);
     ::sigprocmask(SIG_SETMASK, &all, nullptr);
+    struct sigaction defaultAction {};
+    defaultAction.sa_handler = SIG_DFL;
     for (int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGCHLD})
-        ::signal(signal, SIG_DFL);
-    int devNull = ::open("/dev/null", O_RDONLY);
+        ::sigaction(signal, &defaultAction, nullptr);
+    // Never the starter's terminal: without a log, output goes nowhere.
+    int devNull = ::open("/dev/null", O_RDWR);
     if (devNull >= 0)
         ::dup2(devNull, 0);
-    if (logFd >= 0) {
-        ::dup2(logFd, 1);
-        ::dup2(logFd, 2);
+    const int output = logFd >= 0 ? logFd : devNull;
+    if (output >= 0) {
+        ::dup2(output, 1);
+        ::dup2(output, 2);
     }
     ::dup2(readyFd, kReadyFd); // the copy is not closed on exec
     // The daemon outlives its starter: it must not keep the starter's
