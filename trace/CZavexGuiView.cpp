@@ -1,0 +1,267 @@
+#include "trace/CZavexGuiView.h"
+
+#include <array>
+#include <vector>
+
+#include "app/CZavexGuiApp.h"
+#include "app/FormatLastError.h"
+#include "driver/DriverBuffers.h"
+#include "driver/ZavexIoctl.h"
+#include "platform/afx/CCmdUI.h"
+#include "res/resource.h"
+#include "trace/CaptureThreadProc.h"
+#include "trace/LoadServiceNames.h"
+
+IMPLEMENT_DYNCREATE(CZavexGuiView, CListViewEx)
+
+BEGIN_MESSAGE_MAP(CZavexGuiView, CListViewEx)
+    ON_COMMAND(ID_TRACE_START, OnTraceStart)
+    ON_UPDATE_COMMAND_UI(ID_TRACE_START, OnUpdateTraceStart)
+    ON_COMMAND(ID_TRACE_STOP, OnTraceStop)
+    ON_UPDATE_COMMAND_UI(ID_TRACE_STOP, OnUpdateTraceStop)
+    ON_COMMAND(ID_TRACE_FILTER, OnTraceFilter)
+    ON_COMMAND(ID_TRACE_CLEAR, OnTraceClear)
+    ON_COMMAND(ID_VIEW_AUTOSCROLL, OnViewAutoScroll)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_AUTOSCROLL, OnUpdateViewAutoScroll)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+namespace {
+
+struct TraceColumn {
+    LPCSTR title;
+    int width;
+};
+
+constexpr std::array<TraceColumn, 6> kTraceColumns{{
+    {"#", 50},
+    {"Image Name", 100},
+    {"PID", 50},
+    {"Call number", 70},
+    {"Function", 200},
+    {"Time", 100},
+}};
+
+HANDLE DeviceHandle()
+{
+    return static_cast<CZavexGuiApp*>(AfxGetApp())->GetDeviceHandle();
+}
+
+void BeginWaitCursor() { AfxGetApp()->DoWaitCursor(1); }
+void EndWaitCursor() { AfxGetApp()->DoWaitCursor(-1); }
+void RestoreWaitCursor() { AfxGetApp()->DoWaitCursor(0); }
+
+bool IsSignalled(HANDLE handle) { return WaitForSingleObject(handle, 0) == WAIT_OBJECT_0; }
+
+} // namespace
+
+CZavexGuiView::CZavexGuiView()
+{
+    m_hStopEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    m_hClearEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    m_hClearDoneEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    LoadServiceNames(m_serviceAddresses, m_functionNames);
+}
+
+CZavexGuiView::~CZavexGuiView()
+{
+    *m_alive = false;
+    CloseHandle(m_hStopEvent);
+    CloseHandle(m_hClearEvent);
+    CloseHandle(m_hClearDoneEvent);
+    // The worker has ended: the window's destruction stopped it.
+    if (m_hThread != nullptr)
+        CloseHandle(m_hThread);
+}
+
+BOOL CZavexGuiView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.style &= ~static_cast<DWORD>(LVS_SORTASCENDING);
+    cs.style |= LVS_REPORT | LVS_SHOWSELALWAYS;
+    return CListViewEx::PreCreateWindow(cs);
+}
+
+void CZavexGuiView::OnInitialUpdate()
+{
+    CListViewEx::OnInitialUpdate();
+    EnableFullRowSelect(TRUE);
+    InsertTraceColumns();
+}
+
+// A repeated initial update (a new or opened document) keeps the columns
+// and rows it finds: inserting the columns again would put a second set in
+// front of the first.
+void CZavexGuiView::InsertTraceColumns()
+{
+    CListCtrl& list = GetListCtrl();
+    LVCOLUMNA existing{};
+    existing.mask = LVCF_WIDTH;
+    if (list.GetColumn(0, &existing))
+        return;
+    for (int index = 0; index < static_cast<int>(kTraceColumns.size()); ++index) {
+        LVCOLUMNA column{};
+        column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+        column.fmt = LVCFMT_LEFT;
+        column.cx = kTraceColumns[index].width;
+        column.pszText = const_cast<LPSTR>(kTraceColumns[index].title);
+        column.iSubItem = index;
+        list.InsertColumn(index, &column);
+    }
+}
+
+void CZavexGuiView::OnDraw(CDC*)
+{
+    // The list control paints itself.
+}
+
+BOOL CZavexGuiView::IsCaptureRunning() const
+{
+    DWORD exitCode = 0;
+    return m_hThread != nullptr && GetExitCodeThread(m_hThread, &exitCode) && exitCode == STILL_ACTIVE;
+}
+
+bool CZavexGuiView::WorkerHasEnded() const
+{
+    return m_hThread == nullptr || WaitForSingleObject(m_hThread, 0) != WAIT_TIMEOUT;
+}
+
+BOOL CZavexGuiView::SendProcessFilter(const CWordArray& ids)
+{
+    std::vector<WORD> pids(static_cast<std::size_t>(ids.GetSize()));
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i)
+        pids[static_cast<std::size_t>(i)] = ids[i];
+    std::vector<BYTE> message(kProcessListHeaderSize + 2 * pids.size() + 2);
+    const std::size_t length = EncodeProcessListMessage(pids, message);
+    DWORD returned = 0;
+    const BOOL sent = length != 0 &&
+                      DeviceIoControl(DeviceHandle(), IOCTL_ZAVEX_SET_PROCESS_LIST, message.data(),
+                                      static_cast<DWORD>(length), nullptr, 0, &returned, nullptr) &&
+                      DeviceIoControl(DeviceHandle(), IOCTL_ZAVEX_APPLY_PROCESS_LIST, nullptr, 0, nullptr, 0,
+                                      &returned, nullptr);
+    if (!sent) {
+        if (length == 0)
+            SetLastError(ERROR_INVALID_PARAMETER);
+        CString reason;
+        FormatLastError(reason);
+        AfxMessageBox(CString("Can't set process filter : ") + reason);
+    }
+    return sent;
+}
+
+bool CZavexGuiView::PumpMessagesUntil(const std::function<bool()>& done)
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    MSG msg;
+    while (!done()) {
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+            if (!*alive)
+                return false;
+        }
+        RestoreWaitCursor();
+    }
+    return true;
+}
+
+void CZavexGuiView::OnTraceStart()
+{
+    if (IsCaptureRunning())
+        return;
+    if (m_selectedPids.GetSize() == 0)
+        OnTraceFilter();
+    else if (!SendProcessFilter(m_selectedPids))
+        return;
+    // A stop request left from a stop without a worker must not end this one.
+    ResetEvent(m_hStopEvent);
+    ResetEvent(m_hClearEvent);
+    unsigned threadId = 0;
+    const auto thread = _beginthreadex(nullptr, 0, CaptureThreadProc, this, 0, &threadId);
+    if (thread == 0)
+        return;
+    if (m_hThread != nullptr)
+        CloseHandle(m_hThread);
+    m_hThread = reinterpret_cast<HANDLE>(thread);
+}
+
+void CZavexGuiView::OnTraceStop()
+{
+    // A Stop given inside another Stop's wait: the outer one finishes the job.
+    if (m_bInStop)
+        return;
+    m_bInStop = true;
+    BeginWaitCursor();
+    const CWordArray none;
+    if (SendProcessFilter(none)) {
+        // Only a running worker may be signalled: a stale signal would end the next one at once.
+        if (!WorkerHasEnded())
+            SetEvent(m_hStopEvent);
+        if (!PumpMessagesUntil([this] { return WorkerHasEnded(); })) {
+            EndWaitCursor();
+            return;
+        }
+    }
+    EndWaitCursor();
+    m_bInStop = false;
+}
+
+void CZavexGuiView::OnTraceFilter()
+{
+    if (!m_runProcessFilter)
+        return;
+    ProcessNameMap names;
+    CWordArray ids;
+    if (m_runProcessFilter(m_selectedPids, names, ids) != IDOK)
+        return;
+    m_processNames.ReplaceAll(std::move(names));
+    m_selectedPids.Copy(ids);
+    if (m_selectedPids.GetSize() > 0)
+        SendProcessFilter(m_selectedPids);
+}
+
+void CZavexGuiView::OnTraceClear()
+{
+    const BOOL running = IsCaptureRunning();
+    BeginWaitCursor();
+    if (running) {
+        SetEvent(m_hClearEvent);
+        bool cleared = false;
+        // The worker may end first (a Stop dispatched inside this wait); then
+        // it never answers, and the request must not linger for the next one.
+        if (!PumpMessagesUntil([&] { return (cleared = IsSignalled(m_hClearDoneEvent)) || WorkerHasEnded(); })) {
+            EndWaitCursor();
+            return;
+        }
+        if (!cleared) {
+            ResetEvent(m_hClearEvent);
+            GetListCtrl().DeleteAllItems();
+        }
+    } else {
+        GetListCtrl().DeleteAllItems();
+    }
+    EndWaitCursor();
+}
+
+void CZavexGuiView::OnViewAutoScroll()
+{
+    m_bAutoScroll.store(m_bAutoScroll.load() == 0 ? 1 : 0);
+}
+
+void CZavexGuiView::OnUpdateTraceStart(CCmdUI* pCmdUI) { pCmdUI->Enable(!IsCaptureRunning()); }
+void CZavexGuiView::OnUpdateTraceStop(CCmdUI* pCmdUI) { pCmdUI->Enable(IsCaptureRunning()); }
+void CZavexGuiView::OnUpdateViewAutoScroll(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bAutoScroll.load()); }
+
+void CZavexGuiView::OnDestroy()
+{
+    // The worker uses this view: it must have ended before the window goes,
+    // also when sending the empty list fails or a Stop is already waiting.
+    BeginWaitCursor();
+    const CWordArray none;
+    SendProcessFilter(none);
+    if (!WorkerHasEnded())
+        SetEvent(m_hStopEvent);
+    // Nothing dispatched here can destroy this view again: it is being destroyed.
+    PumpMessagesUntil([this] { return WorkerHasEnded(); });
+    EndWaitCursor();
+    CListViewEx::OnDestroy();
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The trace view: one row per captured system call, and everything a capture
+// needs — the name tables, the selection, the worker and its three events.
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "listctrl/CListViewEx.h"
+#include "platform/afx/afx.h"
+#include "trace/ProcessNameTable.h"
+#include "trace/ServiceNameTables.h"
+
+class CCmdUI;
+
+class CZavexGuiView : public CListViewEx {
+    DECLARE_DYNCREATE(CZavexGuiView)
+public:
+    CZavexGuiView();
+    ~CZavexGuiView() override;
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    void OnInitialUpdate() override;
+    void OnDraw(CDC* pDC) override;
+
+    BOOL IsCaptureRunning() const;
+    // Sends the ids to the driver and applies them; shows the failure box and
+    // returns FALSE at the first call that fails.
+    BOOL SendProcessFilter(const CWordArray& ids);
+
+    // The commands.
+    afx_msg void OnTraceStart();
+    afx_msg void OnTraceStop();
+    afx_msg void OnTraceFilter();
+    afx_msg void OnTraceClear();
+    afx_msg void OnViewAutoScroll();
+    afx_msg void OnUpdateTraceStart(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateTraceStop(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateViewAutoScroll(CCmdUI* pCmdUI);
+
+    // Runs the process filter dialog; replaced in tests and in tools that
+    // choose the processes otherwise. Returns IDOK or IDCANCEL and, on IDOK,
+    // the listed names and the checked ids.
+    using ProcessFilterRunner = std::function<int(const CWordArray& current, ProcessNameMap& names, CWordArray& ids)>;
+    void SetProcessFilterRunner(ProcessFilterRunner runner) { m_runProcessFilter = std::move(runner); }
+
+    // Members, in their declared order; the worker reads them from its thread.
+    CProcessNameTable m_processNames;
+    CWordArray m_selectedPids;
+    HANDLE m_hThread = nullptr;
+    ServiceAddressTable m_serviceAddresses;
+    FunctionNameTable m_functionNames;
+    HANDLE m_hStopEvent = nullptr;
+    HANDLE m_hClearEvent = nullptr;
+    HANDLE m_hClearDoneEvent = nullptr;
+    std::atomic<int> m_bAutoScroll{1};
+
+protected:
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void InsertTraceColumns();
+    // Dispatches messages until done() holds; never blocks. Returns false
+    // when a message dispatched meanwhile destroyed this view: the caller
+    // must then return without touching it.
+    bool PumpMessagesUntil(const std::function<bool()>& done);
+    bool WorkerHasEnded() const;
+
+    ProcessFilterRunner m_runProcessFilter;
+    // Guards the waits of Stop and Clear against commands nested inside them.
+    bool m_bInStop = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
