@@ -6,5 +6,6 @@
 #include "platform/advapi32/advapi32.h"
 #include "platform/gdi32/gdi32.h"
 #include "platform/user32/user32.h"
+#include "platform/user32/dialogs.h"
 #include "platform/imagehlp/imagehlp.h"
 #include "platform/comctl32/comctl32.h"

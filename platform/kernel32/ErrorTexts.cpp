@@ -84,6 +84,7 @@ constexpr std::array kTexts{
     Entry{ERROR_CLASS_DOES_NOT_EXIST, "The window class does not exist.\r\n"},
     Entry{ERROR_CLASS_HAS_WINDOWS, "The window class still has windows.\r\n"},
     Entry{ERROR_TIMEOUT, "The operation timed out.\r\n"},
+    Entry{ERROR_RESOURCE_NAME_NOT_FOUND, "The program holds no resource of that name.\r\n"},
 };
 
 constexpr bool SortedByCode()

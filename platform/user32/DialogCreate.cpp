@@ -1,0 +1,102 @@
+// Making a dialog from its template: the dialog window, its controls in
+// template order, then WM_INITDIALOG.
+#include <mutex>
+
+#include "platform/user32/DialogLayout.h"
+#include "platform/user32/DialogState.h"
+
+using namespace zx::user32;
+
+namespace zx::user32 {
+
+void RegisterDialogClasses()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        WNDCLASSA dialog{};
+        dialog.lpfnWndProc = DefDlgProcA;
+        dialog.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        dialog.lpszClassName = WC_DIALOGA;
+        RegisterClassA(&dialog);
+        WNDCLASSA button{};
+        button.style = CS_DBLCLKS;
+        button.lpfnWndProc = ButtonProc;
+        button.lpszClassName = WC_BUTTONA;
+        RegisterClassA(&button);
+    });
+}
+
+LPCDLGTEMPLATEA FindDialogTemplate(LPCSTR templateName)
+{
+    // Templates are known by number only.
+    const zx::res::Dialog* found =
+        templateName && IS_INTRESOURCE(templateName)
+            ? zx::res::FindDialog(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(templateName)))
+            : nullptr;
+    if (!found)
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return found;
+}
+
+CreatedDialog CreateHiddenDialog(LPCDLGTEMPLATEA dialogTemplate, HWND owner, DLGPROC proc, LPARAM param)
+{
+    if (!dialogTemplate) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return {};
+    }
+    RegisterDialogClasses();
+    DialogLayout layout = LayOutDialog(*dialogTemplate);
+    SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    POINT at = CentreOnScreen(layout.window, screen);
+    DWORD style = (dialogTemplate->style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
+    HWND dialog = CreateWindowExA(dialogTemplate->exStyle, WC_DIALOGA, dialogTemplate->caption, style, at.x, at.y,
+                                  layout.window.cx, layout.window.cy, TopLevelWindowOf(owner), nullptr, nullptr,
+                                  nullptr);
+    if (!dialog)
+        return {};
+    auto state = std::make_shared<DialogState>();
+    state->proc = proc;
+    AddDialogState(dialog, state);
+    for (std::size_t i = 0; i < dialogTemplate->items.size(); ++i) {
+        const zx::res::DialogItem& item = dialogTemplate->items[i];
+        const RECT& r = layout.controls[i];
+        HWND control = CreateWindowExA(item.exStyle, item.className, item.text, item.style | WS_CHILD, r.left, r.top,
+                                       r.right - r.left, r.bottom - r.top, dialog,
+                                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), nullptr, nullptr);
+        if (!control) {
+            // A dialog without one of its controls is no dialog at all.
+            DWORD error = GetLastError();
+            DestroyWindow(dialog);
+            SetLastError(error ? error : ERROR_CANNOT_FIND_WND_CLASS);
+            return {};
+        }
+        state->controls.push_back(control);
+    }
+    CreatedDialog created;
+    created.firstFocus = GetNextDlgTabItem(dialog, nullptr, FALSE);
+    created.setFocus = SendMessageA(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(created.firstFocus), param) != 0;
+    if (!IsWindow(dialog))
+        return {}; // destroyed by its own initialisation
+    created.dialog = dialog;
+    return created;
+}
+
+} // namespace zx::user32
+
+HWND CreateDialogIndirectParamA(HINSTANCE, LPCDLGTEMPLATEA dialogTemplate, HWND owner, DLGPROC proc, LPARAM param)
+{
+    CreatedDialog created = CreateHiddenDialog(dialogTemplate, owner, proc, param);
+    if (!created.dialog)
+        return nullptr;
+    if (dialogTemplate->style & WS_VISIBLE)
+        ShowWindow(created.dialog, SW_SHOW);
+    if (created.setFocus && created.firstFocus)
+        SetFocus(created.firstFocus);
+    return created.dialog;
+}
+
+HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM param)
+{
+    LPCDLGTEMPLATEA found = FindDialogTemplate(templateName);
+    return found ? CreateDialogIndirectParamA(instance, found, owner, proc, param) : nullptr;
+}

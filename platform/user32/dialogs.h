@@ -1,0 +1,111 @@
+#pragma once
+// Dialogs from templates and the push buttons they hold.
+//
+// A template's positions are dialog units. Base units here: one horizontal
+// and one vertical dialog unit are both 2 pixels, so a terminal cell of
+// 8 x 16 pixels is 4 x 8 dialog units. A dialog with WS_CAPTION draws its
+// caption in a bar one cell high above the template's area; its controls
+// sit below that bar. A control with WS_BORDER gets a frame of
+// kDialogControlBorder pixels inside its template rectangle, drawn by the
+// dialog, so its window (and client area) is that much smaller all round.
+//
+// Keyboard (IsDialogMessageA): Tab and Shift+Tab move the focus through the
+// enabled, visible WS_TABSTOP controls in template order; Enter clicks the
+// focused push button, or else the default one (DM_GETDEFID, IDOK when
+// none); Escape sends IDCANCEL; Alt with a letter, or the letter alone when
+// the focus does not take characters, clicks the button whose text marks
+// that letter with '&'.
+#include "platform/kernel32/Resources.h"
+#include "platform/user32/user32.h"
+
+inline LPSTR MAKEINTRESOURCEA(WORD id) { return reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(id)); }
+inline bool IS_INTRESOURCE(LPCSTR name) { return reinterpret_cast<ULONG_PTR>(name) >> 16 == 0; }
+
+// Dialog styles
+constexpr DWORD DS_ABSALIGN = 0x0001;
+constexpr DWORD DS_SYSMODAL = 0x0002;
+constexpr DWORD DS_LOCALEDIT = 0x0020;
+constexpr DWORD DS_SETFONT = 0x0040;
+constexpr DWORD DS_MODALFRAME = 0x0080;
+constexpr DWORD DS_NOIDLEMSG = 0x0100;
+constexpr DWORD DS_SETFOREGROUND = 0x0200;
+constexpr DWORD DS_CENTER = 0x0800;
+
+// Button styles, messages and notifications
+constexpr DWORD BS_PUSHBUTTON = 0x0000;
+constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
+constexpr DWORD BS_CHECKBOX = 0x0002;
+constexpr DWORD BS_AUTOCHECKBOX = 0x0003;
+constexpr DWORD BS_RADIOBUTTON = 0x0004;
+constexpr DWORD BS_GROUPBOX = 0x0007;
+constexpr DWORD BS_TYPEMASK = 0x000F;
+constexpr UINT BM_GETSTATE = 0x00F2;
+constexpr UINT BM_SETSTATE = 0x00F3;
+constexpr UINT BM_SETSTYLE = 0x00F4;
+constexpr UINT BM_CLICK = 0x00F5;
+constexpr LRESULT BST_PUSHED = 0x0004;
+constexpr LRESULT BST_FOCUS = 0x0008;
+constexpr WORD BN_CLICKED = 0;
+inline constexpr const char WC_BUTTONA[] = "Button";
+
+// WM_GETDLGCODE answers
+constexpr LRESULT DLGC_WANTARROWS = 0x0001;
+constexpr LRESULT DLGC_WANTTAB = 0x0002;
+constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
+constexpr LRESULT DLGC_WANTMESSAGE = 0x0004;
+constexpr LRESULT DLGC_HASSETSEL = 0x0008;
+constexpr LRESULT DLGC_DEFPUSHBUTTON = 0x0010;
+constexpr LRESULT DLGC_UNDEFPUSHBUTTON = 0x0020;
+constexpr LRESULT DLGC_RADIOBUTTON = 0x0040;
+constexpr LRESULT DLGC_WANTCHARS = 0x0080;
+constexpr LRESULT DLGC_STATIC = 0x0100;
+constexpr LRESULT DLGC_BUTTON = 0x2000;
+
+// Dialog messages
+constexpr UINT DM_GETDEFID = WM_USER + 0;
+constexpr UINT DM_SETDEFID = WM_USER + 1;
+constexpr WORD DC_HASDEFID = 0x534B;
+inline constexpr const char WC_DIALOGA[] = "#32770";
+
+using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
+// A template is the resource compiler's dialog record.
+using DLGTEMPLATE = zx::res::Dialog;
+using LPCDLGTEMPLATEA = const DLGTEMPLATE*;
+
+constexpr int kDialogControlBorder = 2;
+
+// Modal: the owner's top-level window is disabled while the dialog runs;
+// messages sent by other threads keep being served. The result is what
+// EndDialog was given, or -1 when the dialog could not be made (the last
+// error says why: ERROR_RESOURCE_NAME_NOT_FOUND for an unknown template,
+// ERROR_CANNOT_FIND_WND_CLASS for a control of an unregistered class).
+// WM_QUIT ends the dialog with IDCANCEL and is posted again.
+INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM param);
+INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate, HWND owner, DLGPROC proc,
+                                LPARAM param);
+// Modeless: the caller's loop must pass its messages to IsDialogMessageA.
+HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM param);
+HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate, HWND owner, DLGPROC proc,
+                                LPARAM param);
+// A modal dialog ends when its loop next looks; a modeless one is only hidden.
+BOOL EndDialog(HWND dialog, INT_PTR result);
+// The procedure of the dialog class: calls the dialog's DLGPROC first, and
+// does the default handling when that returns FALSE.
+LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// TRUE when the message was meant for the dialog or one of its controls;
+// it has then been handled (dispatched or turned into a dialog action).
+BOOL IsDialogMessageA(HWND dialog, LPMSG msg);
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
+// Dialog units to pixels.
+BOOL MapDialogRect(HWND dialog, LPRECT rect);
+// The base units, in pixels: horizontal in the low word, vertical in the high.
+LONG GetDialogBaseUnits();
+
+namespace zx::user32 {
+
+// Registers the dialog class and "Button"; done by every dialog creation,
+// and needed before creating a button outside a dialog.
+void RegisterDialogClasses();
+
+} // namespace zx::user32
