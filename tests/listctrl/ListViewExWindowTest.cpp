@@ -152,6 +152,8 @@ TEST_F(ListViewExWindow, FocusChangesRepaintTheFocusDependentRowsUnlessFromAChil
     // Rows drawn inside the focus change are those the handler repainted
     // at once; the control's own invalidations wait for the next paint.
     view->drawnRows.clear();
+    SetFocus(view->m_hWnd); // from the child
+    SetFocus(child);        // to the child
     SetFocus(view->m_hWnd);
     EXPECT_EQ(view->drawnRows, std::vector<int>{});
 
