@@ -6,6 +6,8 @@
 #include "platform/afx/CCmdTarget.h"
 #include "platform/afx/CCmdUI.h"
 #include "platform/afx/CDC.h"
+#include "platform/afx/CDataExchange.h"
+#include "platform/afx/CDialog.h"
 #include "platform/afx/CImageList.h"
 #include "platform/afx/CListCtrl.h"
 #include "platform/afx/CListView.h"
