@@ -232,7 +232,7 @@ void HandleDisplayResized()
     {
         auto lock = Lock();
         for (HWND top : Manager().topLevel)
-            if (Window* w = Find(top); w && w->threadId == GetCurrentThreadId() && w->rect.left == 0 &&
+            if (Window* w = Find(top); w && w->threadId == CurrentThreadId() && w->rect.left == 0 &&
                                        w->rect.top == 0 && !w->owner)
                 fill.push_back(top);
     }

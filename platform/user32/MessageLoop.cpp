@@ -67,7 +67,7 @@ LRESULT DispatchMessageA(const MSG* msg)
     }
     if (!msg->hwnd)
         return 0;
-    WNDPROC proc = ProcedureOf(msg->hwnd, GetCurrentThreadId());
+    WNDPROC proc = ProcedureOf(msg->hwnd, CurrentThreadId());
     if (!proc) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;

@@ -49,16 +49,6 @@ bool ThreadQueue::serveSentMessages()
     }
 }
 
-bool ThreadQueue::withdraw(const std::shared_ptr<SentMessage>& message)
-{
-    std::lock_guard lock(mutex);
-    auto it = std::find(sent.begin(), sent.end(), message);
-    if (it == sent.end())
-        return false;
-    sent.erase(it);
-    return true;
-}
-
 void ThreadQueue::abandonSentTo(HWND window)
 {
     std::vector<std::shared_ptr<SentMessage>> abandoned;
@@ -117,6 +107,7 @@ void ThreadQueue::removePostedFor(HWND window)
     std::erase_if(posted, [&](const MSG& m) { return m.hwnd == window; });
     std::erase_if(input, [&](const InputMessage& m) { return m.msg.hwnd == window; });
     std::erase_if(timers, [&](const Timer& t) { return t.window == window; });
+    timerCount.store(static_cast<int>(timers.size()));
 }
 
 void ThreadQueue::shutDown()
@@ -129,6 +120,7 @@ void ThreadQueue::shutDown()
         posted.clear();
         input.clear();
         timers.clear();
+        timerCount.store(0);
     }
     for (auto& message : abandoned)
         message->complete(0);
@@ -159,10 +151,16 @@ thread_local QueueHolder t_queue;
 
 } // namespace
 
+DWORD CurrentThreadId()
+{
+    thread_local DWORD id = GetCurrentThreadId();
+    return id;
+}
+
 std::shared_ptr<ThreadQueue> CurrentQueueShared()
 {
     if (!t_queue.queue) {
-        t_queue.queue = std::make_shared<ThreadQueue>(GetCurrentThreadId());
+        t_queue.queue = std::make_shared<ThreadQueue>(CurrentThreadId());
         RegisterQueue(t_queue.queue);
     }
     return t_queue.queue;

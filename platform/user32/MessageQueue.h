@@ -78,9 +78,6 @@ public:
     // Serves every message waiting in `sent`, on the owner thread. Returns
     // whether any was served.
     bool serveSentMessages();
-    // Takes a message back before it was served; false when the owner
-    // already took it (the owner then completes it).
-    bool withdraw(const std::shared_ptr<SentMessage>& message);
     // Completes with 0 the waiting messages for a window being destroyed.
     void abandonSentTo(HWND window);
     bool hasSent();
@@ -104,6 +101,12 @@ public:
     bool quitPosted = false;
     int quitCode = 0;
 
+    // Set (under the manager's lock) when one of the thread's windows became
+    // invalid, cleared when a look for a window to paint found none: the
+    // idle path of a busy queue then skips that look and its lock.
+    std::atomic<bool> maybePaint{false};
+    std::atomic<int> timerCount{0};
+
     // Owner thread only.
     Clock::time_point nextPaint{};
     bool paintRoundOpen = false;
@@ -114,6 +117,9 @@ private:
     std::atomic<bool> m_activity{false};
     bool m_alive = true;
 };
+
+// The calling thread's id, asked of the system once per thread.
+DWORD CurrentThreadId();
 
 // The calling thread's queue, made on first use and shut down when the
 // thread ends.

@@ -127,8 +127,10 @@ BOOL LockWindowUpdate(HWND window)
         m.locked = nullptr;
     }
     // What was invalidated while locked can now be painted.
-    if (wake)
+    if (wake) {
+        wake->maybePaint.store(true);
         wake->notify();
+    }
     return TRUE;
 }
 

@@ -31,7 +31,7 @@ std::shared_ptr<ThreadQueue> QueueOfThread(DWORD threadId)
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!window)
-        return PostThreadMessageA(GetCurrentThreadId(), message, wParam, lParam);
+        return PostThreadMessageA(CurrentThreadId(), message, wParam, lParam);
     std::shared_ptr<ThreadQueue> queue;
     POINT cursor;
     {
@@ -53,7 +53,7 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto queue = threadId == GetCurrentThreadId() ? CurrentQueueShared() : QueueOfThread(threadId);
+    auto queue = threadId == CurrentThreadId() ? CurrentQueueShared() : QueueOfThread(threadId);
     if (!queue || !queue->enqueuePosted(MSG{nullptr, message, wParam, lParam, Now(), {}})) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;

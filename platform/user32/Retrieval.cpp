@@ -62,6 +62,8 @@ bool PaintEligible(const Window& w, DWORD threadId)
 
 bool RetrievePaint(ThreadQueue& q, MSG* out, const Filter& f, const std::unordered_set<HWND>& admitted)
 {
+    if (!q.maybePaint.load() && !q.paintRoundOpen)
+        return false;
     auto now = Clock::now();
     auto lock = Lock();
     auto& m = Manager();
@@ -76,6 +78,10 @@ bool RetrievePaint(ThreadQueue& q, MSG* out, const Filter& f, const std::unorder
             WindowAdmitted(f, admitted, handle) && (!first || w->order < first->order))
             first = w.get();
     if (!first) {
+        // Windows left for the next round keep the flag; hidden and locked
+        // ones set it again when shown or unlocked.
+        q.maybePaint.store(std::any_of(m.windows.begin(), m.windows.end(),
+                                       [&](auto& entry) { return PaintEligible(*entry.second, q.threadId); }));
         if (q.paintRoundOpen) {
             q.paintRoundOpen = false;
             q.nextPaint = now + kFrameInterval;
@@ -89,6 +95,8 @@ bool RetrievePaint(ThreadQueue& q, MSG* out, const Filter& f, const std::unorder
 
 bool RetrieveTimer(ThreadQueue& q, MSG* out, const Filter& f, const std::unordered_set<HWND>& admitted, bool remove)
 {
+    if (q.timerCount.load() == 0)
+        return false;
     auto now = Clock::now();
     std::lock_guard lock(q.mutex);
     Timer* due = nullptr;
@@ -189,7 +197,7 @@ bool HasMessage(ThreadQueue& q, UINT kinds)
                 if (t.due <= now)
                     return true;
     }
-    if (kinds & QS_PAINT) {
+    if ((kinds & QS_PAINT) && q.maybePaint.load()) {
         auto now = Clock::now();
         auto lock = Lock();
         if (q.paintRoundOpen || now >= q.nextPaint)
@@ -203,12 +211,14 @@ bool HasMessage(ThreadQueue& q, UINT kinds)
 std::optional<Clock::time_point> NextWake(ThreadQueue& q)
 {
     std::optional<Clock::time_point> wake;
-    {
+    if (q.timerCount.load() > 0) {
         std::lock_guard lock(q.mutex);
         for (const Timer& t : q.timers)
             if (!wake || t.due < *wake)
                 wake = t.due;
     }
+    if (!q.maybePaint.load())
+        return wake;
     auto lock = Lock();
     for (auto& [handle, w] : Manager().windows)
         if (PaintEligible(*w, q.threadId)) {

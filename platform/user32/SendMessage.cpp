@@ -8,33 +8,35 @@ using namespace zx::user32;
 
 namespace {
 
+// A message for another thread's window is queued while the window is
+// known to exist (under the manager's lock): a window removed afterwards
+// abandons it, and a window removed before is never queued for.
 struct Target {
     WNDPROC proc = nullptr;
-    std::shared_ptr<ThreadQueue> queue;
-    bool sameThread = false;
+    std::shared_ptr<SentMessage> queued;
+    bool exists = false;
 };
 
-Target Resolve(HWND window)
+Target Resolve(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto lock = Lock();
     Window* w = Find(window);
     if (!w)
         return {};
     Target t;
-    t.proc = w->proc;
-    t.queue = w->queue;
-    t.sameThread = w->threadId == GetCurrentThreadId();
+    t.exists = true;
+    if (w->threadId == CurrentThreadId()) {
+        t.proc = w->proc;
+        return t;
+    }
+    auto sent = std::make_shared<SentMessage>(window, message, wParam, lParam);
+    if (w->queue->enqueueSent(sent)) // false: its thread has ended
+        t.queued = std::move(sent);
     return t;
 }
 
-LRESULT SendToOtherThread(HWND window, ThreadQueue& target, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT WaitForReply(const std::shared_ptr<SentMessage>& sent)
 {
-    auto sent = std::make_shared<SentMessage>(window, message, wParam, lParam);
-    if (!target.enqueueSent(sent))
-        return 0; // its thread has ended
-    // Destroyed between the lookup and the queuing: nothing will serve it.
-    if (!IsWindow(window) && target.withdraw(sent))
-        return 0;
     ThreadQueue& own = CurrentQueue();
     zx::kernel::Waitable* objects[] = {sent.get(), &own};
     while (!sent->done()) {
@@ -50,14 +52,14 @@ LRESULT SendToOtherThread(HWND window, ThreadQueue& target, UINT message, WPARAM
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    Target target = Resolve(window);
-    if (!target.proc) {
+    Target target = Resolve(window, message, wParam, lParam);
+    if (!target.exists) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    if (target.sameThread)
+    if (target.proc)
         return target.proc(window, message, wParam, lParam);
-    return SendToOtherThread(window, *target.queue, message, wParam, lParam);
+    return target.queued ? WaitForReply(target.queued) : 0;
 }
 
 BOOL InSendMessage() { return CurrentQueue().sendDepth > 0 ? TRUE : FALSE; }

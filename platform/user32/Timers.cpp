@@ -10,7 +10,7 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC proc)
     if (window) {
         auto lock = Lock();
         Window* w = Find(window);
-        if (!w || w->threadId != GetCurrentThreadId()) {
+        if (!w || w->threadId != CurrentThreadId()) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return 0;
         }
@@ -34,6 +34,7 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC proc)
     }
     std::erase_if(queue->timers, [&](const Timer& t) { return t.window == window && t.id == id; });
     queue->timers.push_back(Timer{window, id, period, proc, Clock::now() + period});
+    queue->timerCount.store(static_cast<int>(queue->timers.size()));
     return window ? (id ? id : 1) : id;
 }
 
@@ -53,6 +54,7 @@ BOOL KillTimer(HWND window, UINT_PTR id)
     }
     std::lock_guard lock(queue->mutex);
     auto removed = std::erase_if(queue->timers, [&](const Timer& t) { return t.window == window && t.id == id; });
+    queue->timerCount.store(static_cast<int>(queue->timers.size()));
     if (removed == 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;

@@ -88,8 +88,10 @@ void MarkInvalid(Window& w, const RECT& rect, bool erase)
         w.invalidSince = ++Manager().invalidationSequence;
     }
     w.erase = w.erase || erase;
-    if (w.queue)
+    if (w.queue) {
+        w.queue->maybePaint.store(true);
         w.queue->notify();
+    }
 }
 
 // rect in w's client coordinates.

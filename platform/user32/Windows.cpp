@@ -195,7 +195,7 @@ BOOL DestroyWindow(HWND handle)
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
-        if (w->threadId != GetCurrentThreadId()) {
+        if (w->threadId != CurrentThreadId()) {
             SetLastError(ERROR_ACCESS_DENIED);
             return FALSE;
         }

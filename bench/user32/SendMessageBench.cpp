@@ -1,0 +1,89 @@
+// One SendMessageA from a worker to a window whose thread pumps with
+// GetMessageA: the cost of one synchronous list change of a capture.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/user32/user32.h"
+
+namespace {
+
+constexpr UINT kPing = WM_USER + 1;
+constexpr UINT kStop = WM_USER + 2;
+
+LRESULT CALLBACK PingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kPing)
+        return static_cast<LRESULT>(wParam + 1);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+class PumpingThread {
+public:
+    PumpingThread()
+    {
+        ::setenv("ZAVEX_DISPLAY", "headless", 1);
+        m_thread = std::thread([this] {
+            static const bool registered = [] {
+                WNDCLASSA c{};
+                c.lpfnWndProc = PingProc;
+                c.lpszClassName = "BenchPing";
+                return RegisterClassA(&c) != 0;
+            }();
+            (void)registered;
+            m_window = CreateWindowExA(0, "BenchPing", "", 0, 0, 0, 8, 16, nullptr, nullptr, nullptr, nullptr);
+            m_window.notify_one();
+            MSG msg;
+            while (GetMessageA(&msg, nullptr, 0, 0) && msg.message != kStop)
+                DispatchMessageA(&msg);
+            DestroyWindow(m_window);
+        });
+        m_window.wait(nullptr);
+    }
+    ~PumpingThread()
+    {
+        PostMessageA(m_window, kStop, 0, 0);
+        m_thread.join();
+    }
+    HWND window() const { return m_window; }
+
+private:
+    std::atomic<HWND> m_window{nullptr};
+    std::thread m_thread;
+};
+
+void BM_CrossThreadSendMessage(benchmark::State& state)
+{
+    PumpingThread pump;
+    WPARAM i = 0;
+    for (auto _ : state) {
+        LRESULT r = SendMessageA(pump.window(), kPing, i, 0);
+        benchmark::DoNotOptimize(r);
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CrossThreadSendMessage)->UseRealTime();
+
+void BM_SameThreadSendMessage(benchmark::State& state)
+{
+    static const bool registered = [] {
+        WNDCLASSA c{};
+        c.lpfnWndProc = PingProc;
+        c.lpszClassName = "BenchPingLocal";
+        return RegisterClassA(&c) != 0;
+    }();
+    (void)registered;
+    HWND window = CreateWindowExA(0, "BenchPingLocal", "", 0, 0, 0, 8, 16, nullptr, nullptr, nullptr, nullptr);
+    WPARAM i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SendMessageA(window, kPing, i++, 0));
+    DestroyWindow(window);
+}
+BENCHMARK(BM_SameThreadSendMessage);
+
+} // namespace
+
+BENCHMARK_MAIN();
