@@ -23,10 +23,13 @@ struct zavex_watch_stamps {
     __u64 stamp[2]; /* 64 bits: generations never wrap */
 };
 
-/* One ring per CPU: no CPU waits on another's reservation, and a ring this
- * small stays in cache (a single 16 MiB ring cost ~150 ns more per record on
- * these machines). It still holds ~43 k records, over 8 ms of the fastest
- * loop one CPU can run, against a drain every 5 ms. */
-#define ZAVEX_CPU_RING_BYTES (1u << 20)
+/* One ring per CPU, so no CPU waits on another's reservation. Together they
+ * hold at least ZAVEX_TOTAL_RING_BYTES, and each at least
+ * ZAVEX_MIN_CPU_RING_BYTES (~43 k records: over 8 ms of the fastest loop one
+ * CPU can run, against a drain every 5 ms). The size set here is the
+ * template's; the user side sets the real one before loading. */
+#define ZAVEX_TOTAL_RING_BYTES (16u << 20)
+#define ZAVEX_MIN_CPU_RING_BYTES (1u << 20)
+#define ZAVEX_CPU_RING_BYTES ZAVEX_MIN_CPU_RING_BYTES
 
 #endif

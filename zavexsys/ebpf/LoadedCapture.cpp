@@ -1,5 +1,6 @@
 #include "zavexsys/ebpf/LoadedCapture.h"
 
+#include "zavexsys/ebpf/RingSizing.h"
 #include "zavexsys/ebpf/WatchGenerations.h"
 
 #include "zavex_capture.skel.h"
@@ -66,8 +67,16 @@ int LoadedCapture::Load(std::unique_ptr<LoadedCapture>& loaded)
     auto& maps = capture->m_skeleton->maps;
     if (const int error = bpf_map__set_max_entries(maps.records, static_cast<__u32>(capture->m_possibleCpus)))
         return NegativeErrno(error);
+    // The rings exist before the program loads: the first stands in as the
+    // array's template, whose size every ring put in must match.
+    if (const int error = capture->createRings())
+        return AsPermissionError(error);
+    if (const int error = bpf_map__set_inner_map_fd(maps.records, capture->m_cpuRings.front().fd))
+        return NegativeErrno(error);
     if (const int error = zavex_capture__load(capture->m_skeleton.get()); error)
         return AsPermissionError(NegativeErrno(error));
+    if (const int error = capture->fillRings())
+        return error;
 
     const std::size_t stampBytes = sizeof(zavex_watch_stamps) * ZAVEX_WATCH_SLOTS;
     void* stamps = mmap(nullptr, stampBytes, PROT_READ | PROT_WRITE, MAP_SHARED, bpf_map__fd(maps.watched), 0);
@@ -77,20 +86,26 @@ int LoadedCapture::Load(std::unique_ptr<LoadedCapture>& loaded)
     capture->m_watched.length = stampBytes;
     capture->m_stamps = {static_cast<zavex_watch_stamps*>(stamps), ZAVEX_WATCH_SLOTS};
 
-    if (const int error = capture->createRings())
-        return AsPermissionError(error);
     loaded = std::move(capture);
     return 0;
 }
 
 int LoadedCapture::createRings()
 {
-    const int outer = bpf_map__fd(m_skeleton->maps.records);
     for (int cpu = 0; cpu < m_possibleCpus; ++cpu) {
-        const int fd = bpf_map_create(BPF_MAP_TYPE_RINGBUF, "zavex_cpu_ring", 0, 0, ZAVEX_CPU_RING_BYTES, nullptr);
+        const int fd = bpf_map_create(BPF_MAP_TYPE_RINGBUF, "zavex_cpu_ring", 0, 0, CpuRingBytes(m_possibleCpus), nullptr);
         if (fd < 0)
             return NegativeErrno(fd);
         m_cpuRings.emplace_back(fd);
+    }
+    return 0;
+}
+
+int LoadedCapture::fillRings()
+{
+    const int outer = bpf_map__fd(m_skeleton->maps.records);
+    for (std::size_t cpu = 0; cpu < m_cpuRings.size(); ++cpu) {
+        const int fd = m_cpuRings[cpu].fd;
         const __u32 key = static_cast<__u32>(cpu);
         if (bpf_map_update_elem(outer, &key, &fd, BPF_ANY) != 0)
             return NegativeErrno(-errno);

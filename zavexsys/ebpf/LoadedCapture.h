@@ -65,6 +65,7 @@ private:
     };
 
     int createRings();
+    int fillRings();
 
     // Declared in the order they are built; destroyed in reverse.
     std::unique_ptr<zavex_capture, SkeletonDeleter> m_skeleton;
