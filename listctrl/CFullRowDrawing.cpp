@@ -25,15 +25,17 @@ CFullRowDrawing::CFullRowDrawing(BOOL bFullRowSel)
 BOOL CFullRowDrawing::SwitchFullRowSelect(HWND list, BOOL bFullRowSel)
 {
     // Drawing is held back while the style changes, so the list never shows
-    // a half-switched state.
-    LockWindowUpdate(list);
+    // a half-switched state. Only one window can be locked at a time: when
+    // another one is, it stays locked.
+    const BOOL locked = LockWindowUpdate(list);
     m_bFullRowSel = bFullRowSel;
     const OwnerDrawSwitch change = SwitchOwnerDraw(StyleOf(list), bFullRowSel != FALSE);
     if (change.changed)
         SetWindowLongA(list, GWL_STYLE, static_cast<LONG>(change.style));
     if (change.repaintAll)
         InvalidateRect(list, nullptr, TRUE);
-    LockWindowUpdate(nullptr);
+    if (locked)
+        LockWindowUpdate(nullptr);
     return change.changed ? TRUE : FALSE;
 }
 
@@ -66,8 +68,11 @@ void CFullRowDrawing::WidenPendingRepaint(HWND list) const
     // box goes back in as the region the control then paints.
     PAINTSTRUCT paint{};
     HDC dc = BeginPaint(list, &paint);
+    if (dc == nullptr)
+        return;
     RECT clip{0, 0, 0, 0};
-    GetClipBox(dc, &clip);
+    if (GetClipBox(dc, &clip) == ERROR)
+        clip = paint.rcPaint;
     if (const std::optional<RECT> widened = WidenedRepaintRect(clip, row0.right, m_cxClient))
         InvalidateRect(list, &*widened, FALSE);
     EndPaint(list, &paint);

@@ -111,6 +111,18 @@ TEST_F(ListViewExWindow, SwitchingReportsAndRepaintsOnlyRealChanges)
     EXPECT_EQ(update.right - update.left, 640);
 }
 
+TEST_F(ListViewExWindow, SwitchingLeavesAnotherWindowsLockInPlace)
+{
+    ProbeListView* view = CreateView();
+    ASSERT_TRUE(LockWindowUpdate(m_frame.m_hWnd));
+    EXPECT_TRUE(view->EnableFullRowSelect(FALSE));
+    EXPECT_FALSE(LockWindowUpdate(view->m_hWnd)) << "the frame's lock was released";
+    LockWindowUpdate(nullptr);
+    EXPECT_TRUE(view->EnableFullRowSelect(TRUE));
+    EXPECT_TRUE(LockWindowUpdate(view->m_hWnd)) << "the list's own lock was kept";
+    LockWindowUpdate(nullptr);
+}
+
 TEST_F(ListViewExWindow, TracksTheStateImageWidthAndTheColoursItIsGiven)
 {
     ProbeListView* view = CreateView();
