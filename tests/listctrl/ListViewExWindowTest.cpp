@@ -119,7 +119,7 @@ TEST_F(ListViewExWindow, SwitchingLeavesAnotherWindowsLockInPlace)
     EXPECT_FALSE(LockWindowUpdate(view->m_hWnd)) << "the frame's lock was released";
     LockWindowUpdate(nullptr);
     EXPECT_TRUE(view->EnableFullRowSelect(TRUE));
-    EXPECT_TRUE(LockWindowUpdate(view->m_hWnd)) << "the list was left locked";
+    EXPECT_TRUE(LockWindowUpdate(m_frame.m_hWnd)) << "the list was left locked";
     LockWindowUpdate(nullptr);
 }
 
