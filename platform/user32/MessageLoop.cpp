@@ -18,6 +18,8 @@ Filter MakeFilter(HWND window, UINT min, UINT max)
 
 void WaitForChange(ThreadQueue& queue)
 {
+    if (queue.spinForActivity() && queue.tryAcquire())
+        return;
     zx::kernel::Waitable* objects[] = {&queue};
     zx::kernel::WaitForAny(objects, NextWake(queue));
 }

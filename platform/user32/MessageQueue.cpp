@@ -6,6 +6,38 @@
 
 namespace zx::user32 {
 
+namespace {
+
+// About as long as a reply already on its way from another core takes;
+// after that the waiter sleeps.
+constexpr auto kHandoffSpin = std::chrono::microseconds(50);
+
+inline void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+} // namespace
+
+bool SpinUntil(const std::function<bool()>& ready)
+{
+    auto end = Clock::now() + kHandoffSpin;
+    for (unsigned i = 0;; ++i) {
+        if (ready())
+            return true;
+        if ((i & 63) == 63 && Clock::now() >= end)
+            return false;
+        CpuRelax();
+    }
+}
+
+bool ThreadQueue::spinForActivity()
+{
+    return SpinUntil([this] { return m_activity.load(std::memory_order_acquire); });
+}
+
 bool ThreadQueue::enqueueSent(const std::shared_ptr<SentMessage>& message)
 {
     {
@@ -13,6 +45,7 @@ bool ThreadQueue::enqueueSent(const std::shared_ptr<SentMessage>& message)
         if (!m_alive)
             return false;
         sent.push_back(message);
+        m_sentWaiting.store(true, std::memory_order_release);
     }
     notify();
     return true;
@@ -31,8 +64,10 @@ bool ThreadQueue::serveSentMessages()
         std::shared_ptr<SentMessage> message;
         {
             std::lock_guard lock(mutex);
-            if (sent.empty())
+            if (sent.empty()) {
+                m_sentWaiting.store(false, std::memory_order_relaxed);
                 return served;
+            }
             message = std::move(sent.front());
             sent.pop_front();
         }
@@ -117,6 +152,7 @@ void ThreadQueue::shutDown()
         std::lock_guard lock(mutex);
         m_alive = false;
         abandoned.swap(sent);
+        m_sentWaiting.store(false);
         posted.clear();
         input.clear();
         timers.clear();

@@ -8,6 +8,7 @@
 // re-check their own condition after every wake, so no change is missed.
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -66,6 +67,9 @@ class ThreadQueue final : public zx::kernel::Waitable {
 public:
     explicit ThreadQueue(DWORD threadId) : threadId(threadId) {}
     bool tryAcquire() override { return m_activity.exchange(false); }
+    // Spins for a short while for a change before the caller goes to sleep
+    // in a wait: a stream of sends then never pays for a sleep and a wake.
+    bool spinForActivity();
     void notify()
     {
         m_activity.store(true);
@@ -81,6 +85,8 @@ public:
     // Completes with 0 the waiting messages for a window being destroyed.
     void abandonSentTo(HWND window);
     bool hasSent();
+    // Cheap look, without the lock, for the owner's spin loops.
+    bool sentWaiting() const { return m_sentWaiting.load(std::memory_order_acquire); }
 
     // --- post path ---
     bool enqueuePosted(const MSG& msg);
@@ -115,8 +121,13 @@ public:
 
 private:
     std::atomic<bool> m_activity{false};
+    std::atomic<bool> m_sentWaiting{false};
     bool m_alive = true;
 };
+
+// Spins, with a pause between looks, until `ready` holds (true) or the spin
+// time of a handoff is over (false).
+bool SpinUntil(const std::function<bool()>& ready);
 
 // The calling thread's id, asked of the system once per thread.
 DWORD CurrentThreadId();

@@ -38,6 +38,10 @@ Target Resolve(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT WaitForReply(const std::shared_ptr<SentMessage>& sent)
 {
     ThreadQueue& own = CurrentQueue();
+    // Spin first: the reply to a message sent to a pumping thread comes
+    // within microseconds. Sends to this thread are served meanwhile.
+    while (SpinUntil([&] { return sent->done() || own.sentWaiting(); }) && !sent->done())
+        own.serveSentMessages();
     zx::kernel::Waitable* objects[] = {sent.get(), &own};
     while (!sent->done()) {
         own.serveSentMessages();
