@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HeadlessList.h"
+#include "listctrl/CCheckListCtrl.h"
 
 namespace {
 
@@ -109,6 +110,22 @@ TEST_F(ListViewExWindow, SwitchingReportsAndRepaintsOnlyRealChanges)
     EXPECT_NE(StyleOf(*view) & LVS_OWNERDRAWFIXED, 0u);
     ASSERT_TRUE(GetUpdateRect(view->m_hWnd, &update, FALSE));
     EXPECT_EQ(update.right - update.left, 640);
+}
+
+TEST_F(ListViewExWindow, FitTextToWidthMeasuresWithTheSurfaceIntoEachClasssOwnBuffer)
+{
+    ProbeListView* view = CreateView();
+    HDC dc = GetDC(view->m_hWnd);
+    const char* fits = "abcd";
+    EXPECT_EQ(CListViewEx::FitTextToWidth(dc, fits, 36, 4), fits);
+    // 8 pixels a character; the suffix is measured as "..." and its zero.
+    LPCSTR shortened = CListViewEx::FitTextToWidth(dc, "abcdefghij", 60, 12);
+    EXPECT_STREQ(shortened, "ab...");
+    LPCSTR other = CCheckListCtrl::FitTextToWidth(dc, "abcdefghij", 68, 12);
+    EXPECT_STREQ(other, "abc...");
+    EXPECT_NE(other, shortened);
+    EXPECT_STREQ(shortened, "ab...");
+    ReleaseDC(view->m_hWnd, dc);
 }
 
 TEST_F(ListViewExWindow, SwitchingLeavesAnotherWindowsLockInPlace)
