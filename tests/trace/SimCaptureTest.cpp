@@ -1,0 +1,129 @@
+// A capture of a scripted workload through the real service manager and the
+// sim driver: the view shows exactly the script's calls, named and timed.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "TraceViewFixture.h"
+#include "app/DriverService.h"
+
+namespace fs = std::filesystem;
+
+CZavexGuiApp theApp;
+
+namespace {
+
+using namespace trace_test;
+
+const fs::path kSimFolder = ZAVEX_SIM_DRIVER_DIR;
+
+ULONGLONG Now()
+{
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    return (static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+}
+
+// Milliseconds since local midnight of a UTC FILETIME, and of a time text.
+long LocalMsOfDay(ULONGLONG utc)
+{
+    FILETIME in{static_cast<DWORD>(utc), static_cast<DWORD>(utc >> 32)}, local{};
+    SYSTEMTIME t{};
+    FileTimeToLocalFileTime(&in, &local);
+    FileTimeToSystemTime(&local, &t);
+    return ((t.wHour * 60L + t.wMinute) * 60L + t.wSecond) * 1000L + t.wMilliseconds;
+}
+
+long ParsedMsOfDay(const CString& text)
+{
+    int h = -1, m = -1, sec = -1, ms = -1;
+    if (std::sscanf(text, "%d:%d.%d'%d", &h, &m, &sec, &ms) != 4)
+        return -1;
+    return ((h * 60L + m) * 60L + sec) * 1000L + ms;
+}
+
+class SimCapture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(kSimFolder / "ZAVEX.SYS"))
+            GTEST_SKIP() << "the sim driver is not built";
+        char pattern[] = "/tmp/zavex-sim-capture-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_root = pattern;
+        fs::create_directories(m_root / "run");
+        fs::permissions(m_root / "run", fs::perms::owner_all, fs::perm_options::replace);
+        fs::create_directories(m_root / "driver");
+        for (const auto& entry : fs::directory_iterator(kSimFolder))
+            if (entry.is_regular_file() && entry.path().filename() != "zavex-sim.script")
+                fs::copy_file(entry.path(), m_root / "driver" / entry.path().filename());
+        std::ofstream(m_root / "driver" / "zavex-sim.script") << "call 0 x2\ncall 39\nend\n";
+        setenv("ZAVEX_RUNTIME_DIR", (m_root / "run").c_str(), 1);
+        m_saved = fs::current_path();
+        fs::current_path(m_root / "driver");
+        zx::user32::TakeShownMessageBoxes();
+    }
+    void TearDown() override
+    {
+        if (m_root.empty())
+            return;
+        fs::current_path(m_saved);
+        UnloadDriver("ZAVEX");
+        unsetenv("ZAVEX_RUNTIME_DIR");
+        std::error_code ignored;
+        fs::remove_all(m_root, ignored);
+    }
+    fs::path m_root, m_saved;
+};
+
+TEST_F(SimCapture, TheScriptsCallsAppearInOrderWithNamesAndTimes)
+{
+    ASSERT_FALSE(theApp.InitInstance()); // no main window yet: only the driver
+    ASSERT_NE(theApp.GetDeviceHandle(), nullptr);
+    {
+        Frame frame;
+        auto* view = new CZavexGuiView;
+        ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 384), &frame, 1));
+        view->OnInitialUpdate();
+        EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty()) << "the sim's symbols are full ones";
+        ProcessNameMap names;
+        names.SetAt(1234, "demo");
+        view->m_processNames.ReplaceAll(std::move(names));
+        view->m_selectedPids.Add(1234);
+
+        const ULONGLONG started = Now();
+        view->OnTraceStart();
+        CListCtrl& list = view->GetListCtrl();
+        ASSERT_TRUE(PumpUntil([&] { return list.GetItemCount() == 3 && !list.GetItemText(2, 5).IsEmpty(); }));
+        // The script ran once: nothing more comes.
+        PumpUntil([] { return false; }, 400);
+        view->OnTraceStop();
+        const ULONGLONG ended = Now();
+
+        ASSERT_EQ(list.GetItemCount(), 3);
+        const char* calls[] = {"0", "0", "39"};
+        const char* functions[] = {"__x64_sys_read", "__x64_sys_read", "__x64_sys_getpid"};
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_EQ(list.GetItemText(row, 0), CString(std::to_string(row).c_str()));
+            EXPECT_EQ(list.GetItemText(row, 1), "demo");
+            EXPECT_EQ(list.GetItemText(row, 2), "1234");
+            EXPECT_EQ(list.GetItemText(row, 3), calls[row]);
+            EXPECT_EQ(list.GetItemText(row, 4), functions[row]);
+        }
+        // The times are those of the run, as local times of day.
+        const long from = LocalMsOfDay(started), to = LocalMsOfDay(ended);
+        for (int row = 0; row < 3 && from <= to; ++row) {
+            const long at = ParsedMsOfDay(list.GetItemText(row, 5));
+            EXPECT_GE(at, from) << row;
+            EXPECT_LE(at, to) << row;
+        }
+    }
+    EXPECT_EQ(theApp.ExitInstance(), 0);
+}
+
+} // namespace
