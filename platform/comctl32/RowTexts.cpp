@@ -64,20 +64,29 @@ bool RowTexts::Set(int cell, std::string_view text) {
     if (cell >= oldCount && text.empty()) return true;  // absent cells are empty already
     const int newCount = cell >= oldCount ? cell + 1 : oldCount;
 
-    // Collect the cells (views into the old block stay valid until it is replaced).
-    std::string_view cells[kMaxCells];
+    // Two passes over the old block: size, then copy. `text` may point into
+    // the old block, which stays alive until the new one replaces it.
     size_t size = 1;
     for (int i = 0; i < newCount; ++i) {
-        cells[i] = i == cell ? text : Get(i);
-        size += LengthBytes(cells[i].size()) + cells[i].size();
+        const size_t length = i == cell ? text.size() : Get(i).size();
+        size += LengthBytes(length) + length;
     }
     auto block = std::make_unique_for_overwrite<unsigned char[]>(size);
     block[0] = static_cast<unsigned char>(newCount);
     unsigned char* out = block.get() + 1;
+    const unsigned char* in = m_block ? m_block.get() + 1 : nullptr;
     for (int i = 0; i < newCount; ++i) {
-        out = PutLength(out, cells[i].size());
-        if (!cells[i].empty()) std::memcpy(out, cells[i].data(), cells[i].size());
-        out += cells[i].size();
+        std::string_view old;
+        if (i < oldCount) {
+            size_t length = 0;
+            in = GetLength(in, length);
+            old = {reinterpret_cast<const char*>(in), length};
+            in += length;
+        }
+        const std::string_view value = i == cell ? text : old;
+        out = PutLength(out, value.size());
+        if (!value.empty()) std::memcpy(out, value.data(), value.size());
+        out += value.size();
     }
     m_block = std::move(block);
     return true;
