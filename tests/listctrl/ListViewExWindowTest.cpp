@@ -151,7 +151,9 @@ TEST_F(ListViewExWindow, TracksTheStateImageWidthAndTheColoursItIsGiven)
     view->SendMessage(LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(images));
     EXPECT_EQ(view->m_cxStateImageOffset, 16);
     EXPECT_EQ(view->SendMessage(LVM_GETIMAGELIST, LVSIL_STATE), reinterpret_cast<LRESULT>(images));
-    view->SendMessage(LVM_SETIMAGELIST, LVSIL_STATE, 0); // no list: its width cannot be read
+    // No list: its width cannot be read. The control's answer, the list
+    // it replaces, comes back.
+    EXPECT_EQ(view->SendMessage(LVM_SETIMAGELIST, LVSIL_STATE, 0), reinterpret_cast<LRESULT>(images));
     EXPECT_EQ(view->m_cxStateImageOffset, 0);
 
     view->SendMessage(LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(RGB(1, 2, 3)));
