@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <time.h>
 
 #include "platform/display/Display.h"
 #include "platform/display/TerminalInput.h"
@@ -34,6 +35,7 @@ termios g_saved{};
 int g_wakePipe[2] = {-1, -1};
 std::atomic<int> g_closeRequests{0};
 std::mutex g_writeMutex; // the presenter never writes after the terminal was restored
+std::atomic<bool> g_presenting{false}; // a frame is being written (seen by signal handlers)
 
 void WriteAll(int fd, const char* data, std::size_t size)
 {
@@ -53,6 +55,13 @@ void RestoreNow()
 {
     if (!g_active.exchange(false))
         return;
+    // A frame half written by the presenter would land on the restored
+    // screen: let it finish (it writes no new one once inactive). Bounded,
+    // in case the presenter itself is what crashed.
+    for (int i = 0; i < 200 && g_presenting.load(); ++i) {
+        timespec pause{0, 1000000};
+        ::nanosleep(&pause, nullptr);
+    }
     WriteAll(STDOUT_FILENO, kLeave, sizeof kLeave - 1);
     ::tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
 }
@@ -151,9 +160,13 @@ private:
             RenderFrame(shown, wanted, columns, rows, m_depth, out);
             {
                 std::lock_guard lock(g_writeMutex);
-                if (!g_active.load())
+                g_presenting.store(true);
+                if (!g_active.load()) {
+                    g_presenting.store(false);
                     return;
+                }
                 WriteAll(STDOUT_FILENO, out.data(), out.size());
+                g_presenting.store(false);
             }
             shown = std::move(wanted);
             shownGeneration = generation;
