@@ -19,12 +19,14 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace zavexsys::bench {
 namespace {
 
-constexpr std::uint64_t kLoopCalls = 300'000;
+constexpr int kRounds = 15;
+constexpr std::uint64_t kLoopCalls = 100'000;
 constexpr std::uint64_t kStraceLoopCalls = 5'000;
 
 class CountingSink final : public EventSink {
@@ -43,6 +45,12 @@ private:
     std::atomic<std::uint64_t> m_events{0};
     std::atomic<std::uint64_t> m_lost{0};
 };
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
 
 struct NoopDeleter {
     void operator()(zavex_noop* skeleton) const { zavex_noop__destroy(skeleton); }
@@ -82,37 +90,42 @@ void BM_GetppidAddedCost(benchmark::State& state)
     CountingSink sink;
 
     for (auto _ : state) {
-        const double untraced = TimeGetppidLoop(kLoopCalls);
+        // Short interleaved rounds, medians per mode: the machine's speed
+        // wanders between rounds, and every mode sees the same wander.
+        std::vector<double> untraced, floor, traced, unselected;
+        for (int round = 0; round < kRounds; ++round) {
+            untraced.push_back(TimeGetppidLoop(kLoopCalls));
 
-        zavex_noop__attach(noop.get());
-        const double floor = TimeGetppidLoop(kLoopCalls);
-        zavex_noop__detach(noop.get());
+            zavex_noop__attach(noop.get());
+            floor.push_back(TimeGetppidLoop(kLoopCalls));
+            zavex_noop__detach(noop.get());
 
-        double traced = 0;
-        double unselected = 0;
-        {
             ebpf::EbpfEngine engine;
             if (engine.start(sink) != 0) {
                 state.SkipWithError("cannot start the engine");
                 return;
             }
             engine.applyProcessList(std::span(&selfId, 1));
-            traced = TimeGetppidLoop(kLoopCalls);
+            traced.push_back(TimeGetppidLoop(kLoopCalls));
             engine.applyProcessList(std::span(&parentId, 1));
-            unselected = TimeGetppidLoop(kLoopCalls);
+            unselected.push_back(TimeGetppidLoop(kLoopCalls));
             engine.stop();
         }
+        const double base = Median(untraced);
+        const double floorAdded = Median(floor) - base;
+        const double tracedAdded = Median(traced) - base;
+        const double unselectedAdded = Median(unselected) - base;
         const double strace = TimeGetppidLoopUnderStrace(self, kStraceLoopCalls);
 
-        state.counters["untraced_ns"] = untraced;
-        state.counters["floor_added_ns"] = floor - untraced;
-        state.counters["traced_added_ns"] = traced - untraced;
-        state.counters["unselected_added_ns"] = unselected - untraced;
-        state.counters["traced_vs_floor"] = (traced - untraced) / (floor - untraced);
-        state.counters["unselected_vs_floor"] = (unselected - untraced) / (floor - untraced);
+        state.counters["untraced_ns"] = base;
+        state.counters["floor_added_ns"] = floorAdded;
+        state.counters["traced_added_ns"] = tracedAdded;
+        state.counters["unselected_added_ns"] = unselectedAdded;
+        state.counters["traced_vs_floor"] = tracedAdded / floorAdded;
+        state.counters["unselected_vs_floor"] = unselectedAdded / floorAdded;
         if (strace > 0) {
-            state.counters["strace_added_ns"] = strace - untraced;
-            state.counters["strace_vs_traced"] = (strace - untraced) / (traced - untraced);
+            state.counters["strace_added_ns"] = strace - base;
+            state.counters["strace_vs_traced"] = (strace - base) / tracedAdded;
         }
     }
     state.counters["records"] = static_cast<double>(sink.events());
@@ -140,8 +153,8 @@ Trial RunTrial(ebpf::EbpfEngine& engine, CountingSink& sink, PacedProducers& pro
 }
 
 // The highest getppid rate of many processes at which nothing is lost while
-// the ring is drained only every 100 ms (the system's own read period), and
-// the loss at twice that rate.
+// the rings are drained only every 100 ms (the system's own read period,
+// against the daemon's 5 ms), and the loss at twice that rate.
 void BM_SustainedCapture(benchmark::State& state)
 {
     if (!Privileged(state))
@@ -194,7 +207,9 @@ void BM_SustainedCapture(benchmark::State& state)
 }
 BENCHMARK(BM_SustainedCapture)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The production drain period (5 ms) under the producers' full speed.
+// The production drain period (5 ms) under the producers' full speed, beside
+// the same producers untraced: the loss, and what tracing costs many busy
+// processes at once.
 void BM_FullSpeedAtDefaultDrain(benchmark::State& state)
 {
     if (!Privileged(state))
@@ -203,9 +218,13 @@ void BM_FullSpeedAtDefaultDrain(benchmark::State& state)
     PacedProducers producers(producerCount);
     CountingSink sink;
     ebpf::EbpfEngine engine;
+    constexpr double kFlatOut = 1e9;
     for (auto _ : state) {
-        const Trial trial = RunTrial(engine, sink, producers, 1e9);
-        state.counters["calls_per_s"] = trial.rate;
+        const double untraced = static_cast<double>(producers.run(kFlatOut, std::chrono::milliseconds(1000)));
+        const Trial trial = RunTrial(engine, sink, producers, kFlatOut);
+        state.counters["untraced_calls_per_s"] = untraced;
+        state.counters["traced_calls_per_s"] = trial.rate;
+        state.counters["traced_vs_untraced"] = trial.rate / untraced;
         state.counters["lost"] = static_cast<double>(trial.lost);
     }
     state.counters["producers"] = producerCount;
