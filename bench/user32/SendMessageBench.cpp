@@ -3,6 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 #include <cstdlib>
 #include <thread>
 
@@ -66,6 +69,39 @@ void BM_CrossThreadSendMessage(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CrossThreadSendMessage)->UseRealTime();
+
+// For comparison in the same run: the plain sleeping handoff (condition
+// variable, no spinning) that a send must beat.
+void BM_SleepingHandoffBaseline(benchmark::State& state)
+{
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::uint64_t asked = 0, answered = 0;
+    bool stop = false;
+    std::thread server([&] {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            cv.wait(lock, [&] { return stop || asked != answered; });
+            if (stop)
+                return;
+            answered = asked;
+            cv.notify_all();
+        }
+    });
+    for (auto _ : state) {
+        std::unique_lock lock(mutex);
+        ++asked;
+        cv.notify_all();
+        cv.wait(lock, [&] { return answered == asked; });
+    }
+    {
+        std::lock_guard lock(mutex);
+        stop = true;
+    }
+    cv.notify_all();
+    server.join();
+}
+BENCHMARK(BM_SleepingHandoffBaseline)->UseRealTime();
 
 void BM_SameThreadSendMessage(benchmark::State& state)
 {
