@@ -1,0 +1,141 @@
+// Rows a second that the capture worker appends to the trace view while the
+// user-interface thread serves its list messages and paints, on the display
+// chosen by ZAVEX_DISPLAY (headless by default; run it in a terminal with
+// ZAVEX_DISPLAY=tty to include the terminal's presentation).
+//
+//   BM_AppendBatch: one full batch (1249 records) from its first row to its
+//     last cell, and the rows a second that gives.
+//   BM_SustainedCapture: the driver always has a full batch waiting; the
+//     worker's own 100-ms poll sets the ceiling (about 12,500 rows a second).
+//     Reports rows a second and the user-interface thread's processor use.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <cstdlib>
+
+#include "FakeZavexDevice.h"
+#include "app/CZavexGuiApp.h"
+#include "trace/CZavexGuiView.h"
+
+CZavexGuiApp theApp;
+
+namespace {
+
+constexpr int kFullBatch = 1249;
+
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+double WallSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+std::vector<EventRecord> FullBatch()
+{
+    std::vector<EventRecord> records(kFullBatch);
+    for (int i = 0; i < kFullBatch; ++i)
+        records[i] = {static_cast<WORD>(i % 60), 1234, 133000000000000000ULL + static_cast<ULONGLONG>(i) * 1000};
+    return records;
+}
+
+void Pump()
+{
+    MSG msg;
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    } else {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+    }
+}
+
+class Frame : public CWnd {
+public:
+    Frame()
+    {
+        CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                 GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr);
+    }
+};
+
+// One view with a running capture over a fake driver, for the whole run.
+struct Capture {
+    Capture()
+    {
+        setenv("ZAVEX_DISPLAY", std::getenv("ZAVEX_DISPLAY") ? std::getenv("ZAVEX_DISPLAY") : "headless", 1);
+        device = std::make_shared<FakeZavexDevice>();
+        zx::iomgr::RegisterInProcessDevice("ZAVEX", device);
+        theApp.m_hDevice = CreateFileA("\\\\.\\ZAVEX", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+        view = new CZavexGuiView;
+        view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 384), &frame, 1);
+        view->OnInitialUpdate();
+        ProcessNameMap names;
+        names.SetAt(1234, "bash");
+        view->m_processNames.ReplaceAll(std::move(names));
+        view->m_selectedPids.Add(1234);
+        view->OnTraceStart();
+    }
+    int rows() { return view->GetListCtrl().GetItemCount(); }
+
+    Frame frame;
+    std::shared_ptr<FakeZavexDevice> device;
+    CZavexGuiView* view;
+};
+
+Capture& TheCapture()
+{
+    static Capture* capture = new Capture; // lives until the process ends
+    return *capture;
+}
+
+void BM_AppendBatch(benchmark::State& state)
+{
+    Capture& capture = TheCapture();
+    for (auto _ : state) {
+        capture.view->OnTraceClear();
+        capture.device->queue(FullBatch());
+        while (capture.rows() == 0) // the worker's next poll takes the batch
+            Pump();
+        const double start = WallSeconds();
+        while (capture.rows() < kFullBatch || capture.view->GetListCtrl().GetItemText(kFullBatch - 1, 5).IsEmpty())
+            Pump();
+        state.SetIterationTime(WallSeconds() - start);
+    }
+    state.counters["rows_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kFullBatch, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AppendBatch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_SustainedCapture(benchmark::State& state)
+{
+    Capture& capture = TheCapture();
+    for (auto _ : state) {
+        capture.view->OnTraceClear();
+        for (int i = 0; i < 40; ++i)
+            capture.device->queue(FullBatch());
+        const double wall = WallSeconds(), cpu = ThreadCpuSeconds();
+        const int goal = 30 * kFullBatch;
+        while (capture.rows() < goal)
+            Pump();
+        const double wallUsed = WallSeconds() - wall, cpuUsed = ThreadCpuSeconds() - cpu;
+        state.SetIterationTime(wallUsed);
+        state.counters["rows_per_s"] = goal / wallUsed;
+        state.counters["ui_thread_cores"] = cpuUsed / wallUsed;
+        while (capture.device->pendingBatches() > 0) // drain what is left before the next round
+            Pump();
+    }
+}
+BENCHMARK(BM_SustainedCapture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();
