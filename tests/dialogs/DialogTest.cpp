@@ -1,0 +1,275 @@
+// Dialogs from templates on the headless display: where they and their
+// controls go, the modal loop and its owner, the keyboard, the buttons.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/user32/DialogLayout.h"
+#include "res/resource.h"
+#include "tests/dialogs/DialogHarness.h"
+
+// Rectangles compare and print in the tests' messages.
+static bool operator==(const RECT& a, const RECT& b) { return EqualRect(&a, &b); }
+static std::ostream& operator<<(std::ostream& out, const RECT& r)
+{
+    return out << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
+}
+
+namespace {
+
+using namespace dialog_test;
+using zx::display::MouseAction;
+
+HWND CreateOwner()
+{
+    static bool registered = [] {
+        WNDCLASSA c{};
+        c.lpfnWndProc = DefWindowProcA;
+        c.lpszClassName = "TestOwner";
+        RegisterClassA(&c);
+        return true;
+    }();
+    (void)registered;
+    return CreateWindowExA(0, "TestOwner", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 640, 384, nullptr, nullptr, nullptr,
+                           nullptr);
+}
+
+TEST(DialogLayout, TheFilterTemplateInPixels)
+{
+    const zx::res::Dialog* filter = zx::res::FindDialog(IDD_PROCESS_FILTER);
+    ASSERT_NE(filter, nullptr);
+    zx::user32::DialogLayout layout = zx::user32::LayOutDialog(*filter);
+    EXPECT_EQ(layout.window.cx, 452);
+    EXPECT_EQ(layout.window.cy, 266 + 16); // the caption bar above the template's area
+    ASSERT_EQ(layout.controls.size(), 4u);
+    struct Case {
+        const char* control;
+        RECT window;
+        RECT frame;
+    } cases[] = {
+        {"OK", {338, 30, 438, 58}, {338, 30, 438, 58}},
+        {"Cancel", {338, 64, 438, 92}, {338, 64, 438, 92}},
+        {"list, bordered", {16, 32, 316, 266}, {14, 30, 318, 268}},
+        {"Refresh", {338, 166, 438, 194}, {338, 166, 438, 194}},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(layout.controls[i], cases[i].window) << cases[i].control;
+        EXPECT_EQ(layout.frames[i], cases[i].frame) << cases[i].control;
+    }
+}
+
+TEST(DialogLayout, CentredOnCellBoundaries)
+{
+    struct Case {
+        SIZE window, screen;
+        POINT expected;
+    } cases[] = {
+        {{452, 282}, {640, 384}, {88, 48}},
+        {{640, 384}, {640, 384}, {0, 0}},
+        {{800, 600}, {640, 384}, {0, 0}}, // larger than the screen: its top left stays visible
+        {{8, 16}, {24, 48}, {8, 16}},
+    };
+    for (const Case& c : cases) {
+        POINT at = zx::user32::CentreOnScreen(c.window, c.screen);
+        EXPECT_EQ(at.x, c.expected.x) << c.window.cx << "x" << c.window.cy;
+        EXPECT_EQ(at.y, c.expected.y) << c.window.cx << "x" << c.window.cy;
+    }
+    EXPECT_EQ(GetDialogBaseUnits(), MAKELONG(8, 16));
+}
+
+TEST(ModalDialog, DisablesTheOwnerWhileItRunsAndHandsBackTheEndResult)
+{
+    HWND owner = CreateOwner();
+    SetFocus(owner);
+    bool ownerEnabledInside = true;
+    int focusInside = 0;
+    int initFocus = 0;
+    RECT placed{};
+    RECT mapped{0, 0, 4, 8};
+    INT_PTR result = RunDialog({[&](HWND dialog) {
+                                    ownerEnabledInside = IsWindowEnabled(owner);
+                                    focusInside = GetDlgCtrlID(GetFocus());
+                                    initFocus = GetDlgCtrlID(TheLog().initFocus);
+                                    GetWindowRect(dialog, &placed);
+                                    MapDialogRect(dialog, &mapped);
+                                    EndDialog(dialog, 1234);
+                                }},
+                               owner, kTemplate, 99);
+    EXPECT_EQ(result, 1234);
+    EXPECT_EQ(TheLog().initParam, 99);
+    EXPECT_EQ(initFocus, IDOK) << "the first tab stop";
+    EXPECT_EQ(focusInside, IDOK);
+    EXPECT_FALSE(ownerEnabledInside);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(GetFocus(), owner);
+    EXPECT_EQ(placed, (RECT{88, 48, 88 + 452, 48 + 282}));
+    EXPECT_EQ(mapped, (RECT{0, 0, 8, 16}));
+    DestroyWindow(owner);
+}
+
+TEST(ModalDialog, Keys)
+{
+    struct Case {
+        const char* what;
+        int focus; // the control focused first
+        std::vector<zx::display::InputEvent> keys;
+        std::vector<Command> commands;
+        int focusAfter; // 0: the dialog ended
+        std::vector<std::string> fieldKeys = {};
+    } cases[] = {
+        {"Tab moves to the next tab stop", IDOK, {KeyEvent(VK_TAB)}, {}, IDCANCEL},
+        {"Tab skips disabled controls and those without a tab stop", kFieldId, {KeyEvent(VK_TAB)}, {}, kRefreshId},
+        {"Tab wraps around", kRefreshId, {KeyEvent(VK_TAB)}, {}, IDOK},
+        {"Shift+Tab goes back", IDOK, {KeyEvent(VK_TAB, 0, true)}, {}, kRefreshId},
+        {"Enter on a control that is no button presses the default button", kFieldId, {KeyEvent(VK_RETURN)},
+         {{IDOK, BN_CLICKED, true}}, 0},
+        {"Enter on a push button presses that one", kRefreshId, {KeyEvent(VK_RETURN)},
+         {{kRefreshId, BN_CLICKED, true}}, kRefreshId},
+        {"Enter on Cancel cancels", IDCANCEL, {KeyEvent(VK_RETURN)}, {{IDCANCEL, BN_CLICKED, true}}, 0},
+        {"Escape cancels", kFieldId, {KeyEvent(VK_ESCAPE)}, {{IDCANCEL, BN_CLICKED, true}}, 0, {}},
+        {"Space presses the focused button", kRefreshId, {KeyEvent(VK_SPACE, ' ')},
+         {{kRefreshId, BN_CLICKED, true}}, kRefreshId},
+        {"Alt and the marked letter press that button", kFieldId, {KeyEvent('R', 'r', false, true)},
+         {{kRefreshId, BN_CLICKED, true}}, kFieldId},
+        {"the marked letter alone, where the focus takes no characters", IDOK, {KeyEvent('R', 'r')},
+         {{kRefreshId, BN_CLICKED, true}}, IDOK},
+        {"a control that takes characters gets the letter", kFieldId, {KeyEvent('R', 'r')}, {}, kFieldId,
+         {"down 82", "char r"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int focusAfter = -1;
+        RunDialog({[&](HWND dialog) { SetFocus(GetDlgItem(dialog, c.focus)); },
+                   [&](HWND) {
+                       for (const auto& key : c.keys)
+                           Deliver(key);
+                   },
+                   [&](HWND dialog) {
+                       focusAfter = GetDlgCtrlID(GetFocus());
+                       EndDialog(dialog, 0);
+                   }});
+        EXPECT_EQ(TheLog().commands, c.commands);
+        if (c.focusAfter)
+            EXPECT_EQ(focusAfter, c.focusAfter);
+        else
+            EXPECT_EQ(focusAfter, -1) << "the dialog should have ended";
+        EXPECT_EQ(TheLog().fieldKeys, c.fieldKeys);
+    }
+}
+
+TEST(ModalDialog, AFieldThatWantsAllKeysKeepsEnterAndEscape)
+{
+    RunDialog({[](HWND dialog) {
+                   TheLog().fieldCode = DLGC_WANTALLKEYS;
+                   SetFocus(GetDlgItem(dialog, kFieldId));
+               },
+               [](HWND) {
+                   Deliver(KeyEvent(VK_RETURN));
+                   Deliver(KeyEvent(VK_ESCAPE));
+                   Deliver(KeyEvent(VK_TAB));
+               },
+               [](HWND dialog) { EndDialog(dialog, 0); }});
+    EXPECT_TRUE(TheLog().commands.empty());
+    EXPECT_EQ(TheLog().fieldKeys, (std::vector<std::string>{"down 13", "down 27", "down 9"}));
+}
+
+TEST(ModalDialog, ButtonsClickWhenPressedAndReleasedOnThem)
+{
+    struct Case {
+        const char* what;
+        int button;
+        POINT releaseOffset;
+        std::vector<Command> commands;
+    } cases[] = {
+        {"press and release on the button", kRefreshId, {0, 0}, {{kRefreshId, BN_CLICKED, true}}},
+        {"released beside it", kRefreshId, {0, 40}, {}},
+        {"a disabled button", kDisabledId, {0, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool focusedByPress = false;
+        RunDialog({[&](HWND dialog) {
+                       POINT at = CentreOf(GetDlgItem(dialog, c.button));
+                       Deliver(MouseEvent(MouseAction::Press, at));
+                       Deliver(MouseEvent(MouseAction::Release,
+                                          {at.x + c.releaseOffset.x, at.y + c.releaseOffset.y}));
+                   },
+                   [&](HWND dialog) {
+                       focusedByPress = GetFocus() == GetDlgItem(dialog, c.button);
+                       EndDialog(dialog, 0);
+                   }});
+        EXPECT_EQ(TheLog().commands, c.commands);
+        EXPECT_EQ(focusedByPress, c.button != kDisabledId);
+    }
+}
+
+TEST(ModalDialog, DefaultButtonFollowsSetDefId)
+{
+    LRESULT before = 0, after = 0;
+    RunDialog({[&](HWND dialog) {
+                   before = SendMessageA(dialog, DM_GETDEFID, 0, 0);
+                   SendMessageA(dialog, DM_SETDEFID, kRefreshId, 0);
+                   after = SendMessageA(dialog, DM_GETDEFID, 0, 0);
+                   SetFocus(GetDlgItem(dialog, kFieldId));
+               },
+               [](HWND) { Deliver(KeyEvent(VK_RETURN)); }, [](HWND dialog) { EndDialog(dialog, 0); }});
+    EXPECT_EQ(before, MAKELRESULT(IDOK, DC_HASDEFID));
+    EXPECT_EQ(after, MAKELRESULT(kRefreshId, DC_HASDEFID));
+    EXPECT_EQ(TheLog().commands, (std::vector<Command>{{kRefreshId, BN_CLICKED, true}}));
+}
+
+TEST(ModalDialog, ServesMessagesSentByOtherThreadsWhileItRuns)
+{
+    LRESULT answer = 0;
+    std::thread worker;
+    INT_PTR result = RunDialog({[&](HWND dialog) {
+        worker = std::thread([&answer, dialog] { answer = SendMessageA(dialog, kEndFromThread, 31, 0); });
+    }});
+    worker.join();
+    EXPECT_EQ(result, 31);
+    EXPECT_EQ(answer, 55);
+}
+
+TEST(ModalDialog, AQuitRequestEndsItAsCancelAndIsPostedAgain)
+{
+    INT_PTR result = RunDialog({[](HWND) { PostQuitMessage(7); }});
+    EXPECT_EQ(result, IDCANCEL);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(msg.wParam, 7u);
+}
+
+TEST(ModalDialog, FailuresReturnMinusOneAndLeaveTheOwnerEnabled)
+{
+    HWND owner = CreateOwner();
+    SetLastError(0);
+    EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(4321), owner, TestDialogProc, 0), -1);
+    EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
+
+    const zx::res::DialogItem unknown[] = {{"NoSuchClass", "", 1, WS_CHILD | WS_VISIBLE, 0, 0, 0, 10, 10}};
+    const zx::res::Dialog broken{2, "broken", WS_POPUP | WS_CAPTION, 0, "", 8, 0, 0, 50, 50, unknown};
+    SetLastError(0);
+    EXPECT_EQ(RunDialog({}, owner, broken), -1);
+    EXPECT_EQ(GetLastError(), ERROR_CANNOT_FIND_WND_CLASS);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_FALSE(TheLog().initFocus) << "no WM_INITDIALOG for a dialog that was never made";
+    DestroyWindow(owner);
+}
+
+TEST(ModalDialog, DrawsItsCaptionAndButtons)
+{
+    std::string screen;
+    RunDialog({[](HWND dialog) { UpdateWindow(dialog); },
+               [&](HWND dialog) {
+                   screen = zx::display::CurrentDisplay().screen().ToString();
+                   EndDialog(dialog, 0);
+               }});
+    EXPECT_NE(screen.find("Test dialog"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("[ OK ]"), std::string::npos) << "the default button is marked\n" << screen;
+    EXPECT_NE(screen.find("Cancel"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Refresh"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("&Refresh"), std::string::npos) << "the access-key mark is not shown\n" << screen;
+}
+
+} // namespace
