@@ -148,19 +148,6 @@ BEGIN_MESSAGE_MAP(CParentWnd, CWnd)
     ON_NOTIFY(LVN_COLUMNCLICK, 9, OnColumnClick)
 END_MESSAGE_MAP()
 
-void Pump() {
-    for (int idle = 0; idle < 3;) {
-        MSG msg;
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            idle = 0;
-            DispatchMessageA(&msg);
-        } else {
-            ++idle;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        }
-    }
-}
-
 TEST_F(MessageMapTest, ChildNotificationsAreReflectedToTheControlObjectFirst) {
     CParentWnd parent;
     ASSERT_TRUE(parent.CreateEx(0, nullptr, "", WS_VISIBLE, 0, 0, 320, 200, nullptr, nullptr));
@@ -181,7 +168,7 @@ TEST_F(MessageMapTest, ChildNotificationsAreReflectedToTheControlObjectFirst) {
 
     g_calls.clear();
     list.Invalidate(FALSE);
-    Pump();
+    list.UpdateWindow();
     ASSERT_GE(g_calls.size(), 2u);
     EXPECT_EQ(g_calls[0], "draw 0");
     EXPECT_EQ(g_calls[1], "draw 1");
@@ -264,7 +251,7 @@ TEST_F(MessageMapTest, ViewMadeByNameDrawsItsRowsByReflectionAndDeletesItself) {
     for (int i = 0; i < 3; ++i) list.InsertItem(i, std::to_string(i).c_str());
     EXPECT_EQ(list.GetItemCount(), 3);
     CRowView::s_draws = 0;
-    Pump();
+    view->UpdateWindow();
     EXPECT_GE(CRowView::s_draws, 3);
     EXPECT_EQ(CRowView::s_alive, 1);
     frame.DestroyWindow();

@@ -52,13 +52,13 @@ TEST(ImageList, StateImagesMoveTheIconAndAnswerTheStateIconHit) {
     hit.pt = {4, 20};
     EXPECT_EQ(SendMessageA(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 0);
     EXPECT_EQ(hit.flags, LVHT_ONITEMSTATEICON);
-    zx::test::PumpUntilQuiet();  // paints the state image of a row without one, and of one with one
+    UpdateWindow(list);  // paints a row without a state image
     LVITEMA state{};
     state.state = INDEXTOSTATEIMAGEMASK(2);
     state.stateMask = LVIS_STATEIMAGEMASK;
     SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
     EXPECT_EQ(SendMessageA(list, LVM_GETITEMSTATE, 0, LVIS_STATEIMAGEMASK), 0x2000);
-    zx::test::PumpUntilQuiet();
+    UpdateWindow(list);  // and one with one
     DestroyWindow(parent);
     DeleteObject(strip);
     EXPECT_TRUE(ImageList_Destroy(states)) << "the list view does not take the image list with it";

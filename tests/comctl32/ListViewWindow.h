@@ -1,6 +1,6 @@
 #pragma once
 // Test fixture pieces: the headless display, a parent window that records
-// the draw requests and notifications of its list, and a pump.
+// the draw requests and notifications of its list, and the trace's columns.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -53,20 +53,6 @@ inline HWND CreateRecordingParent(int width, int height) {
     (void)registered;
     TheParentLog() = {};
     return CreateWindowExA(0, "ListTestParent", "", WS_VISIBLE, 0, 0, width, height, nullptr, nullptr, nullptr, nullptr);
-}
-
-inline void PumpUntilQuiet() {
-    for (int idle = 0; idle < 3;) {
-        MSG msg;
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            idle = 0;
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        } else {
-            ++idle;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        }
-    }
 }
 
 // The trace's six columns, as the trace view inserts them.

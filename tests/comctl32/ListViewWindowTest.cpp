@@ -145,7 +145,7 @@ TEST_F(ListViewWindow, RectanglesCountPerPageAndEnsureVisible) {
 TEST_F(ListViewWindow, OwnerDrawnRowsAreRequestedFromTheParentForVisibleRowsOnly) {
     Create(LVS_OWNERDRAWFIXED);
     AddRows(1000);
-    zx::test::PumpUntilQuiet();
+    UpdateWindow(m_list);
     auto& draws = TheParentLog().draws;
     ASSERT_FALSE(draws.empty());
     std::vector<bool> seen(21, false);
@@ -241,7 +241,7 @@ TEST_F(ListViewWindow, ScrollBarPagesAndWheelScrolls) {
 TEST_F(ListViewWindow, DrawsHeaderAndRowsOnTheScreen) {
     Create(0);
     AppendRow(m_list, {"0", "smss.exe", "212", "25", "NtQueryInformationProcess", "9:5.3'  7"});
-    zx::test::PumpUntilQuiet();
+    UpdateWindow(m_list);
     std::string screen = zx::display::CurrentDisplay().screen().ToString();
     EXPECT_NE(screen.find("Image Name"), std::string::npos) << screen;
     EXPECT_NE(screen.find("smss.exe"), std::string::npos) << screen;
