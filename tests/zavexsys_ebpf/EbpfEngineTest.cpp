@@ -141,6 +141,18 @@ TEST_F(EbpfEngineTest, EachAppliedListReplacesTheLastAndAnEmptyOneWatchesNothing
     EXPECT_EQ(CountCalls(ofSecond, kCountedPhase.startMarker), 0);
 }
 
+// The daemon drops queued events of processes a new list leaves out right
+// after applying it; the engine must have delivered them by then.
+TEST_F(EbpfEngineTest, ApplyingDeliversWhatTheOldListRecorded)
+{
+    ScriptedChild child;
+    const std::uint16_t ids[] = {WireId(child)};
+    ASSERT_EQ(m_engine.applyProcessList(ids), 0);
+    child.run(kCountedPhase);
+    ASSERT_EQ(m_engine.applyProcessList({}), 0);
+    EXPECT_EQ(CallsBetweenMarkers(m_sink.events(), kCountedPhase), kCountedPhase.count);
+}
+
 TEST_F(EbpfEngineTest, ListsOfAbsentIdsAreAcceptedAndWatchNothing)
 {
     std::ifstream pidMaxFile("/proc/sys/kernel/pid_max");

@@ -68,6 +68,7 @@ void EbpfEngine::stop()
         return;
     // Detach first, so the last drain takes everything the program wrote.
     m_capture->detach();
+    std::lock_guard drainLock(m_drainMutex);
     drainOnce(Drain::Last);
     m_capture.reset();
     m_sink = nullptr;
@@ -87,6 +88,8 @@ int EbpfEngine::applyProcessList(std::span<const std::uint16_t> processIds)
     if (!m_capture)
         return -ENODEV;
     m_capture->watchOnly(processIds);
+    std::lock_guard drainLock(m_drainMutex);
+    drainOnce(Drain::Ongoing);
     return 0;
 }
 
@@ -95,7 +98,10 @@ void EbpfEngine::drainLoop()
     std::unique_lock lock(m_stopMutex);
     while (!m_stopSignal.wait_for(lock, m_drainPeriod, [this] { return m_stopRequested; })) {
         lock.unlock();
-        drainOnce(Drain::Ongoing);
+        {
+            std::lock_guard drainLock(m_drainMutex);
+            drainOnce(Drain::Ongoing);
+        }
         lock.lock();
     }
 }

@@ -28,6 +28,8 @@ public:
     int start(EventSink& sink) override;
     void stop() override;
     std::vector<std::uint32_t> serviceTable() override;
+    // Returns once everything recorded under the previous list has reached
+    // the sink, so the caller may drop what the new list no longer covers.
     int applyProcessList(std::span<const std::uint16_t> processIds) override;
 
 private:
@@ -50,7 +52,9 @@ private:
     bool m_stopRequested = false;
     std::thread m_drainThread;
 
-    std::vector<CapturedEvent> m_pending; // drain side only
+    // Serialises drains: the drain thread's and the one an apply makes.
+    std::mutex m_drainMutex;
+    std::vector<CapturedEvent> m_pending; // under m_drainMutex
     std::uint64_t m_reportedUnreserved = 0;
 
     std::mutex m_tableMutex;
