@@ -262,11 +262,15 @@ int ShowOnTerminal(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     SetWindowLongPtrA(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&s));
     ShowWindow(box, SW_SHOW);
     SetFocus(box);
-    bool ended = !RunModalLoop(owner, [&] { return s.done; });
-    if (ended && !s.done)
+    // The box also ends when it is destroyed with its owner (closing the
+    // main window on a termination signal); the answer is then the default.
+    RunModalLoop(owner, [&] { return s.done || !IsWindow(box); });
+    if (!s.done)
         s.result = DefaultButton(type);
-    SetWindowLongPtrA(box, GWLP_USERDATA, 0);
-    DestroyWindow(box);
+    if (IsWindow(box)) {
+        SetWindowLongPtrA(box, GWLP_USERDATA, 0);
+        DestroyWindow(box);
+    }
     if (previousFocus && IsWindow(previousFocus))
         SetFocus(previousFocus);
     return s.result;

@@ -94,6 +94,19 @@ void RemoveWindow(HWND handle)
 void DestroyTree(HWND handle)
 {
     std::vector<HWND> children;
+    std::vector<HWND> owned;
+    {
+        auto lock = Lock();
+        Window* w = Find(handle);
+        if (!w || w->destroying)
+            return;
+        for (auto& [other, o] : Manager().windows)
+            if (o->owner == handle && o->threadId == w->threadId)
+                owned.push_back(other);
+    }
+    // Windows it owns (a message box, a dialog) go first, as on the platform.
+    for (HWND window : owned)
+        DestroyTree(window);
     {
         auto lock = Lock();
         Window* w = Find(handle);

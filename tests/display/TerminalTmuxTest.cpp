@@ -149,4 +149,16 @@ TEST_F(TerminalTmuxTest, TerminationSignalClosesTheProgramInOrder)
     ExpectTerminalAsFound("exit=0");
 }
 
+TEST_F(TerminalTmuxTest, TerminationSignalAlsoEndsAnOpenMessageBox)
+{
+    Start();
+    ASSERT_TRUE(WaitFor("ZAVEX PROBE 80x24")) << Pane();
+    Tmux("send-keys -t probe m");
+    ASSERT_TRUE(WaitFor("Probe message")) << Pane();
+    int pid = std::atoi(ReadFile(m_dir / "pid").c_str());
+    ASSERT_GT(pid, 0);
+    ::kill(pid, SIGTERM);
+    ExpectTerminalAsFound("exit=0");
+}
+
 } // namespace

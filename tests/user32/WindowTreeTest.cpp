@@ -65,6 +65,24 @@ TEST_F(WindowTreeTest, DestroyingAParentDestroysChildrenBetweenItsDestroyAndNcDe
         EXPECT_FALSE(IsWindow(w));
 }
 
+TEST_F(WindowTreeTest, OwnedWindowsGoBeforeTheirOwner)
+{
+    HWND owner = RecordingClass::Get().Create();
+    HWND box = RecordingClass::Get().Create(nullptr, WS_POPUP);
+    HWND owned = CreateWindowExA(0, "RecordingWindow", "", WS_POPUP, 0, 0, 8, 16, owner, nullptr, nullptr, nullptr);
+    EXPECT_EQ(GetParent(owned), owner) << "an owned window names its owner";
+    EXPECT_EQ(GetWindow(owned, GW_OWNER), owner);
+    RecordingClass::Get().Take();
+    DestroyWindow(owner);
+    std::vector<std::pair<HWND, UINT>> seen;
+    for (auto& r : RecordingClass::Get().Take())
+        if (r.message == WM_DESTROY)
+            seen.emplace_back(r.window, r.message);
+    EXPECT_EQ(seen, (std::vector<std::pair<HWND, UINT>>{{owned, WM_DESTROY}, {owner, WM_DESTROY}}));
+    EXPECT_TRUE(IsWindow(box)) << "an unrelated window stays";
+    DestroyWindow(box);
+}
+
 TEST_F(WindowTreeTest, StylesIdsParentsAndUserData)
 {
     HWND parent = RecordingClass::Get().Create(nullptr, WS_VISIBLE | WS_CLIPCHILDREN);
