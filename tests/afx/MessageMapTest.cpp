@@ -107,7 +107,9 @@ TEST_F(MessageMapTest, DispatchFollowsTheMapChainFromTheMostDerivedClass) {
 }
 
 TEST_F(MessageMapTest, AWindowWithoutObjectGetsATemporaryOne) {
+    InitCommonControls();
     HWND plain = CreateWindowExA(0, WC_LISTVIEWA, "", WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(plain, nullptr);
     CWnd* temporary = CWnd::FromHandle(plain);
     ASSERT_NE(temporary, nullptr);
     EXPECT_EQ(temporary->m_hWnd, plain);
