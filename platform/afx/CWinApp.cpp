@@ -6,7 +6,8 @@ namespace {
 std::atomic<CWinApp*> theApp{nullptr};
 }
 
-CWinApp::CWinApp(LPCSTR appName) : m_pszAppName(appName ? appName : "Zavex"), m_pszExeName(m_pszAppName) {
+CWinApp::CWinApp(LPCSTR appName)
+    : m_pszAppName(appName ? appName : "Zavex"), m_pszExeName(m_pszAppName), m_bNameGiven(appName != nullptr) {
     // One application object: a second one does not replace the first.
     CWinApp* expected = nullptr;
     theApp.compare_exchange_strong(expected, this);

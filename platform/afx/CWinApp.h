@@ -14,6 +14,8 @@ class CWnd;
 
 class CWinApp : public CCmdTarget {
 public:
+    // Without a name the title is string AFX_IDS_APP_TITLE (0xE000) when the
+    // program has it, else "Zavex".
     explicit CWinApp(LPCSTR appName = nullptr);
     ~CWinApp() override;
     CWinApp(const CWinApp&) = delete;
@@ -47,6 +49,7 @@ public:
 
 private:
     friend int AfxWinMain(int argc, char** argv);
+    bool m_bNameGiven;  // else the title comes from the string table when it has one
     int m_nWaitCursorCount = 0;
     int m_nQuitCode = 0;
     BOOL m_bIdleDue = FALSE;
