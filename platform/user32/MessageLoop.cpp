@@ -21,7 +21,9 @@ void WaitForChange(ThreadQueue& queue)
     if (queue.spinForActivity() && queue.tryAcquire())
         return;
     zx::kernel::Waitable* objects[] = {&queue};
+    queue.ownerMaySleep(true);
     zx::kernel::WaitForAny(objects, NextWake(queue));
+    queue.ownerMaySleep(false);
 }
 
 } // namespace
@@ -122,7 +124,9 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll
         if (wakeMask & (QS_TIMER | QS_PAINT))
             if (auto next = NextWake(queue); next && (!wake || *next < *wake))
                 wake = next;
+        queue.ownerMaySleep(true);
         auto index = zx::kernel::WaitForAny(objects, wake);
+        queue.ownerMaySleep(false);
         if (index && *index < count)
             return WAIT_OBJECT_0 + static_cast<DWORD>(*index);
         if (!index && deadline && zx::kernel::Clock::now() >= *deadline)

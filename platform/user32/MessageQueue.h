@@ -31,9 +31,15 @@ public:
     void complete(LRESULT value)
     {
         m_result = value;
-        m_done.store(true, std::memory_order_release);
-        wakeWaiters();
+        m_done.store(true);
+        // A spinning sender sees m_done by itself; only one that may have
+        // gone to sleep needs the wake (and its lock).
+        if (m_senderMaySleep.load())
+            wakeWaiters();
     }
+    // Set by the sender before it sleeps on the message: with m_done, a
+    // Dekker pair, so either the sender sees the reply or the reply wakes it.
+    void senderMaySleep() { m_senderMaySleep.store(true); }
     LRESULT result() const { return m_result; }
 
     const HWND window;
@@ -43,6 +49,7 @@ public:
 
 private:
     std::atomic<bool> m_done{false};
+    std::atomic<bool> m_senderMaySleep{false};
     LRESULT m_result = 0;
 };
 
@@ -73,8 +80,13 @@ public:
     void notify()
     {
         m_activity.store(true);
-        wakeWaiters();
+        if (m_ownerMaySleep.load())
+            wakeWaiters();
     }
+    // Brackets the owner's sleeping waits on this queue. Paired with
+    // m_activity as in SentMessage: a change either is seen by the owner's
+    // look before sleeping, or sees the flag and wakes it.
+    void ownerMaySleep(bool may) { m_ownerMaySleep.store(may); }
 
     // --- send path ---
     // False when the queue's thread has ended; the message is then not queued.
@@ -122,6 +134,7 @@ public:
 private:
     std::atomic<bool> m_activity{false};
     std::atomic<bool> m_sentWaiting{false};
+    std::atomic<bool> m_ownerMaySleep{false};
     bool m_alive = true;
 };
 

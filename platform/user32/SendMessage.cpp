@@ -43,11 +43,16 @@ LRESULT WaitForReply(const std::shared_ptr<SentMessage>& sent)
     while (SpinUntil([&] { return sent->done() || own.sentWaiting(); }) && !sent->done())
         own.serveSentMessages();
     zx::kernel::Waitable* objects[] = {sent.get(), &own};
+    sent->senderMaySleep();
     while (!sent->done()) {
         own.serveSentMessages();
         if (sent->done())
             break;
+        // Set again for every sleep: a send served just above may have
+        // waited (and cleared it) itself.
+        own.ownerMaySleep(true);
         zx::kernel::WaitForAny(objects, std::nullopt);
+        own.ownerMaySleep(false);
     }
     return sent->result();
 }

@@ -210,3 +210,39 @@ TEST_F(SendMessageTest, QuitEndsAModalLoopAndReachesTheOuterLoop)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SendMessageSleepTest, NestedSendsWhileTheSenderSleepsAreStillServed)
+{
+    // The main thread waits for a reply long enough to go to sleep; while
+    // it waits it serves a send from the worker, whose own handling sends
+    // back again. Every wait in that chain must still be woken.
+    RecordingClass::Get().Reset();
+    HWND mainWindow = RecordingClass::Get().Create();
+    std::atomic<HWND> workerWindow{nullptr};
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        workerWindow = RecordingClass::Get().Create();
+        workerWindow.notify_one();
+        while (!done)
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_SENDMESSAGE);
+        DestroyWindow(workerWindow);
+    });
+    workerWindow.wait(nullptr);
+    RecordingClass::Get().OnMessage(kAsk, [&](HWND w, WPARAM depth, LPARAM) -> LRESULT {
+        if (depth == 0)
+            return 1;
+        // Slow enough that the waiting side stops spinning and sleeps.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        HWND other = w == mainWindow ? workerWindow.load() : mainWindow;
+        return SendMessageA(other, kAsk, depth - 1, 0) + 1;
+    });
+    EXPECT_EQ(SendMessageA(workerWindow, kAsk, 6, 0), 7);
+    done = true;
+    worker.join();
+    DestroyWindow(mainWindow);
+    RecordingClass::Get().Reset();
+}
+
+} // namespace
