@@ -136,13 +136,11 @@ LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-        if (message == WM_RBUTTONDOWN) {
-            SetFocus(m_hwnd);
-            Notify(NM_RCLICK);
-            return 0;
-        }
         OnButtonDown(wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, message == WM_LBUTTONDBLCLK);
+        return 0;
+    case WM_RBUTTONDOWN:
+        SetFocus(m_hwnd);
+        Notify(NM_RCLICK);
         return 0;
     case WM_MOUSEMOVE:
         OnMouseMove({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});

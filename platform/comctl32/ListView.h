@@ -15,7 +15,6 @@ class ListView {
 public:
     explicit ListView(HWND hwnd);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    const ListModel& Model() const { return m_model; }
 
 private:
     enum class Drag { None, Column, Thumb };

@@ -66,10 +66,15 @@ bool RowTexts::Set(int cell, std::string_view text) {
 
     // Two passes over the old block: size, then copy. `text` may point into
     // the old block, which stays alive until the new one replaces it.
-    size_t size = 1;
+    size_t size = 1 + LengthBytes(text.size()) + text.size();
+    const unsigned char* scan = m_block ? m_block.get() + 1 : nullptr;
     for (int i = 0; i < newCount; ++i) {
-        const size_t length = i == cell ? text.size() : Get(i).size();
-        size += LengthBytes(length) + length;
+        size_t length = 0;
+        if (i < oldCount) {
+            scan = GetLength(scan, length);
+            scan += length;
+        }
+        if (i != cell) size += LengthBytes(length) + length;
     }
     auto block = std::make_unique_for_overwrite<unsigned char[]>(size);
     block[0] = static_cast<unsigned char>(newCount);
