@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -34,11 +35,6 @@ int AsPermissionError(int error)
 void LoadedCapture::SkeletonDeleter::operator()(zavex_capture* skeleton) const
 {
     zavex_capture__destroy(skeleton);
-}
-
-void LoadedCapture::RingDeleter::operator()(ring_buffer* ring) const
-{
-    ring_buffer__free(ring);
 }
 
 LoadedCapture::MapFd::~MapFd()
@@ -109,22 +105,17 @@ int LoadedCapture::fillRings()
         const __u32 key = static_cast<__u32>(cpu);
         if (bpf_map_update_elem(outer, &key, &fd, BPF_ANY) != 0)
             return NegativeErrno(-errno);
-        errno = 0;
-        if (!m_ring)
-            m_ring.reset(ring_buffer__new(fd, &LoadedCapture::OnRecord, this, nullptr));
-        else if (ring_buffer__add(m_ring.get(), fd, &LoadedCapture::OnRecord, this) != 0)
-            return NegativeErrno(-errno);
-        if (!m_ring)
-            return NegativeErrno(-errno);
+        std::unique_ptr<CpuRing> reader;
+        if (const int error = CpuRing::Map(fd, CpuRingBytes(m_possibleCpus), reader))
+            return error;
+        m_readers.push_back(std::move(reader));
     }
     return 0;
 }
 
 LoadedCapture::~LoadedCapture()
 {
-    // The ring and the mapping go before the skeleton closes their maps.
     detach();
-    m_ring.reset();
 }
 
 int LoadedCapture::attach()
@@ -151,22 +142,15 @@ void LoadedCapture::watchOnly(std::span<const std::uint16_t> ids)
 
 void LoadedCapture::drain(const FileTimeClock& clock, std::vector<CapturedEvent>& out)
 {
-    m_drainClock = &clock;
-    m_drainOut = &out;
-    ring_buffer__consume(m_ring.get());
-    m_drainClock = nullptr;
-    m_drainOut = nullptr;
-}
-
-int LoadedCapture::OnRecord(void* context, void* data, std::size_t size)
-{
-    auto* self = static_cast<LoadedCapture*>(context);
-    if (size < sizeof(zavex_record) || !self->m_drainOut)
-        return 0;
-    const auto* record = static_cast<const zavex_record*>(data);
-    self->m_drainOut->push_back({record->call_number, record->process_id,
-                                 self->m_drainClock->fileTimeOf(record->monotonic_ns)});
-    return 0;
+    for (const auto& reader : m_readers) {
+        reader->drain([&](std::span<const std::uint8_t> bytes) {
+            if (bytes.size() < sizeof(zavex_record))
+                return;
+            zavex_record record;
+            std::memcpy(&record, bytes.data(), sizeof record);
+            out.push_back({record.call_number, record.process_id, clock.fileTimeOf(record.monotonic_ns)});
+        });
+    }
 }
 
 std::uint64_t LoadedCapture::unreservedTotal() const

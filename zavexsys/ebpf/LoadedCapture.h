@@ -5,6 +5,7 @@
 // unloads everything; nothing of it outlives the object.
 #include "zavexsys/bpf/ZavexRecord.h"
 #include "zavexsys/core/Engine.h"
+#include "zavexsys/ebpf/CpuRing.h"
 #include "zavexsys/ebpf/FileTimeClock.h"
 
 #include <cstdint>
@@ -14,7 +15,6 @@
 #include <vector>
 
 struct zavex_capture;
-struct ring_buffer;
 
 namespace zavexsys::ebpf {
 
@@ -43,10 +43,7 @@ public:
     std::uint32_t programId() const;
 
 private:
-    static int OnRecord(void* context, void* data, std::size_t size);
-
     struct SkeletonDeleter { void operator()(zavex_capture* skeleton) const; };
-    struct RingDeleter { void operator()(ring_buffer* ring) const; };
     struct MapFd {
         int fd = -1;
         explicit MapFd(int descriptor) : fd(descriptor) {}
@@ -70,14 +67,10 @@ private:
     // Declared in the order they are built; destroyed in reverse.
     std::unique_ptr<zavex_capture, SkeletonDeleter> m_skeleton;
     std::vector<MapFd> m_cpuRings;
-    std::unique_ptr<ring_buffer, RingDeleter> m_ring;
+    std::vector<std::unique_ptr<CpuRing>> m_readers;
     Mapping m_watched;
     std::span<zavex_watch_stamps> m_stamps;
     int m_possibleCpus = 0;
-
-    // Only valid during drain(): where OnRecord appends.
-    const FileTimeClock* m_drainClock = nullptr;
-    std::vector<CapturedEvent>* m_drainOut = nullptr;
 };
 
 } // namespace zavexsys::ebpf
