@@ -19,6 +19,7 @@ int CompareLabels(std::string_view a, std::string_view b) {
 int ListModel::InsertColumn(int index, ListColumn column) {
     if (index < 0) return -1;
     index = std::min(index, ColumnCount());
+    column.cx = ClampColumnWidth(column.cx);
     m_columns.insert(m_columns.begin() + index, std::move(column));
     return index;
 }

@@ -12,6 +12,10 @@
 
 namespace zx::comctl32 {
 
+// Widths are kept within 0..2^20 pixels, so that sums over many columns never overflow.
+constexpr int kMaxColumnWidth = 1 << 20;
+inline int ClampColumnWidth(int cx) { return cx < 0 ? 0 : (cx > kMaxColumnWidth ? kMaxColumnWidth : cx); }
+
 struct ListColumn {
     int fmt = LVCFMT_LEFT;
     int cx = 0;

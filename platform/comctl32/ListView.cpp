@@ -346,7 +346,7 @@ LRESULT ListView::InsertColumn(int index, const LVCOLUMNA* column) {
     if (column == nullptr) return -1;
     ListColumn c;
     if (column->mask & LVCF_FMT) c.fmt = column->fmt;
-    if (column->mask & LVCF_WIDTH) c.cx = std::max(0, column->cx);
+    if (column->mask & LVCF_WIDTH) c.cx = ClampColumnWidth(column->cx);
     if (column->mask & LVCF_TEXT) c.text = std::string(TextIn(column->pszText));
     c.subItem = (column->mask & LVCF_SUBITEM) ? column->iSubItem : std::clamp(index, 0, m_model.ColumnCount());
     const int at = m_model.InsertColumn(index, std::move(c));
@@ -360,7 +360,7 @@ LRESULT ListView::SetColumn(int index, const LVCOLUMNA* column) {
     ListColumn* c = m_model.Column(index);
     if (column == nullptr || c == nullptr) return FALSE;
     if (column->mask & LVCF_FMT) c->fmt = column->fmt;
-    if (column->mask & LVCF_WIDTH) c->cx = std::max(0, column->cx);
+    if (column->mask & LVCF_WIDTH) c->cx = ClampColumnWidth(column->cx);
     if (column->mask & LVCF_TEXT) c->text = std::string(TextIn(column->pszText));
     if (column->mask & LVCF_SUBITEM) c->subItem = column->iSubItem;
     RebuildWidths();
@@ -387,7 +387,7 @@ LRESULT ListView::SetColumnWidth(int index, int width) {
         for (int i = 0; i < m_model.Count(); ++i) widest = std::max(widest, m_model.Text(i, c->subItem).size());
         width = static_cast<int>(widest) * kCharWidth + 12;
     }
-    c->cx = std::max(0, width);
+    c->cx = ClampColumnWidth(width);
     RebuildWidths();
     InvalidateRect(m_hwnd, nullptr, FALSE);
     return TRUE;

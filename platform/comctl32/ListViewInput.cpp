@@ -150,7 +150,7 @@ void ListView::OnButtonDown(WPARAM keys, POINT point, bool doubleClick) {
 
 void ListView::OnMouseMove(POINT point) {
     if (m_drag == Drag::Column && m_model.Column(m_dragColumn) != nullptr) {
-        const int width = std::max(0, m_dragStartWidth + point.x - m_dragStartX);
+        const int width = ClampColumnWidth(m_dragStartWidth + point.x - m_dragStartX);
         if (width != m_model.Column(m_dragColumn)->cx) {
             m_model.Column(m_dragColumn)->cx = width;
             RebuildWidths();

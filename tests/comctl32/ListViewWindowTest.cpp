@@ -225,6 +225,17 @@ TEST_F(ListViewWindow, HeaderBorderDragResizesTheColumn) {
     Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-400, 5));
     Send(WM_LBUTTONUP, 0, MAKELPARAM(-400, 5));
     EXPECT_EQ(Send(LVM_GETCOLUMNWIDTH, 1), 0) << "a width never goes below 0";
+    LVCOLUMNA huge{};
+    huge.mask = LVCF_WIDTH;
+    huge.cx = 0x7FFFFFFF;
+    Send(LVM_SETCOLUMNA, 2, reinterpret_cast<LPARAM>(&huge));
+    Send(LVM_INSERTCOLUMNA, 6, reinterpret_cast<LPARAM>(&huge));
+    EXPECT_EQ(Send(LVM_GETCOLUMNWIDTH, 2), 1 << 20) << "widths are bounded, so their sum cannot overflow";
+    AddRows(1);
+    LVHITTESTINFO hit{};
+    hit.pt = {600, 20};
+    EXPECT_EQ(Send(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 0);
+    EXPECT_EQ(hit.iSubItem, 2);
 }
 
 TEST_F(ListViewWindow, ScrollBarPagesAndWheelScrolls) {
