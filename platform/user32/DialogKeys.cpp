@@ -59,7 +59,7 @@ char AccessKeyOf(HWND control)
 
 bool PressAccessKey(const DialogState& state, int virtualKey)
 {
-    if (!std::isalnum(virtualKey))
+    if (virtualKey < 0 || virtualKey > 0x7F || !std::isalnum(virtualKey))
         return false;
     char wanted = static_cast<char>(std::toupper(virtualKey));
     for (HWND control : state.controls) {

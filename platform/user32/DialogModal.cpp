@@ -41,6 +41,11 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE, LPCDLGTEMPLATEA dialogTemplate, HWND 
         return -1;
     HWND dialog = created.dialog;
     std::shared_ptr<DialogState> state = FindDialogState(dialog);
+    if (!state) {
+        DestroyWindow(dialog);
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return -1;
+    }
     bool disabled = top && IsWindowEnabled(top);
     if (disabled)
         EnableWindow(top, FALSE);
