@@ -3,6 +3,7 @@
 // to the capture window or the window under the pointer. Disabled windows
 // (and windows under a disabled parent, as behind a modal box) get none.
 #include <mutex>
+#include <utility>
 
 #include "platform/display/Display.h"
 #include "platform/user32/Retrieval.h"
@@ -219,7 +220,14 @@ namespace zx::user32 {
 void ConnectDisplayInput()
 {
     static std::once_flag once;
-    std::call_once(once, [] { zx::display::CurrentDisplay().setInputSink(OnInput); });
+    std::call_once(once, [] {
+        auto& screen = zx::display::CurrentDisplay().screen();
+        {
+            auto lock = Lock();
+            Manager().screen = SIZE{screen.width(), screen.height()};
+        }
+        zx::display::CurrentDisplay().setInputSink(OnInput);
+    });
 }
 
 // On the main thread, after the screen changed size: windows that filled
@@ -231,9 +239,11 @@ void HandleDisplayResized()
     std::vector<HWND> fill;
     {
         auto lock = Lock();
+        SIZE old = std::exchange(Manager().screen, SIZE{width, height});
         for (HWND top : Manager().topLevel)
-            if (Window* w = Find(top); w && w->threadId == CurrentThreadId() && w->rect.left == 0 &&
-                                       w->rect.top == 0 && !w->owner)
+            if (Window* w = Find(top); w && w->threadId == CurrentThreadId() && !w->owner &&
+                                       ((w->style & WS_MAXIMIZE) || (w->rect.left == 0 && w->rect.top == 0 &&
+                                                                      w->rect.right == old.cx && w->rect.bottom == old.cy)))
                 fill.push_back(top);
     }
     for (HWND window : fill)

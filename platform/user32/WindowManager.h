@@ -59,6 +59,7 @@ struct WindowManager {
     HWND capture = nullptr;
     HWND locked = nullptr;
     POINT cursor{0, 0};
+    SIZE screen{0, 0}; // the screen size the windows were last fitted to
     std::vector<std::weak_ptr<ThreadQueue>> queues; // every thread's, first one is the main thread's
 };
 

@@ -145,6 +145,37 @@ TEST_F(InputTest, DisabledWindowsAndTheirChildrenGetNoInput)
     EnableWindow(m_frame, TRUE);
 }
 
+TEST_F(InputTest, ScreenResizeRefitsWindowsThatFillTheScreen)
+{
+    auto& screen = zx::display::CurrentDisplay().screen();
+    int columns = screen.columns(), rows = screen.rows();
+    HWND full = CreateWindowExA(0, "RecordingWindow", "", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+    zx::test::PumpUntilQuiet();
+    RecordingClass::Get().Take();
+    InputEvent resize;
+    resize.kind = InputKind::Resize;
+    resize.x = 100 * 8;
+    resize.y = 30 * 16;
+    zx::display::CurrentDisplay().deliver(resize);
+    auto sizes = Collect({WM_SIZE});
+    RECT client;
+    GetClientRect(full, &client);
+    EXPECT_EQ(client.right, 800);
+    EXPECT_EQ(client.bottom, 480);
+    bool sized = false;
+    for (auto& r : sizes)
+        sized = sized || (r.window == full && r.lParam == MAKELPARAM(800, 480));
+    EXPECT_TRUE(sized);
+    GetClientRect(m_frame, &client);
+    EXPECT_EQ(client.right, 320) << "a window of its own size keeps it";
+    DestroyWindow(full);
+    resize.x = columns * 8;
+    resize.y = rows * 16;
+    zx::display::CurrentDisplay().deliver(resize);
+    zx::test::PumpUntilQuiet();
+}
+
 TEST_F(InputTest, CloseRequestFromTheDisplayPostsCloseToTheMainWindow)
 {
     RecordingClass::Get().OnMessage(WM_CLOSE, [](HWND, WPARAM, LPARAM) { return LRESULT{0}; });

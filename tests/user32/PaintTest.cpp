@@ -111,6 +111,42 @@ TEST_F(PaintTest, InvalidatingAParentRepaintsTheChildrenItCovers)
     EXPECT_EQ(painted, (std::vector<HWND>{m_window, child})) << "the parent first, then the child over it";
 }
 
+TEST_F(PaintTest, WindowsAboveRepaintWhatTheyCoverAndWhatAGoneWindowCoveredIsRepainted)
+{
+    HWND above = RecordingClass::Get().Create(nullptr, WS_VISIBLE | WS_POPUP, {80, 16, 240, 48});
+    zx::test::PumpUntilQuiet();
+    RecordingClass::Get().Take();
+    RECT under{96, 16, 104, 32}; // inside the part `above` covers
+    InvalidateRect(m_window, &under, FALSE);
+    zx::test::PumpUntilQuiet();
+    std::vector<HWND> painted;
+    for (auto& r : RecordingClass::Get().Take())
+        if (r.message == WM_PAINT)
+            painted.push_back(r.window);
+    EXPECT_EQ(painted, (std::vector<HWND>{m_window, above}));
+
+    RecordPaints();
+    DestroyWindow(above);
+    zx::test::PumpUntilQuiet();
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_TRUE(Same(m_boxes[0], RECT{80, 16, 160, 48})) << "the part of the window that was covered";
+}
+
+TEST_F(PaintTest, DrawingIntoALockedWindowIsDiscarded)
+{
+    auto& screen = zx::display::CurrentDisplay().screen();
+    LockWindowUpdate(m_window);
+    HDC dc = GetDC(m_window);
+    TextOutA(dc, 0, 48, "hidden", 6);
+    ReleaseDC(m_window, dc);
+    EXPECT_EQ(screen.cell(0, 3).ch, U' ');
+    LockWindowUpdate(nullptr);
+    dc = GetDC(m_window);
+    TextOutA(dc, 0, 48, "shown", 5);
+    ReleaseDC(m_window, dc);
+    EXPECT_EQ(screen.cell(0, 3).ch, U's');
+}
+
 TEST_F(PaintTest, WhatAWindowPaintsShowsOnTheHeadlessScreenAsText)
 {
     RecordingClass::Get().OnMessage(WM_PAINT, [](HWND w, WPARAM, LPARAM) {
