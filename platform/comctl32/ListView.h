@@ -62,6 +62,7 @@ private:
     void OnMouseMove(POINT point);
     void EndDrag();
     void OnKeyDown(int key);
+    void OnChar(char ch);
     void MoveFocus(int target, bool shift, bool control);
 
     // Selection

@@ -92,6 +92,24 @@ void ListView::OnKeyDown(int key) {
     }
 }
 
+// A typed character selects the next row, after the focused one and round
+// to the first, whose label starts with it.
+void ListView::OnChar(char ch) {
+    const unsigned char typed = static_cast<unsigned char>(ch);
+    if (typed <= ' ' || m_model.Count() == 0) return;
+    const int count = m_model.Count();
+    const int start = m_model.FocusedRow();
+    for (int step = 1; step <= count; ++step) {
+        const int i = ((start < 0 ? -1 : start) + step) % count;
+        std::string_view label = m_model.Text(i, 0);
+        if (!label.empty() && CompareLabels(label.substr(0, 1), std::string_view(&ch, 1)) == 0) {
+            SelectOnly(i);
+            EnsureVisible(i, false);
+            return;
+        }
+    }
+}
+
 void ListView::OnButtonDown(WPARAM keys, POINT point, bool doubleClick) {
     if (GetFocus() != m_hwnd) SetFocus(m_hwnd);
     const ListLayout layout = Layout();

@@ -212,6 +212,19 @@ TEST_F(ListViewWindow, KeyboardMovesFocusAndSelectionAndScrolls) {
     }
 }
 
+TEST_F(ListViewWindow, TypingALetterSelectsTheNextRowStartingWithIt) {
+    Create(0);
+    for (const char* name : {"csrss.exe", "smss.exe", "System", "services.exe", "explorer.exe"}) AppendRow(m_list, {name});
+    struct Step {
+        char ch;
+        int selected;
+    } steps[] = {{'s', 1}, {'S', 2}, {'s', 3}, {'s', 1}, {'e', 4}, {'x', 4}, {' ', 4}};
+    for (const Step& s : steps) {
+        Send(WM_CHAR, static_cast<WPARAM>(s.ch), 0);
+        EXPECT_EQ(Selected(), (std::vector<int>{s.selected})) << s.ch;
+    }
+}
+
 TEST_F(ListViewWindow, HeaderBorderDragResizesTheColumn) {
     Create(0);
     Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 5));
