@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "platform/comctl32/comctl32.h"
 #include "platform/kernel32/Resources.h"
@@ -85,6 +86,26 @@ TEST(ImageDraw, BitmapResourceBecomesAListOfMaskedImages) {
     EXPECT_FALSE(ImageList_Draw(list, 2, surface.dc(), 0, 0, ILD_TRANSPARENT));
     EXPECT_TRUE(ImageList_Destroy(list));
     EXPECT_EQ(ImageList_LoadBitmapA(nullptr, reinterpret_cast<LPCSTR>(134), 16, 1, RGB(255, 0, 0)), nullptr);
+}
+
+TEST(ImageDraw, AMaskBitmapMarksTransparentPixelsWhite) {
+    std::vector<DWORD> green(16 * 16, 0x0000FF00);
+    std::vector<DWORD> mask(16 * 16, kWhite);
+    for (int y = 6; y < 10; ++y)
+        for (int x = 6; x < 10; ++x) mask[static_cast<size_t>(y * 16 + x)] = kBlack;
+    HBITMAP image = CreateBitmap(16, 16, 1, 32, green.data());
+    HBITMAP maskBitmap = CreateBitmap(16, 16, 1, 32, mask.data());
+    HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 1);
+    EXPECT_EQ(ImageList_Add(list, image, maskBitmap), 0);
+    DeleteObject(image);
+    DeleteObject(maskBitmap);
+    Surface surface;
+    surface.Fill(RGB(0, 0, 255));
+    ASSERT_TRUE(ImageList_Draw(list, 0, surface.dc(), 0, 0, ILD_TRANSPARENT));
+    EXPECT_EQ(surface.At(0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(surface.At(8, 8), RGB(0, 255, 0));
+    EXPECT_EQ(ImageList_Add(list, nullptr, nullptr), -1) << "no bitmap";
+    ImageList_Destroy(list);
 }
 
 }  // namespace
