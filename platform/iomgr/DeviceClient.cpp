@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <span>
@@ -64,20 +63,8 @@ DWORD SendAll(int fd, std::span<const BYTE> bytes)
     return ERROR_SUCCESS;
 }
 
-// A sound daemon answers within microseconds; catching the reply while
-// still awake saves the tens of microseconds a sleep and wake-up cost.
-constexpr auto kReplySpin = std::chrono::microseconds(50);
-
 DWORD ReceiveExactly(int fd, std::span<BYTE> bytes, int timeoutMs)
 {
-    const auto spinEnd = std::chrono::steady_clock::now() + kReplySpin;
-    while (!bytes.empty() && std::chrono::steady_clock::now() < spinEnd) {
-        ssize_t got = ::recv(fd, bytes.data(), bytes.size(), MSG_DONTWAIT);
-        if (got > 0)
-            bytes = bytes.subspan(static_cast<std::size_t>(got));
-        else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
-            return ERROR_DEVICE_NOT_CONNECTED;
-    }
     while (!bytes.empty()) {
         pollfd p{fd, POLLIN, 0};
         int ready = ::poll(&p, 1, timeoutMs);

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 
 #include "platform/iomgr/DeviceWire.h"
@@ -71,21 +70,6 @@ bool SendReply(int fd, DWORD status, std::span<const BYTE> bytes = {})
     if (done < header.size())
         return SendAll(fd, std::span<const BYTE>(header).subspan(done)) && SendAll(fd, bytes);
     return SendAll(fd, bytes.subspan(done - header.size()));
-}
-
-constexpr auto kRequestSpin = std::chrono::microseconds(50);
-
-int WaitForInput(std::vector<pollfd>& fds, bool spinFirst)
-{
-    if (spinFirst) {
-        const auto spinEnd = std::chrono::steady_clock::now() + kRequestSpin;
-        do {
-            int ready = ::poll(fds.data(), fds.size(), 0);
-            if (ready != 0)
-                return ready;
-        } while (std::chrono::steady_clock::now() < spinEnd);
-    }
-    return ::poll(fds.data(), fds.size(), -1);
 }
 
 } // namespace
@@ -161,14 +145,13 @@ DeviceServer::Ended DeviceServer::serve(int wakeFd)
 {
     m_stopAccepted = false;
     std::vector<pollfd> fds;
-    bool spinFirst = false;
     for (;;) {
         fds.clear();
         fds.push_back({m_listenFd, POLLIN, 0});
         fds.push_back({wakeFd, POLLIN, 0});
         for (auto& connection : m_connections)
             fds.push_back({connection->fd, POLLIN, 0});
-        if (WaitForInput(fds, spinFirst) < 0) {
+        if (::poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR)
                 continue;
             return Ended::Woken;
@@ -180,9 +163,6 @@ DeviceServer::Ended DeviceServer::serve(int wakeFd)
         for (std::size_t i = 2; i < fds.size(); ++i)
             if (fds[i].revents)
                 ready.push_back(m_connections[i - 2].get());
-        // Requests come in runs (set the read parameter, then read): stay
-        // awake briefly after serving one.
-        spinFirst = !ready.empty();
         for (Connection* connection : ready) {
             auto it = std::find_if(m_connections.begin(), m_connections.end(),
                                    [&](const auto& c) { return c.get() == connection; });
