@@ -8,6 +8,7 @@
 #include "driver/DriverBuffers.h"
 #include "driver/ZavexIoctl.h"
 #include "platform/afx/CCmdUI.h"
+#include "process/CProcessFilterDlg.h"
 #include "res/resource.h"
 #include "trace/CaptureThreadProc.h"
 #include "trace/LoadServiceNames.h"
@@ -53,9 +54,19 @@ void RestoreWaitCursor() { AfxGetApp()->DoWaitCursor(0); }
 
 bool IsSignalled(HANDLE handle) { return WaitForSingleObject(handle, 0) == WAIT_OBJECT_0; }
 
+int RunProcessFilterDialog(const CWordArray& current, ProcessNameMap& names, CWordArray& ids)
+{
+    CProcessFilterDlg dialog(nullptr);
+    dialog.SetSelectedPids(current);
+    const int result = static_cast<int>(dialog.DoModal());
+    if (result == IDOK)
+        dialog.GetResults(names, ids);
+    return result;
+}
+
 } // namespace
 
-CZavexGuiView::CZavexGuiView()
+CZavexGuiView::CZavexGuiView() : m_runProcessFilter(RunProcessFilterDialog)
 {
     m_hStopEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     m_hClearEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
@@ -207,8 +218,6 @@ void CZavexGuiView::OnTraceStop()
 
 void CZavexGuiView::OnTraceFilter()
 {
-    if (!m_runProcessFilter)
-        return;
     ProcessNameMap names;
     CWordArray ids;
     if (m_runProcessFilter(m_selectedPids, names, ids) != IDOK)

@@ -37,8 +37,8 @@ public:
     afx_msg void OnUpdateTraceStop(CCmdUI* pCmdUI);
     afx_msg void OnUpdateViewAutoScroll(CCmdUI* pCmdUI);
 
-    // Runs the process filter dialog; replaced in tests and in tools that
-    // choose the processes otherwise. Returns IDOK or IDCANCEL and, on IDOK,
+    // Runs the process filter dialog (by default the real one); replaced in
+    // tests. Returns IDOK or IDCANCEL and, on IDOK,
     // the listed names and the checked ids.
     using ProcessFilterRunner = std::function<int(const CWordArray& current, ProcessNameMap& names, CWordArray& ids)>;
     void SetProcessFilterRunner(ProcessFilterRunner runner) { m_runProcessFilter = std::move(runner); }

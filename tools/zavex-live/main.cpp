@@ -6,7 +6,7 @@
 //   cd build/sim && ../bin/zavex-live [PID...]     simulated calls
 //   cd build/bin && sudo ./zavex-live [PID...]     real calls (root)
 //
-// Keys: s Start, t Stop, c Clear, a Auto Scroll, q quit.
+// Keys: s Start, t Stop, f Process filter, c Clear, a Auto Scroll, q quit.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +55,7 @@ public:
         switch (pMsg->wParam) {
         case 's': m_pView->SendMessage(WM_COMMAND, ID_TRACE_START); break;
         case 't': m_pView->SendMessage(WM_COMMAND, ID_TRACE_STOP); break;
+        case 'f': m_pView->SendMessage(WM_COMMAND, ID_TRACE_FILTER); break;
         case 'c': m_pView->SendMessage(WM_COMMAND, ID_TRACE_CLEAR); break;
         case 'a': m_pView->SendMessage(WM_COMMAND, ID_VIEW_AUTOSCROLL); break;
         case 'q': PostMessage(WM_CLOSE); break;
@@ -120,7 +121,7 @@ protected:
         }
         view->m_processNames.ReplaceAll(std::move(names));
         m_frame.m_pView = view;
-        m_frame.m_strStatus = "s Start  t Stop  c Clear  a Auto Scroll  q Quit";
+        m_frame.m_strStatus = "s Start  t Stop  f Filter  c Clear  a Auto Scroll  q Quit";
         view->SetFocus();
         m_pMainWnd = &m_frame;
         return TRUE;
