@@ -191,13 +191,15 @@ BOOL DeleteDC(HDC handle)
 
 namespace {
 
-// Upper bound on a bitmap's side: images and off-screen buffers, never more
-// than a large screen.
+// Upper bounds for a bitmap: images and off-screen buffers, never more than
+// a large screen (64 MiB of pixels).
 constexpr int kMaxBitmapSide = 16384;
+constexpr long long kMaxBitmapPixels = 16LL * 1024 * 1024;
 
 bool ValidBitmapSize(int width, int height)
 {
-    return width > 0 && height > 0 && width <= kMaxBitmapSide && height <= kMaxBitmapSide;
+    return width > 0 && height > 0 && width <= kMaxBitmapSide && height <= kMaxBitmapSide &&
+           static_cast<long long>(width) * height <= kMaxBitmapPixels;
 }
 
 } // namespace

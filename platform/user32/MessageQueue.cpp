@@ -120,7 +120,13 @@ bool ThreadQueue::enqueueInput(const InputMessage& message)
         std::lock_guard lock(mutex);
         if (!m_alive)
             return false;
-        input.push_back(message);
+        // Moves not yet taken collapse into the latest, as on the platform:
+        // a busy thread then finds one move, not a backlog.
+        if (message.msg.message == WM_MOUSEMOVE && !input.empty() && input.back().msg.message == WM_MOUSEMOVE &&
+            input.back().msg.hwnd == message.msg.hwnd)
+            input.back() = message;
+        else
+            input.push_back(message);
     }
     notify();
     return true;

@@ -71,6 +71,7 @@ TEST_F(BitmapTest, CreateBitmapReadsRowsAndReportsItsSize)
     DeleteDC(source);
     EXPECT_EQ(CreateBitmap(0, 1, 1, 24, nullptr), nullptr);
     EXPECT_EQ(CreateBitmap(100000, 1, 1, 24, nullptr), nullptr);
+    EXPECT_EQ(CreateCompatibleBitmap(nullptr, 16384, 16384), nullptr) << "a gigabyte of pixels is refused";
 }
 
 TEST_F(BitmapTest, MaskColourLeavesTheTargetShowingThrough)

@@ -121,6 +121,22 @@ TEST_F(InputTest, SecondPressOnTheSameSpotIsADoubleClickAndCaptureTakesTheMouse)
     ReleaseCapture();
 }
 
+TEST_F(InputTest, MovesNotYetTakenCollapseIntoTheLatest)
+{
+    auto& display = zx::display::CurrentDisplay();
+    for (int x = 90; x < 100; ++x)
+        display.deliver(Mouse(MouseAction::Move, MouseButton::None, x, 40));
+    display.deliver(Mouse(MouseAction::Press, MouseButton::Left, 100, 40));
+    display.deliver(Mouse(MouseAction::Move, MouseButton::Left, 101, 40));
+    display.deliver(Mouse(MouseAction::Release, MouseButton::Left, 101, 40));
+    std::vector<std::pair<UINT, int>> seen;
+    for (auto& r : Collect({WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}))
+        seen.emplace_back(r.message, GET_X_LPARAM(r.lParam));
+    EXPECT_EQ(seen, (std::vector<std::pair<UINT, int>>{
+                        {WM_MOUSEMOVE, 99 - 80}, {WM_LBUTTONDOWN, 20}, {WM_MOUSEMOVE, 21}, {WM_LBUTTONUP, 21}}))
+        << "presses and releases are never merged away";
+}
+
 TEST_F(InputTest, WheelTurnsTheFocusWindowWithItsDeltaAndKeys)
 {
     zx::display::CurrentDisplay().deliver(Mouse(MouseAction::WheelDown, MouseButton::None, 8, 8, false, true));
