@@ -45,9 +45,9 @@ protected:
     {
         if (std::system("tmux -V > /dev/null 2>&1") != 0)
             GTEST_SKIP() << "tmux is not installed";
-        char dir[] = "/tmp/zavex-tty-XXXXXX";
-        ASSERT_NE(::mkdtemp(dir), nullptr);
-        m_dir = dir;
+        std::string pattern = (fs::temp_directory_path() / "zavex-tty-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
         m_socket = "zavex-tty-" + std::to_string(::getpid());
     }
     void TearDown() override
