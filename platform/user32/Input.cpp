@@ -74,6 +74,10 @@ void DeliverKey(const InputEvent& e)
         Window* target = Find(m.focus);
         if (!target)
             target = Find(m.active);
+        // Nothing activated yet: the topmost shown window takes the keys.
+        for (auto it = m.topLevel.rbegin(); !target && it != m.topLevel.rend(); ++it)
+            if (Window* w = Find(*it); w && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED))
+                target = w;
         if (!target || Disabled(target))
             return;
         queue = target->queue;
