@@ -172,6 +172,34 @@ TEST_F(EbpfEngineTest, ListsOfAbsentIdsAreAcceptedAndWatchNothing)
     EXPECT_EQ(CountCalls(m_sink.events(), SYS_getppid), 0);
 }
 
+// Several times a CPU ring's capacity, drained as it goes: the reader must
+// follow the rings round their ends without garbling a record, and every
+// call must be delivered or, where a slow drain let a ring fill, counted.
+TEST_F(EbpfEngineTest, RingsThatWrapRoundDeliverOrCountEveryRecord)
+{
+    ScriptedChild child;
+    const std::uint16_t ids[] = {WireId(child)};
+    ASSERT_EQ(m_engine.applyProcessList(ids), 0);
+    constexpr Phase kLong{SYS_getsid, 400'000, SYS_getpgid};
+    child.run(kLong);
+    child.finish();
+    m_engine.stop();
+
+    const auto events = m_sink.events();
+    for (const auto& event : events)
+        ASSERT_EQ(event.processId, ids[0]) << "a garbled or foreign record";
+    EXPECT_TRUE(std::is_sorted(events.begin(), events.end(),
+                               [](const auto& a, const auto& b) { return a.fileTime < b.fileTime; }));
+    const auto delivered = static_cast<std::uint64_t>(CountCalls(events, SYS_getppid));
+    constexpr std::uint64_t kOtherCallsOfTheChild = 8; // markers, pipe, exit
+    EXPECT_LE(delivered, static_cast<std::uint64_t>(kLong.count));
+    EXPECT_GE(delivered + m_sink.lost(), static_cast<std::uint64_t>(kLong.count));
+    EXPECT_LE(delivered + m_sink.lost(), static_cast<std::uint64_t>(kLong.count) + kOtherCallsOfTheChild);
+    if (m_sink.lost() == 0) {
+        EXPECT_EQ(CallsBetweenMarkers(events, kLong), kLong.count);
+    }
+}
+
 TEST_F(EbpfEngineTest, LossIsCountedWhenTheRingOverflows)
 {
     // A reader that never comes lets the ring fill.
