@@ -30,6 +30,10 @@ PermanentMap& Permanent() {
 thread_local std::unordered_map<HWND, std::unique_ptr<CWnd>> t_temporaries;
 // The object whose window this thread is creating right now.
 thread_local CWnd* t_pWndInit = nullptr;
+// The object of the innermost CreateEx of this thread, and whether its window
+// got WM_NCDESTROY before CreateWindowEx returned (a failed WM_CREATE).
+thread_local CWnd* t_pWndCreating = nullptr;
+thread_local bool t_creatingDestroyed = false;
 thread_local MSG t_currentMessage{};
 
 }  // namespace
@@ -136,22 +140,38 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
     cs.hwndParent = hWndParent;
     cs.hMenu = nIDorHMenu;
     cs.lpCreateParams = lpParam;
-    if (!PreCreateWindow(cs)) return FALSE;
+    // A failed creation always ends in PostNcDestroy, exactly once, so that
+    // an object that deletes itself there (a view) neither leaks nor is used
+    // afterwards: after FALSE, such an object is gone.
+    if (!PreCreateWindow(cs)) {
+        PostNcDestroy();
+        return FALSE;
+    }
     zx::afx::FrameworkClass frameworkClass = zx::afx::FrameworkClassFor(cs.lpszClass);
-    if (frameworkClass.name == nullptr) return FALSE;  // the class lookup left its reason
+    if (frameworkClass.name == nullptr) {  // the class lookup left its reason
+        PostNcDestroy();
+        return FALSE;
+    }
     m_pfnSuper = frameworkClass.superProc;
     // The object attaches on the first message of the new window (inside
     // CreateWindowEx), so that it sees WM_CREATE and the first WM_SIZE.
-    CWnd* previous = t_pWndInit;
+    CWnd* previousInit = t_pWndInit;
+    CWnd* previousCreating = t_pWndCreating;
+    const bool previousDestroyed = t_creatingDestroyed;
     t_pWndInit = this;
+    t_pWndCreating = this;
+    t_creatingDestroyed = false;
     HWND hWnd = CreateWindowExA(cs.dwExStyle, frameworkClass.name, cs.lpszName, static_cast<DWORD>(cs.style), cs.x,
                                 cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
-    t_pWndInit = previous;
-    if (hWnd == nullptr) {
-        if (m_hWnd != nullptr) Detach();
-        return FALSE;
-    }
-    return TRUE;
+    const bool destroyed = t_creatingDestroyed;
+    t_pWndInit = previousInit;
+    t_pWndCreating = previousCreating;
+    t_creatingDestroyed = previousDestroyed;
+    if (hWnd != nullptr) return TRUE;
+    if (destroyed) return FALSE;  // PostNcDestroy has run with WM_NCDESTROY
+    if (m_hWnd != nullptr) Detach();
+    PostNcDestroy();
+    return FALSE;
 }
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
@@ -174,6 +194,7 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARA
             app->m_pMainWnd = nullptr;
             PostQuitMessage(0);
         }
+        if (pWnd == t_pWndCreating) t_creatingDestroyed = true;
         pWnd->Detach();
         pWnd->PostNcDestroy();
     }

@@ -260,4 +260,34 @@ TEST_F(MessageMapTest, ViewMadeByNameDrawsItsRowsByReflectionAndDeletesItself) {
     EXPECT_EQ(CRowView::s_alive, 0) << "a view deletes itself with its window";
 }
 
+// A view whose creation fails: in PreCreateWindow, or in WM_CREATE.
+class CRefusingView : public CListView {
+public:
+    static int s_alive;
+    static bool s_refuseCreate;
+    CRefusingView() { ++s_alive; }
+    ~CRefusingView() override { --s_alive; }
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override { return s_refuseCreate ? CListView::PreCreateWindow(cs) : FALSE; }
+    afx_msg int OnCreate(LPCREATESTRUCT) { return -1; }
+    DECLARE_MESSAGE_MAP()
+};
+int CRefusingView::s_alive = 0;
+bool CRefusingView::s_refuseCreate = false;
+
+BEGIN_MESSAGE_MAP(CRefusingView, CListView)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+TEST_F(MessageMapTest, AFailedCreationDeletesTheViewOnceAndNeverTouchesItAgain) {
+    CParentWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "", WS_VISIBLE, 0, 0, 320, 200, nullptr, nullptr));
+    for (bool inCreate : {false, true}) {
+        CRefusingView::s_refuseCreate = inCreate;
+        auto* view = new CRefusingView;  // deletes itself in PostNcDestroy
+        EXPECT_FALSE(view->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect(0, 0, 10, 10), &frame, 1));
+        EXPECT_EQ(CRefusingView::s_alive, 0) << (inCreate ? "WM_CREATE" : "PreCreateWindow");
+    }
+    frame.DestroyWindow();
+}
+
 }  // namespace
