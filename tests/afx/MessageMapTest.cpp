@@ -264,15 +264,15 @@ TEST_F(MessageMapTest, ViewMadeByNameDrawsItsRowsByReflectionAndDeletesItself) {
 class CRefusingView : public CListView {
 public:
     static int s_alive;
-    static bool s_refuseCreate;
+    static bool s_failInCreate;
     CRefusingView() { ++s_alive; }
     ~CRefusingView() override { --s_alive; }
-    BOOL PreCreateWindow(CREATESTRUCT& cs) override { return s_refuseCreate ? CListView::PreCreateWindow(cs) : FALSE; }
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override { return s_failInCreate ? CListView::PreCreateWindow(cs) : FALSE; }
     afx_msg int OnCreate(LPCREATESTRUCT) { return -1; }
     DECLARE_MESSAGE_MAP()
 };
 int CRefusingView::s_alive = 0;
-bool CRefusingView::s_refuseCreate = false;
+bool CRefusingView::s_failInCreate = false;
 
 BEGIN_MESSAGE_MAP(CRefusingView, CListView)
     ON_WM_CREATE()
@@ -282,7 +282,7 @@ TEST_F(MessageMapTest, AFailedCreationDeletesTheViewOnceAndNeverTouchesItAgain) 
     CParentWnd frame;
     ASSERT_TRUE(frame.CreateEx(0, nullptr, "", WS_VISIBLE, 0, 0, 320, 200, nullptr, nullptr));
     for (bool inCreate : {false, true}) {
-        CRefusingView::s_refuseCreate = inCreate;
+        CRefusingView::s_failInCreate = inCreate;
         auto* view = new CRefusingView;  // deletes itself in PostNcDestroy
         EXPECT_FALSE(view->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect(0, 0, 10, 10), &frame, 1));
         EXPECT_EQ(CRefusingView::s_alive, 0) << (inCreate ? "WM_CREATE" : "PreCreateWindow");
