@@ -172,6 +172,45 @@ TEST_F(EbpfEngineTest, ListsOfAbsentIdsAreAcceptedAndWatchNothing)
     EXPECT_EQ(CountCalls(m_sink.events(), SYS_getppid), 0);
 }
 
+// Writes a number to a file under /proc/sys; false when it can't.
+bool WriteProcSys(const char* path, long value)
+{
+    std::ofstream file(path);
+    file << value;
+    file.flush();
+    return static_cast<bool>(file);
+}
+
+long ReadProcSys(const char* path)
+{
+    std::ifstream file(path);
+    long value = -1;
+    file >> value;
+    return value;
+}
+
+// A process whose id does not fit the wire's 16 bits must not be captured
+// under the id its low bits name: that id belongs to another process.
+TEST_F(EbpfEngineTest, AProcessWhoseIdExceedsSixteenBitsIsNeverCaptured)
+{
+    const long pidMax = ReadProcSys("/proc/sys/kernel/pid_max");
+    constexpr long kWide = 65536 + 3000;
+    if (pidMax <= kWide && !WriteProcSys("/proc/sys/kernel/pid_max", 131072))
+        GTEST_SKIP() << "pid_max can't be raised here";
+    const bool placed = WriteProcSys("/proc/sys/kernel/ns_last_pid", kWide);
+    ScriptedChild wide;
+    if (pidMax <= kWide)
+        WriteProcSys("/proc/sys/kernel/pid_max", pidMax);
+    if (!placed || wide.pid() <= 0xFFFF)
+        GTEST_SKIP() << "could not start a process with an id above 65535";
+    const std::uint16_t ids[] = {WireId(wide)}; // its low 16 bits
+    ASSERT_EQ(m_engine.applyProcessList(ids), 0);
+    wide.run(kCountedPhase);
+    wide.finish();
+    m_engine.stop();
+    EXPECT_EQ(CallsBetweenMarkers(m_sink.events(), kCountedPhase), -1);
+}
+
 // Several times a CPU ring's capacity, drained as it goes: the reader must
 // follow the rings round their ends without garbling a record, and every
 // call must be delivered or, where a slow drain let a ring fill, counted.

@@ -42,7 +42,11 @@ SEC("raw_tp/sys_enter")
 int zavex_sys_enter(unsigned long long *ctx)
 {
     __u32 tgid = bpf_get_current_pid_tgid() >> 32;
-    __u32 key = tgid & 0xffff;
+    // The wire carries 16-bit ids: a process whose id does not fit is never
+    // one the user selected, whatever its low bits say.
+    if (tgid > 0xffff)
+        return 0;
+    __u32 key = tgid;
     __u64 current = *(volatile __u64 *)&generation;
 
     struct zavex_watch_stamps *stamps = bpf_map_lookup_elem(&watched, &key);
