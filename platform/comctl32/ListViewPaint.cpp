@@ -102,10 +102,13 @@ void ListView::PaintRow(HDC dc, const ListLayout& layout, int index, bool ownerD
     COLORREF oldText = SetTextColor(dc, m_textColour);
     COLORREF oldBack = SetBkColor(dc, textBackground);
     if (selected) {
-        const COLORREF bar = m_focused ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_BTNFACE);
+        // Without the focus a selection kept by LVS_SHOWSELALWAYS shows grey;
+        // a drop target always shows as highlighted.
+        const bool strong = m_focused || (row.state & LVIS_DROPHILITED);
+        const COLORREF bar = GetSysColor(strong ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
         Fill(dc, label, bar);
         SetBkColor(dc, bar);
-        SetTextColor(dc, m_focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : m_textColour);
+        SetTextColor(dc, strong ? GetSysColor(COLOR_HIGHLIGHTTEXT) : m_textColour);
     }
     const UINT stateImage = (row.state & LVIS_STATEIMAGEMASK) >> 12;
     if (stateImage != 0 && m_images[LVSIL_STATE])

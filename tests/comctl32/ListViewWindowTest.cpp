@@ -272,6 +272,35 @@ TEST_F(ListViewWindow, DrawsHeaderAndRowsOnTheScreen) {
     EXPECT_NE(screen.find("9:5.3'  7"), std::string::npos) << screen;
 }
 
+TEST_F(ListViewWindow, SelectedRowsShowByFocusAndStyle) {
+    struct Case {
+        DWORD style;
+        UINT state;
+        bool focused;
+        int colour;  // of the selected row's label
+    } cases[] = {
+        {0, LVIS_SELECTED, true, COLOR_HIGHLIGHT},
+        {0, LVIS_SELECTED, false, COLOR_WINDOW},
+        {LVS_SHOWSELALWAYS, LVIS_SELECTED, false, COLOR_BTNFACE},
+        {LVS_SHOWSELALWAYS, LVIS_SELECTED, true, COLOR_HIGHLIGHT},
+        {0, LVIS_DROPHILITED, false, COLOR_HIGHLIGHT},
+    };
+    for (const Case& c : cases) {
+        Create(c.style);
+        AddRows(2);
+        LVITEMA state{};
+        state.state = c.state;
+        state.stateMask = c.state;
+        Send(LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+        SetFocus(c.focused ? m_list : m_parent);
+        UpdateWindow(m_list);
+        const auto& screen = zx::display::CurrentDisplay().screen();
+        EXPECT_EQ(screen.cell(2, 1).background, GetSysColor(c.colour)) << c.style << " " << c.state << " " << c.focused;
+        EXPECT_EQ(screen.cell(2, 2).background, GetSysColor(COLOR_WINDOW)) << "the unselected row";
+        DestroyWindow(m_parent);
+    }
+}
+
 TEST_F(ListViewWindow, RowsSentFromAnotherThreadWhileTheOwnerPumps) {
     Create(0);
     constexpr int kRows = 5000;
