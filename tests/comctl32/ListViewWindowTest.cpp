@@ -260,6 +260,12 @@ TEST_F(ListViewWindow, ScrollBarPagesAndWheelScrolls) {
     EXPECT_EQ(Send(LVM_GETTOPINDEX), 0);
     Send(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
     EXPECT_EQ(Send(LVM_GETTOPINDEX), 3);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kWidth - 2, 40));  // on the thumb (rows 3 to 22 of 100 shown)
+    Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(kWidth - 2, kHeight + 100));
+    EXPECT_EQ(Send(LVM_GETTOPINDEX), 80) << "dragging the thumb past the end shows the last page";
+    Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(kWidth - 2, 0));
+    Send(WM_LBUTTONUP, 0, MAKELPARAM(kWidth - 2, 0));
+    EXPECT_EQ(Send(LVM_GETTOPINDEX), 0);
 }
 
 TEST_F(ListViewWindow, DrawsHeaderAndRowsOnTheScreen) {
