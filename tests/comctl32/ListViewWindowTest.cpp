@@ -225,6 +225,37 @@ TEST_F(ListViewWindow, TypingALetterSelectsTheNextRowStartingWithIt) {
     }
 }
 
+TEST_F(ListViewWindow, ShiftAndCtrlKeysFromTheDisplayExtendAndToggle) {
+    Create(0);
+    AddRows(10);
+    SetFocus(m_list);
+    auto key = [](int virtualKey, bool shift, bool control, char character = 0) {
+        zx::display::InputEvent event;
+        event.virtualKey = virtualKey;
+        event.shift = shift;
+        event.control = control;
+        event.character = character;
+        zx::display::CurrentDisplay().deliver(event);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    };
+    key(VK_DOWN, false, false);
+    key(VK_DOWN, true, false);
+    key(VK_DOWN, true, false);
+    EXPECT_EQ(Selected(), (std::vector<int>{0, 1, 2}));
+    key(VK_DOWN, false, true);
+    key(VK_DOWN, false, true);
+    EXPECT_EQ(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), 4) << "Ctrl moves the focus only";
+    EXPECT_EQ(Selected(), (std::vector<int>{0, 1, 2}));
+    key(VK_SPACE, false, true, ' ');
+    EXPECT_EQ(Selected(), (std::vector<int>{0, 1, 2, 4}));
+    key(VK_END, true, false);
+    EXPECT_EQ(Selected(), (std::vector<int>{4, 5, 6, 7, 8, 9})) << "Shift ranges from the anchor set by Ctrl+Space";
+}
+
 TEST_F(ListViewWindow, HeaderBorderDragResizesTheColumn) {
     Create(0);
     Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 5));
