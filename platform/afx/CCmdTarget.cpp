@@ -27,10 +27,12 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
     if (entry == nullptr) return FALSE;
     if (pHandlerInfo != nullptr) return TRUE;
     if (code == CN_UPDATE_COMMAND_UI) {
+        // A handler may pass the update on to the next target in the route.
         auto* cmdUI = static_cast<CCmdUI*>(pExtra);
-        if (cmdUI != nullptr) cmdUI->m_bEnableChanged = TRUE;
+        if (cmdUI == nullptr) return FALSE;
+        cmdUI->m_bContinueRouting = FALSE;
         entry->pfn(this, nID, reinterpret_cast<LPARAM>(pExtra));
-        return TRUE;
+        return !cmdUI->m_bContinueRouting;
     }
     entry->pfn(this, nID, 0);
     return TRUE;

@@ -15,7 +15,7 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL bDisableIfNoHandler) {
     if (target == nullptr) return FALSE;
     m_bEnableChanged = FALSE;
     BOOL handled = target->OnCmdMsg(m_nID, static_cast<int>(CN_UPDATE_COMMAND_UI), this, nullptr);
-    if (!handled && bDisableIfNoHandler && !m_bEnableChanged) {
+    if (bDisableIfNoHandler && !m_bEnableChanged) {
         // A command that some object would carry out stays enabled.
         Enable(target->OnCmdMsg(m_nID, static_cast<int>(CN_COMMAND), nullptr, reinterpret_cast<void*>(1)));
     }

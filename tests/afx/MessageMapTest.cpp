@@ -20,6 +20,7 @@ const bool kHeadless = [] {
 
 constexpr UINT ID_TEST_GO = 32771;
 constexpr UINT ID_TEST_OTHER = 32772;
+constexpr UINT ID_TEST_PLAIN = 32773;
 constexpr UINT WM_TEST_ASK = WM_USER + 5;
 
 std::vector<std::string> g_calls;
@@ -38,12 +39,14 @@ BEGIN_MESSAGE_MAP(CBaseWnd, CWnd)
     ON_WM_SIZE()
     ON_COMMAND(ID_TEST_GO, OnTestGo)
     ON_COMMAND(ID_TEST_OTHER, OnTestGo)
+    ON_COMMAND(ID_TEST_PLAIN, OnTestGo)
 END_MESSAGE_MAP()
 
 class CDerivedWnd : public CBaseWnd {
 public:
     afx_msg void OnTestGo() { g_calls.push_back("derived go"); }
     afx_msg void OnUpdateTestGo(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); pCmdUI->SetCheck(1); }
+    afx_msg void OnUpdateTestOther(CCmdUI* pCmdUI) { pCmdUI->SetCheck(2); }
     afx_msg LRESULT OnTestAsk(WPARAM wParam, LPARAM lParam) { return static_cast<LRESULT>(wParam * 10 + lParam); }
     afx_msg void OnDestroy() {
         g_calls.push_back("destroy");
@@ -59,6 +62,7 @@ public:
 BEGIN_MESSAGE_MAP(CDerivedWnd, CBaseWnd)
     ON_COMMAND(ID_TEST_GO, OnTestGo)
     ON_UPDATE_COMMAND_UI(ID_TEST_GO, OnUpdateTestGo)
+    ON_UPDATE_COMMAND_UI(ID_TEST_OTHER, OnUpdateTestOther)
     ON_MESSAGE(WM_TEST_ASK, OnTestAsk)
     ON_WM_DESTROY()
     ON_WM_LBUTTONDOWN()
@@ -89,10 +93,16 @@ TEST_F(MessageMapTest, DispatchFollowsTheMapChainFromTheMostDerivedClass) {
     EXPECT_FALSE(update.m_bEnabled);
     EXPECT_EQ(update.m_nCheck, 1);
     CCmdUI other;
-    other.m_nID = ID_TEST_OTHER;  // a command without update handler but with a handler stays enabled
+    other.m_nID = ID_TEST_OTHER;  // its update handler only checks: enabled, since a command handler exists
     other.m_bEnabled = FALSE;
-    EXPECT_FALSE(other.DoUpdate(&wnd, TRUE));
+    EXPECT_TRUE(other.DoUpdate(&wnd, TRUE));
     EXPECT_TRUE(other.m_bEnabled);
+    EXPECT_EQ(other.m_nCheck, 2);
+    CCmdUI plain;
+    plain.m_nID = ID_TEST_PLAIN;  // no update handler, a command handler in the base class
+    plain.m_bEnabled = FALSE;
+    EXPECT_FALSE(plain.DoUpdate(&wnd, TRUE));
+    EXPECT_TRUE(plain.m_bEnabled);
     CCmdUI unknown;
     unknown.m_nID = 1;
     unknown.DoUpdate(&wnd, TRUE);
