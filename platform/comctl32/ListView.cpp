@@ -158,7 +158,12 @@ LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         EndDrag();
         return 0;
     case WM_MOUSEWHEEL:
-        SetTopIndex(m_topIndex - GET_WHEEL_DELTA_WPARAM(wParam) * 3 / WHEEL_DELTA);
+        // With Shift the wheel scrolls sideways, three characters a notch.
+        if (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT) {
+            SetScrollX(m_scrollX - GET_WHEEL_DELTA_WPARAM(wParam) * 24 / WHEEL_DELTA);
+        } else {
+            SetTopIndex(m_topIndex - GET_WHEEL_DELTA_WPARAM(wParam) * 3 / WHEEL_DELTA);
+        }
         return 0;
 
     case LVM_GETITEMCOUNT:

@@ -291,6 +291,17 @@ TEST_F(ListViewWindow, ScrollBarPagesAndWheelScrolls) {
     EXPECT_EQ(Send(LVM_GETTOPINDEX), 0);
     Send(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
     EXPECT_EQ(Send(LVM_GETTOPINDEX), 3);
+    Send(LVM_SETCOLUMNWIDTH, 5, MAKELPARAM(200, 0));  // the columns now end at 670, past the client area
+    Send(WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, static_cast<WORD>(-WHEEL_DELTA)), 0);
+    RECT bounds{};
+    bounds.left = LVIR_BOUNDS;
+    Send(LVM_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&bounds));
+    EXPECT_EQ(bounds.left, -24) << "Shift turns the wheel sideways";
+    for (int i = 0; i < 10; ++i) Send(WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, static_cast<WORD>(-WHEEL_DELTA)), 0);
+    bounds.left = LVIR_BOUNDS;
+    Send(LVM_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&bounds));
+    EXPECT_EQ(bounds.right, kWidth - 8) << "no further than the last column's edge beside the scroll bar";
+    EXPECT_EQ(Send(LVM_GETTOPINDEX), 3);
     Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kWidth - 2, 40));  // on the thumb (rows 3 to 22 of 100 shown)
     Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(kWidth - 2, kHeight + 100));
     EXPECT_EQ(Send(LVM_GETTOPINDEX), 80) << "dragging the thumb past the end shows the last page";
