@@ -3,6 +3,8 @@
 // reads the pane as the user would see it.
 #include <gtest/gtest.h>
 
+#include "../support/TmuxSession.h"
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -19,18 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string RunCommand(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-            out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
-}
-
 std::string ReadFile(const fs::path& path)
 {
     std::ifstream in(path);
@@ -43,43 +33,27 @@ class TerminalTmuxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (std::system("tmux -V > /dev/null 2>&1") != 0)
+        if (!zavex_test::TmuxSession::Available())
             GTEST_SKIP() << "tmux is not installed";
         std::string pattern = (fs::temp_directory_path() / "zavex-tty-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
-        m_socket = "zavex-tty-" + std::to_string(::getpid());
     }
     void TearDown() override
     {
-        if (m_started)
-            Tmux("kill-server");
         if (!m_dir.empty())
             fs::remove_all(m_dir);
     }
-    std::string Tmux(const std::string& arguments)
-    {
-        return RunCommand("tmux -L " + m_socket + " -f /dev/null " + arguments + " 2>/dev/null");
-    }
+    std::string Tmux(const std::string& arguments) { return m_tmux.run(arguments); }
     void Start()
     {
         std::string d = m_dir.string();
         std::string script = "stty -g > " + d + "/before; echo BEFORE-MARK; ZAVEX_DISPLAY=tty " ZAVEX_TTY_PROBE " " +
                              d + "/pid; echo exit=\\$?; stty -g > " + d + "/after; echo AFTER-MARK; sleep 60";
-        Tmux("new-session -d -s probe -x 80 -y 24 \"sh -c '" + script + "'\"");
-        m_started = true;
+        m_tmux.start(script);
     }
-    std::string Pane() { return Tmux("capture-pane -p -t probe"); }
-    // Waits until the pane shows the text; false after a generous while.
-    bool WaitFor(const std::string& text)
-    {
-        for (int i = 0; i < 200; ++i) {
-            if (Pane().find(text) != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
+    std::string Pane() { return m_tmux.pane(); }
+    bool WaitFor(const std::string& text) { return m_tmux.waitFor(text); }
     void ExpectTerminalAsFound(const std::string& exit)
     {
         ASSERT_TRUE(WaitFor("AFTER-MARK")) << Pane();
@@ -90,8 +64,7 @@ protected:
         EXPECT_EQ(ReadFile(m_dir / "before"), ReadFile(m_dir / "after")) << "terminal modes restored";
     }
     fs::path m_dir;
-    std::string m_socket;
-    bool m_started = false;
+    zavex_test::TmuxSession m_tmux{"tty"};
 };
 
 TEST_F(TerminalTmuxTest, DrawsResizesAndRestoresTheTerminalOnNormalExit)
@@ -100,12 +73,12 @@ TEST_F(TerminalTmuxTest, DrawsResizesAndRestoresTheTerminalOnNormalExit)
     ASSERT_TRUE(WaitFor("ZAVEX PROBE 80x24")) << Pane();
     std::string pane = Pane();
     EXPECT_NE(pane.find("a selected row that is far too long for its column"), std::string::npos) << pane;
-    Tmux("resize-window -t probe -x 100 -y 30");
+    Tmux("resize-window -t main -x 100 -y 30");
     ASSERT_TRUE(WaitFor("ZAVEX PROBE 100x30")) << Pane();
-    Tmux("resize-window -t probe -x 40 -y 10");
+    Tmux("resize-window -t main -x 40 -y 10");
     ASSERT_TRUE(WaitFor("ZAVEX PROBE 40x10")) << Pane();
     EXPECT_NE(Pane().find("a selected row that is far too long f..."), std::string::npos) << Pane();
-    Tmux("send-keys -t probe q");
+    Tmux("send-keys -t main q");
     ExpectTerminalAsFound("exit=0");
 }
 
@@ -113,16 +86,16 @@ TEST_F(TerminalTmuxTest, MessageBoxIsModalOnTheTerminalAndClosesWithEnter)
 {
     Start();
     ASSERT_TRUE(WaitFor("ZAVEX PROBE 80x24")) << Pane();
-    Tmux("send-keys -t probe m");
+    Tmux("send-keys -t main m");
     ASSERT_TRUE(WaitFor("Probe message")) << Pane();
     std::string pane = Pane();
     EXPECT_NE(pane.find(" ! "), std::string::npos) << pane;
     EXPECT_NE(pane.find("OK"), std::string::npos) << pane;
     EXPECT_NE(pane.find("Zavex"), std::string::npos) << pane;
-    Tmux("send-keys -t probe q"); // the box has the keyboard: this goes nowhere
-    Tmux("send-keys -t probe Enter");
+    Tmux("send-keys -t main q"); // the box has the keyboard: this goes nowhere
+    Tmux("send-keys -t main Enter");
     ASSERT_TRUE(WaitFor("box closed")) << Pane();
-    Tmux("send-keys -t probe q");
+    Tmux("send-keys -t main q");
     ExpectTerminalAsFound("exit=0");
 }
 
@@ -130,11 +103,10 @@ TEST_F(TerminalTmuxTest, RestoresTheTerminalAfterACrash)
 {
     for (const char* key : {"a", "s"}) {
         SCOPED_TRACE(key);
-        if (m_started)
-            Tmux("kill-server");
+        m_tmux.stop();
         Start();
         ASSERT_TRUE(WaitFor("ZAVEX PROBE 80x24")) << Pane();
-        Tmux(std::string("send-keys -t probe ") + key);
+        Tmux(std::string("send-keys -t main ") + key);
         ExpectTerminalAsFound(key[0] == 'a' ? "exit=134" : "exit=139");
     }
 }
@@ -153,7 +125,7 @@ TEST_F(TerminalTmuxTest, TerminationSignalAlsoEndsAnOpenMessageBox)
 {
     Start();
     ASSERT_TRUE(WaitFor("ZAVEX PROBE 80x24")) << Pane();
-    Tmux("send-keys -t probe m");
+    Tmux("send-keys -t main m");
     ASSERT_TRUE(WaitFor("Probe message")) << Pane();
     int pid = std::atoi(ReadFile(m_dir / "pid").c_str());
     ASSERT_GT(pid, 0);

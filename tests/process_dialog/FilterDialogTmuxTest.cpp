@@ -4,75 +4,28 @@
 // Escape, and finds the terminal given back afterwards.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include "../support/TmuxSession.h"
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <string>
-#include <thread>
 
 namespace {
-
-std::string RunCommand(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-            out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
-}
 
 class FilterDialogTmux : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (std::system("tmux -V > /dev/null 2>&1") != 0)
+        if (!zavex_test::TmuxSession::Available())
             GTEST_SKIP() << "tmux is not installed";
-        m_socket = "zavex-dialog-" + std::to_string(::getpid());
     }
-    void TearDown() override
-    {
-        if (m_started)
-            Tmux("kill-server");
-    }
-    std::string Tmux(const std::string& arguments)
-    {
-        return RunCommand("tmux -L " + m_socket + " -f /dev/null " + arguments + " 2>/dev/null");
-    }
-    void Start()
-    {
-        const std::string script = "ZAVEX_DISPLAY=tty " ZAVEX_FILTER_DIALOG_DEMO "; echo exit=\\$?; sleep 60";
-        Tmux("new-session -d -s demo -x 80 -y 24 \"sh -c '" + script + "'\"");
-        m_started = true;
-    }
-    std::string Pane() { return Tmux("capture-pane -p -t demo"); }
-    bool WaitFor(const std::string& text)
-    {
-        for (int i = 0; i < 200; ++i) {
-            if (Pane().find(text) != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-    // A press and release of the left button on a cell (0-based), as the
-    // terminal reports it in SGR form.
-    void ClickCell(int column, int row)
-    {
-        const std::string at = std::to_string(column + 1) + ";" + std::to_string(row + 1);
-        Tmux("send-keys -t demo -l \"$(printf '\\033[<0;" + at + "M')\"");
-        Tmux("send-keys -t demo -l \"$(printf '\\033[<0;" + at + "m')\"");
-    }
+    void Start() { m_tmux.start("ZAVEX_DISPLAY=tty " ZAVEX_FILTER_DIALOG_DEMO "; echo exit=\\$?; sleep 60"); }
+    std::string Pane() { return m_tmux.pane(); }
+    bool WaitFor(const std::string& text) { return m_tmux.waitFor(text); }
+    void ClickCell(int column, int row) { m_tmux.clickCell(column, row); }
     // Alternate screen and mouse reporting, as tmux sees the pane.
-    std::string TerminalModes() { return Tmux("display-message -p -t demo '#{alternate_on} #{mouse_any_flag}'"); }
+    std::string TerminalModes() { return m_tmux.run("display-message -p -t main '#{alternate_on} #{mouse_any_flag}'"); }
 
-    std::string m_socket;
-    bool m_started = false;
+    zavex_test::TmuxSession m_tmux{"dialog"};
 };
 
 TEST_F(FilterDialogTmux, AClickChecksTheSystemRowAndEnterHandsItBack)
@@ -102,7 +55,7 @@ TEST_F(FilterDialogTmux, AClickChecksTheSystemRowAndEnterHandsItBack)
     for (std::size_t i = 0; i < static_cast<std::size_t>(column); ++i)
         cells += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
     ClickCell(cells - 2, row);
-    Tmux("send-keys -t demo Enter");
+    m_tmux.sendKeys("Enter");
     ASSERT_TRUE(WaitFor("exit=0")) << Pane();
     EXPECT_NE(Pane().find("result=1 selected=2, names="), std::string::npos) << Pane();
     EXPECT_EQ(Pane().find("Select processes to spy"), std::string::npos) << "the dialog's screen is gone\n" << Pane();
@@ -113,7 +66,7 @@ TEST_F(FilterDialogTmux, EscapeCancels)
 {
     Start();
     ASSERT_TRUE(WaitFor("system")) << Pane();
-    Tmux("send-keys -t demo Escape");
+    m_tmux.sendKeys("Escape");
     ASSERT_TRUE(WaitFor("exit=0")) << Pane();
     EXPECT_NE(Pane().find("result=2 selected= names=0"), std::string::npos) << Pane();
     EXPECT_EQ(TerminalModes(), "0 0\n");
