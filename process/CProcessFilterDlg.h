@@ -7,9 +7,7 @@
 #include "platform/afx/afx.h"
 #include "process/CNativeProcessAccess.h"
 #include "process/CProcessOpener.h"
-
-// Process id to image name; the trace view's table has the same type.
-using ProcessNameMap = CMap<DWORD, DWORD, CString, LPCSTR>;
+#include "process/ProcessNameMap.h"
 
 class CProcessFilterDlg : public CDialog {
 public:

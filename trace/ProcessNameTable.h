@@ -7,8 +7,7 @@
 #include <mutex>
 
 #include "platform/afx/afx.h"
-
-using ProcessNameMap = CMap<DWORD, DWORD, CString, LPCSTR>;
+#include "process/ProcessNameMap.h"
 
 class CProcessNameTable {
 public:
