@@ -1,6 +1,7 @@
 // Image lists: each added bitmap is copied into a strip of the list's own;
 // an image is a cx-wide part of a strip, drawn through gdi32 with the
-// strip's mask colour and, for ILD_BLEND50, mixed half and half.
+// strip's mask colour and, for ILD_BLEND50, mixed half and half. A strip
+// keeps the glyphs of the bitmap it came from, which the terminal shows.
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -10,7 +11,6 @@
 #include <vector>
 
 #include "platform/comctl32/comctl32.h"
-#include "platform/kernel32/Resources.h"
 
 namespace {
 
@@ -70,25 +70,21 @@ HIMAGELIST Insert(std::shared_ptr<ImageList> list) {
     return reinterpret_cast<HIMAGELIST>(id);
 }
 
-// A copy of `source`'s pixels; when `mask` is given, its white pixels become kMaskKey.
-HBITMAP CopyBitmap(HBITMAP source, HBITMAP mask, int& width, int& height) {
+// A copy of `source`, its glyphs included; when `mask` is given, the
+// pixels that are white in the mask become kMaskKey.
+HBITMAP CopyBitmap(HBITMAP source, HBITMAP mask, int& width) {
     BITMAP info{};
     if (GetObjectA(source, sizeof info, &info) == 0) return nullptr;
     width = info.bmWidth;
-    height = info.bmHeight;
-    HBITMAP copy = CreateCompatibleBitmap(nullptr, width, height);
-    if (copy == nullptr) return nullptr;
+    HBITMAP copy = zx::gdi::DuplicateBitmap(source);
+    if (copy == nullptr || mask == nullptr) return copy;
     HDC from = CreateCompatibleDC(nullptr);
     HDC to = CreateCompatibleDC(nullptr);
-    HGDIOBJ oldFrom = SelectObject(from, source);
+    HGDIOBJ oldFrom = SelectObject(from, mask);
     HGDIOBJ oldTo = SelectObject(to, copy);
-    BitBlt(to, 0, 0, width, height, from, 0, 0, SRCCOPY);
-    if (mask != nullptr) {
-        SelectObject(from, mask);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                if ((GetPixel(from, x, y) & 0x00FFFFFF) == RGB(255, 255, 255)) SetPixel(to, x, y, kMaskKey);
-            }
+    for (int y = 0; y < info.bmHeight; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if ((GetPixel(from, x, y) & 0x00FFFFFF) == RGB(255, 255, 255)) SetPixel(to, x, y, kMaskKey);
         }
     }
     SelectObject(from, oldFrom);
@@ -164,8 +160,8 @@ BOOL ImageList_GetIconSize(HIMAGELIST handle, int* cx, int* cy) {
 int ImageList_Add(HIMAGELIST handle, HBITMAP image, HBITMAP mask) {
     auto list = Lookup(handle);
     if (!list) return -1;
-    int width = 0, height = 0;
-    HBITMAP copy = CopyBitmap(image, (list->flags & ILC_MASK) ? mask : nullptr, width, height);
+    int width = 0;
+    HBITMAP copy = CopyBitmap(image, (list->flags & ILC_MASK) ? mask : nullptr, width);
     if (copy == nullptr) return -1;
     std::optional<COLORREF> key;
     if ((list->flags & ILC_MASK) && mask != nullptr) key = kMaskKey;
@@ -175,8 +171,8 @@ int ImageList_Add(HIMAGELIST handle, HBITMAP image, HBITMAP mask) {
 int ImageList_AddMasked(HIMAGELIST handle, HBITMAP image, COLORREF mask) {
     auto list = Lookup(handle);
     if (!list) return -1;
-    int width = 0, height = 0;
-    HBITMAP copy = CopyBitmap(image, nullptr, width, height);
+    int width = 0;
+    HBITMAP copy = CopyBitmap(image, nullptr, width);
     if (copy == nullptr) return -1;
     return AddStrip(*list, copy, width, mask & 0x00FFFFFF);
 }
@@ -239,25 +235,21 @@ BOOL ImageList_Draw(HIMAGELIST handle, int index, HDC dc, int x, int y, UINT sty
     return ImageList_DrawEx(handle, index, dc, x, y, 0, 0, CLR_DEFAULT, CLR_DEFAULT, style);
 }
 
-HIMAGELIST ImageList_LoadBitmapA(HINSTANCE, LPCSTR bitmapId, int cx, int, COLORREF mask) {
-    const UINT_PTR id = reinterpret_cast<UINT_PTR>(bitmapId);
-    const zx::res::Bitmap* resource = id <= 0xFFFF ? zx::res::FindBitmap(static_cast<WORD>(id)) : nullptr;
-    if (resource == nullptr) {
-        SetLastError(ERROR_NOT_FOUND);
-        return nullptr;
-    }
-    // Resource pixels are 0x00RRGGBB words: in memory B, G, R, 0, as 32-bit rows expect.
-    HBITMAP bitmap = CreateBitmap(resource->width, resource->height, 1, 32, resource->pixels.data());
+HIMAGELIST ImageList_LoadBitmapA(HINSTANCE instance, LPCSTR bitmapId, int cx, int, COLORREF mask) {
+    HBITMAP bitmap = LoadBitmapA(instance, bitmapId);
     if (bitmap == nullptr) return nullptr;
-    HIMAGELIST handle = ImageList_Create(cx, resource->height, ILC_COLOR | (mask != CLR_NONE ? ILC_MASK : 0), 0, 1);
-    auto list = Lookup(handle);
+    BITMAP info{};
+    GetObjectA(bitmap, sizeof info, &info);
+    HIMAGELIST handle = ImageList_Create(cx, info.bmHeight, ILC_COLOR | (mask != CLR_NONE ? ILC_MASK : 0), 0, 1);
+    auto list = handle != nullptr ? Lookup(handle) : nullptr;
     if (!list) {
         DeleteObject(bitmap);
         return nullptr;
     }
     std::optional<COLORREF> key;
     if (mask != CLR_NONE) key = mask & 0x00FFFFFF;
-    if (AddStrip(*list, bitmap, resource->width, key) < 0) {
+    // The strip is the loaded bitmap itself, so its glyphs come along.
+    if (AddStrip(*list, bitmap, info.bmWidth, key) < 0) {
         ImageList_Destroy(handle);
         return nullptr;
     }

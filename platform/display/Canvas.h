@@ -53,6 +53,12 @@ struct ImageDraw {
     int y = 0;
     std::optional<Rgb> mask;    // pixels of this colour are left out
     std::optional<Rgb> blend50; // drawn pixels mixed half and half with this
+    // What a surface of character cells shows instead of the pixels, when
+    // the image has it: UTF-8, one cell per code point from (x, y) on, in
+    // glyphColour over the background the cells already have. Surfaces with
+    // pixels ignore it.
+    std::string_view glyph;
+    Rgb glyphColour = 0;
 };
 
 class Canvas {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 namespace zx::display {
 
@@ -23,6 +24,49 @@ int FirstCentreInside(int edge, int size)
     int half = size / 2;
     int n = edge - half;
     return n <= 0 ? -((-n) / size) : (n + size - 1) / size;
+}
+
+// The code point that starts at text[i], advancing i past it; a malformed
+// or cut sequence reads as U+FFFD and costs one byte.
+char32_t NextCodePoint(std::string_view text, std::size_t& i)
+{
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    int length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (length == 1) {
+        ++i;
+        return lead;
+    }
+    if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) {
+        ++i;
+        return U'\uFFFD';
+    }
+    char32_t ch = lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            ++i;
+            return U'\uFFFD';
+        }
+        ch = (ch << 6) | (byte(i + k) & 0x3F);
+    }
+    if (ch < kSmallest[length] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) {
+        ++i;
+        return U'\uFFFD';
+    }
+    i += static_cast<std::size_t>(length);
+    return ch;
+}
+
+// A picture must not vanish into its cell: a glyph whose colour is the
+// cell's background (highlighted text colours outside the highlight bar)
+// shows in black or white instead, whichever stands out from it.
+Rgb StandingOut(Rgb colour, Rgb background)
+{
+    if (colour != background)
+        return colour;
+    const int luminance = (299 * RedOf(background) + 587 * GreenOf(background) + 114 * BlueOf(background)) / 1000;
+    return luminance >= 128 ? MakeRgb(0, 0, 0) : MakeRgb(255, 255, 255);
 }
 
 } // namespace
@@ -209,11 +253,38 @@ void CellGrid::invertFocusRect(PixelRect rect)
     ++m_generation;
 }
 
+void CellGrid::drawGlyph(const ImageDraw& how, PixelRect area)
+{
+    // One row: the one holding the vertical centre of the first line, as text is placed.
+    const int centreY = how.y + kCharHeight / 2;
+    if (centreY < 0 || centreY < area.top || centreY >= area.bottom || centreY / kCharHeight >= m_rows)
+        return;
+    const int row = centreY / kCharHeight;
+    int centreX = how.x + kCharWidth / 2;
+    for (std::size_t i = 0; i < how.glyph.size(); centreX += kCharWidth) {
+        char32_t ch = NextCodePoint(how.glyph, i);
+        if (centreX < 0 || centreX < area.left || centreX >= area.right)
+            continue;
+        const int column = centreX / kCharWidth;
+        if (column >= m_columns)
+            break;
+        Cell& cell = at(column, row);
+        cell.ch = ch < 0x20 || (ch >= 0x7F && ch < 0xA0) ? U' ' : ch;
+        cell.foreground = StandingOut(how.glyphColour, cell.background);
+        cell.attributes &= static_cast<std::uint8_t>(~kAttrUnderline);
+    }
+}
+
 void CellGrid::drawImage(const Image& image, const ImageDraw& how, PixelRect clip)
 {
     std::lock_guard lock(m_mutex);
     PixelRect target{how.x, how.y, how.x + (how.source.right - how.source.left),
                      how.y + (how.source.bottom - how.source.top)};
+    if (!how.glyph.empty()) {
+        drawGlyph(how, Intersect(target, clip));
+        ++m_generation;
+        return;
+    }
     int c0, c1, r0, r1;
     cellSpan(Intersect(target, clip), c0, c1, r0, r1);
     // Each cell shows its upper and lower half as the two colours of an

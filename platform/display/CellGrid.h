@@ -54,6 +54,8 @@ private:
     Cell& at(int column, int row) { return m_cells[static_cast<std::size_t>(row) * m_columns + column]; }
     // The cells whose centre lies in the rectangle.
     void cellSpan(PixelRect rect, int& c0, int& c1, int& r0, int& r1) const;
+    // An image's glyph, cut to the part of the screen it may cover; the lock is held.
+    void drawGlyph(const ImageDraw& how, PixelRect area);
 
     mutable std::mutex m_mutex;
     int m_columns;

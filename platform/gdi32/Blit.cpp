@@ -15,6 +15,8 @@ BOOL DrawFromBitmap(DeviceContext& dest, int x, int y, const Bitmap& bitmap, int
     how.y = y + dest.state.origin.y;
     how.mask = mask;
     how.blend50 = blend;
+    how.glyph = GlyphOfPart(bitmap.glyphWidth, bitmap.glyphs, how.source);
+    how.glyphColour = dest.state.textColour & 0x00FFFFFF;
     dest.canvas->drawImage(bitmap.image(), how, dest.state.clip);
     return TRUE;
 }

@@ -3,6 +3,9 @@
 // contexts, in one process-wide table. Stock objects live for the whole run;
 // DeleteObject on them succeeds and does nothing, as the platform's does.
 #include <memory>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/display/Canvas.h"
@@ -41,7 +44,16 @@ struct Bitmap final : GdiObject {
     int width;
     int height;
     std::vector<Rgb> pixels;
+    // A strip of images from the resources carries one glyph per image of
+    // glyphWidth pixels, drawn where the surface has cells, not pixels.
+    int glyphWidth = 0;
+    std::vector<std::string> glyphs;
 };
+
+// The glyph that stands for the source part of a bitmap: the one of the
+// image whose left edge the part starts at, when the part lies within that
+// image; empty otherwise (a part of two images, or from inside one).
+std::string_view GlyphOfPart(int glyphWidth, std::span<const std::string> glyphs, PixelRect source);
 
 // What a device context draws on: a screen canvas or a selected bitmap.
 struct DrawState {

@@ -239,15 +239,23 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
 // Copies the source, leaving out the pixels of the transparent colour.
 BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                     int sourceWidth, int sourceHeight, UINT transparent);
+// A new bitmap from the program's bitmap resource `name` (an id up to
+// 0xFFFF), glyphs included; NULL with ERROR_RESOURCE_NAME_NOT_FOUND when
+// there is none. The instance is ignored: the program has one module.
+HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name);
 
 namespace zx::gdi {
 
 // What an image list needs of a bitmap: draw a cx x cy part of it at (x, y),
 // leaving out pixels of the mask colour and, when blend is given, mixing
-// every drawn pixel half and half with that colour. On a surface without
-// pixels (the terminal) the image is drawn from its pixels as closely as the
-// cells allow.
+// every drawn pixel half and half with that colour. On a surface of cells
+// (the terminal) a part that is one image with a glyph shows the glyph in
+// the text colour; any other part is drawn from its pixels as closely as the
+// cells allow. BitBlt and TransparentBlt draw the same way.
 BOOL DrawBitmapPart(HDC dest, int x, int y, HBITMAP bitmap, int sourceX, int sourceY, int cx, int cy,
                     std::optional<COLORREF> mask, std::optional<COLORREF> blend50);
+
+// A new bitmap with the pixels and glyphs of `bitmap`; NULL when it is none.
+HBITMAP DuplicateBitmap(HBITMAP bitmap);
 
 } // namespace zx::gdi

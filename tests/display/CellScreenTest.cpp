@@ -1,7 +1,9 @@
-// The cell screen: pixels to cells, images from their pixels, and what the
+// The cell screen: pixels to cells, images from their pixels or glyphs, and what the
 // terminal is sent to bring its screen up to date.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/display/CellGrid.h"
@@ -42,6 +44,64 @@ TEST(CellScreenTest, ImageCellShowsItsUpperAndLowerHalvesAndLeavesMaskedHalves)
     EXPECT_EQ(cell.foreground, 0x0000FFu);
     EXPECT_EQ(cell.background, 0x00FF00u) << "the masked half shows what was there";
     EXPECT_EQ(grid.cell(1, 0).ch, U' ');
+}
+
+// An image with a glyph shows the glyph, one code point a cell, whatever its
+// pixels: the colour given, over the background the cells had.
+TEST(CellScreenTest, ImageGlyphTakesOneCellPerCodePointWithinTheImageAndTheClip)
+{
+    constexpr Rgb kGreen = 0x00FF00, kNavy = 0x800000, kWhite = 0xFFFFFF;
+    struct Case {
+        const char* what;
+        std::string_view glyph;
+        int x, y;
+        PixelRect source;
+        PixelRect clip;
+        Rgb colour;
+        Rgb background;
+        std::u32string cells; // the first five cells of the row the glyph lands on
+        Rgb shownColour;
+    };
+    const Case cases[] = {
+        {"on cell edges", "\u2610 ", 8, 0, {0, 0, 16, 16}, {0, 0, 40, 32}, kNavy, kGreen, U" \u2610   ", kNavy},
+        {"off the edges: cells by their centres", "\u2611 ", 13, 16, {0, 0, 16, 16}, {0, 0, 40, 32}, kNavy, kGreen,
+         U"  \u2611  ", kNavy},
+        {"cut to a narrower part", "ab", 0, 0, {0, 0, 8, 16}, {0, 0, 40, 32}, kNavy, kGreen, U"a    ", kNavy},
+        {"cut by the clip", "abc", 0, 0, {0, 0, 24, 16}, {8, 0, 40, 32}, kNavy, kGreen, U" bc  ", kNavy},
+        {"malformed UTF-8", "\xE2\x98x", 0, 0, {0, 0, 24, 16}, {0, 0, 40, 32}, kNavy, kGreen, U"\uFFFD\uFFFDx  ",
+         kNavy},
+        {"the background's own colour on white", "a", 0, 0, {0, 0, 8, 16}, {0, 0, 40, 32}, kWhite, kWhite, U"a    ",
+         0x000000},
+        {"the background's own colour on navy", "a", 0, 0, {0, 0, 8, 16}, {0, 0, 40, 32}, kNavy, kNavy, U"a    ",
+         kWhite},
+    };
+    std::vector<Rgb> pixels(24 * 16, 0x0000FF);
+    const Image image{24, 16, pixels};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CellGrid grid(5, 2);
+        grid.fillRect({0, 0, 40, 32}, c.background);
+        ImageDraw how;
+        how.source = c.source;
+        how.x = c.x;
+        how.y = c.y;
+        how.glyph = c.glyph;
+        how.glyphColour = c.colour;
+        grid.drawImage(image, how, c.clip);
+        const int row = (c.y + 8) / 16;
+        std::u32string shown;
+        for (int column = 0; column < 5; ++column)
+            shown += grid.cell(column, row).ch;
+        EXPECT_EQ(shown, c.cells);
+        for (int column = 0; column < 5; ++column) {
+            const Cell cell = grid.cell(column, row);
+            EXPECT_EQ(cell.background, c.background) << column;
+            if (cell.ch != U' ') {
+                EXPECT_EQ(cell.foreground, c.shownColour) << column;
+            }
+            EXPECT_EQ(grid.cell(column, 1 - row).ch, U' ') << "one row only";
+        }
+    }
 }
 
 TEST(CellScreenTest, ResizeKeepsWhatStillFits)

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/display/Display.h"
 #include "process/ProcessColumnWidths.h"
 #include "res/resource.h"
 #include "tests/process_dialog/FakeProcessSystem.h"
@@ -82,10 +83,19 @@ TEST_F(FilterDialog, SelectedRowsStartCheckedAndOkKeepsOnlyCheckedRowsThatStillE
     m_system.AddProcess(12, u"top");
     std::vector<Row> rows;
     // 999 was selected, but its process has ended.
-    ASSERT_EQ(Run({[&](ScriptedFilterDlg& d) { rows = d.Rows(); }, Ok}, Words({12, 999, 7})), IDOK);
+    std::string screen;
+    ASSERT_EQ(Run({[&](ScriptedFilterDlg& d) {
+                       rows = d.Rows();
+                       screen = zx::display::CurrentDisplay().screen().ToString();
+                   },
+                   Ok},
+                  Words({12, 999, 7})),
+              IDOK);
     std::vector<Row> expected = {{"system", "2", 2, false}, {"bash", "7", 7, true}, {"vim", "9", 9, false},
                                  {"top", "12", 12, true}};
     EXPECT_EQ(rows, expected);
+    EXPECT_TRUE(screen.find("☑ bash") != std::string::npos && screen.find("☐ vim") != std::string::npos)
+        << "checked and unchecked boxes show as their glyphs\n" << screen;
 
     ProcessNameMap names;
     names[4242] = "left over";
