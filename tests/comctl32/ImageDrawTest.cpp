@@ -1,11 +1,19 @@
 // Image lists made from a bitmap resource and drawn into a memory surface:
-// the mask colour stays transparent, ILD_BLEND50 mixes with the colour given.
+// the mask colour stays transparent, ILD_BLEND50 mixes with the colour given,
+// the glyphs of the resource are left aside. On the cell screen the same
+// images show as their glyphs, however the list was made.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "platform/afx/CImageList.h"
 #include "platform/comctl32/comctl32.h"
+#include "platform/display/CellGrid.h"
+#include "platform/gdi32/DeviceContext.h"
+#include "platform/gdi32/GdiObjects.h"
 #include "platform/kernel32/Resources.h"
 
 namespace {
@@ -25,7 +33,9 @@ const std::array<DWORD, 32 * 16> kCheckStates = [] {
     return pixels;
 }();
 
-const zx::res::Bitmap kBitmaps[] = {{133, 32, 16, 16, kCheckStates, 0, {}}};
+const char* const kCheckGlyphs[] = {"\u2610 ", "\u2611 "};
+
+const zx::res::Bitmap kBitmaps[] = {{133, 32, 16, 16, kCheckStates, 16, kCheckGlyphs}};
 
 }  // namespace
 
@@ -106,6 +116,130 @@ TEST(ImageDraw, AMaskBitmapMarksTransparentPixelsWhite) {
     EXPECT_EQ(surface.At(8, 8), RGB(0, 255, 0));
     EXPECT_EQ(ImageList_Add(list, nullptr, nullptr), -1) << "no bitmap";
     ImageList_Destroy(list);
+}
+
+// A screen of 6 x 1 cells on green and a device context drawing on it in navy.
+class CellSurface {
+public:
+    static constexpr COLORREF kGreen = RGB(0, 255, 0);
+    static constexpr COLORREF kNavy = RGB(0, 0, 128);
+    CellSurface() : m_dc(zx::gdi::CreateScreenDC(m_grid, POINT{0, 0}, {0, 0, 48, 16}, nullptr)) {
+        m_grid.fillRect({0, 0, 48, 16}, kGreen);
+        SetTextColor(m_dc, kNavy);
+    }
+    ~CellSurface() { zx::gdi::ReleaseScreenDC(m_dc); }
+    HDC dc() const { return m_dc; }
+    zx::display::Cell Cell(int column) const { return m_grid.cell(column, 0); }
+    std::string Text() const { return m_grid.ToString(); }
+
+private:
+    zx::display::CellGrid m_grid{6, 1};
+    HDC m_dc;
+};
+
+HIMAGELIST AddedToANewList(bool masked) {
+    HBITMAP bitmap = LoadBitmapA(nullptr, reinterpret_cast<LPCSTR>(133));
+    HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR | (masked ? ILC_MASK : 0), 2, 1);
+    if (masked)
+        ImageList_AddMasked(list, bitmap, RGB(255, 0, 0));
+    else
+        ImageList_Add(list, bitmap, nullptr);
+    DeleteObject(bitmap);  // the list keeps its own copy, glyphs with it
+    return list;
+}
+
+TEST(ImageDraw, OnTheCellScreenEveryListFromTheResourceShowsItsGlyphsInTheTextColour) {
+    struct Route {
+        const char* what;
+        std::function<HIMAGELIST()> make;
+    };
+    const Route routes[] = {
+        {"ImageList_LoadBitmapA",
+         [] { return ImageList_LoadBitmapA(nullptr, reinterpret_cast<LPCSTR>(133), 16, 1, RGB(255, 0, 0)); }},
+        {"CImageList::Create from the bitmap id",
+         [] {
+             CImageList images;
+             images.Create(133, 16, 1, RGB(255, 0, 0));
+             return images.Detach();
+         }},
+        {"LoadBitmapA, then ImageList_AddMasked", [] { return AddedToANewList(true); }},
+        {"LoadBitmapA, then ImageList_Add", [] { return AddedToANewList(false); }},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.what);
+        HIMAGELIST list = route.make();
+        ASSERT_NE(list, nullptr);
+        CellSurface surface;
+        ASSERT_TRUE(ImageList_Draw(list, 0, surface.dc(), 0, 0, ILD_TRANSPARENT));
+        ASSERT_TRUE(ImageList_Draw(list, 1, surface.dc(), 24, 0, ILD_TRANSPARENT));
+        EXPECT_EQ(surface.Text(), "\u2610  \u2611\n");
+        for (int column : {0, 3}) {
+            EXPECT_EQ(surface.Cell(column).foreground, CellSurface::kNavy) << column;
+            EXPECT_EQ(surface.Cell(column).background, CellSurface::kGreen) << column;
+        }
+        // The glyph goes with its image, not with its place in the list.
+        ASSERT_TRUE(ImageList_Remove(list, 0));
+        ASSERT_TRUE(ImageList_Draw(list, 0, surface.dc(), 0, 0, ILD_TRANSPARENT));
+        EXPECT_EQ(surface.Cell(0).ch, U'\u2611');
+        EXPECT_TRUE(ImageList_Destroy(list));
+    }
+}
+
+TEST(ImageDraw, OnTheCellScreenAnImageWithoutAGlyphIsDrawnFromItsPixels) {
+    std::vector<DWORD> white(16 * 16, kWhite);
+    HBITMAP bitmap = CreateBitmap(16, 16, 1, 32, white.data());
+    HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR, 1, 1);
+    ASSERT_EQ(ImageList_Add(list, bitmap, nullptr), 0);
+    DeleteObject(bitmap);
+    CellSurface surface;
+    ASSERT_TRUE(ImageList_Draw(list, 0, surface.dc(), 0, 0, ILD_TRANSPARENT));
+    EXPECT_EQ(surface.Cell(0).ch, U'\u2580') << "an upper half block in the pixels' colours";
+    EXPECT_EQ(surface.Cell(0).foreground, RGB(255, 255, 255));
+    ImageList_Destroy(list);
+}
+
+// Which part of a strip of 16-pixel images stands for one image, and so
+// shows that image's glyph.
+TEST(ImageDraw, APartHasAGlyphWhenItIsOneImageFromItsLeftEdge) {
+    const std::vector<std::string> glyphs = {"a", "b"};
+    struct Case {
+        const char* what;
+        zx::display::PixelRect source;
+        int glyphWidth;
+        std::string_view glyph;
+    };
+    const Case cases[] = {
+        {"the first image", {0, 0, 16, 16}, 16, "a"},
+        {"the second image", {16, 0, 32, 16}, 16, "b"},
+        {"the left part of an image", {16, 0, 24, 16}, 16, "b"},
+        {"a part from inside an image", {8, 0, 24, 16}, 16, ""},
+        {"two images at once", {0, 0, 32, 16}, 16, ""},
+        {"an image beyond the glyphs", {32, 0, 48, 16}, 16, ""},
+        {"an empty part", {16, 0, 16, 16}, 16, ""},
+        {"left of the strip", {-16, 0, 0, 16}, 16, ""},
+        {"a strip without glyph width", {0, 0, 16, 16}, 0, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(zx::gdi::GlyphOfPart(c.glyphWidth, glyphs, c.source), c.glyph) << c.what;
+}
+
+TEST(ImageDraw, LoadBitmapGivesTheResourcesPixelsAndNothingForAnUnknownId) {
+    HBITMAP bitmap = LoadBitmapA(nullptr, reinterpret_cast<LPCSTR>(133));
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP info{};
+    ASSERT_EQ(GetObjectA(bitmap, sizeof info, &info), static_cast<int>(sizeof info));
+    EXPECT_EQ(info.bmWidth, 32);
+    EXPECT_EQ(info.bmHeight, 16);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0)) << "0x00RRGGBB read as a colour";
+    EXPECT_EQ(GetPixel(dc, 16 + 7, 7), RGB(0, 0, 0));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    SetLastError(0);
+    EXPECT_EQ(LoadBitmapA(nullptr, reinterpret_cast<LPCSTR>(134)), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
+    EXPECT_EQ(LoadBitmapA(nullptr, "IDB_CHECK_STATES"), nullptr) << "resources are known by number only";
 }
 
 }  // namespace
