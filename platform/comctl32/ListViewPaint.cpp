@@ -101,6 +101,10 @@ void ListView::PaintRow(HDC dc, const ListLayout& layout, int index, bool ownerD
     ItemRect(layout, index, LVIR_LABEL, label);
     COLORREF oldText = SetTextColor(dc, m_textColour);
     COLORREF oldBack = SetBkColor(dc, textBackground);
+    // The state image lies outside the selection bar: it keeps the row's own colours.
+    const UINT stateImage = (row.state & LVIS_STATEIMAGEMASK) >> 12;
+    if (stateImage != 0 && m_images[LVSIL_STATE])
+        ImageList_Draw(m_images[LVSIL_STATE], static_cast<int>(stateImage) - 1, dc, bounds.left, bounds.top, ILD_TRANSPARENT);
     if (selected) {
         // Without the focus a selection kept by LVS_SHOWSELALWAYS shows grey;
         // a drop target always shows as highlighted.
@@ -110,9 +114,6 @@ void ListView::PaintRow(HDC dc, const ListLayout& layout, int index, bool ownerD
         SetBkColor(dc, bar);
         SetTextColor(dc, strong ? GetSysColor(COLOR_HIGHLIGHTTEXT) : m_textColour);
     }
-    const UINT stateImage = (row.state & LVIS_STATEIMAGEMASK) >> 12;
-    if (stateImage != 0 && m_images[LVSIL_STATE])
-        ImageList_Draw(m_images[LVSIL_STATE], static_cast<int>(stateImage) - 1, dc, bounds.left, bounds.top, ILD_TRANSPARENT);
     if (m_images[LVSIL_SMALL]) {
         RECT icon{};
         ItemRect(layout, index, LVIR_ICON, icon);
