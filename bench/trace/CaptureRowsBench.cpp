@@ -5,6 +5,9 @@
 //
 //   BM_AppendBatch: one full batch (1249 records) from its first row to its
 //     last cell, and the rows a second that gives.
+//   BM_AppendBatchOnOwnThread: the same rows through the same list messages
+//     sent by the user-interface thread itself (plain calls): what the list
+//     view and the framework cost, without any handoff between threads.
 //   BM_SustainedCapture: the driver always has a full batch waiting; the
 //     worker's own 100-ms poll sets the ceiling (about 12,500 rows a second).
 //     Reports rows a second and the user-interface thread's processor use.
@@ -16,7 +19,10 @@
 
 #include "FakeZavexDevice.h"
 #include "app/CZavexGuiApp.h"
+#include "driver/DriverBuffers.h"
+#include "driver/ZavexIoctl.h"
 #include "trace/CZavexGuiView.h"
+#include "trace/TraceRows.h"
 
 CZavexGuiApp theApp;
 
@@ -54,6 +60,15 @@ void Pump()
         DispatchMessageA(&msg);
     } else {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+    }
+}
+
+void DispatchPending()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
     }
 }
 
@@ -114,6 +129,44 @@ void BM_AppendBatch(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()) * kFullBatch, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AppendBatch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The worker's list messages for one row, in its order.
+void AppendRowHere(CListCtrl& list, const TraceRow& row, int rowIndex)
+{
+    LVITEMA item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = rowIndex;
+    item.pszText = const_cast<LPSTR>(static_cast<LPCSTR>(row.cells[0]));
+    list.InsertItem(&item);
+    for (int column = 1; column < kTraceColumnCount; ++column)
+        list.SetItem(rowIndex, column, LVIF_TEXT, row.cells[column], 0, 0, 0, 0);
+    const int perPage = list.GetCountPerPage();
+    if (perPage != 0 && rowIndex % perPage == 0)
+        list.EnsureVisible(rowIndex, FALSE);
+}
+
+void BM_AppendBatchOnOwnThread(benchmark::State& state)
+{
+    Capture& capture = TheCapture();
+    CZavexGuiView& view = *capture.view;
+    std::vector<BYTE> batch(ZAVEX_EVENT_BATCH_SIZE);
+    EncodeEventBatch(FullBatch(), batch);
+    for (auto _ : state) {
+        view.OnTraceClear();
+        // The running worker finds no batch meanwhile and appends nothing.
+        const std::vector<TraceRow> rows =
+            BatchToRows(batch, 0, view.m_processNames, view.m_serviceAddresses, view.m_functionNames);
+        const double start = WallSeconds();
+        for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+            AppendRowHere(view.GetListCtrl(), rows[i], i);
+            DispatchPending(); // paints when a round is due, as while a capture streams
+        }
+        state.SetIterationTime(WallSeconds() - start);
+    }
+    state.counters["rows_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kFullBatch, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AppendBatchOnOwnThread)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_SustainedCapture(benchmark::State& state)
 {

@@ -38,6 +38,26 @@ std::shared_ptr<T> LookupHandleAs(HANDLE handle)
 using Clock = std::chrono::steady_clock;
 std::optional<Clock::time_point> DeadlineAfter(DWORD milliseconds);
 
+// One pause of a spin loop (`iteration` counts from 0). After the first
+// microseconds it gives the processor away now and then: the thread being
+// waited for may be the one this thread preempted when its wake made it
+// runnable on this processor, and it can only run once this one yields.
+void SpinPause(unsigned iteration);
+
+// A mutex for short critical sections that two busy threads keep taking
+// (a sender and the queue's owner): it retries for a few microseconds
+// before it blocks. A plain mutex that finds the lock taken sleeps in the
+// kernel, and that sleep and its wake cost as much as a sleeping handoff.
+class SpinThenBlockMutex {
+public:
+    void lock();
+    bool try_lock() { return m_mutex.try_lock(); }
+    void unlock() { m_mutex.unlock(); }
+
+private:
+    std::mutex m_mutex;
+};
+
 // One sleeping thread. It spins briefly before it sleeps: a cross-thread
 // handoff that sleeps and wakes costs tens of microseconds on these
 // machines, one that finds the flag already set while spinning costs well
@@ -52,6 +72,7 @@ public:
 private:
     std::atomic<bool> m_woken{false};
     std::atomic<bool> m_sleeping{false};
+    std::atomic<int> m_wakerProcessor{-1}; // of the last wake of a sleeping waiter
     std::mutex m_mutex;
     std::condition_variable m_cv;
 };
@@ -68,7 +89,7 @@ protected:
     std::mutex m_stateMutex;
 
 private:
-    std::mutex m_waitersMutex;
+    SpinThenBlockMutex m_waitersMutex;
     std::vector<Waiter*> m_waiters;
 };
 

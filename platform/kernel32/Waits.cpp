@@ -1,3 +1,5 @@
+#include <sched.h>
+
 #include <algorithm>
 #include <thread>
 
@@ -11,16 +13,60 @@ namespace {
 // another core, short enough that an idle wait costs nothing noticeable.
 constexpr auto kSpinTime = std::chrono::microseconds(40);
 
-inline void CpuRelax()
+// Critical sections under a SpinThenBlockMutex last about a microsecond;
+// a holder that has not let go after this was preempted.
+constexpr auto kLockSpinTime = std::chrono::microseconds(10);
+
+// Pure pausing for about the first couple of microseconds, the time a
+// reply from a thread running on another processor takes; a yield every so
+// often after that.
+constexpr unsigned kPausesBeforeYielding = 128;
+constexpr unsigned kPausesBetweenYields = 32;
+
+// A thread woken from a real sleep is often put on its waker's processor,
+// even with others idle (these virtual machines do that), and then the two
+// take turns on one processor for every handoff that follows: each one
+// costs a switch instead of a look at a flag. The woken thread moves to
+// another of its allowed processors once, and keeps its affinity.
+void LeaveProcessor(int processor)
 {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2 ||
+        !CPU_ISSET(processor, &allowed))
+        return;
+    cpu_set_t others = allowed;
+    CPU_CLR(processor, &others);
+    if (sched_setaffinity(0, sizeof others, &others) == 0)
+        sched_setaffinity(0, sizeof allowed, &allowed);
 }
 
 } // namespace
+
+void SpinPause(unsigned iteration)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (iteration < kPausesBeforeYielding || iteration % kPausesBetweenYields != 0) {
+        __builtin_ia32_pause();
+        return;
+    }
+#endif
+    std::this_thread::yield();
+}
+
+void SpinThenBlockMutex::lock()
+{
+    if (m_mutex.try_lock())
+        return;
+    const auto spinEnd = Clock::now() + kLockSpinTime;
+    for (unsigned i = 0;; ++i) {
+        SpinPause(i);
+        if (m_mutex.try_lock())
+            return;
+        if ((i & 15) == 0 && Clock::now() >= spinEnd)
+            break;
+    }
+    m_mutex.lock();
+}
 
 std::optional<Clock::time_point> DeadlineAfter(DWORD milliseconds)
 {
@@ -34,6 +80,7 @@ void Waiter::wake()
     m_woken.store(true);
     if (m_sleeping.load()) {
         std::lock_guard lock(m_mutex);
+        m_wakerProcessor.store(sched_getcpu(), std::memory_order_relaxed);
         m_cv.notify_one();
     }
 }
@@ -43,12 +90,14 @@ bool Waiter::sleep(std::optional<Clock::time_point> deadline)
     auto spinEnd = Clock::now() + kSpinTime;
     if (deadline)
         spinEnd = std::min(spinEnd, *deadline);
-    for (int i = 0;; ++i) {
-        if (m_woken.exchange(false))
+    for (unsigned i = 0;; ++i) {
+        // Look before the exchange: a write per look would pull the line
+        // away from the waker every time.
+        if (m_woken.load(std::memory_order_relaxed) && m_woken.exchange(false))
             return true;
         if ((i & 63) == 63 && Clock::now() >= spinEnd)
             break;
-        CpuRelax();
+        SpinPause(i);
     }
     std::unique_lock lock(m_mutex);
     m_sleeping.store(true);
@@ -61,6 +110,10 @@ bool Waiter::sleep(std::optional<Clock::time_point> deadline)
     }
     m_sleeping.store(false);
     m_woken.store(false);
+    const int waker = m_wakerProcessor.exchange(-1, std::memory_order_relaxed);
+    lock.unlock();
+    if (woken && waker >= 0 && waker == sched_getcpu())
+        LeaveProcessor(waker);
     return woken;
 }
 

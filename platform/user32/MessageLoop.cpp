@@ -55,7 +55,7 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT r
 BOOL WaitMessage()
 {
     ThreadQueue& queue = CurrentQueue();
-    while (!queue.serveSentMessages() && !HasMessage(queue, QS_ALLEVENTS))
+    while (!queue.serveSentStream() && !HasMessage(queue, QS_ALLEVENTS))
         WaitForChange(queue);
     return TRUE;
 }
@@ -114,12 +114,17 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll
     for (;;) {
         // Messages sent by other threads are served whatever the mask: the
         // senders are waiting for this thread.
-        bool served = queue.serveSentMessages();
+        bool served = queue.serveSentStream();
         for (DWORD i = 0; i < count; ++i)
             if (objects[i]->tryAcquire())
                 return WAIT_OBJECT_0 + i;
         if ((served && (wakeMask & QS_SENDMESSAGE)) || HasMessage(queue, wakeMask))
             return WAIT_OBJECT_0 + count;
+        // As in WaitForChange: the next of a stream of sends is caught
+        // spinning, without the sleep and the wake that cost it tens of
+        // microseconds. A poll (no time to wait) does not spin.
+        if (milliseconds != 0 && queue.spinForActivity() && queue.tryAcquire())
+            continue;
         auto wake = deadline;
         if (wakeMask & (QS_TIMER | QS_PAINT))
             if (auto next = NextWake(queue); next && (!wake || *next < *wake))

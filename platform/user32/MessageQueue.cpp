@@ -12,24 +12,26 @@ namespace {
 // after that the waiter sleeps.
 constexpr auto kHandoffSpin = std::chrono::microseconds(50);
 
-inline void CpuRelax()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
+// A sender in a stream sends its next message within a few microseconds
+// of its reply; a longer gap means it is doing something else.
+constexpr auto kStreamGap = std::chrono::microseconds(20);
+// How long a stream of sends may hold the owner before posted messages,
+// input and paint get their turn (a paint round opens every 16 ms).
+constexpr auto kStreamTurn = std::chrono::milliseconds(2);
 
 } // namespace
 
-bool SpinUntil(const std::function<bool()>& ready)
+bool SpinUntil(const std::function<bool()>& ready) { return SpinUntil(ready, kHandoffSpin); }
+
+bool SpinUntil(const std::function<bool()>& ready, std::chrono::nanoseconds spinTime)
 {
-    auto end = Clock::now() + kHandoffSpin;
+    auto end = Clock::now() + spinTime;
     for (unsigned i = 0;; ++i) {
         if (ready())
             return true;
         if ((i & 63) == 63 && Clock::now() >= end)
             return false;
-        CpuRelax();
+        zx::kernel::SpinPause(i);
     }
 }
 
@@ -82,6 +84,16 @@ bool ThreadQueue::serveSentMessages()
         --sendDepth;
         message->complete(result);
     }
+}
+
+bool ThreadQueue::serveSentStream()
+{
+    if (!serveSentMessages())
+        return false;
+    const auto turnEnd = Clock::now() + kStreamTurn;
+    while (Clock::now() < turnEnd && SpinUntil([this] { return sentWaiting(); }, kStreamGap))
+        serveSentMessages();
+    return true;
 }
 
 void ThreadQueue::abandonSentTo(HWND window)

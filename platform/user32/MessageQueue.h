@@ -94,6 +94,12 @@ public:
     // Serves every message waiting in `sent`, on the owner thread. Returns
     // whether any was served.
     bool serveSentMessages();
+    // The same, then, when something was served, keeps serving the sender's
+    // next messages as they come (a capture sends seven a row) for up to a
+    // couple of milliseconds, so a stream of sends does not go round the
+    // whole retrieval for each one. For retrieval and message waits; a
+    // sender waiting for its own reply uses serveSentMessages.
+    bool serveSentStream();
     // Completes with 0 the waiting messages for a window being destroyed.
     void abandonSentTo(HWND window);
     bool hasSent();
@@ -111,7 +117,7 @@ public:
     bool alive();
 
     const DWORD threadId;
-    std::mutex mutex; // guards everything below
+    zx::kernel::SpinThenBlockMutex mutex; // guards everything below
     std::deque<std::shared_ptr<SentMessage>> sent;
     std::deque<MSG> posted;
     std::deque<InputMessage> input;
@@ -141,6 +147,7 @@ private:
 // Spins, with a pause between looks, until `ready` holds (true) or the spin
 // time of a handoff is over (false).
 bool SpinUntil(const std::function<bool()>& ready);
+bool SpinUntil(const std::function<bool()>& ready, std::chrono::nanoseconds spinTime);
 
 // The calling thread's id, asked of the system once per thread.
 DWORD CurrentThreadId();

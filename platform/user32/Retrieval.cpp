@@ -65,13 +65,14 @@ bool RetrievePaint(ThreadQueue& q, MSG* out, const Filter& f, const std::unorder
     if (!q.maybePaint.load() && !q.paintRoundOpen)
         return false;
     auto now = Clock::now();
+    // The round's state is the owner's own: a round not due yet is known
+    // without the manager's lock, which senders are waiting to take.
+    if (!q.paintRoundOpen && now < q.nextPaint)
+        return false;
     auto lock = Lock();
     auto& m = Manager();
-    if (!q.paintRoundOpen) {
-        if (now < q.nextPaint)
-            return false;
+    if (!q.paintRoundOpen)
         q.paintRoundLimit = m.invalidationSequence;
-    }
     Window* first = nullptr;
     for (auto& [handle, w] : m.windows)
         if (PaintEligible(*w, q.threadId) && w->invalidSince <= q.paintRoundLimit &&
@@ -122,7 +123,7 @@ KeyState& ThreadKeyState()
 bool RetrieveMessage(ThreadQueue& q, MSG* out, const Filter& f, bool remove)
 {
     for (;;) {
-        q.serveSentMessages();
+        q.serveSentStream();
         auto admitted = AdmittedWindows(f.window);
         bool handledInternal = false;
         {
@@ -197,13 +198,11 @@ bool HasMessage(ThreadQueue& q, UINT kinds)
                 if (t.due <= now)
                     return true;
     }
-    if ((kinds & QS_PAINT) && q.maybePaint.load()) {
-        auto now = Clock::now();
+    if ((kinds & QS_PAINT) && q.maybePaint.load() && (q.paintRoundOpen || Clock::now() >= q.nextPaint)) {
         auto lock = Lock();
-        if (q.paintRoundOpen || now >= q.nextPaint)
-            for (auto& [handle, w] : Manager().windows)
-                if (PaintEligible(*w, q.threadId))
-                    return true;
+        for (auto& [handle, w] : Manager().windows)
+            if (PaintEligible(*w, q.threadId))
+                return true;
     }
     return false;
 }

@@ -13,7 +13,7 @@ WindowManager& Manager()
     return *manager;
 }
 
-std::unique_lock<std::mutex> Lock() { return std::unique_lock(Manager().mutex); }
+ManagerLock Lock() { return ManagerLock(Manager().mutex); }
 
 Window* Find(HWND window)
 {

@@ -46,7 +46,9 @@ struct Window {
 };
 
 struct WindowManager {
-    std::mutex mutex;
+    // Taken by senders on every cross-thread send and by the owner as it
+    // serves and paints: it spins before it blocks.
+    zx::kernel::SpinThenBlockMutex mutex;
     std::unordered_map<std::string, std::shared_ptr<WindowClass>> classes; // by lower-case name
     WORD nextAtom = 0xC000;
     std::unordered_map<HWND, std::unique_ptr<Window>> windows;
@@ -64,7 +66,8 @@ struct WindowManager {
 };
 
 WindowManager& Manager();
-std::unique_lock<std::mutex> Lock();
+using ManagerLock = std::unique_lock<zx::kernel::SpinThenBlockMutex>;
+ManagerLock Lock();
 
 // With the lock held:
 Window* Find(HWND window);
