@@ -80,6 +80,40 @@ TEST_F(SendMessageTest, StreamOfSendsIsServedInOrderByGetMessage)
         ASSERT_EQ(seen[static_cast<std::size_t>(i)], static_cast<WPARAM>(i));
 }
 
+TEST_F(SendMessageTest, SenderThatNeverPausesLeavesTheOwnerItsPostedMessagesAndPaint)
+{
+    // The owner keeps serving a stream of sends in place; a sender that
+    // sends again the moment it has its reply must still not hold it there.
+    m_window = RecordingClass::Get().Create();
+    RecordingClass::Get().OnMessage(kAsk, [](HWND, WPARAM, LPARAM) { return LRESULT{1}; });
+    std::atomic<bool> stop{false};
+    std::atomic<int> replies{0};
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        while (!stop)
+            replies += static_cast<int>(SendMessageA(m_window, kAsk, 0, 0));
+        finished = true;
+    });
+    while (replies == 0)
+        WaitMessage();
+    constexpr UINT kPosted = WM_USER + 3;
+    PostMessageA(m_window, kPosted, 0, 0);
+    InvalidateRect(m_window, nullptr, TRUE);
+    bool posted = false, painted = false;
+    MSG msg;
+    while (!(posted && painted) && GetMessageA(&msg, nullptr, 0, 0)) {
+        posted = posted || msg.message == kPosted;
+        painted = painted || msg.message == WM_PAINT;
+        DispatchMessageA(&msg);
+    }
+    stop = true;
+    while (!finished) // its last send waits for this thread
+        PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
+    worker.join();
+    EXPECT_TRUE(posted);
+    EXPECT_TRUE(painted);
+}
+
 TEST_F(SendMessageTest, BlockedSenderIsReleasedWithZeroWhenTheWindowIsDestroyed)
 {
     m_window = RecordingClass::Get().Create();
