@@ -38,11 +38,19 @@ std::shared_ptr<T> LookupHandleAs(HANDLE handle)
 using Clock = std::chrono::steady_clock;
 std::optional<Clock::time_point> DeadlineAfter(DWORD milliseconds);
 
-// One pause of a spin loop (`iteration` counts from 0). After the first
-// microseconds it gives the processor away now and then: the thread being
-// waited for may be the one this thread preempted when its wake made it
-// runnable on this processor, and it can only run once this one yields.
-void SpinPause(unsigned iteration);
+// One pause of a spin loop.
+void CpuRelax();
+
+// The processor the calling thread is running on, -1 when unknown.
+int CurrentProcessor();
+
+// Moves the calling thread off `processor` to another one it may run on,
+// keeping its affinity. Two threads handing work to each other often end
+// up on one processor (a wake tends to put the woken thread on its waker's
+// processor, even with others idle, on these virtual machines); then every
+// handoff costs a switch instead of a look at a flag, and a spin waits for
+// a thread that cannot run until it stops.
+void LeaveProcessor(int processor);
 
 // A mutex for short critical sections that two busy threads keep taking
 // (a sender and the queue's owner): it retries for a few microseconds

@@ -17,21 +17,23 @@ constexpr auto kSpinTime = std::chrono::microseconds(40);
 // a holder that has not let go after this was preempted.
 constexpr auto kLockSpinTime = std::chrono::microseconds(10);
 
-// Pure pausing for about the first couple of microseconds, the time a
-// reply from a thread running on another processor takes; a yield every so
-// often after that.
-constexpr unsigned kPausesBeforeYielding = 128;
-constexpr unsigned kPausesBetweenYields = 32;
+} // namespace
 
-// A thread woken from a real sleep is often put on its waker's processor,
-// even with others idle (these virtual machines do that), and then the two
-// take turns on one processor for every handoff that follows: each one
-// costs a switch instead of a look at a flag. The woken thread moves to
-// another of its allowed processors once, and keeps its affinity.
+void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+int CurrentProcessor() { return sched_getcpu(); }
+
 void LeaveProcessor(int processor)
 {
     cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2 ||
+    if (processor < 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2 ||
         !CPU_ISSET(processor, &allowed))
         return;
     cpu_set_t others = allowed;
@@ -40,26 +42,13 @@ void LeaveProcessor(int processor)
         sched_setaffinity(0, sizeof allowed, &allowed);
 }
 
-} // namespace
-
-void SpinPause(unsigned iteration)
-{
-#if defined(__x86_64__) || defined(__i386__)
-    if (iteration < kPausesBeforeYielding || iteration % kPausesBetweenYields != 0) {
-        __builtin_ia32_pause();
-        return;
-    }
-#endif
-    std::this_thread::yield();
-}
-
 void SpinThenBlockMutex::lock()
 {
     if (m_mutex.try_lock())
         return;
     const auto spinEnd = Clock::now() + kLockSpinTime;
     for (unsigned i = 0;; ++i) {
-        SpinPause(i);
+        CpuRelax();
         if (m_mutex.try_lock())
             return;
         if ((i & 15) == 0 && Clock::now() >= spinEnd)
@@ -80,7 +69,7 @@ void Waiter::wake()
     m_woken.store(true);
     if (m_sleeping.load()) {
         std::lock_guard lock(m_mutex);
-        m_wakerProcessor.store(sched_getcpu(), std::memory_order_relaxed);
+        m_wakerProcessor.store(CurrentProcessor(), std::memory_order_relaxed);
         m_cv.notify_one();
     }
 }
@@ -97,7 +86,7 @@ bool Waiter::sleep(std::optional<Clock::time_point> deadline)
             return true;
         if ((i & 63) == 63 && Clock::now() >= spinEnd)
             break;
-        SpinPause(i);
+        CpuRelax();
     }
     std::unique_lock lock(m_mutex);
     m_sleeping.store(true);
@@ -112,7 +101,8 @@ bool Waiter::sleep(std::optional<Clock::time_point> deadline)
     m_woken.store(false);
     const int waker = m_wakerProcessor.exchange(-1, std::memory_order_relaxed);
     lock.unlock();
-    if (woken && waker >= 0 && waker == sched_getcpu())
+    // Woken onto the waker's processor: the two would take turns on it.
+    if (woken && waker >= 0 && waker == CurrentProcessor())
         LeaveProcessor(waker);
     return woken;
 }

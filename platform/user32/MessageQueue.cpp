@@ -12,6 +12,10 @@ namespace {
 // after that the waiter sleeps.
 constexpr auto kHandoffSpin = std::chrono::microseconds(50);
 
+// A reply or a next send from a partner running on another processor
+// comes within this; later, the partner may be waiting for this processor.
+constexpr auto kPartnerLate = std::chrono::microseconds(5);
+
 // A sender in a stream sends its next message within a few microseconds
 // of its reply; a longer gap means it is doing something else.
 constexpr auto kStreamGap = std::chrono::microseconds(20);
@@ -23,20 +27,34 @@ constexpr auto kStreamTurn = std::chrono::milliseconds(2);
 
 bool SpinUntil(const std::function<bool()>& ready) { return SpinUntil(ready, kHandoffSpin); }
 
-bool SpinUntil(const std::function<bool()>& ready, std::chrono::nanoseconds spinTime)
+bool SpinUntil(const std::function<bool()>& ready, std::chrono::nanoseconds spinTime,
+               const std::atomic<int>* partnerProcessor)
 {
-    auto end = Clock::now() + spinTime;
+    const auto start = Clock::now();
+    const auto end = start + spinTime;
+    bool moved = false;
     for (unsigned i = 0;; ++i) {
         if (ready())
             return true;
-        if ((i & 63) == 63 && Clock::now() >= end)
-            return false;
-        zx::kernel::SpinPause(i);
+        if ((i & 63) == 63) {
+            const auto now = Clock::now();
+            if (now >= end)
+                return false;
+            if (partnerProcessor && !moved && now - start >= kPartnerLate) {
+                const int processor = zx::kernel::CurrentProcessor();
+                if (processor >= 0 && partnerProcessor->load(std::memory_order_relaxed) == processor) {
+                    zx::kernel::LeaveProcessor(processor);
+                    moved = true;
+                }
+            }
+        }
+        zx::kernel::CpuRelax();
     }
 }
 
 bool ThreadQueue::spinForActivity()
 {
+    ownerProcessor.store(zx::kernel::CurrentProcessor(), std::memory_order_relaxed);
     return SpinUntil([this] { return m_activity.load(std::memory_order_acquire); });
 }
 
@@ -47,6 +65,7 @@ bool ThreadQueue::enqueueSent(const std::shared_ptr<SentMessage>& message)
         if (!m_alive)
             return false;
         sent.push_back(message);
+        senderProcessor.store(zx::kernel::CurrentProcessor(), std::memory_order_relaxed);
         m_sentWaiting.store(true, std::memory_order_release);
     }
     notify();
@@ -61,6 +80,8 @@ bool ThreadQueue::hasSent()
 
 bool ThreadQueue::serveSentMessages()
 {
+    if (sentWaiting())
+        ownerProcessor.store(zx::kernel::CurrentProcessor(), std::memory_order_relaxed);
     bool served = false;
     for (;;) {
         std::shared_ptr<SentMessage> message;
@@ -91,7 +112,7 @@ bool ThreadQueue::serveSentStream()
     if (!serveSentMessages())
         return false;
     const auto turnEnd = Clock::now() + kStreamTurn;
-    while (Clock::now() < turnEnd && SpinUntil([this] { return sentWaiting(); }, kStreamGap))
+    while (Clock::now() < turnEnd && SpinUntil([this] { return sentWaiting(); }, kStreamGap, &senderProcessor))
         serveSentMessages();
     return true;
 }

@@ -117,6 +117,9 @@ public:
     bool alive();
 
     const DWORD threadId;
+    // Where the owner and the latest sender last ran, for SpinUntil.
+    std::atomic<int> ownerProcessor{-1};
+    std::atomic<int> senderProcessor{-1};
     zx::kernel::SpinThenBlockMutex mutex; // guards everything below
     std::deque<std::shared_ptr<SentMessage>> sent;
     std::deque<MSG> posted;
@@ -145,9 +148,13 @@ private:
 };
 
 // Spins, with a pause between looks, until `ready` holds (true) or the spin
-// time of a handoff is over (false).
+// time of a handoff is over (false). `partnerProcessor`, when given, is
+// where the thread that will make `ready` true last ran: a spinner that
+// finds itself on that very processor, the partner not running, moves away
+// instead of waiting for a thread that cannot run while it spins.
 bool SpinUntil(const std::function<bool()>& ready);
-bool SpinUntil(const std::function<bool()>& ready, std::chrono::nanoseconds spinTime);
+bool SpinUntil(const std::function<bool()>& ready, std::chrono::nanoseconds spinTime,
+               const std::atomic<int>* partnerProcessor = nullptr);
 
 // The calling thread's id, asked of the system once per thread.
 DWORD CurrentThreadId();

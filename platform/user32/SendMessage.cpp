@@ -8,12 +8,16 @@ using namespace zx::user32;
 
 namespace {
 
+// As long as a reply from a pumping thread takes, with some to spare.
+constexpr auto kReplySpin = std::chrono::microseconds(50);
+
 // A message for another thread's window is queued while the window is
 // known to exist (under the manager's lock): a window removed afterwards
 // abandons it, and a window removed before is never queued for.
 struct Target {
     WNDPROC proc = nullptr;
     std::shared_ptr<SentMessage> queued;
+    std::shared_ptr<ThreadQueue> owner; // with `queued`
     bool exists = false;
 };
 
@@ -30,17 +34,20 @@ Target Resolve(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return t;
     }
     auto sent = std::make_shared<SentMessage>(window, message, wParam, lParam);
-    if (w->queue->enqueueSent(sent)) // false: its thread has ended
+    if (w->queue->enqueueSent(sent)) { // false: its thread has ended
         t.queued = std::move(sent);
+        t.owner = w->queue;
+    }
     return t;
 }
 
-LRESULT WaitForReply(const std::shared_ptr<SentMessage>& sent)
+LRESULT WaitForReply(const std::shared_ptr<SentMessage>& sent, const ThreadQueue& owner)
 {
     ThreadQueue& own = CurrentQueue();
     // Spin first: the reply to a message sent to a pumping thread comes
     // within microseconds. Sends to this thread are served meanwhile.
-    while (SpinUntil([&] { return sent->done() || own.sentWaiting(); }) && !sent->done())
+    while (SpinUntil([&] { return sent->done() || own.sentWaiting(); }, kReplySpin, &owner.ownerProcessor) &&
+           !sent->done())
         own.serveSentMessages();
     zx::kernel::Waitable* objects[] = {sent.get(), &own};
     sent->senderMaySleep();
@@ -68,7 +75,7 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     }
     if (target.proc)
         return target.proc(window, message, wParam, lParam);
-    return target.queued ? WaitForReply(target.queued) : 0;
+    return target.queued ? WaitForReply(target.queued, *target.owner) : 0;
 }
 
 BOOL InSendMessage() { return CurrentQueue().sendDepth > 0 ? TRUE : FALSE; }
