@@ -80,7 +80,6 @@ public:
 private:
     std::atomic<bool> m_woken{false};
     std::atomic<bool> m_sleeping{false};
-    std::atomic<int> m_wakerProcessor{-1}; // of the last wake of a sleeping waiter
     std::mutex m_mutex;
     std::condition_variable m_cv;
 };

@@ -69,7 +69,6 @@ void Waiter::wake()
     m_woken.store(true);
     if (m_sleeping.load()) {
         std::lock_guard lock(m_mutex);
-        m_wakerProcessor.store(CurrentProcessor(), std::memory_order_relaxed);
         m_cv.notify_one();
     }
 }
@@ -99,11 +98,6 @@ bool Waiter::sleep(std::optional<Clock::time_point> deadline)
     }
     m_sleeping.store(false);
     m_woken.store(false);
-    const int waker = m_wakerProcessor.exchange(-1, std::memory_order_relaxed);
-    lock.unlock();
-    // Woken onto the waker's processor: the two would take turns on it.
-    if (woken && waker >= 0 && waker == CurrentProcessor())
-        LeaveProcessor(waker);
     return woken;
 }
 

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
-#include <sched.h>
 
 #include <atomic>
-#include <chrono>
-#include <thread>
 
 #include "platform/kernel32/kernel32.h"
 
@@ -82,53 +79,6 @@ TEST(Wait, AnyOfSeveralReportsItsIndex)
     EXPECT_EQ(WaitForMultipleObjects(3, events, FALSE, 0), WAIT_TIMEOUT);
     for (HANDLE event : events)
         CloseHandle(event);
-}
-
-TEST(Wait, AWokenThreadKeepsItsProcessorAffinity)
-{
-    // A thread woken on its waker's processor moves away from it; what it
-    // may run on must stay as it was. The waker is held to one of the two
-    // processors the waiting thread may use, where wakes tend to land.
-    cpu_set_t original;
-    ASSERT_EQ(sched_getaffinity(0, sizeof original, &original), 0);
-    std::vector<int> usable;
-    for (int cpu = 0; cpu < CPU_SETSIZE && usable.size() < 2; ++cpu)
-        if (CPU_ISSET(cpu, &original))
-            usable.push_back(cpu);
-    if (usable.size() < 2)
-        GTEST_SKIP() << "needs two processors";
-    cpu_set_t two;
-    CPU_ZERO(&two);
-    CPU_SET(usable[0], &two);
-    CPU_SET(usable[1], &two);
-    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
-
-    constexpr int kWakes = 20;
-    HANDLE event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    std::atomic<int> waits{0};
-    std::thread waker([&] {
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(usable[0], &one);
-        sched_setaffinity(0, sizeof one, &one);
-        for (int i = 1; i <= kWakes; ++i) {
-            while (waits < i) // one set per wait: an auto-reset event keeps only one
-                std::this_thread::yield();
-            // Long enough that the waiting side has stopped spinning and sleeps.
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            SetEvent(event);
-        }
-    });
-    for (int i = 0; i < kWakes; ++i) {
-        ++waits;
-        EXPECT_EQ(WaitForSingleObject(event, INFINITE), WAIT_OBJECT_0);
-        cpu_set_t now;
-        EXPECT_EQ(sched_getaffinity(0, sizeof now, &now), 0);
-        EXPECT_TRUE(CPU_EQUAL(&now, &two)) << "after wake " << i;
-    }
-    waker.join();
-    CloseHandle(event);
-    sched_setaffinity(0, sizeof original, &original);
 }
 
 } // namespace

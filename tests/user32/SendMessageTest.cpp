@@ -2,6 +2,7 @@
 // owner thread inside its message retrieval, and is released with 0 when
 // the window or its thread goes away.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <thread>
@@ -112,6 +113,49 @@ TEST_F(SendMessageTest, SenderThatNeverPausesLeavesTheOwnerItsPostedMessagesAndP
     worker.join();
     EXPECT_TRUE(posted);
     EXPECT_TRUE(painted);
+}
+
+TEST_F(SendMessageTest, SenderThatMovesOffItsOwnersProcessorKeepsItsAffinity)
+{
+    // Both threads start on one processor: the sender, spinning for a reply
+    // that cannot come while it runs there, moves to the other processor
+    // it may use. What it may run on must stay as it was.
+    cpu_set_t original;
+    ASSERT_EQ(sched_getaffinity(0, sizeof original, &original), 0);
+    std::vector<int> usable;
+    for (int cpu = 0; cpu < CPU_SETSIZE && usable.size() < 2; ++cpu)
+        if (CPU_ISSET(cpu, &original))
+            usable.push_back(cpu);
+    if (usable.size() < 2)
+        GTEST_SKIP() << "needs two processors";
+    cpu_set_t first, both;
+    CPU_ZERO(&first);
+    CPU_SET(usable[0], &first);
+    both = first;
+    CPU_SET(usable[1], &both);
+    ASSERT_EQ(sched_setaffinity(0, sizeof first, &first), 0);
+
+    m_window = RecordingClass::Get().Create();
+    RecordingClass::Get().OnMessage(kAsk, [](HWND, WPARAM, LPARAM) { return LRESULT{1}; });
+    constexpr int kSends = 200;
+    std::atomic<int> kept{0};
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        sched_setaffinity(0, sizeof first, &first); // starts where the owner runs
+        sched_setaffinity(0, sizeof both, &both);
+        for (int i = 0; i < kSends; ++i) {
+            SendMessageA(m_window, kAsk, 0, 0);
+            cpu_set_t now;
+            if (sched_getaffinity(0, sizeof now, &now) == 0 && CPU_EQUAL(&now, &both))
+                ++kept;
+        }
+        finished = true;
+    });
+    while (!finished)
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_SENDMESSAGE);
+    worker.join();
+    sched_setaffinity(0, sizeof original, &original);
+    EXPECT_EQ(kept.load(), kSends);
 }
 
 TEST_F(SendMessageTest, BlockedSenderIsReleasedWithZeroWhenTheWindowIsDestroyed)
