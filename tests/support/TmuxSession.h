@@ -24,16 +24,30 @@ public:
     // Runs the shell script (single quotes not allowed in it) in a new session.
     void start(const std::string& script, int columns = 80, int rows = 24)
     {
-        run("new-session -d -s main -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " \"sh -c '" +
-            script + "'\"");
         m_started = true;
+        // A server that is still going away after a stop refuses the new
+        // session; try again until it stands.
+        for (int attempt = 0; attempt < 40 && !hasSession(); ++attempt) {
+            if (attempt > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            run("new-session -d -s main -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+                " \"sh -c '" + script + "'\"");
+        }
+    }
+
+    bool hasSession() const
+    {
+        return std::system(("tmux -L " + m_socket + " -f /dev/null has-session -t main 2>/dev/null").c_str()) == 0;
     }
 
     // Ends the server and whatever runs in it.
     void stop()
     {
-        if (m_started)
+        if (m_started) {
             run("kill-server");
+            for (int i = 0; i < 40 && hasSession(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
         m_started = false;
     }
 
