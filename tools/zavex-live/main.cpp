@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -30,6 +32,18 @@ CString ProcessName(DWORD pid)
     std::string name;
     std::getline(comm, name);
     return CString(name.c_str());
+}
+
+// A process id the driver can watch (1 to 65535), or 0.
+DWORD ParseProcessId(const std::string& text)
+{
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value == 0 || value > 0xFFFF) {
+        std::fprintf(stderr, "zavex-live: ignoring '%s': not a process id of 1 to 65535\n", text.c_str());
+        return 0;
+    }
+    return static_cast<DWORD>(value);
 }
 
 // A shell loop that makes a handful of calls every 50 ms.
@@ -102,7 +116,8 @@ protected:
     {
         std::vector<DWORD> pids;
         for (std::size_t i = 1; i < GetArguments().size(); ++i)
-            pids.push_back(static_cast<DWORD>(std::stoul(GetArguments()[i])));
+            if (DWORD pid = ParseProcessId(GetArguments()[i]))
+                pids.push_back(pid);
         if (pids.empty()) {
             m_workload = StartWorkload();
             pids.push_back(static_cast<DWORD>(m_workload));
