@@ -38,6 +38,12 @@ std::shared_ptr<ServiceObject> LookupService(SC_HANDLE handle)
     return kernel::LookupHandleAs<ServiceObject>(FromScHandle(handle));
 }
 
+// The lock's own failure, or the service's record read under it.
+DWORD LoadLocked(const DatabaseLock& lock, std::string_view name, ServiceRecord& record)
+{
+    return lock.error() ? lock.error() : LoadService(lock, name, record);
+}
+
 SC_HANDLE FailHandle(DWORD code)
 {
     SetLastError(code);
@@ -139,10 +145,8 @@ SC_HANDLE OpenServiceA(SC_HANDLE manager, LPCSTR serviceName, DWORD /*desiredAcc
     if (!serviceName)
         return FailHandle(ERROR_INVALID_NAME);
     DatabaseLock lock;
-    if (lock.error())
-        return FailHandle(lock.error());
     ServiceRecord record;
-    if (DWORD error = LoadService(lock, serviceName, record))
+    if (DWORD error = LoadLocked(lock, serviceName, record))
         return FailHandle(error);
     return ToScHandle(zx::kernel::InsertHandle(std::make_shared<ServiceObject>(record.name)));
 }
@@ -155,10 +159,8 @@ BOOL StartServiceA(SC_HANDLE service, DWORD /*argumentCount*/, LPCSTR* /*argumen
     // The lock is held for the whole start, so two starters never run two
     // daemons for one service.
     DatabaseLock lock;
-    if (lock.error())
-        return Fail(lock.error());
     ServiceRecord record;
-    if (DWORD error = LoadService(lock, object->name, record))
+    if (DWORD error = LoadLocked(lock, object->name, record))
         return Fail(error);
     if (record.deletePending)
         return Fail(ERROR_SERVICE_MARKED_FOR_DELETE);
@@ -197,10 +199,8 @@ BOOL ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS status)
     if (control != SERVICE_CONTROL_STOP && control != SERVICE_CONTROL_INTERROGATE)
         return Fail(ERROR_INVALID_SERVICE_CONTROL);
     DatabaseLock lock;
-    if (lock.error())
-        return Fail(lock.error());
     ServiceRecord record;
-    if (DWORD error = LoadService(lock, object->name, record))
+    if (DWORD error = LoadLocked(lock, object->name, record))
         return Fail(error);
     if (record.pid == 0) {
         FillStatus(record, status);
@@ -233,10 +233,8 @@ BOOL QueryServiceStatus(SC_HANDLE service, LPSERVICE_STATUS status)
     if (!status)
         return Fail(ERROR_INVALID_PARAMETER);
     DatabaseLock lock;
-    if (lock.error())
-        return Fail(lock.error());
     ServiceRecord record;
-    if (DWORD error = LoadService(lock, object->name, record))
+    if (DWORD error = LoadLocked(lock, object->name, record))
         return Fail(error);
     FillStatus(record, status);
     return TRUE;
@@ -248,10 +246,8 @@ BOOL DeleteService(SC_HANDLE service)
     if (!object)
         return Fail(ERROR_INVALID_HANDLE);
     DatabaseLock lock;
-    if (lock.error())
-        return Fail(lock.error());
     ServiceRecord record;
-    if (DWORD error = LoadService(lock, object->name, record))
+    if (DWORD error = LoadLocked(lock, object->name, record))
         return Fail(error);
     if (record.deletePending)
         return Fail(ERROR_SERVICE_MARKED_FOR_DELETE);
