@@ -7,24 +7,12 @@
 
 #include "platform/imagehlp/imagehlp.h"
 #include "platform/kernel32/kernel32.h"
+#include "tests/imagehlp/KallsymsAddress.h"
 #include "tests/imagehlp/ScopedSymbolPath.h"
 
 namespace {
 
-// The kernel's own address of a symbol, or 0.
-unsigned long long KallsymsAddress(const std::string& wanted)
-{
-    std::ifstream in("/proc/kallsyms");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        unsigned long long address = 0;
-        std::string type, name;
-        if (fields >> std::hex >> address >> type >> name && name == wanted)
-            return address;
-    }
-    return 0;
-}
+using zx::testing::KallsymsAddress;
 
 TEST(RunningKernelTest, KernelImageNamesASystemCallEntry)
 {

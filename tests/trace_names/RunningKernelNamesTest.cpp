@@ -7,25 +7,14 @@
 
 #include "app/CZavexGuiApp.h"
 #include "platform/windows.h"
+#include "tests/imagehlp/KallsymsAddress.h"
 #include "tests/imagehlp/ScopedSymbolPath.h"
 #include "tests/trace_names/FakeServiceTableDevice.h"
 #include "trace/LoadServiceNames.h"
 
 namespace {
 
-unsigned long long KallsymsAddress(const std::string& wanted)
-{
-    std::ifstream in("/proc/kallsyms");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        unsigned long long address = 0;
-        std::string type, name;
-        if (fields >> std::hex >> address >> type >> name && name == wanted)
-            return address;
-    }
-    return 0;
-}
+using zx::testing::KallsymsAddress;
 
 // The running kernel names a service table entry, with no symbol file
 // anywhere and no warning.
