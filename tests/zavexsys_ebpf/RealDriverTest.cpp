@@ -6,6 +6,7 @@
 #include "driver/DriverBuffers.h"
 #include "driver/ZavexIoctl.h"
 #include "platform/advapi32/services.h"
+#include "tests/support/DriverServiceSteps.h"
 #include "platform/imagehlp/imagehlp.h"
 #include "platform/iomgr/iomgr.h"
 #include "tests/iomgr/TempRuntimeDirectory.h"
@@ -53,25 +54,12 @@ protected:
     {
         if (m_device != INVALID_HANDLE_VALUE)
             CloseHandle(m_device);
-        SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
-        SC_HANDLE service = OpenServiceA(manager, "ZAVEX", SERVICE_ALL_ACCESS);
-        SERVICE_STATUS status{};
-        ControlService(service, SERVICE_CONTROL_STOP, &status);
-        DeleteService(service);
-        CloseServiceHandle(service);
-        CloseServiceHandle(manager);
+        zavex_test::StopAndDeleteDriverService();
     }
 
     DWORD startService(const std::string& image)
     {
-        SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
-        SC_HANDLE service = CreateServiceA(manager, "ZAVEX", "ZAVEX", SERVICE_ALL_ACCESS, SERVICE_KERNEL_DRIVER,
-                                           SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL, image.c_str(), nullptr,
-                                           nullptr, nullptr, nullptr, nullptr);
-        const DWORD result = StartServiceA(service, 0, nullptr) ? ERROR_SUCCESS : GetLastError();
-        CloseServiceHandle(service);
-        CloseServiceHandle(manager);
-        return result;
+        return zavex_test::CreateAndStartDriverService(image);
     }
 
     DWORD control(DWORD code, std::span<const BYTE> input, std::span<BYTE> output)
