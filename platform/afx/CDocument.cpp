@@ -201,10 +201,12 @@ BOOL CDocument::DoSave(LPCSTR lpszPathName, BOOL bReplace)
 
 void CDocument::RemoveFailedSave(LPCSTR lpszPathName)
 {
-    if (!m_bSaveOpenedFile)
-        return;
     const DWORD reason = GetLastError();
-    CFile::Remove(lpszPathName);
+    CFileStatus status;
+    // Only a plain file is ours to remove: never a device such as a full disk's.
+    if (m_bSaveOpenedFile && CFile::GetStatus(lpszPathName, status) &&
+        (status.m_attribute & (CFile::directory | CFile::device)) == 0)
+        CFile::Remove(lpszPathName);
     SetLastError(reason);
 }
 

@@ -138,6 +138,8 @@ BOOL CFile::GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus)
     rStatus.m_size = static_cast<long long>(info.st_size);
     if (S_ISDIR(info.st_mode))
         rStatus.m_attribute |= directory;
+    else if (!S_ISREG(info.st_mode))
+        rStatus.m_attribute |= device;
     if (::access(path, W_OK) != 0)
         rStatus.m_attribute |= readOnly;
     return TRUE;

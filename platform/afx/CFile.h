@@ -42,9 +42,10 @@ public:
     BOOL IsOpen() const { return m_fd >= 0; }
     const CString& GetFilePath() const { return m_strFileName; }
 
-    enum Attribute : BYTE { normal = 0x00, readOnly = 0x01, directory = 0x10 };
+    enum Attribute : BYTE { normal = 0x00, readOnly = 0x01, directory = 0x10, device = 0x40 };
     // FALSE when nothing of that name exists (or it can't be looked at).
-    // readOnly: this process may not write to it.
+    // readOnly: this process may not write to it; device: neither a plain
+    // file nor a folder.
     static BOOL GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus);
     static BOOL Remove(LPCSTR lpszFileName);
 

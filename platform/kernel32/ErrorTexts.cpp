@@ -27,6 +27,7 @@ constexpr std::array kTexts{
     Entry{ERROR_BAD_FORMAT, "The file is not in a format that can be loaded.\r\n"},
     Entry{ERROR_INVALID_DATA, "The data is not valid.\r\n"},
     Entry{ERROR_OUTOFMEMORY, "There is not enough memory to finish this operation.\r\n"},
+    Entry{ERROR_WRITE_PROTECT, "The medium is write-protected.\r\n"},
     Entry{ERROR_NOT_READY, "The device is not ready.\r\n"},
     Entry{ERROR_BAD_LENGTH, "The length given does not match what the request needs.\r\n"},
     Entry{ERROR_GEN_FAILURE, "A device attached to the system is not working.\r\n"},
