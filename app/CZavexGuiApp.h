@@ -16,7 +16,11 @@ public:
     // Written only by start-up, before any other thread exists.
     HANDLE m_hDevice = nullptr;
 
+    afx_msg void OnAppAbout();
+
 protected:
     // The second half of start-up: document template, command line, main window.
     virtual BOOL InitMainWindow();
+
+    DECLARE_MESSAGE_MAP()
 };
