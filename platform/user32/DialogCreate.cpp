@@ -23,6 +23,11 @@ void RegisterDialogClasses()
         button.lpfnWndProc = ButtonProc;
         button.lpszClassName = WC_BUTTONA;
         RegisterClassA(&button);
+        WNDCLASSA staticClass{};
+        staticClass.lpfnWndProc = StaticProc;
+        staticClass.cbWndExtra = sizeof(LONG_PTR);
+        staticClass.lpszClassName = WC_STATICA;
+        RegisterClassA(&staticClass);
     });
 }
 

@@ -29,12 +29,15 @@ struct Window {
     DWORD exStyle = 0;
     LONG_PTR id = 0;
     LONG_PTR userData = 0;
+    std::vector<LONG_PTR> extra; // the class's cbWndExtra bytes: a control's own state
     HINSTANCE instance = nullptr;
     HWND parent = nullptr; // child windows only
     HWND owner = nullptr;  // top-level windows only
     std::vector<HWND> children; // bottom to top
     RECT rect{};         // in the parent's client coordinates (screen for top-level)
     std::string text;
+    HMENU menu = nullptr;       // top-level windows' menu bar
+    HMENU systemMenu = nullptr; // made on first use
     bool destroying = false;
     std::uint64_t order = 0; // creation sequence: parents paint before children
 

@@ -9,6 +9,7 @@ using namespace zx::user32;
 
 namespace zx::user32 {
 std::string ClassKey(LPCSTR name);
+void DestroyMenusOf(HMENU bar, HMENU system);
 }
 
 namespace {
@@ -47,6 +48,7 @@ void SendSize(HWND window, const RECT& rect, DWORD style)
 void RemoveWindow(HWND handle)
 {
     std::shared_ptr<ThreadQueue> queue;
+    HMENU menu = nullptr, systemMenu = nullptr;
     RECT uncovered{};
     HWND revealParent = nullptr;
     {
@@ -56,6 +58,8 @@ void RemoveWindow(HWND handle)
         if (!w)
             return;
         queue = w->queue;
+        menu = w->menu;
+        systemMenu = w->systemMenu;
         if (IsShown(*w)) {
             uncovered = ScreenRectOf(*w);
             revealParent = w->parent;
@@ -89,6 +93,7 @@ void RemoveWindow(HWND handle)
         queue->abandonSentTo(handle);
         queue->removePostedFor(handle);
     }
+    DestroyMenusOf(menu, systemMenu);
 }
 
 void DestroyTree(HWND handle)
@@ -163,6 +168,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         w->queue = queue;
         w->threadId = queue->threadId;
         w->proc = it->second->info.lpfnWndProc;
+        w->extra.resize((static_cast<std::size_t>(std::max(it->second->info.cbWndExtra, 0)) + sizeof(LONG_PTR) - 1) /
+                        sizeof(LONG_PTR));
         w->style = style;
         w->exStyle = exStyle;
         w->instance = instance;
@@ -176,6 +183,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
             Find(parent)->children.push_back(handle);
         } else {
             w->owner = Find(parent) ? parent : nullptr;
+            w->menu = menu;
             m.topLevel.push_back(handle);
         }
         m.windows.emplace(handle, std::move(w));
@@ -327,6 +335,19 @@ DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId)
     return w->threadId;
 }
 
+namespace {
+
+// The class's extra bytes, in pointer-sized slots at byte offsets.
+LONG_PTR* ExtraSlot(Window& w, int index)
+{
+    if (index < 0 || index % static_cast<int>(sizeof(LONG_PTR)) != 0)
+        return nullptr;
+    std::size_t slot = static_cast<std::size_t>(index) / sizeof(LONG_PTR);
+    return slot < w.extra.size() ? &w.extra[slot] : nullptr;
+}
+
+} // namespace
+
 LONG_PTR GetWindowLongPtrA(HWND window, int index)
 {
     auto lock = Lock();
@@ -351,6 +372,8 @@ LONG_PTR GetWindowLongPtrA(HWND window, int index)
     case GWLP_HWNDPARENT:
         return reinterpret_cast<LONG_PTR>(w->parent ? w->parent : w->owner);
     default:
+        if (LONG_PTR* slot = ExtraSlot(*w, index))
+            return *slot;
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -384,6 +407,8 @@ LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value)
     case GWLP_HINSTANCE:
         return reinterpret_cast<LONG_PTR>(std::exchange(w->instance, reinterpret_cast<HINSTANCE>(value)));
     default:
+        if (LONG_PTR* slot = ExtraSlot(*w, index))
+            return std::exchange(*slot, value);
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
