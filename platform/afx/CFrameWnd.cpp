@@ -1,4 +1,5 @@
 #include "platform/afx/CFrameWnd.h"
+#include "platform/user32/menus.h"
 
 #include "platform/afx/CDocument.h"
 #include "platform/afx/CView.h"
@@ -19,6 +20,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_MESSAGE(WM_POPMESSAGESTRING, OnPopMessageString)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
     ON_MESSAGE(WM_MENUSELECT, OnMenuSelect)
+    ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopup)
     ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
     ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
     ON_COMMAND_RANGE(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, OnBarCheck)
@@ -35,8 +37,14 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
         fields = text;
     const int end = fields.Find('\n');
     m_strTitle = end < 0 ? fields : fields.Left(end);
-    return CreateEx(0, nullptr, m_strTitle, dwDefaultStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                    CW_USEDEFAULT, pParentWnd != nullptr ? pParentWnd->m_hWnd : nullptr, nullptr, pContext);
+    // The menu is there from the start, so that the bars and the view are
+    // laid out in the client area that it leaves.
+    m_hMenuDefault = ::LoadMenuA(nullptr, reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(nIDResource)));
+    if (!CreateEx(0, nullptr, m_strTitle, dwDefaultStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                  pParentWnd != nullptr ? pParentWnd->m_hWnd : nullptr, m_hMenuDefault, pContext))
+        return FALSE;
+    LoadFrameResources(nIDResource);
+    return TRUE;
 }
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) { return CWnd::PreCreateWindow(cs); }

@@ -5,6 +5,7 @@
 
 #include "platform/afx/CFrameWnd.h"
 #include "platform/afx/CToolCmdUI.h"
+#include "platform/kernel32/Resources.h"
 
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 
@@ -159,8 +160,13 @@ void CToolBar::OnLButtonDblClk(UINT nFlags, CPoint point) {
 }
 
 BOOL CToolBar::LoadToolBar(UINT nIDResource) {
-    // FIXME: toolbar resources arrive with the resource compiler's toolbar support.
-    (void)nIDResource;
-    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-    return FALSE;
+    const zx::res::Toolbar* resource = zx::res::FindToolbar(static_cast<WORD>(nIDResource));
+    if (resource == nullptr) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return FALSE;
+    }
+    std::vector<UINT> ids(resource->items.begin(), resource->items.end());
+    SetSizes(CSize(0, 0), CSize(resource->buttonWidth, resource->buttonHeight));
+    if (!SetButtons(ids.data(), static_cast<int>(ids.size()))) return FALSE;
+    return LoadBitmap(nIDResource);
 }

@@ -180,14 +180,18 @@ void Tooltip::ShowTip() {
         if (IsWindowVisible(m_hwnd)) ShowWindow(m_hwnd, SW_HIDE);
         return;
     }
-    // One character of room each side; the tip goes below the pointer,
-    // within the screen.
+    // One character of room each side; the tip goes on the text line below
+    // the pointer's, within the screen. Kept on whole lines and characters so
+    // that whatever it covers is covered (and drawn again) whole.
     const SIZE cell = CharacterCell(m_hwnd);
     const int width = TextWidth(m_hwnd, m_shown.c_str(), static_cast<int>(m_shown.size())) + 2 * cell.cx;
     const int height = cell.cy + 2 * GetSystemMetrics(SM_CYBORDER);
     POINT at{};
     GetCursorPos(&at);
-    at.y += std::max<LONG>(cell.cy, GetSystemMetrics(SM_CYCURSOR) / 2);
+    if (cell.cx > 0 && cell.cy > 0) {
+        at.x = at.x / cell.cx * cell.cx;
+        at.y = (at.y / cell.cy + 1) * cell.cy;
+    }
     const int screenW = GetSystemMetrics(SM_CXSCREEN);
     const int screenH = GetSystemMetrics(SM_CYSCREEN);
     at.x = std::clamp<LONG>(at.x, 0, std::max(0, screenW - width));

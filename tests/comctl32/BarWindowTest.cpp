@@ -88,6 +88,7 @@ protected:
             WNDCLASSA wc{};
             wc.lpfnWndProc = BarParentProc;
             wc.lpszClassName = "BarTestParent";
+            wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
             RegisterClassA(&wc);
             InitCommonControls();
             return true;
@@ -173,6 +174,8 @@ TEST_F(BarWindows, TheTooltipShowsTheParentsTextAfterThePauseAndGoesOnAClick) {
     Button(start.x, start.y, zx::display::MouseAction::Press);
     ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(tip); }));
     Button(start.x, start.y, zx::display::MouseAction::Release);
+    EXPECT_TRUE(PumpUntil([] { return zx::display::CurrentDisplay().screen().ToString().find("Tip") == std::string::npos; }))
+        << "what lay under the tip is drawn again";
 }
 
 TEST_F(BarWindows, StatusBarPanesShowTheirTextsAlongTheBottom) {
