@@ -1,92 +1,29 @@
-// Start-up and shutdown against the real service manager and the sim
-// driver, in a private runtime directory of the test's own.
-#include <gtest/gtest.h>
+// Start-up and shutdown of the whole application: driver, document
+// template, main window, and the service gone afterwards.
+#include <sys/wait.h>
 
-#include <signal.h>
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <string>
-
-#include "app/CZavexGuiApp.h"
-#include "app/DriverService.h"
-#include "platform/windows.h"
-
-namespace fs = std::filesystem;
+#include "tests/app/StartupFixture.h"
 
 CZavexGuiApp theApp;
 
 namespace {
 
-const fs::path kSimDriver = fs::path(ZAVEX_SIM_DRIVER_DIR) / "ZAVEX.SYS";
-
-class StartupShutdown : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!fs::exists(kSimDriver))
-            GTEST_SKIP() << "the sim driver is not built";
-        char pattern[] = "/tmp/zavex-app-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
-        fs::create_directories(m_root / "run");
-        fs::permissions(m_root / "run", fs::perms::owner_all, fs::perm_options::replace);
-        setenv("ZAVEX_RUNTIME_DIR", (m_root / "run").c_str(), 1);
-        m_savedDirectory = fs::current_path();
-        zx::user32::TakeShownMessageBoxes();
-    }
-
-    void TearDown() override
-    {
-        if (m_root.empty())
-            return;
-        fs::current_path(m_savedDirectory);
-        // Whatever a failing test left running goes with the directory.
-        UnloadDriver("ZAVEX");
-        unsetenv("ZAVEX_RUNTIME_DIR");
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-
-    // A folder holding a copy of the sim driver (and its symbols), as a user
-    // would start Zavex from.
-    fs::path DriverFolder()
-    {
-        fs::path folder = m_root / "driver";
-        fs::create_directories(folder);
-        for (const auto& entry : fs::directory_iterator(kSimDriver.parent_path()))
-            if (entry.is_regular_file())
-                fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
-        return folder;
-    }
-
-    static bool ServiceExists()
-    {
-        SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
-        SC_HANDLE service = OpenServiceA(manager, "ZAVEX", SERVICE_ALL_ACCESS);
-        if (service)
-            CloseServiceHandle(service);
-        CloseServiceHandle(manager);
-        return service != nullptr;
-    }
-
-    static bool DeviceExists() { return OpenDriverDevice("ZAVEX", nullptr) == 1; }
-
-    fs::path m_root;
-    fs::path m_savedDirectory;
-};
+namespace fs = std::filesystem;
+using StartupShutdown = zavex_test::StartupFixture;
 
 TEST_F(StartupShutdown, FromTheDriversFolderStartsAndShutdownRemovesEverything)
 {
     fs::current_path(DriverFolder());
-    ASSERT_FALSE(theApp.InitInstance()) << "until the main window exists, start-up ends after the driver";
+    ASSERT_TRUE(theApp.InitInstance());
     EXPECT_NE(theApp.GetDeviceHandle(), nullptr);
     EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty());
     EXPECT_TRUE(ServiceExists());
     EXPECT_FALSE(DeviceExists()) << "the open handle is exclusive";
+    ASSERT_NE(theApp.m_pMainWnd, nullptr);
+    EXPECT_TRUE(theApp.m_pMainWnd->IsWindowVisible());
 
+    CloseMainWindow(theApp);
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr) << "closing the main window ends the run";
     EXPECT_EQ(theApp.ExitInstance(), 0);
     EXPECT_EQ(theApp.GetDeviceHandle(), nullptr);
     // The device was closed before the stop: otherwise the driver would still run.
@@ -126,9 +63,10 @@ TEST_F(StartupShutdown, AnEntryAndARunningDriverFromAnEarlierRunAreReused)
     CloseServiceHandle(manager);
 
     fs::current_path(folder);
-    EXPECT_FALSE(theApp.InitInstance());
+    EXPECT_TRUE(theApp.InitInstance());
     EXPECT_NE(theApp.GetDeviceHandle(), nullptr);
     EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty());
+    CloseMainWindow(theApp);
     theApp.ExitInstance();
     EXPECT_FALSE(ServiceExists());
 }
@@ -136,7 +74,7 @@ TEST_F(StartupShutdown, AnEntryAndARunningDriverFromAnEarlierRunAreReused)
 TEST_F(StartupShutdown, ASecondInstanceFailsWithASharingErrorAndLeavesTheFirstWorking)
 {
     fs::current_path(DriverFolder());
-    ASSERT_FALSE(theApp.InitInstance());
+    ASSERT_TRUE(theApp.InitInstance());
     ASSERT_NE(theApp.GetDeviceHandle(), nullptr);
 
     // The second instance is another process started from the same folder.
@@ -159,6 +97,7 @@ TEST_F(StartupShutdown, ASecondInstanceFailsWithASharingErrorAndLeavesTheFirstWo
     EXPECT_TRUE(DeviceIoControl(theApp.GetDeviceHandle(), 0x8F000004, nullptr, 0, reply, sizeof reply, &returned,
                                 nullptr));
 
+    CloseMainWindow(theApp);
     EXPECT_EQ(theApp.ExitInstance(), 0);
     EXPECT_FALSE(ServiceExists());
     EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty());
