@@ -29,20 +29,21 @@ constexpr char kLabelClass[] = "ZxFileDialogLabel";
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kTab = kChild | WS_TABSTOP;
-// Positions in dialog units: four across and eight down make one cell.
+// Positions in dialog units: four across and eight down make one cell, so
+// every control starts and ends on cell boundaries.
 const zx::res::DialogItem kItems[] = {
-    {kLabelClass, "Look in:", 0xFFFF, kChild, 0, 4, 4, 36, 8},
-    {kLabelClass, "", IDC_FOLDER, kChild, 0, 40, 4, 256, 8},
+    {kLabelClass, "Look in:", 0xFFFF, kChild, 0, 4, 0, 36, 8},
+    {kLabelClass, "", IDC_FOLDER, kChild, 0, 40, 0, 256, 8},
     {WC_LISTBOXA, "", IDC_ENTRIES, kTab | LBS_NOTIFY, 0, 4, 16, 220, 96},
-    {kLabelClass, "File name:", 0xFFFF, kChild, 0, 4, 116, 60, 8},
-    {WC_EDITA, "", IDC_FILE_NAME, kTab | ES_AUTOHSCROLL, 0, 64, 116, 160, 8},
-    {kLabelClass, "Files of type:", 0xFFFF, kChild, 0, 4, 128, 60, 8},
-    {WC_LISTBOXA, "", IDC_FILE_TYPES, kTab | LBS_NOTIFY, 0, 64, 128, 160, 16},
-    {WC_BUTTONA, "OK", IDOK, kTab | BS_DEFPUSHBUTTON, 0, 232, 116, 64, 8},
-    {WC_BUTTONA, "Cancel", IDCANCEL, kTab | BS_PUSHBUTTON, 0, 232, 128, 64, 8},
+    {kLabelClass, "File name:", 0xFFFF, kChild, 0, 4, 120, 60, 8},
+    {WC_EDITA, "", IDC_FILE_NAME, kTab | ES_AUTOHSCROLL, 0, 64, 120, 160, 8},
+    {kLabelClass, "Files of type:", 0xFFFF, kChild, 0, 4, 136, 60, 8},
+    {WC_LISTBOXA, "", IDC_FILE_TYPES, kTab | LBS_NOTIFY, 0, 64, 136, 160, 16},
+    {WC_BUTTONA, "OK", IDOK, kTab | BS_DEFPUSHBUTTON, 0, 232, 120, 64, 8},
+    {WC_BUTTONA, "Cancel", IDCANCEL, kTab | BS_PUSHBUTTON, 0, 232, 136, 64, 8},
 };
 const zx::res::Dialog kTemplate{0, "", WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, "MS Sans Serif", 8,
-                                0, 0, 300, 148, kItems};
+                                0, 0, 300, 160, kItems};
 
 // A label: its text on the dialog's face, cut at the front when it doesn't
 // fit, so that the end of a long folder path stays in view.

@@ -52,6 +52,7 @@ struct Script {
     std::vector<Step> steps;
     std::size_t next = 0;
     int ticksAfter = 0;
+    int dialogTicks = 0; // ticks that found a dialog active
     std::vector<std::string> screens; // the screen before each step
 };
 
@@ -73,10 +74,14 @@ inline void CALLBACK ScriptTick(HWND, UINT, UINT_PTR, DWORD)
     Script* script = CurrentScript();
     if (script == nullptr || !DialogIsActive())
         return;
+    // A step every few ticks, so that the screen shows what the last one did:
+    // paint comes in rounds at most a frame apart.
+    if (++script->dialogTicks % 5 != 0)
+        return;
     if (script->next < script->steps.size()) {
         script->screens.push_back(zx::display::CurrentDisplay().screen().ToString());
         script->steps[script->next++]();
-    } else if (++script->ticksAfter == 200) {
+    } else if (++script->ticksAfter == 40) {
         Deliver(Key(VK_ESCAPE, 0x1B));
     }
 }
