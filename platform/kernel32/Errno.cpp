@@ -31,6 +31,7 @@ DWORD Win32ErrorFromErrno(int error)
     case EBUSY: return ERROR_SHARING_VIOLATION;
     case ESRCH: return ERROR_INVALID_PARAMETER;
     case ENOSPC: return ERROR_DISK_FULL;
+    case EFBIG: return ERROR_FILE_TOO_LARGE;
     case EFAULT: return ERROR_INVALID_ADDRESS;
     case ENOSYS:
     case EOPNOTSUPP: return ERROR_NOT_SUPPORTED;

@@ -28,6 +28,36 @@ BEGIN_MESSAGE_MAP(CTestApp, CWinApp)
     ON_COMMAND(ID_TEST_APP, OnTestApp)
 END_MESSAGE_MAP()
 
+BOOL CTestApp::InitInstance()
+{
+    Events().push_back("init");
+    if (GetFirstDocTemplatePosition() == nullptr)
+        AddDocTemplate(new CSingleDocTemplate(kTemplateId, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CFrameWnd),
+                                              RUNTIME_CLASS(CTestView)));
+    CCommandLineInfo commandLine;
+    ParseCommandLine(commandLine);
+    if (!ProcessShellCommand(commandLine))
+        return FALSE;
+    if (auto* frame = static_cast<CFrameWnd*>(m_pMainWnd); frame != nullptr && frame->GetActiveDocument() != nullptr)
+        m_strOpenedPath = frame->GetActiveDocument()->GetPathName();
+    m_pMainWnd->ShowWindow(SW_SHOW);
+    m_pMainWnd->UpdateWindow();
+    return TRUE;
+}
+
+BOOL CTestApp::OnIdle(LONG lCount)
+{
+    if (lCount == 0 && m_pMainWnd != nullptr)
+        m_pMainWnd->PostMessage(WM_CLOSE);
+    return CWinApp::OnIdle(lCount);
+}
+
+int CTestApp::ExitInstance()
+{
+    Events().push_back("exit");
+    return CWinApp::ExitInstance();
+}
+
 CTestApp theApp;
 
 } // namespace doc_test

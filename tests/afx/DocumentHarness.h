@@ -61,9 +61,15 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 
+// Its start-up is the framework's second half: a template, the command
+// line, the main window; once idle it closes the main window.
 class CTestApp : public CWinApp {
 public:
+    BOOL InitInstance() override;
+    BOOL OnIdle(LONG lCount) override;
+    int ExitInstance() override;
     afx_msg void OnTestApp() { Events().push_back("app command"); }
+    CString m_strOpenedPath; // the document's path right after start-up
     DECLARE_MESSAGE_MAP()
 
 };

@@ -1,0 +1,99 @@
+#pragma once
+// Drives a file dialog on the headless display as a user would: steps of
+// typed text and keys, run one per tick of a thread timer while a dialog is
+// the active window. A dialog still open long after the last step gets
+// Escape, so that a test never hangs.
+#include <cctype>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/display/Display.h"
+#include "platform/windows.h"
+
+namespace file_dialog_test {
+
+inline const bool kHeadless = [] {
+    ::setenv("ZAVEX_DISPLAY", "headless", 1);
+    return true;
+}();
+
+inline zx::display::InputEvent Key(int virtualKey, char character = 0, bool shift = false, bool control = false)
+{
+    zx::display::InputEvent e;
+    e.kind = zx::display::InputKind::Key;
+    e.virtualKey = virtualKey;
+    e.character = character;
+    e.shift = shift;
+    e.control = control;
+    return e;
+}
+
+inline void Deliver(const zx::display::InputEvent& e) { zx::display::CurrentDisplay().deliver(e); }
+
+inline void Type(const std::string& text)
+{
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        const int key = std::isalnum(u) ? std::toupper(u) : c == ' ' ? VK_SPACE : 0xBA;
+        Deliver(Key(key, c, std::isupper(u) != 0));
+    }
+}
+
+using Step = std::function<void()>;
+inline Step Typing(std::string text) { return [text] { Type(text); }; }
+inline Step Pressing(int key, bool shift = false, bool control = false)
+{
+    return [=] { Deliver(Key(key, key == VK_RETURN ? '\r' : key == VK_BACK ? '\b' : key == VK_ESCAPE ? 0x1B : 0, shift, control)); };
+}
+
+struct Script {
+    std::vector<Step> steps;
+    std::size_t next = 0;
+    int ticksAfter = 0;
+    int dialogTicks = 0; // ticks that found a dialog active
+    std::vector<std::string> screens; // the screen before each step
+};
+
+inline Script*& CurrentScript()
+{
+    static Script* script = nullptr;
+    return script;
+}
+
+inline bool DialogIsActive()
+{
+    HWND active = GetActiveWindow();
+    char name[64] = {};
+    return active != nullptr && GetClassNameA(active, name, sizeof name) > 0 && std::string(name) == WC_DIALOGA;
+}
+
+inline void CALLBACK ScriptTick(HWND, UINT, UINT_PTR, DWORD)
+{
+    Script* script = CurrentScript();
+    if (script == nullptr || !DialogIsActive())
+        return;
+    // A step every few ticks, so that the screen shows what the last one did:
+    // paint comes in rounds at most a frame apart.
+    if (++script->dialogTicks % 5 != 0)
+        return;
+    if (script->next < script->steps.size()) {
+        script->screens.push_back(zx::display::CurrentDisplay().screen().ToString());
+        script->steps[script->next++]();
+    } else if (++script->ticksAfter == 40) {
+        Deliver(Key(VK_ESCAPE, 0x1B));
+    }
+}
+
+// Runs body (which opens a dialog) with the script driving that dialog.
+inline void WithScript(Script& script, const std::function<void()>& body)
+{
+    CurrentScript() = &script;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, ScriptTick);
+    body();
+    KillTimer(nullptr, timer);
+    CurrentScript() = nullptr;
+}
+
+} // namespace file_dialog_test
