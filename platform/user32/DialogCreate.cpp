@@ -46,7 +46,7 @@ CreatedDialog CreateHiddenDialog(LPCDLGTEMPLATEA dialogTemplate, HWND owner, DLG
         return {};
     }
     RegisterDialogClasses();
-    DialogLayout layout = LayOutDialog(*dialogTemplate, DisplayDialogBaseUnits(), GetSystemMetrics(SM_CYCAPTION));
+    DialogLayout layout = LayOutDialog(*dialogTemplate, DisplayDialogMetrics());
     SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     POINT at = CentreOnScreen(layout.window, screen, ScreenGrain());
     DWORD style = (dialogTemplate->style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP;

@@ -22,10 +22,12 @@ RECT DialogUnitsToPixels(const RECT& units, DialogBaseUnits base)
             Scaled(units.bottom, base.baseY, 8)};
 }
 
-DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate, DialogBaseUnits base, int captionHeight)
+DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate, const DialogMetrics& metrics)
 {
+    const DialogBaseUnits base = metrics.base;
+    const int border = metrics.controlBorder;
     DialogLayout layout;
-    layout.captionHeight = (dialogTemplate.style & WS_CAPTION) == WS_CAPTION ? captionHeight : 0;
+    layout.captionHeight = (dialogTemplate.style & WS_CAPTION) == WS_CAPTION ? metrics.captionHeight : 0;
     RECT area = DialogUnitsToPixels({0, 0, dialogTemplate.cx, dialogTemplate.cy}, base);
     layout.window = {area.right, area.bottom + layout.captionHeight};
     for (const zx::res::DialogItem& item : dialogTemplate.items) {
@@ -33,7 +35,7 @@ DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate, DialogBaseUnits bas
         OffsetRect(&frame, 0, layout.captionHeight);
         RECT window = frame;
         if (item.style & WS_BORDER) {
-            InflateRect(&window, -kDialogControlBorder, -kDialogControlBorder);
+            InflateRect(&window, -border, -border);
             window.right = std::max(window.right, window.left);
             window.bottom = std::max(window.bottom, window.top);
         }

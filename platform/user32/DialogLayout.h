@@ -23,7 +23,13 @@ struct DialogLayout {
 
 // Each unit scaled and rounded to the nearest pixel.
 RECT DialogUnitsToPixels(const RECT& units, DialogBaseUnits base);
-DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate, DialogBaseUnits base, int captionHeight);
+// What a layout depends on besides the template.
+struct DialogMetrics {
+    DialogBaseUnits base;
+    int captionHeight = 0; // the bar a WS_CAPTION dialog has above its area
+    int controlBorder = 0; // the frame of a WS_BORDER control, inside its rectangle
+};
+DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate, const DialogMetrics& metrics);
 // The top-left corner of a window of that size centred on the screen, on a
 // step of the screen's grain so a cell screen shows its edges where they are.
 POINT CentreOnScreen(SIZE window, SIZE screen, SIZE grain);

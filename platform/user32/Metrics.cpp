@@ -10,6 +10,11 @@ DialogBaseUnits DisplayDialogBaseUnits()
     return {font.averageWidth, font.height};
 }
 
+DialogMetrics DisplayDialogMetrics()
+{
+    return {DisplayDialogBaseUnits(), GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE)};
+}
+
 SIZE ScreenGrain()
 {
     const auto grain = zx::display::CurrentDisplay().grain();

@@ -26,9 +26,12 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         RECT client;
         GetClientRect(window, &client);
         FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+        // The size in characters of the display's font: the terminal's cells.
+        TEXTMETRICA font{};
+        GetTextMetricsA(dc, &font);
         char title[64];
-        std::snprintf(title, sizeof title, "ZAVEX PROBE %ldx%ld", static_cast<long>(client.right / 8),
-                      static_cast<long>(client.bottom / 16));
+        std::snprintf(title, sizeof title, "ZAVEX PROBE %ldx%ld", static_cast<long>(client.right / font.tmAveCharWidth),
+                      static_cast<long>(client.bottom / font.tmHeight));
         SetBkMode(dc, TRANSPARENT);
         TextOutA(dc, 0, 0, title, static_cast<int>(std::string(title).size()));
         RECT bar{0, 32, client.right, 48};
