@@ -62,22 +62,12 @@ bool PumpUntil(const std::function<bool()>& done) {
 }
 
 void MoveMouse(int x, int y) {
-    zx::display::InputEvent e{};
-    e.kind = zx::display::InputKind::Mouse;
-    e.action = zx::display::MouseAction::Move;
-    e.x = x;
-    e.y = y;
-    zx::display::CurrentDisplay().deliver(e);
+    zx::display::CurrentDisplay().deliver(
+        zx::display::Mouse(zx::display::MouseAction::Move, zx::display::MouseButton::None, x, y));
 }
 
 void Button(int x, int y, zx::display::MouseAction action) {
-    zx::display::InputEvent e{};
-    e.kind = zx::display::InputKind::Mouse;
-    e.action = action;
-    e.button = zx::display::MouseButton::Left;
-    e.x = x;
-    e.y = y;
-    zx::display::CurrentDisplay().deliver(e);
+    zx::display::CurrentDisplay().deliver(zx::display::Mouse(action, zx::display::MouseButton::Left, x, y));
 }
 
 class BarWindows : public ::testing::Test {

@@ -21,13 +21,7 @@ inline const bool kHeadless = [] {
 
 inline zx::display::InputEvent Key(int virtualKey, char character = 0, bool shift = false, bool control = false)
 {
-    zx::display::InputEvent e;
-    e.kind = zx::display::InputKind::Key;
-    e.virtualKey = virtualKey;
-    e.character = character;
-    e.shift = shift;
-    e.control = control;
-    return e;
+    return zx::display::KeyDown(virtualKey, character, zx::display::Modifiers{shift, control, false});
 }
 
 inline void Deliver(const zx::display::InputEvent& e) { zx::display::CurrentDisplay().deliver(e); }

@@ -21,12 +21,7 @@ struct Key {
 
 InputEvent Press(const Key& key)
 {
-    InputEvent e;
-    e.virtualKey = key.virtualKey;
-    e.shift = key.shift;
-    e.control = key.control;
-    e.alt = key.alt;
-    return e;
+    return zx::display::KeyDown(key.virtualKey, 0, zx::display::Modifiers{key.shift, key.control, key.alt});
 }
 
 class AcceleratorTest : public ::testing::Test {

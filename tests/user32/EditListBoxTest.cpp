@@ -121,13 +121,8 @@ TEST(ListBoxModel, ItemsSelectionAndPaging)
 
 void Key(int virtualKey, char character = 0, bool shift = false, bool control = false)
 {
-    zx::display::InputEvent e;
-    e.kind = zx::display::InputKind::Key;
-    e.virtualKey = virtualKey;
-    e.character = character;
-    e.shift = shift;
-    e.control = control;
-    zx::display::CurrentDisplay().deliver(e);
+    zx::display::CurrentDisplay().deliver(
+        zx::display::KeyDown(virtualKey, character, zx::display::Modifiers{shift, control, false}));
 }
 
 std::string ScreenRow(int row)
