@@ -85,14 +85,16 @@ protected:
         }();
         (void)registered;
         g_log = {};
-        m_parent = CreateWindowExA(0, "BarTestParent", "", WS_VISIBLE, 0, 0, 640, 320, nullptr, nullptr, nullptr, nullptr);
+        m_width = GetSystemMetrics(SM_CXSCREEN);
+        m_parent =
+            CreateWindowExA(0, "BarTestParent", "", WS_VISIBLE, 0, 0, m_width, 320, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(m_parent, nullptr);
     }
     void TearDown() override {
         if (IsWindow(m_parent)) DestroyWindow(m_parent);
     }
     HWND CreateToolbar(DWORD style) {
-        HWND bar = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | style, 0, 0, 640, 16, m_parent,
+        HWND bar = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | style, 0, 0, m_width, 16, m_parent,
                                    reinterpret_cast<HMENU>(59392), nullptr, nullptr);
         SendMessageA(bar, TB_SETBITMAPSIZE, 0, MAKELPARAM(16, 16));
         // Save | Start Stop
@@ -110,6 +112,7 @@ protected:
         return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
     HWND m_parent = nullptr;
+    int m_width = 0;
 };
 
 TEST_F(BarWindows, AClickOnAnEnabledButtonSendsItsCommandAndADisabledOneNothing) {
@@ -175,8 +178,8 @@ TEST_F(BarWindows, StatusBarPanesShowTheirTextsAlongTheBottom) {
     RECT r{};
     GetWindowRect(status, &r);
     EXPECT_EQ(r.bottom, 320) << "at the bottom of its parent";
-    EXPECT_EQ(r.right - r.left, 640);
-    const int rights[] = {500, 540, 580, -1};
+    EXPECT_EQ(r.right - r.left, m_width);
+    const int rights[] = {m_width / 2, m_width * 2 / 3, m_width * 5 / 6, -1};
     EXPECT_TRUE(SendMessageA(status, SB_SETPARTS, 4, reinterpret_cast<LPARAM>(rights)));
     SendMessageA(status, SB_SETTEXTA, 1, reinterpret_cast<LPARAM>("CAP"));
     SendMessageA(status, SB_SETTEXTA, 3, reinterpret_cast<LPARAM>("SCRL"));
