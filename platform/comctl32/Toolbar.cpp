@@ -40,10 +40,13 @@ ToolbarMetrics Toolbar::Metrics() const {
     ToolbarMetrics m;
     const SIZE cell = CharacterCell(m_hwnd);
     // A button is its image with an edge and one character of room beside
-    // it, so that neighbouring images never touch.
+    // it, so that neighbouring images never touch, in whole characters so
+    // that every button starts on a character of its own.
     const int edgeX = GetSystemMetrics(SM_CXEDGE);
     const int edgeY = GetSystemMetrics(SM_CYEDGE);
-    m.buttonWidth = m_buttonSize.cx > 0 ? m_buttonSize.cx : m_bitmapSize.cx + 2 * edgeX + cell.cx;
+    const int natural = m_bitmapSize.cx + 2 * edgeX + cell.cx;
+    const int character = std::max<int>(1, cell.cx);
+    m.buttonWidth = m_buttonSize.cx > 0 ? m_buttonSize.cx : (natural + character - 1) / character * character;
     m.buttonHeight = m_buttonSize.cy > 0 ? m_buttonSize.cy : std::max<int>(m_bitmapSize.cy, cell.cy) + 2 * edgeY;
     m.separatorWidth = std::max<int>(cell.cx, 2 * edgeX);
     m.marginX = edgeX;
