@@ -9,6 +9,8 @@ IMPLEMENT_DYNAMIC(CMiniDockFrameWnd, CWnd)
 BEGIN_MESSAGE_MAP(CMiniDockFrameWnd, CWnd)
     ON_WM_CLOSE()
     ON_WM_SIZE()
+    ON_WM_PAINT()
+    ON_MESSAGE(WM_ERASEBKGND, OnEraseBkgnd)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
@@ -72,6 +74,13 @@ void CMiniDockFrameWnd::OnSize(UINT nType, int cx, int cy) {
     const CSize shape = bar->CalcFloatingLayout(rows);
     ::MoveWindow(bar->m_hWnd, 0, 0, shape.cx, shape.cy, TRUE);
 }
+
+// The bar covers the whole client area and paints it. The frame draws
+// nothing itself: the bar, made before this frame, paints first, and a
+// background drawn after it would hide it.
+void CMiniDockFrameWnd::OnPaint() { ::ValidateRect(m_hWnd, nullptr); }
+
+LRESULT CMiniDockFrameWnd::OnEraseBkgnd(WPARAM, LPARAM) { return TRUE; }
 
 LRESULT CMiniDockFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {
     if (m_pBar != nullptr) m_pBar->SendMessage(WM_IDLEUPDATECMDUI, wParam, lParam);

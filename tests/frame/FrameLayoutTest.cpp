@@ -121,6 +121,9 @@ TEST_F(FrameTest, FloatingTheToolbarPutsItInASmallFrameWhoseButtonsStillCommand)
     // Start there reaches the view.
     const RECT where = ScreenRectOf(bar.m_hWnd);
     EXPECT_GE(where.top, 96);
+    const std::string screen = Screen();
+    const int row = static_cast<int>(where.top) / 16;
+    EXPECT_NE(ScreenLine(row).find("\xe2\x96\xb6"), std::string::npos) << "Start's glyph where the bar floats\n" << screen;
     RECT start{};
     bar.GetItemRect(bar.CommandToIndex(ID_TRACE_START), &start);
     Pump();
@@ -172,6 +175,21 @@ TEST_F(FrameTest, DraggingTheBarByItsEmptyPartDocksItNearASideAndFloatsItElsewhe
                                                              (client.left + client.right) / 2, (client.top + client.bottom) / 2));
     Pump();
     EXPECT_TRUE(bar.IsFloating());
+
+    // Floating, the bar is held by a separator and docks again at the top.
+    barRect = ScreenRectOf(bar.m_hWnd);
+    RECT separator{};
+    bar.GetItemRect(1, &separator);
+    zx::display::CurrentDisplay().deliver(zx::display::Mouse(MouseAction::Press, MouseButton::Left,
+                                                             barRect.left + separator.left + 1, barRect.top + 1));
+    Pump();
+    zx::display::CurrentDisplay().deliver(
+        zx::display::Mouse(MouseAction::Release, MouseButton::Left, (client.left + client.right) / 2, client.top + 1));
+    Pump();
+    EXPECT_FALSE(bar.IsFloating());
+    EXPECT_EQ(bar.GetBarStyle() & CBRS_ALIGN_ANY, CBRS_ALIGN_TOP);
+    EXPECT_EQ(::GetParent(bar.m_hWnd), Frame().m_hWnd);
+    EXPECT_NE(ScreenLine(0).find("\xe2\x96\xb6"), std::string::npos) << Screen();
 }
 
 }  // namespace
