@@ -2,11 +2,13 @@
 // in one run (these machines drift; compare ratios, not earlier figures).
 // Needs root. Run: bench/ebpf_bench --benchmark_repetitions=5
 //                  --benchmark_report_aggregates_only=true
+#include "BpftraceCounter.h"
 #include "GetppidLoop.h"
 #include "PacedProducers.h"
 
 #include "zavexsys/ebpf/EbpfEngine.h"
 
+#include "zavex_cost_steps.skel.h"
 #include "zavex_noop.skel.h"
 
 #include <benchmark/benchmark.h>
@@ -71,10 +73,24 @@ bool Privileged(benchmark::State& state)
     return false;
 }
 
+// ns per getppid call counted by bpftrace (the untraced time included):
+// it takes seconds to start, so its rounds run as one block.
+double BpftraceAdded(std::string& error)
+{
+    std::vector<double> counted;
+    BpftraceCounter counter(getpid());
+    error = counter.error();
+    if (!error.empty())
+        return -1;
+    for (int round = 0; round < kRounds; ++round)
+        counted.push_back(TimeGetppidLoop(kLoopCalls));
+    return Median(counted);
+}
+
 // ns per getppid call of this process: untraced, under an attached no-op
 // program (the floor), traced by the engine, while the engine watches only
-// another process, and (in a child) under strace -f. Each mode once per
-// repetition, in one run.
+// another process, counted by bpftrace, and (in a child) under strace -f.
+// Each mode once per repetition, in one run.
 void BM_GetppidAddedCost(benchmark::State& state)
 {
     if (!Privileged(state))
@@ -116,6 +132,8 @@ void BM_GetppidAddedCost(benchmark::State& state)
         const double tracedAdded = Median(traced) - base;
         const double unselectedAdded = Median(unselected) - base;
         const double strace = TimeGetppidLoopUnderStrace(self, kStraceLoopCalls);
+        std::string bpftraceError;
+        const double bpftrace = BpftraceAdded(bpftraceError);
 
         state.counters["untraced_ns"] = base;
         state.counters["floor_added_ns"] = floorAdded;
@@ -123,6 +141,12 @@ void BM_GetppidAddedCost(benchmark::State& state)
         state.counters["unselected_added_ns"] = unselectedAdded;
         state.counters["traced_vs_floor"] = tracedAdded / floorAdded;
         state.counters["unselected_vs_floor"] = unselectedAdded / floorAdded;
+        if (bpftrace > 0) {
+            state.counters["bpftrace_added_ns"] = bpftrace - base;
+            state.counters["traced_vs_bpftrace"] = tracedAdded / (bpftrace - base);
+        } else {
+            state.SetLabel(bpftraceError);
+        }
         if (strace > 0) {
             state.counters["strace_added_ns"] = strace - base;
             state.counters["strace_vs_traced"] = (strace - base) / tracedAdded;
@@ -132,6 +156,61 @@ void BM_GetppidAddedCost(benchmark::State& state)
     state.counters["lost"] = static_cast<double>(sink.lost());
 }
 BENCHMARK(BM_GetppidAddedCost)->Iterations(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+struct CostStepsDeleter {
+    void operator()(zavex_cost_steps* skeleton) const { zavex_cost_steps__destroy(skeleton); }
+};
+
+// ns per getppid call added by each step of a traced call on its own,
+// beside the floor: where the cost above the floor goes.
+void BM_TracedCallSteps(benchmark::State& state)
+{
+    if (!Privileged(state))
+        return;
+    std::unique_ptr<zavex_noop, NoopDeleter> noop(zavex_noop__open_and_load());
+    std::unique_ptr<zavex_cost_steps, CostStepsDeleter> steps(zavex_cost_steps__open());
+    if (!noop || !steps) {
+        state.SkipWithError("cannot open the programs");
+        return;
+    }
+    steps->bss->selected_tgid = static_cast<__u32>(getpid());
+    if (zavex_cost_steps__load(steps.get()) != 0) {
+        state.SkipWithError("cannot load the step programs");
+        return;
+    }
+    steps->bss->selected_tgid = static_cast<__u32>(getpid());
+    const std::pair<const char*, bpf_program*> programs[] = {
+        {"filter", steps->progs.step_filter},
+        {"filter_ktime", steps->progs.step_filter_ktime},
+        {"filter_jiffies", steps->progs.step_filter_jiffies},
+        {"filter_reserve_commit", steps->progs.step_filter_reserve},
+    };
+    for (auto _ : state) {
+        std::vector<double> untraced, floor;
+        std::vector<std::vector<double>> added(std::size(programs));
+        for (int round = 0; round < kRounds; ++round) {
+            untraced.push_back(TimeGetppidLoop(kLoopCalls));
+            zavex_noop__attach(noop.get());
+            floor.push_back(TimeGetppidLoop(kLoopCalls));
+            zavex_noop__detach(noop.get());
+            for (std::size_t i = 0; i < std::size(programs); ++i) {
+                bpf_link* link = bpf_program__attach(programs[i].second);
+                if (!link) {
+                    state.SkipWithError("cannot attach a step program");
+                    return;
+                }
+                added[i].push_back(TimeGetppidLoop(kLoopCalls));
+                bpf_link__destroy(link);
+            }
+        }
+        const double base = Median(untraced);
+        const double floorAdded = Median(floor) - base;
+        state.counters["floor_added_ns"] = floorAdded;
+        for (std::size_t i = 0; i < std::size(programs); ++i)
+            state.counters[std::string(programs[i].first) + "_added_ns"] = Median(added[i]) - base;
+    }
+}
+BENCHMARK(BM_TracedCallSteps)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 struct Trial {
     double rate = 0;     // calls made per second
