@@ -15,6 +15,45 @@ struct step_ring {
     __uint(max_entries, 1 << 24);
 } step_ring SEC(".maps");
 
+// The engine's filter as it is (a stamp per id in an array map), and as a
+// bitmap in a global array; nothing is selected in either, so these two
+// measure what an unselected process pays.
+struct {
+    __uint(type, BPF_MAP_TYPE_ARRAY);
+    __uint(max_entries, ZAVEX_WATCH_SLOTS);
+    __type(key, __u32);
+    __type(value, struct zavex_watch_stamps);
+} stamps SEC(".maps");
+
+__u64 generation = 1;
+__u64 watch_bits[2][ZAVEX_WATCH_SLOTS / 64];
+
+SEC("raw_tp/sys_enter")
+int step_unselected_stamps(void *ctx)
+{
+    __u32 tgid = bpf_get_current_pid_tgid() >> 32;
+    if (tgid > 0xffff)
+        return 0;
+    __u32 key = tgid;
+    __u64 current = *(volatile __u64 *)&generation;
+    struct zavex_watch_stamps *entry = bpf_map_lookup_elem(&stamps, &key);
+    if (entry && entry->stamp[current & 1] == current)
+        sink += 1;
+    return 0;
+}
+
+SEC("raw_tp/sys_enter")
+int step_unselected_bitmap(void *ctx)
+{
+    __u32 tgid = bpf_get_current_pid_tgid() >> 32;
+    if (tgid > 0xffff)
+        return 0;
+    __u64 current = *(volatile __u64 *)&generation;
+    if ((watch_bits[current & 1][tgid >> 6] >> (tgid & 63)) & 1)
+        sink += 1;
+    return 0;
+}
+
 static __always_inline int Selected(void)
 {
     return (__u32)(bpf_get_current_pid_tgid() >> 32) == selected_tgid;

@@ -184,6 +184,8 @@ void BM_TracedCallSteps(benchmark::State& state)
         {"filter_ktime", steps->progs.step_filter_ktime},
         {"filter_jiffies", steps->progs.step_filter_jiffies},
         {"filter_reserve_commit", steps->progs.step_filter_reserve},
+        {"unselected_stamps", steps->progs.step_unselected_stamps},
+        {"unselected_bitmap", steps->progs.step_unselected_bitmap},
     };
     for (auto _ : state) {
         std::vector<double> untraced, floor;
