@@ -49,7 +49,7 @@ int step_unselected_bitmap(void *ctx)
     if (tgid > 0xffff)
         return 0;
     __u64 current = *(volatile __u64 *)&generation;
-    if ((watch_bits[current & 1][tgid >> 6] >> (tgid & 63)) & 1)
+    if ((watch_bits[current & 1][(tgid & 0xffff) >> 6] >> (tgid & 63)) & 1)
         sink += 1;
     return 0;
 }
