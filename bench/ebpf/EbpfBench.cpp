@@ -6,7 +6,9 @@
 #include "GetppidLoop.h"
 #include "PacedProducers.h"
 
+#include "zavexsys/core/EventQueue.h"
 #include "zavexsys/ebpf/EbpfEngine.h"
+#include "zavexsys/ebpf/FileTimeClock.h"
 
 #include "zavex_cost_steps.skel.h"
 #include "zavex_noop.skel.h"
@@ -311,6 +313,63 @@ void BM_FullSpeedAtDefaultDrain(benchmark::State& state)
     state.counters["producers"] = producerCount;
 }
 BENCHMARK(BM_FullSpeedAtDefaultDrain)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+std::uint64_t FileTimeNow()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return ebpf::kFileTimeOfUnixEpoch + static_cast<std::uint64_t>(now.tv_sec) * 10'000'000 +
+           static_cast<std::uint64_t>(now.tv_nsec) / 100;
+}
+
+// The live view's lag under overload: the engine feeds the daemon's queue
+// while a reader takes one full batch (1249) every 100 ms, as the capture
+// worker does at best; producers call at 2x and 10x that ceiling. The age of
+// the newest row each read hands over (what the screen would show last), in
+// seconds, its median and highest once the queue has filled, and what gave
+// way.
+void BM_LiveViewLagUnderOverload(benchmark::State& state)
+{
+    if (!Privileged(state))
+        return;
+    constexpr double kCeiling = 1249 * 10.0;
+    constexpr auto kRun = std::chrono::seconds(12);
+    constexpr auto kSettle = std::chrono::seconds(6); // the queue fills in about 4 s at 2x
+    const double overload = static_cast<double>(state.range(0));
+    PacedProducers producers(4);
+    for (auto _ : state) {
+        EventQueue queue;
+        ebpf::EbpfEngine engine;
+        if (engine.start(queue) != 0) {
+            state.SkipWithError("cannot start the engine");
+            return;
+        }
+        const auto ids = producers.ids();
+        queue.beginCapture();
+        engine.applyProcessList(ids);
+        std::thread calls([&] { producers.run(overload * kCeiling, kRun); });
+        std::vector<double> ages;
+        const auto begin = std::chrono::steady_clock::now();
+        for (auto next = begin; next < begin + kRun; next += std::chrono::milliseconds(100)) {
+            std::this_thread::sleep_until(next);
+            const auto batch = queue.take(1249);
+            if (!batch.empty() && std::chrono::steady_clock::now() - begin > kSettle)
+                ages.push_back(static_cast<double>(FileTimeNow() - batch.back().fileTime) / 1e7);
+        }
+        calls.join();
+        engine.applyProcessList({});
+        queue.endCapture();
+        engine.stop();
+        const auto statistics = queue.statistics();
+        state.counters["newest_row_age_s_median"] = Median(ages);
+        state.counters["newest_row_age_s_max"] = ages.empty() ? 0 : *std::max_element(ages.begin(), ages.end());
+        state.counters["seen"] = static_cast<double>(statistics.seen);
+        state.counters["delivered"] = static_cast<double>(statistics.delivered);
+        state.counters["dropped"] = static_cast<double>(statistics.droppedFromQueue);
+        state.counters["lost_in_kernel"] = static_cast<double>(statistics.lostInKernel);
+    }
+}
+BENCHMARK(BM_LiveViewLagUnderOverload)->Arg(2)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace zavexsys::bench
