@@ -218,6 +218,22 @@ TEST(EventQueue, TheOldestGiveWayToTheNewestAndEveryOneIsCounted)
     EXPECT_EQ(queue.losses().queueFull, 10u);
 }
 
+// However the watch list is emptied, the capture ends there, counting what it
+// left unread; a later list starts the next one.
+TEST(EventQueue, WatchingNothingEndsTheCaptureWithWhatWasLeftWaiting)
+{
+    EventQueue queue;
+    queue.beginCapture();
+    queue.push(Calls(0, 3));
+    queue.keepOnly({});
+    const CaptureStatistics ended = queue.statistics();
+    EXPECT_FALSE(ended.capturing);
+    EXPECT_EQ(ended.seen, 3u);
+    EXPECT_EQ(ended.waiting, 3u);
+    EXPECT_EQ(queue.size(), 0u);
+    EXPECT_FALSE(queue.capturing());
+}
+
 TEST(EventQueue, TheOldestWaitingEventsAgeIsHowLongItHasWaited)
 {
     EventQueue queue;

@@ -52,7 +52,10 @@ std::vector<CapturedEvent> EventQueue::take(std::size_t max)
 void EventQueue::keepOnly(std::span<const std::uint16_t> processIds)
 {
     const std::unordered_set<std::uint16_t> watched(processIds.begin(), processIds.end());
+    const auto now = Clock::now();
     std::lock_guard lock(m_mutex);
+    if (processIds.empty())
+        endCaptureLocked(now);
     const auto withdrawn =
         std::erase_if(m_events, [&](const Waiting& waiting) { return !watched.contains(waiting.event.processId); });
     m_capture.seen -= withdrawn;
@@ -71,11 +74,22 @@ void EventQueue::endCapture()
 {
     const auto now = Clock::now();
     std::lock_guard lock(m_mutex);
+    endCaptureLocked(now);
+}
+
+void EventQueue::endCaptureLocked(Clock::time_point now)
+{
     if (!m_capture.capturing)
         return;
     m_ended = liveStatistics(now);
     m_ended->capturing = false;
     m_capture.capturing = false;
+}
+
+bool EventQueue::capturing() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_capture.capturing;
 }
 
 CaptureStatistics EventQueue::statistics(Clock::time_point now) const

@@ -32,6 +32,8 @@ public:
     std::vector<CapturedEvent> take(std::size_t max);
     // Drops waiting events of processes no longer watched; they leave the
     // capture's counts as if never seen, since nobody asks for them now.
+    // Watching nothing ends the capture first, so what still waits is
+    // counted as left waiting when it stopped.
     void keepOnly(std::span<const std::uint16_t> processIds);
 
     // A capture runs from the apply that starts watching to the one that
@@ -39,6 +41,7 @@ public:
     // stood are kept at the second, until the next capture starts.
     void beginCapture();
     void endCapture();
+    bool capturing() const;
     CaptureStatistics statistics(Clock::time_point now = Clock::now()) const;
 
     // Over the daemon's life, for its log.
@@ -56,6 +59,7 @@ private:
         Clock::time_point arrived;
     };
     void dropOldest(std::size_t count);
+    void endCaptureLocked(Clock::time_point now);
     CaptureStatistics liveStatistics(Clock::time_point now) const;
 
     const std::size_t m_capacity;

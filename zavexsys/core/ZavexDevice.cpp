@@ -99,7 +99,7 @@ DWORD ZavexDevice::applyProcessList(std::span<const BYTE> input)
 {
     if (!input.empty())
         return ERROR_INVALID_PARAMETER;
-    const bool startsCapture = !m_watching && !m_stagedProcessIds.empty();
+    const bool startsCapture = !m_stagedProcessIds.empty() && !m_queue.capturing();
     if (startsCapture)
         m_queue.beginCapture();
     if (int error = m_engine.applyProcessList(m_stagedProcessIds); error < 0) {
@@ -107,11 +107,8 @@ DWORD ZavexDevice::applyProcessList(std::span<const BYTE> input)
             m_queue.endCapture();
         return zx::kernel::Win32ErrorFromErrno(-error);
     }
-    // The engine has delivered everything of the old list: the counts of a
-    // capture that ends here are complete.
-    if (m_watching && m_stagedProcessIds.empty())
-        m_queue.endCapture();
-    m_watching = !m_stagedProcessIds.empty();
+    // The engine has delivered everything of the old list; an empty list
+    // ends the capture with its counts complete.
     m_queue.keepOnly(m_stagedProcessIds);
     return ERROR_SUCCESS;
 }

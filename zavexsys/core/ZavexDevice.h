@@ -31,7 +31,6 @@ private:
     EventQueue& m_queue;
     std::vector<DWORD> m_serviceTable;
     std::vector<WORD> m_stagedProcessIds;
-    bool m_watching = false; // the engine has a non-empty list
     // Stored and otherwise unused: a read never waits, whatever it says.
     DWORD m_readParameter = 0;
     EventQueue::Losses m_loggedLosses;
