@@ -106,5 +106,15 @@ TEST(CpuRingsTest, AFullRingKeepsItsRecordsAndCountsTheRestLost)
     EXPECT_EQ(SequencesOf(after.records, 0), Range(50, 52));
 }
 
+TEST(CpuRingsTest, EachCpuGetsAPowerOfTwoWithinTheBoundsAndAllTogetherAtLeastTheTotal)
+{
+    constexpr std::uint32_t K = 1024;
+    const std::pair<int, std::uint32_t> cases[] = {
+        {1, 128 * K}, {2, 128 * K}, {8, 128 * K}, {9, 128 * K}, {15, 128 * K}, {16, 64 * K}, {64, 64 * K}, {0, 128 * K},
+    };
+    for (const auto& [cpus, slots] : cases)
+        EXPECT_EQ(CpuRingSlots(cpus), slots) << cpus << " CPUs";
+}
+
 } // namespace
 } // namespace zavexsys::ebpf

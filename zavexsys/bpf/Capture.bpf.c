@@ -7,15 +7,19 @@
 
 char LICENSE[] SEC("license") = "GPL";
 
-// Entry i is the ring of CPU i; the user side sizes the array to the
-// possible CPUs and maps it.
+// Entry i is the ring of CPU i: a header, then ring_slot_mask + 1 records.
+// The user side sizes the array to the possible CPUs and each entry to its
+// ring before loading, and maps it.
 struct {
     __uint(type, BPF_MAP_TYPE_ARRAY);
     __uint(map_flags, BPF_F_MMAPABLE);
     __uint(max_entries, 1);
-    __type(key, __u32);
-    __type(value, struct zavex_cpu_ring);
+    __uint(key_size, sizeof(__u32));
+    __uint(value_size, ZAVEX_RING_BYTES(ZAVEX_MAX_RING_SLOTS));
 } rings SEC(".maps");
+
+// Read-only once loaded, so the verifier knows it and bounds the slot index.
+const volatile __u64 ring_slot_mask = ZAVEX_MAX_RING_SLOTS - 1;
 
 struct {
     __uint(type, BPF_MAP_TYPE_ARRAY);
@@ -59,19 +63,20 @@ int zavex_sys_enter(unsigned long long *ctx)
     // The kernel never runs this program twice at once on one CPU, so the
     // ring's producer side needs no lock.
     __u32 cpu = bpf_get_smp_processor_id();
-    struct zavex_cpu_ring *ring = bpf_map_lookup_elem(&rings, &cpu);
+    struct zavex_ring_header *ring = bpf_map_lookup_elem(&rings, &cpu);
     if (!ring)
         return 0;
-    __u64 produced = ring->header.produced;
-    if (produced - *(volatile __u64 *)&ring->header.consumed >= ZAVEX_RING_SLOTS) {
-        ring->header.lost += 1;
+    __u64 produced = ring->produced;
+    if (produced - *(volatile __u64 *)&ring->consumed > ring_slot_mask) {
+        ring->lost += 1;
         return 0;
     }
-    struct zavex_record *record = &ring->slot[produced & (ZAVEX_RING_SLOTS - 1)];
+    struct zavex_record *record =
+        (struct zavex_record *)(ring + 1) + (produced & ring_slot_mask);
     record->call_number = (__u16)ctx[1];
     record->process_id = (__u16)tgid;
     record->reserved = 0;
     record->monotonic_ns = bpf_ktime_get_ns();
-    Publish(&ring->header.produced, produced + 1);
+    Publish(&ring->produced, produced + 1);
     return 0;
 }

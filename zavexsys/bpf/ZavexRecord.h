@@ -28,9 +28,14 @@ struct zavex_watch_stamps {
  * writes `consumed`; they sit on separate cache lines. A record is written
  * whole before `produced` passes it, and a slot is reused only once the
  * reader's `consumed` has passed it: a full ring counts the record as lost
- * instead. 2^17 slots a CPU (2 MiB): over 25 ms of the fastest loop one CPU
- * can run, against a drain every 5 ms. */
-#define ZAVEX_RING_SLOTS (1u << 17)
+ * instead. The records follow the header. Each ring holds a power of two of
+ * records, together at least ZAVEX_TOTAL_RING_BYTES and each between the
+ * minimum (65536 records: over 13 ms of the fastest loop one CPU can run,
+ * against a drain every 5 ms) and the most one array entry may hold; the
+ * user side sets the real count before loading. */
+#define ZAVEX_TOTAL_RING_BYTES (16u << 20)
+#define ZAVEX_MIN_RING_SLOTS (1u << 16)
+#define ZAVEX_MAX_RING_SLOTS (1u << 17)
 #define ZAVEX_CACHE_LINE 64
 
 struct zavex_ring_header {
@@ -41,9 +46,6 @@ struct zavex_ring_header {
     __u8 consumer_line[ZAVEX_CACHE_LINE - 8];
 };
 
-struct zavex_cpu_ring {
-    struct zavex_ring_header header;
-    struct zavex_record slot[ZAVEX_RING_SLOTS];
-};
+#define ZAVEX_RING_BYTES(slots) (sizeof(struct zavex_ring_header) + (slots) * sizeof(struct zavex_record))
 
 #endif

@@ -6,7 +6,9 @@
 // the producing CPU reads on each record.
 #include "zavexsys/bpf/ZavexRecord.h"
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +20,16 @@ namespace zavexsys::ebpf {
 constexpr std::size_t CpuRingBytes(std::size_t slots)
 {
     return sizeof(zavex_ring_header) + slots * sizeof(zavex_record);
+}
+
+// Records each CPU's ring holds when there are `cpus`: a power of two, the
+// rings together at least the total, each within the minimum and maximum.
+constexpr std::uint32_t CpuRingSlots(int cpus)
+{
+    constexpr std::uint32_t totalSlots = ZAVEX_TOTAL_RING_BYTES / sizeof(zavex_record);
+    const auto share = cpus > 0 ? (totalSlots + static_cast<std::uint32_t>(cpus) - 1) / static_cast<std::uint32_t>(cpus)
+                                : totalSlots;
+    return std::clamp(std::bit_ceil(share), ZAVEX_MIN_RING_SLOTS, ZAVEX_MAX_RING_SLOTS);
 }
 
 namespace rings_detail {

@@ -65,13 +65,18 @@ int LoadedCapture::Load(std::unique_ptr<LoadedCapture>& loaded)
     if (!capture->m_skeleton)
         return NegativeErrno(-errno);
     auto& maps = capture->m_skeleton->maps;
+    const std::uint32_t slots = CpuRingSlots(capture->m_possibleCpus);
+    capture->m_ringBytes = CpuRingBytes(slots);
+    capture->m_skeleton->rodata->ring_slot_mask = slots - 1;
     if (const int error = bpf_map__set_max_entries(maps.rings, static_cast<__u32>(capture->m_possibleCpus)))
+        return NegativeErrno(error);
+    if (const int error = bpf_map__set_value_size(maps.rings, static_cast<__u32>(capture->m_ringBytes)))
         return NegativeErrno(error);
     if (const int error = zavex_capture__load(capture->m_skeleton.get()); error)
         return AsPermissionError(NegativeErrno(error));
 
-    const std::size_t ringBytes = sizeof(zavex_cpu_ring) * static_cast<std::size_t>(capture->m_possibleCpus);
-    if (const int error = capture->m_rings.map(bpf_map__fd(maps.rings), ringBytes))
+    if (const int error = capture->m_rings.map(bpf_map__fd(maps.rings),
+                                               capture->m_ringBytes * static_cast<std::size_t>(capture->m_possibleCpus)))
         return error;
     const std::size_t stampBytes = sizeof(zavex_watch_stamps) * ZAVEX_WATCH_SLOTS;
     if (const int error = capture->m_watched.map(bpf_map__fd(maps.watched), stampBytes))
@@ -112,7 +117,7 @@ void LoadedCapture::watchOnly(std::span<const std::uint16_t> ids)
 void LoadedCapture::drain(const FileTimeClock& clock, std::vector<CapturedEvent>& out)
 {
     const std::span area(static_cast<std::byte*>(m_rings.address), m_rings.length);
-    m_lost = DrainCpuRings(area, sizeof(zavex_cpu_ring), [&](const zavex_record& record) {
+    m_lost = DrainCpuRings(area, m_ringBytes, [&](const zavex_record& record) {
         out.push_back({record.call_number, record.process_id, clock.fileTimeOf(record.monotonic_ns)});
     });
 }

@@ -57,6 +57,7 @@ private:
     // Declared in the order they are built; destroyed in reverse.
     std::unique_ptr<zavex_capture, SkeletonDeleter> m_skeleton;
     Mapping m_rings;
+    std::size_t m_ringBytes = 0; // one CPU's
     Mapping m_watched;
     std::span<zavex_watch_stamps> m_stamps;
     int m_possibleCpus = 0;
