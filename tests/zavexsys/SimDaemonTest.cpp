@@ -165,7 +165,7 @@ TEST_F(SimDaemonTest, ControlCodesAreCheckedOverTheWire)
 // keeps its order.
 TEST_F(SimDaemonTest, AnOverloadedReaderIsToldOfEveryCallItDidNotGet)
 {
-    ASSERT_EQ(startService(installDriver("call 3 x2000\nsleep 2\n")), ERROR_SUCCESS);
+    ASSERT_EQ(startService(installDriver("call 3 x20000\nsleep 2\n")), ERROR_SUCCESS);
     open();
     watch({100});
     const auto read = readBatches(20, std::chrono::milliseconds(10));
