@@ -76,6 +76,56 @@ int step_filter_ktime(void *ctx)
 }
 
 SEC("raw_tp/sys_enter")
+int step_filter_boot_clock(void *ctx)
+{
+    if (Selected())
+        sink += bpf_ktime_get_boot_ns();
+    return 0;
+}
+
+SEC("raw_tp/sys_enter")
+int step_filter_tai_clock(void *ctx)
+{
+    if (Selected())
+        sink += bpf_ktime_get_tai_ns();
+    return 0;
+}
+
+// The engine's ring write without the clock; the program hands the slot
+// back itself, standing in for a reader that keeps up.
+struct {
+    __uint(type, BPF_MAP_TYPE_ARRAY);
+    __uint(max_entries, 512);
+    __uint(key_size, sizeof(__u32));
+    __uint(value_size, ZAVEX_RING_BYTES(1024));
+} step_rings SEC(".maps");
+
+SEC("raw_tp/sys_enter")
+int step_filter_array_ring(unsigned long long *ctx)
+{
+    if (!Selected())
+        return 0;
+    __u32 cpu = bpf_get_smp_processor_id();
+    struct zavex_ring_header *ring = bpf_map_lookup_elem(&step_rings, &cpu);
+    if (!ring)
+        return 0;
+    __u64 produced = ring->produced;
+    if (produced - *(volatile __u64 *)&ring->consumed > 1023) {
+        ring->lost += 1;
+        return 0;
+    }
+    struct zavex_record *record = (struct zavex_record *)(ring + 1) + (produced & 1023);
+    record->call_number = (__u16)ctx[1];
+    record->process_id = 0;
+    record->reserved = 0;
+    record->monotonic_ns = 0;
+    asm volatile("" ::: "memory");
+    *(volatile __u64 *)&ring->produced = produced + 1;
+    ring->consumed = produced + 1;
+    return 0;
+}
+
+SEC("raw_tp/sys_enter")
 int step_filter_jiffies(void *ctx)
 {
     if (Selected())

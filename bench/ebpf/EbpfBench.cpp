@@ -184,7 +184,10 @@ void BM_TracedCallSteps(benchmark::State& state)
     const std::pair<const char*, bpf_program*> programs[] = {
         {"filter", steps->progs.step_filter},
         {"filter_ktime", steps->progs.step_filter_ktime},
+        {"filter_boot_clock", steps->progs.step_filter_boot_clock},
+        {"filter_tai_clock", steps->progs.step_filter_tai_clock},
         {"filter_jiffies", steps->progs.step_filter_jiffies},
+        {"filter_array_ring", steps->progs.step_filter_array_ring},
         {"filter_reserve_commit", steps->progs.step_filter_reserve},
         {"unselected_stamps", steps->progs.step_unselected_stamps},
         {"unselected_bitmap", steps->progs.step_unselected_bitmap},
