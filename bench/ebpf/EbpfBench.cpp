@@ -295,23 +295,33 @@ BENCHMARK(BM_SustainedCapture)->Iterations(1)->Unit(benchmark::kMillisecond)->Us
 
 // The production drain period (5 ms) under the producers' full speed, beside
 // the same producers untraced: the loss, and what tracing costs many busy
-// processes at once.
+// processes at once. The engine feeds the daemon's own queue, which lets
+// nearly all of it go at this rate, as in the daemon.
 void BM_FullSpeedAtDefaultDrain(benchmark::State& state)
 {
     if (!Privileged(state))
         return;
     const int producerCount = std::max(2, static_cast<int>(std::thread::hardware_concurrency()) - 2);
     PacedProducers producers(producerCount);
-    CountingSink sink;
-    ebpf::EbpfEngine engine;
     constexpr double kFlatOut = 1e9;
     for (auto _ : state) {
         const double untraced = static_cast<double>(producers.run(kFlatOut, std::chrono::milliseconds(1000)));
-        const Trial trial = RunTrial(engine, sink, producers, kFlatOut);
+        EventQueue queue;
+        ebpf::EbpfEngine engine;
+        if (engine.start(queue) != 0) {
+            state.SkipWithError("cannot start the engine");
+            return;
+        }
+        queue.beginCapture();
+        engine.applyProcessList(producers.ids());
+        const double traced = static_cast<double>(producers.run(kFlatOut, std::chrono::milliseconds(1000)));
+        engine.stop();
+        const auto statistics = queue.statistics();
         state.counters["untraced_calls_per_s"] = untraced;
-        state.counters["traced_calls_per_s"] = trial.rate;
-        state.counters["traced_vs_untraced"] = trial.rate / untraced;
-        state.counters["lost"] = static_cast<double>(trial.lost);
+        state.counters["traced_calls_per_s"] = traced;
+        state.counters["traced_vs_untraced"] = traced / untraced;
+        state.counters["lost"] = static_cast<double>(statistics.lostInKernel);
+        state.counters["seen"] = static_cast<double>(statistics.seen);
     }
     state.counters["producers"] = producerCount;
 }
