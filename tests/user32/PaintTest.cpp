@@ -164,7 +164,6 @@ TEST_F(PaintTest, WhatAWindowPaintsShowsOnTheHeadlessScreenAsText)
         TEXTMETRICA font{};
         GetTextMetricsA(dc, &font);
         TextOutA(dc, font.tmAveCharWidth, 32, "plain", 5); // one character in
-
         EndPaint(w, &ps);
         return LRESULT{0};
     });
