@@ -22,8 +22,8 @@ namespace zx::display {
 namespace {
 
 // Alternate screen, hidden cursor, mouse press/release/motion in SGR form.
-constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h\x1b[2J";
-constexpr char kLeave[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h\x1b[?2004h\x1b[2J";
+constexpr char kLeave[] = "\x1b[?2004l\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
 
 constexpr auto kFrameInterval = std::chrono::milliseconds(16); // about 60 frames a second
 constexpr int kEscapeWaitMs = 30; // how long a lone ESC waits for the rest of a sequence

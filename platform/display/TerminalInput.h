@@ -1,7 +1,8 @@
 #pragma once
 // Turning the bytes a terminal sends into input events: typed characters,
 // control keys, cursor and function keys (with Shift/Ctrl/Alt modifiers),
-// and SGR mouse reports (press, release, motion, wheel).
+// SGR mouse reports (press, release, motion, wheel), and bracketed pastes,
+// whose bytes become characters without keys (virtual key 0).
 #include <string_view>
 #include <vector>
 

@@ -43,6 +43,14 @@ inline void Type(const std::string& text)
 
 using Step = std::function<void()>;
 inline Step Typing(std::string text) { return [text] { Type(text); }; }
+// A terminal's bracketed paste: characters without keys.
+inline Step Pasting(std::string text)
+{
+    return [text] {
+        for (char c : text)
+            Deliver(Key(0, c));
+    };
+}
 inline Step Pressing(int key, bool shift = false, bool control = false)
 {
     return [=] { Deliver(Key(key, key == VK_RETURN ? '\r' : key == VK_BACK ? '\b' : key == VK_ESCAPE ? 0x1B : 0, shift, control)); };

@@ -151,6 +151,8 @@ TEST_F(FileDialogTest, EditingKeysInTheNameField)
                              Pressing(VK_RETURN)}),
               (m_folder / "ab.txt").string())
         << "Shift extends the selection, Backspace erases it";
+    EXPECT_EQ(Run(true, "", {Pasting("pa\rste\x1b"), Typing("d"), Pressing(VK_RETURN)}), (m_folder / "pasted.txt").string())
+        << "a pasted line end or Escape neither presses OK nor cancels";
 }
 
 TEST_F(FileDialogTest, APathTooLongForTheCallersBufferFails)
