@@ -14,6 +14,7 @@
 #include "app/DriverService.h"
 #include "doc/CZavexGuiDoc.h"
 #include "res/resource.h"
+#include "tests/comdlg32/FileDialogScript.h"
 #include "trace/CZavexGuiView.h"
 
 namespace fs = std::filesystem;
@@ -21,11 +22,6 @@ namespace fs = std::filesystem;
 CZavexGuiApp theApp;
 
 namespace {
-
-const bool kHeadless = [] {
-    ::setenv("ZAVEX_DISPLAY", "headless", 1);
-    return true;
-}();
 
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 20000)
 {
@@ -89,6 +85,37 @@ protected:
     fs::path m_root, m_saved;
 };
 
+// Each line one row in order, every text followed by a TAB; only the newest
+// row may still be getting its cells. rows -1: at least a few thousand.
+void ExpectWellFormedRows(const std::string& path, int rows)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::vector<std::string> lines = Split(bytes.str(), "\r\n");
+    ASSERT_EQ(lines.back(), "") << "the file ends with a line end";
+    lines.pop_back();
+    const int count = static_cast<int>(lines.size());
+    if (rows >= 0)
+        ASSERT_EQ(count, rows);
+    else
+        ASSERT_GE(count, 3000);
+    for (int row = 0; row < count; ++row) {
+        const std::string& line = lines[static_cast<std::size_t>(row)];
+        const std::vector<std::string> cells = Split(line, "\t");
+        ASSERT_EQ(cells.back(), "") << line;
+        if (row + 1 < count)
+            ASSERT_EQ(cells.size(), 7u) << row << ": " << line;
+        ASSERT_EQ(cells[0], std::to_string(row)) << line;
+        if (cells.size() == 7u) {
+            EXPECT_EQ(cells[1], "demo");
+            EXPECT_EQ(cells[2], "1234");
+            EXPECT_EQ(cells[3], "39");
+            EXPECT_EQ(cells[4], "__x64_sys_getpid");
+        }
+    }
+}
+
 TEST_F(SaveDuringCapture, TheFileHoldsTheRowsOfTheMomentWritingBegan)
 {
     ASSERT_FALSE(theApp.InitInstance()); // only the driver: the main window is not ours
@@ -107,35 +134,24 @@ TEST_F(SaveDuringCapture, TheFileHoldsTheRowsOfTheMomentWritingBegan)
     CListCtrl& list = view->GetListCtrl();
     ASSERT_TRUE(PumpUntil([&] { return list.GetItemCount() >= 3000; }));
 
-    const std::string path = (m_root / "trace.txt").string();
+    // The first Save asks for a name, proposing trace.txt in the current folder;
+    // rows keep coming while the dialog is open.
+    file_dialog_test::Script ask{{file_dialog_test::Pressing(VK_RETURN)}};
+    file_dialog_test::WithScript(ask, [&] { frame->SendMessage(WM_COMMAND, ID_FILE_SAVE); });
+    ASSERT_FALSE(ask.screens.empty()) << "the first Save asks";
+    const std::string path = (m_root / "driver" / "trace.txt").string();
+    ASSERT_STREQ(doc->GetPathName(), path.c_str());
+    ExpectWellFormedRows(path, -1);
+
+    // The next Save writes at once: exactly the rows of that moment.
     const int held = list.GetItemCount(); // nothing changes the list between here and the save
-    ASSERT_TRUE(doc->DoSave(path.c_str()));
+    file_dialog_test::Script none{{}};
+    file_dialog_test::WithScript(none, [&] { frame->SendMessage(WM_COMMAND, ID_FILE_SAVE); });
+    EXPECT_EQ(none.dialogTicks, 0);
     EXPECT_TRUE(view->IsCaptureRunning()) << "saving does not stop the capture";
     ASSERT_TRUE(PumpUntil([&] { return list.GetItemCount() > held + 100; })) << "the capture goes on";
     view->OnTraceStop();
-
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    std::vector<std::string> lines = Split(bytes.str(), "\r\n");
-    ASSERT_EQ(lines.back(), "") << "the file ends with a line end";
-    lines.pop_back();
-    ASSERT_EQ(static_cast<int>(lines.size()), held);
-    for (int row = 0; row < held; ++row) {
-        const std::string& line = lines[static_cast<std::size_t>(row)];
-        // The newest row may still be getting its cells: its line has fewer.
-        const std::vector<std::string> cells = Split(line, "\t");
-        ASSERT_EQ(cells.back(), "") << "every text is followed by a TAB: " << line;
-        if (row + 1 < held)
-            ASSERT_EQ(cells.size(), 7u) << row << ": " << line;
-        ASSERT_EQ(cells[0], std::to_string(row)) << line;
-        if (cells.size() == 7u) {
-            EXPECT_EQ(cells[1], "demo");
-            EXPECT_EQ(cells[2], "1234");
-            EXPECT_EQ(cells[3], "39");
-            EXPECT_EQ(cells[4], "__x64_sys_getpid");
-        }
-    }
+    ExpectWellFormedRows(path, held);
     frame->DestroyWindow();
     EXPECT_EQ(theApp.ExitInstance(), 0);
 }
