@@ -56,6 +56,25 @@ inline Step Pressing(int key, bool shift = false, bool control = false)
     return [=] { Deliver(Key(key, key == VK_RETURN ? '\r' : key == VK_BACK ? '\b' : key == VK_ESCAPE ? 0x1B : 0, shift, control)); };
 }
 
+// A left click at a point of the active dialog's control `id`, in cells
+// (column, row) of that control.
+inline Step Clicking(int id, int column, int row)
+{
+    return [=] {
+        RECT r{};
+        GetWindowRect(GetDlgItem(GetActiveWindow(), id), &r);
+        zx::display::InputEvent e;
+        e.kind = zx::display::InputKind::Mouse;
+        e.button = zx::display::MouseButton::Left;
+        e.x = r.left + column * 8 + 4;
+        e.y = r.top + row * 16 + 8;
+        e.action = zx::display::MouseAction::Press;
+        Deliver(e);
+        e.action = zx::display::MouseAction::Release;
+        Deliver(e);
+    };
+}
+
 struct Script {
     std::vector<Step> steps;
     std::size_t next = 0;
