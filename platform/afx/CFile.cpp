@@ -58,6 +58,12 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags)
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return zx::kernel::FailWithErrno();
+    // A folder opens for reading here, but it is no file to read or write.
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return zx::kernel::Fail(ERROR_ACCESS_DENIED);
+    }
     m_fd = fd;
     m_strFileName = lpszFileName;
     return TRUE;

@@ -173,7 +173,7 @@ bool GiveBack(FileDialog& state, const std::string& path)
     if (path.size() + 1 > ofn.nMaxFile) {
         state.error = FNERR_BUFFERTOOSMALL;
         if (ofn.nMaxFile >= 2) {
-            // The size the path needs, as the original platform reports it.
+            // The size the path needs, in the first two bytes, for a caller to retry.
             ofn.lpstrFile[0] = static_cast<char>((path.size() + 1) & 0xFF);
             ofn.lpstrFile[1] = static_cast<char>(((path.size() + 1) >> 8) & 0xFF);
         }

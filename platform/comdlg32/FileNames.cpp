@@ -34,7 +34,7 @@ std::vector<FileType> ParseFilter(const char* filter)
 
 bool MatchesPattern(std::string_view name, std::string_view pattern)
 {
-    // "*.*" is every name, with or without a dot, as on the original platform.
+    // "*.*" is every name, with or without a dot: callers use it for "all files".
     if (pattern == "*.*" || pattern == "*")
         return true;
     std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;

@@ -143,6 +143,17 @@ TEST_F(DocumentTemplateTest, AFirstOpenThatFailsLeavesNothingBehind)
     EXPECT_NE(boxes[0].find("The file cannot be found."), std::string::npos) << boxes[0];
 }
 
+TEST_F(DocumentTemplateTest, AFrameThatCantBeBuiltIsReportedAndTheDocumentGoes)
+{
+    // CView can't be created by its run-time class: the frame's creation fails.
+    CSingleDocTemplate broken(kTemplateId, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(CView));
+    EXPECT_EQ(broken.OpenDocumentFile(nullptr), nullptr);
+    EXPECT_EQ(App().m_pMainWnd, nullptr);
+    EXPECT_EQ(broken.GetFirstDocPosition(), nullptr);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"doc created", "doc deleted"}));
+    EXPECT_EQ(zx::user32::TakeShownMessageBoxes(), (std::vector<std::string>{"Can't create an empty document."}));
+}
+
 TEST_F(DocumentTemplateTest, ALaterOpenThatFailsKeepsTheDocumentAndItsPath)
 {
     const std::string first = WriteFile("first.txt", "x");

@@ -120,6 +120,7 @@ TEST_F(FileArchiveTest, OpenFailuresGiveTheirReason)
         {"a missing file to read", m_folder / "missing.txt", CFile::modeRead, ERROR_FILE_NOT_FOUND},
         {"a path through a file", fs::path("/dev/null") / "x.txt", CFile::modeCreate | CFile::modeWrite,
          ERROR_PATH_NOT_FOUND},
+        {"a folder to read", m_folder, CFile::modeRead, ERROR_ACCESS_DENIED},
     };
     for (const Case& c : cases) {
         CFile file;

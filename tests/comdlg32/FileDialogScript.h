@@ -37,9 +37,31 @@ inline void Type(const std::string& text)
 
 using Step = std::function<void()>;
 inline Step Typing(std::string text) { return [text] { Type(text); }; }
+// A terminal's bracketed paste: characters without keys.
+inline Step Pasting(std::string text)
+{
+    return [text] {
+        for (char c : text)
+            Deliver(Key(0, c));
+    };
+}
 inline Step Pressing(int key, bool shift = false, bool control = false)
 {
     return [=] { Deliver(Key(key, key == VK_RETURN ? '\r' : key == VK_BACK ? '\b' : key == VK_ESCAPE ? 0x1B : 0, shift, control)); };
+}
+
+// A left click at a point of the active dialog's control `id`, in cells
+// (column, row) of that control.
+inline Step Clicking(int id, int column, int row)
+{
+    return [=] {
+        RECT r{};
+        GetWindowRect(GetDlgItem(GetActiveWindow(), id), &r);
+        const int x = r.left + column * 8 + 4;
+        const int y = r.top + row * 16 + 8;
+        Deliver(zx::display::Mouse(zx::display::MouseAction::Press, zx::display::MouseButton::Left, x, y));
+        Deliver(zx::display::Mouse(zx::display::MouseAction::Release, zx::display::MouseButton::Left, x, y));
+    };
 }
 
 struct Script {

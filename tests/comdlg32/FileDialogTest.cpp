@@ -120,6 +120,19 @@ TEST_F(FileDialogTest, ChoosingAFileInTheListNamesIt)
               (m_folder / "b.txt").string());
 }
 
+TEST_F(FileDialogTest, AClickInTheListPicksAnEntry)
+{
+    // Rows: "../", "sub/", "b.txt"; 1120 is the dialog's id of its entry list.
+    constexpr int kEntries = 1120;
+    EXPECT_EQ(Run(false, "", {Clicking(kEntries, 2, 2), Pressing(VK_RETURN)}, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST),
+              (m_folder / "b.txt").string());
+    EXPECT_NE(Screen(1).find("File name:     b.txt"), std::string::npos) << "the click names the file\n" << Screen(1);
+    EXPECT_EQ(Run(true, "", {Clicking(kEntries, 1, 1), Pressing(VK_RETURN), Pressing(VK_TAB), Typing("m"),
+                             Pressing(VK_RETURN)}),
+              (m_folder / "sub" / "m.txt").string())
+        << "a clicked folder is entered with Enter";
+}
+
 TEST_F(FileDialogTest, OpenInsistsOnAnExistingFile)
 {
     EXPECT_EQ(Run(false, "", {Typing("missing"), Pressing(VK_RETURN), Pressing(VK_ESCAPE)},
@@ -151,6 +164,8 @@ TEST_F(FileDialogTest, EditingKeysInTheNameField)
                              Pressing(VK_RETURN)}),
               (m_folder / "ab.txt").string())
         << "Shift extends the selection, Backspace erases it";
+    EXPECT_EQ(Run(true, "", {Pasting("pa\rste\x1b"), Typing("d"), Pressing(VK_RETURN)}), (m_folder / "pasted.txt").string())
+        << "a pasted line end or Escape neither presses OK nor cancels";
 }
 
 TEST_F(FileDialogTest, APathTooLongForTheCallersBufferFails)
