@@ -192,13 +192,25 @@ DWORD OpenDeviceSocket(const std::string& socketPath, DWORD shareMode, HANDLE& h
     return ERROR_SUCCESS;
 }
 
+DWORD OpenDaemonDevice(std::string_view deviceName, DWORD shareMode, HANDLE& handle)
+{
+    if (!IsValidObjectName(deviceName))
+        return ERROR_INVALID_NAME;
+    kernel::UniqueFd devices;
+    if (DWORD error = OpenDeviceDirectory(devices))
+        return error;
+    return OpenDeviceSocket(PathBelow(devices.get(), CanonicalObjectName(deviceName)), shareMode, handle);
+}
+
 DWORD RequestDeviceStop(std::string_view deviceName)
 {
-    std::string socketPath;
-    if (DWORD error = DeviceSocketPath(deviceName, socketPath))
+    if (!IsValidObjectName(deviceName))
+        return ERROR_INVALID_NAME;
+    kernel::UniqueFd devices;
+    if (DWORD error = OpenDeviceDirectory(devices))
         return error;
     Socket socket;
-    if (DWORD error = Connect(socketPath, socket))
+    if (DWORD error = Connect(PathBelow(devices.get(), CanonicalObjectName(deviceName)), socket))
         return error;
     return SimpleRequest(socket.fd(), wire::Kind::Stop, 0, kReplyTimeoutMs);
 }
