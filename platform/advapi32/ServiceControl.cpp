@@ -109,7 +109,16 @@ DWORD ClaimStart(const std::string& name, ServiceRecord& record)
 bool FinishStart(const std::string& name, LaunchResult launch)
 {
     std::optional<ProcessIdentity> daemon;
-    if (launch.error == ERROR_SUCCESS) {
+    if (launch.error == ERROR_ALREADY_EXISTS) {
+        // Another daemon holds the device: one whose starter was killed
+        // before it could record it. It is taken on once it serves.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(StartTimeoutMs());
+        while (!(daemon = ServingDaemon(name)) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (daemon)
+            launch = {ERROR_SUCCESS, daemon->pid};
+    }
+    if (launch.error == ERROR_SUCCESS && !daemon) {
         daemon = IdentifyProcess(launch.pid);
         if (!daemon)
             launch.error = ERROR_PROCESS_ABORTED; // it died right after saying it was ready

@@ -58,9 +58,9 @@ std::size_t TaskCount(int pid)
     return count;
 }
 
-// A daemon serving the service's device whose start was never recorded
-// (its starter was killed while waiting for it).
-std::optional<ProcessIdentity> UnrecordedDaemon(std::string_view name)
+} // namespace
+
+std::optional<ProcessIdentity> ServingDaemon(std::string_view name)
 {
     kernel::UniqueFd devices;
     if (iomgr::OpenDeviceDirectory(devices) != ERROR_SUCCESS)
@@ -68,6 +68,8 @@ std::optional<ProcessIdentity> UnrecordedDaemon(std::string_view name)
     const int holder = iomgr::HolderOf(devices.get(), iomgr::CanonicalObjectName(name) + ".lock");
     return holder > 0 ? IdentifyProcess(holder) : std::nullopt;
 }
+
+namespace {
 
 // True when the entry changed.
 bool BringUpToDate(ServiceRecord& record)
@@ -82,8 +84,10 @@ bool BringUpToDate(ServiceRecord& record)
         record.starter = {};
         changed = true;
     }
+    // A daemon whose start was never recorded (its starter was killed
+    // while waiting for it) is taken on.
     if (record.pid == 0 && record.starter.pid == 0) {
-        if (auto daemon = UnrecordedDaemon(record.name)) {
+        if (auto daemon = ServingDaemon(record.name)) {
             record.pid = daemon->pid;
             record.pidStartTime = daemon->startTime;
             record.lastStartError = ERROR_SUCCESS;

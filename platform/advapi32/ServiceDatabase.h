@@ -65,6 +65,9 @@ DWORD LoadService(const DatabaseLock& lock, std::string_view name, ServiceRecord
 DWORD StoreService(const DatabaseLock& lock, const ServiceRecord& record);
 void RemoveService(const DatabaseLock& lock, std::string_view name);
 
+// The daemon serving the service's device, whether or not it is on record.
+std::optional<ProcessIdentity> ServingDaemon(std::string_view serviceName);
+
 // The start time of a live process (not a zombie), as /proc tells it.
 std::optional<unsigned long long> ProcessStartTime(int pid);
 std::optional<ProcessIdentity> IdentifyProcess(int pid);

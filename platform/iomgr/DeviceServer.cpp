@@ -109,8 +109,6 @@ DWORD DeviceServer::Create(std::string_view deviceName, std::shared_ptr<DeviceDr
     LockFile lock;
     if (DWORD error = lock.acquire(devices.get(), socketName + ".lock", false))
         return error == ERROR_SHARING_VIOLATION ? ERROR_ALREADY_EXISTS : error;
-    // The service manager finds a server its starter never recorded by this.
-    lock.noteHolder(static_cast<int>(::getpid()));
     ::unlinkat(devices.get(), socketName.c_str(), 0);
     kernel::UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!listener)
@@ -128,6 +126,9 @@ DWORD DeviceServer::Create(std::string_view deviceName, std::shared_ptr<DeviceDr
         ::unlinkat(devices.get(), socketName.c_str(), 0);
         return error;
     }
+    // Noted once it serves: the service manager finds a server its starter
+    // never recorded by this.
+    lock.noteHolder(static_cast<int>(::getpid()));
     server.reset(new DeviceServer(std::move(driver), std::move(devices), std::move(lock), std::move(listener),
                                   socketName, std::move(socketPath), limits));
     return ERROR_SUCCESS;
