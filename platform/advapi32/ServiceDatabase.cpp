@@ -157,6 +157,24 @@ void RemoveService(const DatabaseLock& lock, std::string_view name)
     iomgr::ClearStartFailure(name);
 }
 
+DWORD RemoveUnusableService(std::string_view name, DWORD& reason)
+{
+    DatabaseLock lock;
+    if (lock.error())
+        return lock.error();
+    ServiceRecord record;
+    reason = LoadService(lock, name, record);
+    if (reason == ERROR_SUCCESS)
+        return ERROR_SERVICE_EXISTS;
+    if (reason == ERROR_SERVICE_DOES_NOT_EXIST)
+        return reason;
+    RemoveService(lock, name);
+    std::string left;
+    return iomgr::ReadPrivateFile(lock.directory(), EntryName(name), 0, left) == ERROR_FILE_NOT_FOUND
+               ? ERROR_SUCCESS
+               : ERROR_ACCESS_DENIED;
+}
+
 std::optional<unsigned long long> ProcessStartTime(int pid)
 {
     if (pid <= 0)

@@ -65,6 +65,12 @@ DWORD LoadService(const DatabaseLock& lock, std::string_view name, ServiceRecord
 DWORD StoreService(const DatabaseLock& lock, const ServiceRecord& record);
 void RemoveService(const DatabaseLock& lock, std::string_view name);
 
+// For the command-line tool: removes an entry that LoadService can't use
+// (a record of another name, a directory, garbage). ERROR_SUCCESS once it
+// is gone, with why it was unusable in reason; ERROR_SERVICE_EXISTS for a
+// sound entry, which only DeleteService removes.
+DWORD RemoveUnusableService(std::string_view name, DWORD& reason);
+
 // The daemon serving the service's device, whether or not it is on record.
 std::optional<ProcessIdentity> ServingDaemon(std::string_view serviceName);
 
