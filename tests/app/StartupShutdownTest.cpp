@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -277,6 +278,32 @@ TEST_F(StartupShutdown, ADriverFromAnotherFolderWhoseDeviceIsHeldIsLeftToItsHold
     theApp.ExitInstance();
     zx::user32::TakeShownMessageBoxes();
     CloseHandle(holder);
+}
+
+TEST_F(StartupShutdown, TheProgramEndsWithAFailureStatusOnlyWhenStartUpFails)
+{
+    const fs::path driverFolder = DriverFolder();
+    const fs::path empty = m_root / "empty";
+    fs::create_directories(empty);
+    struct Case {
+        const char* what;
+        fs::path folder;
+        int status;
+    };
+    const Case cases[] = {{"without a driver", empty, 1}, {"beside the driver", driverFolder, 0}};
+    for (const Case& c : cases) {
+        const std::string command = "cd '" + c.folder.string() + "' && ZAVEX_DISPLAY=headless '" ZAVEX_GUI "' 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char line[512];
+        std::string output;
+        while (fgets(line, sizeof line, pipe))
+            output += line;
+        const int status = pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.what << "\n" << output;
+        EXPECT_FALSE(ServiceExists()) << c.what;
+    }
 }
 
 } // namespace
