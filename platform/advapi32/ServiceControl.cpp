@@ -86,11 +86,14 @@ DWORD ClaimStart(const std::string& name, ServiceRecord& record)
                 return error;
             if (record.deletePending)
                 return ERROR_SERVICE_MARKED_FOR_DELETE;
-            if (record.pid != 0)
+            // A daemon that no longer serves has accepted a stop and is on
+            // its way out: the start waits for it to go.
+            const bool leaving = record.pid != 0 && !ServingDaemon(name);
+            if (record.pid != 0 && !leaving)
                 return ERROR_SERVICE_ALREADY_RUNNING;
             if (record.startType == SERVICE_DISABLED)
                 return ERROR_SERVICE_DISABLED;
-            if (record.starter.pid == 0) {
+            if (record.starter.pid == 0 && !leaving) {
                 auto self = IdentifyProcess(::getpid());
                 if (!self)
                     return ERROR_PROCESS_ABORTED;

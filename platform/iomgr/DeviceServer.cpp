@@ -145,6 +145,13 @@ DeviceServer::DeviceServer(std::shared_ptr<DeviceDriver> driver, kernel::UniqueF
 DeviceServer::~DeviceServer()
 {
     m_connections.clear();
+    withdraw();
+}
+
+void DeviceServer::withdraw()
+{
+    if (!m_lock.held())
+        return;
     // Unlink while still holding the lock, so a new server never loses its
     // fresh socket to our clean-up; the lock file goes with the lock.
     ::unlinkat(m_devices.get(), m_socketName.c_str(), 0);
@@ -295,6 +302,10 @@ DeviceServer::Step DeviceServer::handleFrame(Connection& connection)
     case wire::Kind::Stop: {
         dropHungUpExcept(&connection);
         const DWORD status = m_access.stop(connection.peer);
+        // Gone from the namespace before the stopper hears yes: a start
+        // right after the stop never finds a device on its way out.
+        if (status == ERROR_SUCCESS)
+            withdraw();
         SendReply(fd, status);
         return status == ERROR_SUCCESS ? Step::StopAccepted : Step::Drop;
     }

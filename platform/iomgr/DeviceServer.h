@@ -49,6 +49,8 @@ private:
                  kernel::UniqueFd listener, std::string socketName, std::string socketPath, Limits limits);
 
     void accept();
+    // No longer reachable: the socket and the lock go.
+    void withdraw();
     // Reads what has arrived and handles every complete frame; false once
     // the connection is gone (closed by the peer or refused by us).
     bool receive(Connection& connection, bool& stopAccepted);
