@@ -142,14 +142,15 @@ TEST_F(ServiceStartTest, AFailedStartLeavesNothingRunningAndNeverHoldsTheDatabas
         const char* name;
         std::string body;
         DWORD startError;
+        bool lasts; // long enough for a query to see it under way
     };
     // Each leaves a process of its own behind, and writes its pid first.
     const Case cases[] = {
         {"STAYS", "echo $$ > " + pids + "\nprintf '\\000\\000\\000\\000\\001\\000\\000\\000' >&3\nexec sleep 30\n",
-         ERROR_SERVICE_REQUEST_TIMEOUT},
+         ERROR_SERVICE_REQUEST_TIMEOUT, true},
         {"FAILSLEAVINGACHILD",
          "sleep 30 &\necho $! > " + pids + "\nprintf '\\005\\000\\000\\000\\000\\000\\000\\000' >&3\nexit 0\n",
-         ERROR_ACCESS_DENIED},
+         ERROR_ACCESS_DENIED, false},
     };
     for (const auto& c : cases) {
         ::unlink(pids.c_str());
@@ -160,7 +161,8 @@ TEST_F(ServiceStartTest, AFailedStartLeavesNothingRunningAndNeverHoldsTheDatabas
         while (started.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
             sawPending = sawPending || state(c.name) == SERVICE_START_PENDING;
         EXPECT_EQ(started.get(), c.startError) << c.name;
-        EXPECT_TRUE(sawPending) << c.name << ": a query during the start saw it under way";
+        if (c.lasts)
+            EXPECT_TRUE(sawPending) << c.name << ": a query during the start saw it under way";
         EXPECT_EQ(state(c.name), SERVICE_STOPPED) << c.name;
         EXPECT_TRUE(ProcessGone(pids)) << c.name << ": the image's process group was ended";
         EXPECT_EQ(remove(c.name), ERROR_SUCCESS) << c.name;

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "FakeDriver.h"
 #include "TempRuntimeDirectory.h"
@@ -20,6 +22,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr uid_t kOtherUser = 65534; // nobody
 
 class RuntimeDirectoryTest : public ::testing::Test {
 protected:
@@ -62,8 +66,18 @@ TEST_F(RuntimeDirectoryTest, LinksAndOpenModesAreRefusedWhereverTheyStand)
         {"the runtime directory lets others in", [](const std::string& r, const std::string&) {
              fs::permissions(r, fs::perms::owner_all | fs::perms::group_all, fs::perm_options::replace);
          }},
+        // Only root can hand a folder to another user.
+        {"services/ belongs to another user", [](const std::string& r, const std::string&) {
+             fs::create_directory(r + "/services");
+             fs::permissions(r + "/services", fs::perms::owner_all, fs::perm_options::replace);
+             ASSERT_EQ(::chown((r + "/services").c_str(), kOtherUser, kOtherUser), 0);
+         }},
     };
     for (const Case& c : cases) {
+        if (std::string_view(c.what).find("another user") != std::string_view::npos && ::geteuid() != 0) {
+            std::printf("skipped \"%s\": only root can give a folder to another user\n", c.what);
+            continue;
+        }
         std::error_code ignored;
         fs::remove_all(runtime.path() + "/devices", ignored);
         fs::remove_all(runtime.path() + "/services", ignored);
