@@ -26,11 +26,8 @@ BOOL QueryServiceConfigA(SC_HANDLE service, LPQUERY_SERVICE_CONFIGA config, DWOR
     if (!bytesNeeded)
         return Fail(ERROR_INVALID_PARAMETER);
     ServiceRecord record;
-    {
-        DatabaseLock lock;
-        if (DWORD error = LoadLocked(lock, object->name, record))
-            return Fail(error);
-    }
+    if (DWORD error = LoadServiceOf(*object, record))
+        return Fail(error);
     const std::string& path = BinaryPathOf(record);
     // Texts after the record: path, display name, and one empty text that
     // the group, account and (doubly terminated) dependencies share.

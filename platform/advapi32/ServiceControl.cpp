@@ -243,11 +243,8 @@ BOOL ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS status)
     if (control != SERVICE_CONTROL_STOP && control != SERVICE_CONTROL_INTERROGATE)
         return Fail(ERROR_INVALID_SERVICE_CONTROL);
     ServiceRecord record;
-    {
-        DatabaseLock lock;
-        if (DWORD error = LoadLocked(lock, object->name, record))
-            return Fail(error);
-    }
+    if (DWORD error = LoadServiceOf(*object, record))
+        return Fail(error);
     if (record.pid == 0) {
         FillStatus(record, status);
         if (record.starter.pid != 0)
@@ -279,9 +276,8 @@ BOOL QueryServiceStatus(SC_HANDLE service, LPSERVICE_STATUS status)
         return Fail(ERROR_INVALID_HANDLE);
     if (!status)
         return Fail(ERROR_INVALID_PARAMETER);
-    DatabaseLock lock;
     ServiceRecord record;
-    if (DWORD error = LoadLocked(lock, object->name, record))
+    if (DWORD error = LoadServiceOf(*object, record))
         return Fail(error);
     FillStatus(record, status);
     return TRUE;

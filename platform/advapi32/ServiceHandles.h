@@ -32,4 +32,11 @@ inline DWORD LoadLocked(const DatabaseLock& lock, std::string_view name, Service
     return lock.error() ? lock.error() : LoadService(lock, name, record);
 }
 
+// The record of a handle's service, read under a lock of its own.
+inline DWORD LoadServiceOf(const ServiceObject& object, ServiceRecord& record)
+{
+    DatabaseLock lock;
+    return LoadLocked(lock, object.name, record);
+}
+
 } // namespace zx::advapi32

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/kernel32/Errno.h"
+#include "platform/kernel32/ReadAtMost.h"
 #include "platform/kernel32/WinError.h"
 
 namespace zx::iomgr {
@@ -113,21 +114,14 @@ DWORD ReadPrivateFile(int directory, std::string_view name, std::size_t maxBytes
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
         return kernel::Win32ErrorFromErrno(errno);
-    if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > maxBytes)
+    if (!S_ISREG(st.st_mode))
         return ERROR_INVALID_DATA;
-    std::string content(static_cast<std::size_t>(st.st_size), '\0');
-    std::size_t have = 0;
-    while (have < content.size()) {
-        ssize_t got = ::read(fd.get(), content.data() + have, content.size() - have);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return kernel::Win32ErrorFromErrno(errno);
-        if (got == 0)
-            break;
-        have += static_cast<std::size_t>(got);
-    }
-    content.resize(have);
+    // One byte past the limit tells a file that is too large (or grew).
+    std::string content;
+    if (int error = kernel::ReadAtMost(fd.get(), maxBytes + 1, content))
+        return kernel::Win32ErrorFromErrno(error);
+    if (content.size() > maxBytes)
+        return ERROR_INVALID_DATA;
     text = std::move(content);
     return ERROR_SUCCESS;
 }

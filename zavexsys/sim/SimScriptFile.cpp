@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "platform/kernel32/ReadAtMost.h"
 #include "platform/kernel32/UniqueFd.h"
 #include "zavexsys/sim/SimScript.h"
 
@@ -22,21 +23,11 @@ ScriptFile ReadScriptFile(const std::string& path, std::string& text)
     if (!S_ISREG(st.st_mode))
         return ScriptFile::NotRegular;
     // The size may change while we read: read one byte past the limit.
-    std::string content(kMaxScriptBytes + 1, '\0');
-    std::size_t have = 0;
-    while (have < content.size()) {
-        ssize_t got = ::read(fd.get(), content.data() + have, content.size() - have);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return ScriptFile::Unreadable;
-        if (got == 0)
-            break;
-        have += static_cast<std::size_t>(got);
-    }
-    if (have > kMaxScriptBytes)
+    std::string content;
+    if (zx::kernel::ReadAtMost(fd.get(), kMaxScriptBytes + 1, content) != 0)
+        return ScriptFile::Unreadable;
+    if (content.size() > kMaxScriptBytes)
         return ScriptFile::TooLarge;
-    content.resize(have);
     text = std::move(content);
     return ScriptFile::Read;
 }
