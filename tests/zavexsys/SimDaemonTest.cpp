@@ -204,4 +204,22 @@ TEST_F(SimDaemonTest, AClientKilledDuringACaptureLeavesTheDriverIdleForTheNext)
         EXPECT_EQ(event.processId, 200) << "only the new client's process";
 }
 
+TEST_F(SimDaemonTest, EventsCapturedBeforeAStopNeverShowAfterTheNextStart)
+{
+    ASSERT_EQ(startService(installDriver("call 7 x50\nsleep 1\n")), ERROR_SUCCESS);
+    open();
+    watch({100});
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // events wait unread
+    watch({}); // Stop
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    const ULONGLONG restart = (static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    watch({100}); // the next Start, of the same process
+    const auto events = readEvents(100);
+    ASSERT_FALSE(events.empty());
+    for (const auto& event : events)
+        ASSERT_GE(event.timeStamp, restart) << "an event from before the stop";
+}
+
 } // namespace
