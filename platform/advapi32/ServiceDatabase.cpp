@@ -121,12 +121,13 @@ DWORD LoadService(const DatabaseLock& lock, std::string_view name, ServiceRecord
     // under that other name.
     if (iomgr::CanonicalObjectName(loaded.name) != iomgr::CanonicalObjectName(name))
         return ERROR_INVALID_DATA;
-    if (BringUpToDate(loaded) && !(loaded.deletePending && loaded.pid == 0))
-        StoreService(lock, loaded);
+    const bool changed = BringUpToDate(loaded);
     if (loaded.deletePending && loaded.pid == 0 && loaded.starter.pid == 0) {
         RemoveService(lock, name);
         return ERROR_SERVICE_DOES_NOT_EXIST;
     }
+    if (changed)
+        StoreService(lock, loaded);
     record = std::move(loaded);
     return ERROR_SUCCESS;
 }
