@@ -50,13 +50,21 @@ CZavexGuiApp::CZavexGuiApp() = default;
 BOOL CZavexGuiApp::InitInstance()
 {
     AfxEnableControlContainer();
+    m_bStartupFailed = FALSE;
 
     char driverPath[kDriverPathSize];
     if (!BuildDriverPath(driverPath) || !InstallDriver(kServiceName, driverPath, &m_hDevice)) {
         ShowFailure("Can't install driver Zavex : ");
+        m_bStartupFailed = TRUE;
         return FALSE;
     }
-    return InitMainWindow();
+    // A main window that could not be made is a failed start too; the
+    // framework's box has said why.
+    if (!InitMainWindow()) {
+        m_bStartupFailed = TRUE;
+        return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL CZavexGuiApp::InitMainWindow()

@@ -16,6 +16,10 @@ public:
     // Written only by start-up, before any other thread exists.
     HANDLE m_hDevice = nullptr;
 
+    // Whether start-up gave up with the install box: the program then ends
+    // with a failure status.
+    BOOL m_bStartupFailed = FALSE;
+
     afx_msg void OnAppAbout();
 
 protected:

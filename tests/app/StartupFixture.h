@@ -8,10 +8,15 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <span>
+#include <vector>
 #include <string>
 
 #include "app/CZavexGuiApp.h"
 #include "app/DriverService.h"
+#include "driver/DriverBuffers.h"
+#include "driver/ZavexIoctl.h"
 #include "platform/windows.h"
 
 namespace zavex_test {
@@ -64,6 +69,41 @@ protected:
                 fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
         return folder;
     }
+
+    // A copy of the sim driver whose workload is only the given call, so a
+    // row tells which folder's driver made it.
+    fs::path DriverFolderMaking(const std::string& name, WORD call)
+    {
+        fs::path folder = m_root / name;
+        fs::create_directories(folder);
+        fs::copy_file(kSimDriver, folder / "ZAVEX.SYS", fs::copy_options::overwrite_existing);
+        std::ofstream(folder / "zavex-sim.script") << "call " << call << "\nsleep 5\n";
+        return folder;
+    }
+
+    // The call number of the first event the device delivers for a watched id.
+    static int FirstCallThrough(HANDLE device)
+    {
+        const WORD ids[] = {4242};
+        BYTE message[8];
+        const DWORD length = static_cast<DWORD>(EncodeProcessListMessage(ids, message));
+        DWORD bytes = 0;
+        if (!DeviceIoControl(device, IOCTL_ZAVEX_SET_PROCESS_LIST, message, length, nullptr, 0, &bytes, nullptr) ||
+            !DeviceIoControl(device, IOCTL_ZAVEX_APPLY_PROCESS_LIST, nullptr, 0, nullptr, 0, &bytes, nullptr))
+            return -1;
+        std::vector<BYTE> batch(ZAVEX_EVENT_BATCH_SIZE);
+        for (int i = 0; i < 5000; ++i) {
+            if (!DeviceIoControl(device, IOCTL_ZAVEX_READ_EVENTS, nullptr, 0, batch.data(),
+                                 static_cast<DWORD>(batch.size()), &bytes, nullptr))
+                return -1;
+            if (EventBatchCount(std::span(batch).first(bytes)) > 0)
+                return DecodeEventRecord(std::span(batch).first(bytes), 0).callNumber;
+            usleep(1000);
+        }
+        return -1;
+    }
+
+    fs::path ServiceRecordPath() const { return m_root / "run" / "services" / "ZAVEX.service"; }
 
     static bool ServiceExists()
     {

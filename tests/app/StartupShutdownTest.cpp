@@ -118,4 +118,98 @@ TEST_F(StartupShutdown, ACurrentDirectoryTooLongForTheDriverPathFailsCleanly)
     EXPECT_EQ(theApp.ExitInstance(), 0);
 }
 
+TEST_F(StartupShutdown, AnEntryLeftByAnEarlierRunRunsTheDriverBesideTheUser)
+{
+    struct Leftover {
+        const char* what;
+        bool running;
+        bool withoutImage;
+    };
+    const Leftover leftovers[] = {
+        {"a stopped entry naming another folder's driver", false, false},
+        {"a driver still running from another folder", true, false},
+        {"an entry without an image", false, true},
+    };
+    const fs::path oldFolder = DriverFolderMaking("old", 7);
+    const fs::path newFolder = DriverFolderMaking("new", 9);
+    for (const Leftover& leftover : leftovers) {
+        const std::string oldImage = (oldFolder / "ZAVEX.SYS").string();
+        SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+        ASSERT_EQ(CreateDriverService(manager, "ZAVEX", oldImage.c_str()), 1) << leftover.what;
+        if (leftover.running)
+            ASSERT_EQ(StartDriverService(manager, "ZAVEX"), 1) << leftover.what;
+        CloseServiceHandle(manager);
+        if (leftover.withoutImage) {
+            std::ifstream in(ServiceRecordPath());
+            std::string record, line;
+            while (std::getline(in, line))
+                record += (line.starts_with("image=") ? "image=" : line.starts_with("win32-image=") ? "win32-image=" : line) + "\n";
+            in.close();
+            std::ofstream(ServiceRecordPath(), std::ios::trunc) << record;
+        }
+
+        fs::current_path(newFolder);
+        EXPECT_TRUE(theApp.InitInstance()) << leftover.what;
+        EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty()) << leftover.what;
+        ASSERT_NE(theApp.GetDeviceHandle(), nullptr) << leftover.what;
+        EXPECT_EQ(FirstCallThrough(theApp.GetDeviceHandle()), 9) << leftover.what << ": the calls come from the new folder's driver";
+        CloseMainWindow(theApp);
+        zx::user32::TakeShownMessageBoxes();
+        EXPECT_EQ(theApp.ExitInstance(), 0) << leftover.what;
+        EXPECT_FALSE(ServiceExists()) << leftover.what;
+        fs::current_path(m_root);
+    }
+}
+
+TEST_F(StartupShutdown, ADriverFromAnotherFolderWhoseDeviceIsHeldIsLeftToItsHolder)
+{
+    const std::string oldImage = (DriverFolderMaking("old", 7) / "ZAVEX.SYS").string();
+    SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+    ASSERT_EQ(CreateDriverService(manager, "ZAVEX", oldImage.c_str()), 1);
+    ASSERT_EQ(StartDriverService(manager, "ZAVEX"), 1);
+    CloseServiceHandle(manager);
+    HANDLE holder = nullptr;
+    ASSERT_EQ(OpenDriverDevice("ZAVEX", &holder), 1);
+
+    fs::current_path(DriverFolderMaking("new", 9));
+    EXPECT_FALSE(theApp.InitInstance());
+    auto boxes = zx::user32::TakeShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0],
+              "Can't install driver Zavex : The device or file is in use by another process. (errorcode = 32)");
+    EXPECT_EQ(FirstCallThrough(holder), 7) << "the holder's capture goes on undisturbed";
+    theApp.ExitInstance();
+    zx::user32::TakeShownMessageBoxes();
+    CloseHandle(holder);
+}
+
+TEST_F(StartupShutdown, TheProgramEndsWithAFailureStatusOnlyWhenStartUpFails)
+{
+    const fs::path driverFolder = DriverFolder();
+    const fs::path empty = m_root / "empty";
+    fs::create_directories(empty);
+    struct Case {
+        const char* what;
+        fs::path folder;
+        int status;
+    };
+    const Case cases[] = {{"without a driver", empty, 1}, {"beside the driver", driverFolder, 0}};
+    for (const Case& c : cases) {
+        // A started main window runs until something closes it: here a
+        // termination signal, which closes it in order.
+        const std::string command = "cd '" + c.folder.string() + "' && { ZAVEX_DISPLAY=headless '" ZAVEX_GUI
+                                    "' 2>&1 & pid=$!; sleep 1; kill -TERM $pid 2>/dev/null; wait $pid; }";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char line[512];
+        std::string output;
+        while (fgets(line, sizeof line, pipe))
+            output += line;
+        const int status = pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.what << "\n" << output;
+        EXPECT_FALSE(ServiceExists()) << c.what;
+    }
+}
+
 } // namespace
