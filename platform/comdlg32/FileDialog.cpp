@@ -95,6 +95,7 @@ struct FileDialog {
     std::vector<FileType> types;
     std::string folder;
     std::vector<FolderEntry> entries;
+    FileType typed; // a pattern typed into the name field, shown instead of the chosen type
     DWORD error = 0;
 };
 
@@ -118,6 +119,8 @@ std::string TextOf(HWND window)
 
 const FileType* ChosenType(HWND dialog, const FileDialog& state)
 {
+    if (!state.typed.patterns.empty())
+        return &state.typed;
     const auto index = SendDlgItemMessageA(dialog, IDC_FILE_TYPES, LB_GETCURSEL, 0, 0);
     return index >= 0 && static_cast<std::size_t>(index) < state.types.size() ? &state.types[static_cast<std::size_t>(index)]
                                                                                 : nullptr;
@@ -208,6 +211,13 @@ void OnOk(HWND dialog, FileDialog& state)
     }
     if (typed.empty())
         return;
+    if (typed.find_first_of("*?") != std::string::npos) {
+        // A pattern lists the folder's names that match it.
+        state.typed = FileType{typed, {NameOf(typed)}};
+        const std::string folder = FolderOf(typed);
+        ShowFolder(dialog, state, folder.empty() ? state.folder : JoinPath(state.folder, folder));
+        return;
+    }
     std::string path = JoinPath(state.folder, typed);
     if (IsFolder(path)) {
         ShowFolder(dialog, state, path);
@@ -286,6 +296,7 @@ INT_PTR CALLBACK FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
             else if (entry != nullptr)
                 OnOk(dialog, *state);
         } else if (id == IDC_FILE_TYPES && code == LBN_SELCHANGE) {
+            state->typed = FileType{};
             ShowFolder(dialog, *state, state->folder);
         } else {
             return FALSE;

@@ -22,11 +22,14 @@ std::unordered_map<HWND, EditModel> g_edits;
 EditModel Get(HWND edit)
 {
     std::lock_guard lock(g_editsMutex);
-    return g_edits[edit];
+    auto it = g_edits.find(edit);
+    return it == g_edits.end() ? EditModel{} : it->second;
 }
 
 void Put(HWND edit, const EditModel& model)
 {
+    if (!IsWindow(edit))
+        return; // gone: nothing to keep
     std::lock_guard lock(g_editsMutex);
     g_edits[edit] = model;
 }

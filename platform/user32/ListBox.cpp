@@ -22,11 +22,14 @@ std::unordered_map<HWND, ListBoxModel> g_lists;
 ListBoxModel Get(HWND list)
 {
     std::lock_guard lock(g_listsMutex);
-    return g_lists[list];
+    auto it = g_lists.find(list);
+    return it == g_lists.end() ? ListBoxModel{} : it->second;
 }
 
 void Put(HWND list, const ListBoxModel& model)
 {
+    if (!IsWindow(list))
+        return; // gone: nothing to keep
     std::lock_guard lock(g_listsMutex);
     g_lists[list] = model;
 }

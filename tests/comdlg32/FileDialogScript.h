@@ -21,10 +21,17 @@ inline const bool kHeadless = [] {
 
 inline zx::display::InputEvent Key(int virtualKey, char character = 0, bool shift = false, bool control = false)
 {
-    return zx::display::KeyDown(virtualKey, character, zx::display::Modifiers{shift, control, false});
+    return zx::display::KeyDown(virtualKey, character, {.shift = shift, .control = control});
 }
 
-inline void Deliver(const zx::display::InputEvent& e) { zx::display::CurrentDisplay().deliver(e); }
+// A key down is delivered as a press, its release following, as the terminal does.
+inline void Deliver(const zx::display::InputEvent& e)
+{
+    if (const auto* press = std::get_if<zx::display::KeyDownEvent>(&e))
+        zx::display::CurrentDisplay().deliverKeyPress(*press);
+    else
+        zx::display::CurrentDisplay().deliver(e);
+}
 
 inline void Type(const std::string& text)
 {
@@ -42,7 +49,7 @@ inline Step Pasting(std::string text)
 {
     return [text] {
         for (char c : text)
-            Deliver(Key(0, c));
+            Deliver(zx::display::Character(c));
     };
 }
 inline Step Pressing(int key, bool shift = false, bool control = false)
@@ -57,10 +64,12 @@ inline Step Clicking(int id, int column, int row)
     return [=] {
         RECT r{};
         GetWindowRect(GetDlgItem(GetActiveWindow(), id), &r);
-        const int x = r.left + column * 8 + 4;
-        const int y = r.top + row * 16 + 8;
-        Deliver(zx::display::Mouse(zx::display::MouseAction::Press, zx::display::MouseButton::Left, x, y));
-        Deliver(zx::display::Mouse(zx::display::MouseAction::Release, zx::display::MouseButton::Left, x, y));
+        const auto cell = zx::display::CurrentDisplay().grain();
+        const int x = r.left + column * cell.width + cell.width / 2;
+        const int y = r.top + row * cell.height + cell.height / 2;
+        using zx::display::MouseAction;
+        Deliver(zx::display::Mouse(MouseAction::Press, zx::display::MouseButton::Left, x, y));
+        Deliver(zx::display::Mouse(MouseAction::Release, zx::display::MouseButton::Left, x, y));
     };
 }
 

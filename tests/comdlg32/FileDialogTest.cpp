@@ -113,6 +113,15 @@ TEST_F(FileDialogTest, FoldersComeFirstAndTheListWalksIntoThemAndUp)
         << "\"..\" goes up";
 }
 
+TEST_F(FileDialogTest, ATypedPatternListsTheNamesThatMatch)
+{
+    const std::string chosen = Run(true, "", {Typing("*.log"), Pressing(VK_RETURN), Pressing('A', false, true),
+                                              Typing("kept"), Pressing(VK_RETURN)});
+    EXPECT_EQ(chosen, (m_folder / "kept.txt").string()) << "the pattern itself is never a file name";
+    EXPECT_NE(Screen(2).find("c.log"), std::string::npos) << Screen(2);
+    EXPECT_EQ(Screen(2).find("b.txt"), std::string::npos) << Screen(2);
+}
+
 TEST_F(FileDialogTest, ChoosingAFileInTheListNamesIt)
 {
     EXPECT_EQ(Run(false, "", {Pressing(VK_TAB, true), Pressing(VK_END), Pressing(VK_RETURN)},

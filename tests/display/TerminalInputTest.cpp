@@ -132,7 +132,8 @@ TEST(TerminalInputTest, APasteIsCharactersWithoutKeys)
     std::vector<InputEvent> out;
     const std::string_view bytes = "\x1b[200~a\rb\x1b[201~x";
     EXPECT_EQ(DecodeTerminalInput(bytes, false, out), bytes.size());
-    const std::vector<InputEvent> expected = {Key(0, 'a'), Key(0, '\r'), Key(0, 'b'), Key('X', 'x')};
+    const std::vector<InputEvent> expected = {zx::display::Character('a'), zx::display::Character('\r'),
+                                             zx::display::Character('b'), Key('X', 'x')};
     EXPECT_EQ(out, expected) << "a pasted line end presses no Enter";
 
     out.clear();

@@ -119,10 +119,9 @@ TEST(ListBoxModel, ItemsSelectionAndPaging)
     EXPECT_EQ(g.itemAt(79, 18, 20), -1) << "below the last item";
 }
 
-void Key(int virtualKey, char character = 0, bool shift = false, bool control = false)
+void Key(int virtualKey, char character = 0, bool shift = false)
 {
-    zx::display::CurrentDisplay().deliver(
-        zx::display::KeyDown(virtualKey, character, zx::display::Modifiers{shift, control, false}));
+    zx::display::CurrentDisplay().deliverKeyPress({virtualKey, character, {.shift = shift}});
 }
 
 std::string ScreenRow(int row)
@@ -139,8 +138,10 @@ TEST(EditWindow, KeysEditTheTextAndTheScreenShowsIt)
     zx::user32::RegisterDialogClasses();
     auto& parent = zx::test::RecordingClass::Get();
     HWND owner = parent.Create(nullptr, WS_VISIBLE | WS_POPUP, {0, 0, 640, 64});
-    HWND edit = CreateWindowExA(0, WC_EDITA, "trace.txt", WS_CHILD | WS_VISIBLE, 8, 16, 160, 16, owner,
-                                reinterpret_cast<HMENU>(7), nullptr, nullptr);
+    // One cell in from the left of the second row: the field covers whole cells.
+    const auto cell = zx::display::CurrentDisplay().grain();
+    HWND edit = CreateWindowExA(0, WC_EDITA, "trace.txt", WS_CHILD | WS_VISIBLE, cell.width, cell.height,
+                                20 * cell.width, cell.height, owner, reinterpret_cast<HMENU>(7), nullptr, nullptr);
     ASSERT_NE(edit, nullptr);
     SetFocus(edit);
     SendMessageA(edit, EM_SETSEL, 0, -1);

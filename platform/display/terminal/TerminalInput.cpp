@@ -185,7 +185,7 @@ constexpr std::string_view kPasteEnd = "\x1b[201~";
 void DecodePaste(std::string_view text, std::vector<InputEvent>& out)
 {
     for (char c : text)
-        out.push_back(Key(0, c));
+        out.push_back(Character(c));
 }
 
 } // namespace

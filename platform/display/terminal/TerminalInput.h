@@ -1,10 +1,10 @@
 #pragma once
 // Turning the bytes a terminal sends into input events: typed characters,
 // control keys, cursor and function keys (with Shift/Ctrl/Alt modifiers),
-// SGR mouse reports (press, release, motion, wheel), and bracketed pastes.
-// A terminal reports key presses only: each becomes a key-down event; bytes
-// of no key of their own (the upper half) and pasted text become character
-// events.
+// and SGR mouse reports (press, release, motion, wheel). A terminal reports
+// key presses only: each becomes a key-down event, and bytes of no key of
+// their own (the upper half) become character events, as do the bytes of a
+// bracketed paste.
 #include <string_view>
 #include <vector>
 
