@@ -15,12 +15,11 @@ RECT DialogUnitsToPixels(const RECT& units)
 DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate)
 {
     DialogLayout layout;
-    layout.captionHeight = (dialogTemplate.style & WS_CAPTION) == WS_CAPTION ? GetSystemMetrics(SM_CYCAPTION) : 0;
     RECT area = DialogUnitsToPixels({0, 0, dialogTemplate.cx, dialogTemplate.cy});
-    layout.window = {area.right, area.bottom + layout.captionHeight};
+    AdjustWindowRectEx(&area, (dialogTemplate.style & ~WS_CHILD) | WS_POPUP, FALSE, DialogExStyle(dialogTemplate));
+    layout.window = {area.right - area.left, area.bottom - area.top};
     for (const zx::res::DialogItem& item : dialogTemplate.items) {
         RECT frame = DialogUnitsToPixels({item.x, item.y, item.x + item.cx, item.y + item.cy});
-        OffsetRect(&frame, 0, layout.captionHeight);
         RECT window = frame;
         if (item.style & WS_BORDER) {
             InflateRect(&window, -kDialogControlBorder, -kDialogControlBorder);
@@ -31,6 +30,11 @@ DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate)
         layout.controls.push_back(window);
     }
     return layout;
+}
+
+DWORD DialogExStyle(const DLGTEMPLATE& dialogTemplate)
+{
+    return dialogTemplate.exStyle | ((dialogTemplate.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
 }
 
 POINT CentreOnScreen(SIZE window, SIZE screen)

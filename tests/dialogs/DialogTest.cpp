@@ -40,17 +40,17 @@ TEST(DialogLayout, TheFilterTemplateInPixels)
     ASSERT_NE(filter, nullptr);
     zx::user32::DialogLayout layout = zx::user32::LayOutDialog(*filter);
     EXPECT_EQ(layout.window.cx, 452);
-    EXPECT_EQ(layout.window.cy, 266 + 16); // the caption bar above the template's area
+    EXPECT_EQ(layout.window.cy, 266 + 16); // the frame's caption above the template's area
     ASSERT_EQ(layout.controls.size(), 4u);
     struct Case {
         const char* control;
         RECT window;
         RECT frame;
     } cases[] = {
-        {"OK", {338, 30, 438, 58}, {338, 30, 438, 58}},
-        {"Cancel", {338, 64, 438, 92}, {338, 64, 438, 92}},
-        {"list, bordered", {16, 32, 316, 266}, {14, 30, 318, 268}},
-        {"Refresh", {338, 166, 438, 194}, {338, 166, 438, 194}},
+        {"OK", {338, 14, 438, 42}, {338, 14, 438, 42}},
+        {"Cancel", {338, 48, 438, 76}, {338, 48, 438, 76}},
+        {"list, bordered", {16, 16, 316, 250}, {14, 14, 318, 252}},
+        {"Refresh", {338, 150, 438, 178}, {338, 150, 438, 178}},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(layout.controls[i], cases[i].window) << cases[i].control;
