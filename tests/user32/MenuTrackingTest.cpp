@@ -12,44 +12,50 @@
 #include "tests/user32/HeadlessWindows.h"
 
 using zx::display::InputEvent;
-using zx::display::InputKind;
 using zx::display::MouseAction;
 using zx::display::MouseButton;
 using zx::test::RecordingClass;
 
 namespace {
 
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 16;
+// A key pressed and released, or a click part at a cell of the screen.
+struct Input {
+    std::vector<InputEvent> events;
+    Input(std::initializer_list<InputEvent> e) : events(e) {}
+};
+
+int CellWidth() { return zx::display::CurrentDisplay().grain().width; }
+int CellHeight() { return zx::display::CurrentDisplay().grain().height; }
 
 InputEvent Key(int virtualKey, char character = 0, bool alt = false)
 {
-    InputEvent e;
-    e.virtualKey = virtualKey;
-    e.character = character;
-    e.alt = alt;
-    return e;
+    return zx::display::KeyDown(virtualKey, character, {false, false, alt});
 }
 
 InputEvent Click(MouseAction action, int column, int row)
 {
-    InputEvent e;
-    e.kind = InputKind::Mouse;
-    e.action = action;
-    e.button = MouseButton::Left;
-    e.x = column * kCellWidth + 1;
-    e.y = row * kCellHeight + 1;
-    return e;
+    return zx::display::Mouse(action, MouseButton::Left, column * CellWidth() + 1, row * CellHeight() + 1);
 }
 
-using Input = std::vector<InputEvent>;
+void Deliver(const Input& input)
+{
+    for (const InputEvent& e : input.events) {
+        if (auto* key = std::get_if<zx::display::KeyDownEvent>(&e))
+            zx::display::CurrentDisplay().deliverKeyPress(*key);
+        else
+            zx::display::CurrentDisplay().deliver(e);
+    }
+}
 
 class MenuTrackingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         RecordingClass::Get().Reset();
-        m_frame = RecordingClass::Get().Create(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 640, 384});
+        m_width = GetSystemMetrics(SM_CXSCREEN);
+        m_height = GetSystemMetrics(SM_CYSCREEN);
+        m_columns = m_width / CellWidth();
+        m_frame = RecordingClass::Get().Create(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, m_width, m_height});
         SetWindowTextA(m_frame, "Zavex");
         m_menu = LoadMenuA(nullptr, MAKEINTRESOURCEA(IDR_MAIN));
         SetMenu(m_frame, m_menu);
@@ -76,14 +82,12 @@ protected:
             EXPECT_EQ(wp, MSGF_MENU);
             m_screens.push_back(zx::display::CurrentDisplay().screen().ToString());
             if (next < batches.size())
-                for (const InputEvent& e : batches[next++])
-                    zx::display::CurrentDisplay().deliver(e);
+                Deliver(batches[next++]);
             else
                 EndMenu(); // the script ran out with a menu still open
             return LRESULT{0};
         });
-        for (const InputEvent& e : batches.front())
-            zx::display::CurrentDisplay().deliver(e);
+        Deliver(batches.front());
         zx::test::PumpUntilQuiet();
         EXPECT_EQ(next, batches.size()) << "input left over";
         std::vector<zx::test::Received> heard;
@@ -111,25 +115,26 @@ protected:
     }
     HWND m_frame = nullptr;
     HMENU m_menu = nullptr;
+    int m_width = 0, m_height = 0, m_columns = 0;
     std::vector<std::string> m_screens;
 };
 
 TEST_F(MenuTrackingTest, CaptionAndBarTakeTheTopRowsAndTheClientAreaStartsBelow)
 {
     EXPECT_EQ(Row(0).find("[-] Zavex"), 0u) << Row(0);
-    EXPECT_EQ(Row(0).size(), 80u); // the close box ends the row
-    EXPECT_EQ(Row(0).substr(77), "[X]");
+    ASSERT_EQ(Row(0).size(), static_cast<std::size_t>(m_columns)); // the close box ends the row
+    EXPECT_EQ(Row(0).substr(static_cast<std::size_t>(m_columns - 3)), "[X]");
     EXPECT_EQ(Row(1), " File  Edit  View  Help");
     RECT client;
     GetClientRect(m_frame, &client);
-    EXPECT_EQ(client.bottom, 384 - 2 * kCellHeight);
+    EXPECT_EQ(client.bottom, m_height - 2 * CellHeight());
     POINT origin{0, 0};
     ClientToScreen(m_frame, &origin);
-    EXPECT_EQ(origin.y, 2 * kCellHeight);
+    EXPECT_EQ(origin.y, 2 * CellHeight());
     SetMenu(m_frame, nullptr); // the bar's row goes back to the client area
     RECT without;
     GetClientRect(m_frame, &without);
-    EXPECT_EQ(without.bottom, 384 - kCellHeight);
+    EXPECT_EQ(without.bottom, m_height - CellHeight());
 }
 
 TEST_F(MenuTrackingTest, KeyboardWalksAPopupTellsEachEntryAndChoosesWithEnter)
@@ -228,10 +233,11 @@ TEST_F(MenuTrackingTest, SystemMenuTellsItsIdsAndBothItAndTheCloseBoxClose)
     heard = Run({{Key(VK_SPACE, ' ', true)}, {Key('C', 'c')}});
     EXPECT_EQ(Ids(heard, WM_SYSCOMMAND), (std::vector<WORD>{SC_KEYMENU, SC_CLOSE}));
     EXPECT_EQ(Ids(heard, WM_CLOSE).size(), 1u);
-    heard = Run({{Click(MouseAction::Press, 78, 0), Click(MouseAction::Release, 78, 0)}});
+    const int box = m_columns - 2;
+    heard = Run({{Click(MouseAction::Press, box, 0), Click(MouseAction::Release, box, 0)}});
     EXPECT_EQ(Ids(heard, WM_CLOSE).size(), 1u);
     // A press on the box released elsewhere does nothing.
-    heard = Run({{Click(MouseAction::Press, 78, 0), Click(MouseAction::Release, 40, 0)}});
+    heard = Run({{Click(MouseAction::Press, box, 0), Click(MouseAction::Release, 40, 0)}});
     EXPECT_TRUE(Ids(heard, WM_CLOSE).empty());
 }
 
