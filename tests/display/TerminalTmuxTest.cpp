@@ -131,6 +131,7 @@ TEST_F(TerminalTmuxTest, TheWindowTitleBecomesTheTerminalsTitleWithoutItsControl
 {
     Start();
     ASSERT_TRUE(WaitFor("ZAVEX PROBE 80x24")) << Pane();
+    EXPECT_EQ(Tmux("display-message -p -t main '#{pane_title}'").rfind("Probe", 0), 0u) << "the first caption";
     Tmux("send-keys -t main t");
     std::string title;
     for (int i = 0; i < 100 && title.rfind("Zavex probe", 0) != 0; ++i) {

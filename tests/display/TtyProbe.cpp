@@ -69,9 +69,8 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         case 's':
             std::raise(SIGSEGV);
             break;
-        case 't':
-            if (zx::display::CurrentDisplay().capabilities().setsTitle)
-                zx::display::CurrentDisplay().setTitle("Zavex probe\x1b]2;injected\x07");
+        case 't': // the caption of the main window is the terminal's title
+            SetWindowTextA(window, "Zavex probe\x1b]2;injected\x07");
             break;
         case 'm':
             MessageBoxA(window, "Probe message", "Zavex", MB_OK | MB_ICONEXCLAMATION);
