@@ -36,11 +36,12 @@ RECT DefaultRect(int x, int y, int width, int height, bool topLevel)
     return RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
 }
 
-void SendSize(HWND window, const RECT& rect, DWORD style)
+void SendSize(HWND window, DWORD style)
 {
+    RECT client{};
+    GetClientRect(window, &client);
     WPARAM kind = (style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : (style & WS_MINIMIZE) ? SIZE_MINIMIZED : SIZE_RESTORED;
-    SendMessageA(window, WM_SIZE, kind,
-                 MAKELPARAM(static_cast<WORD>(rect.right - rect.left), static_cast<WORD>(rect.bottom - rect.top)));
+    SendMessageA(window, WM_SIZE, kind, MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
 }
 
 // Forgets a window once it got WM_NCDESTROY: its slot in the tree, focus,
@@ -76,14 +77,14 @@ void RemoveWindow(HWND handle)
             if (Window* parent = Find(revealParent)) {
                 RECT origin = ScreenRectOf(*parent);
                 OffsetRect(&uncovered, -origin.left, -origin.top);
-                InvalidateLocked(*parent, uncovered, true);
+                InvalidateWindowPartLocked(*parent, uncovered, true);
             } else {
                 for (HWND top : m.topLevel)
                     if (Window* t = Find(top); t && (t->style & WS_VISIBLE)) {
                         RECT part;
                         if (IntersectRect(&part, &uncovered, &t->rect)) {
                             OffsetRect(&part, -t->rect.left, -t->rect.top);
-                            InvalidateLocked(*t, part, true);
+                            InvalidateWindowPartLocked(*t, part, true);
                         }
                     }
             }
@@ -177,6 +178,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         w->order = m.nextOrder++;
         rect = DefaultRect(x, y, width, height, !child);
         w->rect = rect;
+        w->client = RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top};
         if (child) {
             w->parent = parent;
             w->id = static_cast<LONG_PTR>(reinterpret_cast<std::uintptr_t>(menu));
@@ -191,8 +193,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     CREATESTRUCTA create{param, instance, menu, parent, static_cast<int>(rect.bottom - rect.top),
                          static_cast<int>(rect.right - rect.left), static_cast<int>(rect.top),
                          static_cast<int>(rect.left), static_cast<LONG>(style), windowName, className, exStyle};
-    if (!SendMessageA(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create)) ||
-        SendMessageA(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+    bool created = SendMessageA(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create)) != 0;
+    if (created && IsWindow(handle))
+        RecalculateClient(handle, rect);
+    if (!created || SendMessageA(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
         DestroyWindow(handle);
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -200,8 +204,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     if (!IsWindow(handle))
         return nullptr;
     DWORD currentStyle = static_cast<DWORD>(GetWindowLongA(handle, GWL_STYLE));
-    SendSize(handle, rect, currentStyle);
-    SendMessageA(handle, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(rect.left), static_cast<WORD>(rect.top)));
+    SendSize(handle, currentStyle);
+    POINT clientOrigin{0, 0};
+    MapWindowPoints(handle, (currentStyle & WS_CHILD) ? GetParent(handle) : nullptr, &clientOrigin, 1);
+    SendMessageA(handle, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(clientOrigin.x), static_cast<WORD>(clientOrigin.y)));
     if (currentStyle & WS_VISIBLE)
         InvalidateRect(handle, nullptr, TRUE);
     return handle;

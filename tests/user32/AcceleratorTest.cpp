@@ -8,7 +8,6 @@
 #include "res/resource.h"
 #include "tests/user32/HeadlessWindows.h"
 
-using zx::display::InputEvent;
 using zx::test::RecordingClass;
 
 namespace {
@@ -19,9 +18,9 @@ struct Key {
     bool shift, control, alt;
 };
 
-InputEvent Press(const Key& key)
+zx::display::KeyDownEvent Press(const Key& key)
 {
-    return zx::display::KeyDown(key.virtualKey, 0, zx::display::Modifiers{key.shift, key.control, key.alt});
+    return {key.virtualKey, 0, {key.shift, key.control, key.alt}};
 }
 
 class AcceleratorTest : public ::testing::Test {
@@ -96,7 +95,7 @@ TEST_F(AcceleratorTest, EveryKeyOfTheMainTableSendsItsCommandAndNearMissesSendNo
         {{"Ctrl+F6", VK_F6, false, true, false}, 0},
     };
     for (const Case& c : cases) {
-        zx::display::CurrentDisplay().deliver(Press(c.key));
+        zx::display::CurrentDisplay().deliverKeyPress(Press(c.key));
         std::vector<WORD> expected;
         if (c.command)
             expected.push_back(static_cast<WORD>(c.command));
@@ -118,11 +117,11 @@ TEST_F(AcceleratorTest, AMenuEntryGreyedByItsUpdateSilencesItsKey)
         }
         return LRESULT{0};
     });
-    zx::display::CurrentDisplay().deliver(Press({"Ctrl+Z", 'Z', false, true, false}));
+    zx::display::CurrentDisplay().deliverKeyPress(Press({"Ctrl+Z", 'Z', false, true, false}));
     EXPECT_EQ(Commands(), std::vector<WORD>{});
     EXPECT_EQ(popupUpdates, 1);
     // A key whose command is in no menu is not held up by it.
-    zx::display::CurrentDisplay().deliver(Press({"Ctrl+S", 'S', false, true, false}));
+    zx::display::CurrentDisplay().deliverKeyPress(Press({"Ctrl+S", 'S', false, true, false}));
     EXPECT_EQ(Commands(), std::vector<WORD>{ID_FILE_SAVE});
 }
 
