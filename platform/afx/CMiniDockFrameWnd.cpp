@@ -33,12 +33,10 @@ void CMiniDockFrameWnd::FitToBar() {
                      ? static_cast<CToolBar*>(m_pBar)->CalcFloatingLayout(static_cast<CToolBar*>(m_pBar)->GetRows())
                      : m_pBar->CalcFixedLayout(FALSE, TRUE, 0);
     // The window is the bar plus whatever the caption and borders take.
-    CRect window, client;
-    GetWindowRect(&window);
-    GetClientRect(&client);
-    const int extraX = window.Width() - client.Width();
-    const int extraY = window.Height() - client.Height();
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, size.cx + extraX, size.cy + extraY, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT window{0, 0, size.cx, size.cy};
+    ::AdjustWindowRectEx(&window, GetStyle(), FALSE, GetExStyle());
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left, window.bottom - window.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     ::MoveWindow(m_pBar->m_hWnd, 0, 0, size.cx, size.cy, TRUE);
 }
 

@@ -128,9 +128,11 @@ protected:
         const std::string at = std::to_string(column + 1) + ";" + std::to_string(row + 1);
         m_tmux.run("send-keys -t main -l \"$(printf '\\033[<35;" + at + "M')\"");
     }
-    // The toolbar is the first line; its buttons are found by their glyphs.
-    int ButtonColumn(const std::string& glyph) const { return ColumnOf(LineOf(Pane(), 0), glyph); }
-    void ClickButton(const std::string& glyph) const { Click(ButtonColumn(glyph), 0); }
+    // The toolbar is the line with Save's glyph; its buttons are found by their glyphs.
+    int ToolbarRow() const { return RowOf(Pane(), kSave); }
+    int ButtonColumn(const std::string& glyph) const { return ColumnOf(LineOf(Pane(), ToolbarRow()), glyph); }
+    void ClickButton(const std::string& glyph) const { Click(ButtonColumn(glyph), ToolbarRow()); }
+    void HoverButton(const std::string& glyph) const { Hover(ButtonColumn(glyph), ToolbarRow()); }
 
     bool ServiceLeft() const
     {

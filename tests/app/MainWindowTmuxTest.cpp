@@ -35,14 +35,15 @@ TEST_F(MainWindowTerminal, ShowsTheToolbarTheListAndReadyAndATerminationRemovesT
 TEST_F(MainWindowTerminal, ThePointerOnStopShowsItsPromptAndThenItsTooltip)
 {
     Start(SimFolder());
-    Hover(ButtonColumn(kStop), 0);
+    const int below = ToolbarRow() + 1;
+    HoverButton(kStop);
     ASSERT_TRUE(WaitFor("Stop spying")) << Pane();
     // The tip comes after a pause, on the line below the pointer.
-    ASSERT_TRUE(WaitUntil([](const std::string& pane) { return LineOf(pane, 1).find("Stop ") != std::string::npos; }))
+    ASSERT_TRUE(WaitUntil([&](const std::string& pane) { return LineOf(pane, below).find("Stop ") != std::string::npos; }))
         << Pane();
-    Hover(ButtonColumn(kAbout), 0);
+    HoverButton(kAbout);
     EXPECT_TRUE(WaitFor("Display program information, version number and copyright")) << Pane();
-    EXPECT_TRUE(WaitUntil([](const std::string& pane) { return LineOf(pane, 1).find("About") != std::string::npos; }));
+    EXPECT_TRUE(WaitUntil([&](const std::string& pane) { return LineOf(pane, below).find("About") != std::string::npos; }));
     Hover(40, 12);
     EXPECT_TRUE(WaitUntil([](const std::string& pane) { return pane.find("Stop spying") == std::string::npos; }));
     EXPECT_TRUE(WaitFor("Ready"));

@@ -6,11 +6,12 @@ namespace {
 
 using namespace frame_test;
 
+// A child's rectangle in its parent's client coordinates.
 RECT ClientRectIn(HWND child, HWND parent)
 {
     RECT r{};
     GetWindowRect(child, &r);
-    (void)parent;
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
     return r;
 }
 
@@ -52,9 +53,9 @@ TEST_F(FrameTest, TheViewMenusBarCommandsHideAndShowTheBarsWithTheirCheckMarks)
         state.DoUpdate(&Frame(), TRUE);
         EXPECT_EQ(state.m_nCheck, 0) << c.command;
     }
-    RECT client{}, view{};
+    RECT client{};
     GetClientRect(Frame().m_hWnd, &client);
-    GetWindowRect(View().m_hWnd, &view);
+    const RECT view = ClientRectIn(View().m_hWnd, Frame().m_hWnd);
     EXPECT_EQ(view.top, 0) << "with both bars hidden the view takes the whole client area";
     EXPECT_EQ(view.bottom, client.bottom);
 
@@ -113,9 +114,7 @@ TEST_F(FrameTest, FloatingTheToolbarPutsItInASmallFrameWhoseButtonsStillCommand)
     ASSERT_NE(floating, Frame().m_hWnd);
     EXPECT_TRUE(IsWindowVisible(floating));
     EXPECT_TRUE(IsWindowVisible(bar.m_hWnd));
-    RECT view{};
-    GetWindowRect(View().m_hWnd, &view);
-    EXPECT_EQ(view.top, 0) << "the view takes the room the bar left";
+    EXPECT_EQ(ClientRectIn(View().m_hWnd, Frame().m_hWnd).top, 0) << "the view takes the room the bar left";
 
     // The floating bar draws its glyphs where it floats, and a click on
     // Start there reaches the view.
@@ -189,7 +188,8 @@ TEST_F(FrameTest, DraggingTheBarByItsEmptyPartDocksItNearASideAndFloatsItElsewhe
     EXPECT_FALSE(bar.IsFloating());
     EXPECT_EQ(bar.GetBarStyle() & CBRS_ALIGN_ANY, CBRS_ALIGN_TOP);
     EXPECT_EQ(::GetParent(bar.m_hWnd), Frame().m_hWnd);
-    EXPECT_NE(ScreenLine(0).find("\xe2\x96\xb6"), std::string::npos) << Screen();
+    EXPECT_NE(ScreenLine(static_cast<int>(ScreenRectOf(bar.m_hWnd).top) / 16).find("\xe2\x96\xb6"), std::string::npos)
+        << Screen();
 }
 
 }  // namespace
