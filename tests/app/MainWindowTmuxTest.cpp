@@ -116,3 +116,84 @@ TEST_F(MainWindowTerminal, TheAboutBoxOpensDuringACaptureAndTheRowsKeepComingBeh
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowTerminal, FileExitQuitsAndTheCaptionStaysZavexAfterSaveNewAndOpen)
+{
+    const fs::path folder = SimFolder();
+    Start(folder);
+    auto captionIsZavex = [this] {
+        const std::string caption = LineOf(Pane(), 0);
+        return caption.find("Zavex") != std::string::npos && caption.find("trace") == std::string::npos &&
+               m_tmux.run("display -p -t main '#{pane_title}'").find("Zavex") == 0;
+    };
+    EXPECT_TRUE(captionIsZavex()) << Pane();
+    Keys("C-s");
+    ASSERT_TRUE(WaitFor("File name:")) << Pane();
+    Keys("Enter");
+    ASSERT_TRUE(WaitUntil([&](const std::string&) { return fs::exists(folder / "trace.txt"); }));
+    EXPECT_TRUE(captionIsZavex()) << "after Save\n" << Pane();
+    Keys("C-n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(captionIsZavex()) << "after New\n" << Pane();
+    Keys("C-o");
+    ASSERT_TRUE(WaitFor("File name:")) << Pane();
+    Keys("-l trace.txt");
+    Keys("Enter");
+    ASSERT_TRUE(WaitUntil([](const std::string& pane) { return pane.find("File name:") == std::string::npos; })) << Pane();
+    EXPECT_TRUE(captionIsZavex()) << "after Open\n" << Pane();
+
+    Keys("M-f");
+    ASSERT_TRUE(WaitFor("Exit")) << Pane();
+    Keys("x");
+    ASSERT_TRUE(WaitFor("EXIT=0")) << Pane();
+    EXPECT_FALSE(ServiceLeft());
+}
+
+TEST_F(MainWindowTerminal, WithTheToolbarHiddenOnlyAutoScrollStaysInReach)
+{
+    Start(SimFolder());
+    Keys("M-v");
+    ASSERT_TRUE(WaitFor("Auto Scroll")) << Pane();
+    Keys("t");
+    ASSERT_TRUE(WaitUntil([](const std::string& pane) { return pane.find(kStart) == std::string::npos; })) << Pane();
+    // The menus offer no trace command; Auto Scroll is still there and flips.
+    for (const char* menu : {"M-f", "M-e", "M-v", "M-h"}) {
+        Keys(menu);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const std::string pane = Pane();
+        for (const char* command : {"Start", "Stop", "filter", "Clear"})
+            EXPECT_EQ(pane.find(command), std::string::npos) << menu << " " << command << "\n" << pane;
+        Keys("Escape");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    Keys("M-v");
+    ASSERT_TRUE(WaitFor("Auto Scroll")) << Pane();
+    const std::string checked = LineOf(Pane(), RowOf(Pane(), "Auto Scroll"));
+    Keys("a");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Keys("M-v");
+    ASSERT_TRUE(WaitFor("Auto Scroll")) << Pane();
+    EXPECT_NE(LineOf(Pane(), RowOf(Pane(), "Auto Scroll")), checked) << "its check mark flipped";
+    Keys("t");
+    EXPECT_TRUE(WaitFor(kStart)) << "the toolbar back\n" << Pane();
+    EXPECT_EQ(Terminate(), "EXIT=0");
+}
+
+TEST_F(MainWindowTerminal, TheEditEntriesAreGreyedAndChoosingThemDoesNothing)
+{
+    Start(SimFolder());
+    Keys("M-e");
+    ASSERT_TRUE(WaitFor("Undo")) << Pane();
+    Keys("Enter");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(WaitFor("Undo")) << "a greyed entry is not chosen: the menu stays\n" << Pane();
+    Keys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Keys("Escape");
+    EXPECT_TRUE(WaitFor("Ready")) << Pane();
+    EXPECT_EQ(Terminate(), "EXIT=0");
+}
+
+}  // namespace
