@@ -111,9 +111,9 @@ protected:
 
     std::string Pane() const { return m_tmux.pane(); }
     bool WaitFor(const std::string& text) const { return m_tmux.waitFor(text); }
-    bool WaitUntil(const std::function<bool(const std::string&)>& done) const
+    bool WaitUntil(const std::function<bool(const std::string&)>& done, int tries = 200) const
     {
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < tries; ++i) {
             if (done(Pane()))
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -121,6 +121,19 @@ protected:
         return false;
     }
     void Keys(const std::string& keys) const { m_tmux.sendKeys(keys); }
+    // Alt and a letter reach a terminal program as Escape and the letter; on
+    // a busy machine the two can come far enough apart to read as two keys,
+    // so the menu is asked for again until it shows the entry.
+    void OpenMenu(const std::string& altKey, const std::string& entry) const
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            Keys(altKey);
+            if (WaitUntil([&](const std::string& pane) { return pane.find(entry) != std::string::npos; }, 40))
+                return;
+            Keys("Escape");
+        }
+        ADD_FAILURE() << "the menu with " << entry << " did not open\n" << Pane();
+    }
     void Click(int column, int row) const { m_tmux.clickCell(column, row); }
     // The pointer resting on a cell (a motion report without buttons).
     void Hover(int column, int row) const

@@ -144,8 +144,7 @@ TEST_F(MainWindowTerminal, FileExitQuitsAndTheCaptionStaysZavexAfterSaveNewAndOp
     ASSERT_TRUE(WaitUntil([](const std::string& pane) { return pane.find("File name:") == std::string::npos; })) << Pane();
     EXPECT_TRUE(captionIsZavex()) << "after Open\n" << Pane();
 
-    Keys("M-f");
-    ASSERT_TRUE(WaitFor("Exit")) << Pane();
+    OpenMenu("M-f", "Exit");
     Keys("x");
     ASSERT_TRUE(WaitFor("EXIT=0")) << Pane();
     EXPECT_FALSE(ServiceLeft());
