@@ -128,8 +128,8 @@ int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
     ::setenv("ZAVEX_DISPLAY", "headless", 1);
-    char pattern[] = "/tmp/zavex-frame-bench-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr)
+    std::string pattern = (fs::temp_directory_path() / "zavex-frame-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
         return 1;
     const fs::path root = pattern;
     fs::create_directories(root / "run");

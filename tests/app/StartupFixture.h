@@ -36,8 +36,8 @@ protected:
     {
         if (!fs::exists(kSimDriver))
             GTEST_SKIP() << "the sim driver is not built";
-        char pattern[] = "/tmp/zavex-app-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (fs::temp_directory_path() / "zavex-app-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_root = pattern;
         fs::create_directories(m_root / "run");
         fs::permissions(m_root / "run", fs::perms::owner_all, fs::perm_options::replace);
