@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -162,6 +163,28 @@ TEST_F(StartupShutdown, ASecondInstanceFailsWithASharingErrorAndLeavesTheFirstWo
     EXPECT_EQ(theApp.ExitInstance(), 0);
     EXPECT_FALSE(ServiceExists());
     EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty());
+}
+
+// The program itself, as a user starts it from the driver's folder.
+TEST_F(StartupShutdown, HelpAndVersionAnswerWithoutTouchingTheDriver)
+{
+    fs::current_path(DriverFolder());
+    for (const char* request : {"--help", "--version"}) {
+        SCOPED_TRACE(request);
+        const fs::path output = m_root / "output";
+        const std::string command = std::string("ZAVEX_DISPLAY=headless '") + ZAVEX_GUI + "' " + request + " > '" +
+                                    output.string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        std::ifstream printed(output);
+        std::string firstLine;
+        std::getline(printed, firstLine);
+        EXPECT_TRUE(firstLine.starts_with(request == std::string("--help") ? "Usage: zavexgui" : "Zavex 1.0"))
+            << firstLine;
+        EXPECT_FALSE(ServiceExists());
+        EXPECT_FALSE(fs::exists(m_root / "run" / "ZAVEX.log")) << "the driver was started";
+    }
 }
 
 TEST_F(StartupShutdown, ACurrentDirectoryTooLongForTheDriverPathFailsCleanly)
