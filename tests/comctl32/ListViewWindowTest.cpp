@@ -254,12 +254,7 @@ TEST_F(ListViewWindow, ShiftAndCtrlKeysFromTheDisplayExtendAndToggle) {
     AddRows(10);
     SetFocus(m_list);
     auto key = [](int virtualKey, bool shift, bool control, char character = 0) {
-        zx::display::InputEvent event;
-        event.virtualKey = virtualKey;
-        event.shift = shift;
-        event.control = control;
-        event.character = character;
-        zx::display::CurrentDisplay().deliver(event);
+        zx::display::CurrentDisplay().deliverKeyPress({virtualKey, character, {.shift = shift, .control = control}});
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);

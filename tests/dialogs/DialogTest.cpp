@@ -38,7 +38,7 @@ TEST(DialogLayout, TheFilterTemplateInPixels)
 {
     const zx::res::Dialog* filter = zx::res::FindDialog(IDD_PROCESS_FILTER);
     ASSERT_NE(filter, nullptr);
-    zx::user32::DialogLayout layout = zx::user32::LayOutDialog(*filter);
+    zx::user32::DialogLayout layout = zx::user32::LayOutDialog(*filter, {8, 16}, 16);
     EXPECT_EQ(layout.window.cx, 452);
     EXPECT_EQ(layout.window.cy, 266 + 16); // the caption bar above the template's area
     ASSERT_EQ(layout.controls.size(), 4u);
@@ -70,7 +70,7 @@ TEST(DialogLayout, CentredOnCellBoundaries)
         {{8, 16}, {24, 48}, {8, 16}},
     };
     for (const Case& c : cases) {
-        POINT at = zx::user32::CentreOnScreen(c.window, c.screen);
+        POINT at = zx::user32::CentreOnScreen(c.window, c.screen, {8, 16});
         EXPECT_EQ(at.x, c.expected.x) << c.window.cx << "x" << c.window.cy;
         EXPECT_EQ(at.y, c.expected.y) << c.window.cx << "x" << c.window.cy;
     }

@@ -1,0 +1,12 @@
+#pragma once
+// What the window manager reads of the display: its font's dialog base
+// units and the smallest step its screen shows. System metrics are made of
+// the same two (Metrics.cpp).
+#include "platform/user32/DialogLayout.h"
+
+namespace zx::user32 {
+
+DialogBaseUnits DisplayDialogBaseUnits();
+SIZE ScreenGrain();
+
+} // namespace zx::user32
