@@ -187,6 +187,54 @@ TEST_F(StartupShutdown, HelpAndVersionAnswerWithoutTouchingTheDriver)
     }
 }
 
+// Whether process pid catches the signal (its handlers are installed).
+bool Catches(pid_t pid, int signal)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("SigCgt:"))
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
+// The trace view live without a terminal, ended from the keyboard or by
+// quit: the program closes in order and its shutdown removes the service.
+TEST_F(StartupShutdown, AnInterruptOrQuitWithoutATerminalStillRemovesTheService)
+{
+    const std::string live = std::string(ZAVEX_TOOLS_DIR) + "/zavex-live";
+    fs::current_path(DriverFolder());
+    struct {
+        int signal;
+        const char* display; // nullptr: nothing chosen, output not a terminal
+    } const cases[] = {{SIGINT, nullptr}, {SIGQUIT, "headless"}, {SIGINT, "headless"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "signal " << c.signal << ", display " << (c.display ? c.display : "unset"));
+        const std::string output = (m_root / "live.out").string();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (c.display)
+                setenv("ZAVEX_DISPLAY", c.display, 1);
+            else
+                unsetenv("ZAVEX_DISPLAY");
+            if (!freopen(output.c_str(), "w", stdout) || !freopen(output.c_str(), "a", stderr))
+                _exit(126);
+            execl(live.c_str(), live.c_str(), nullptr);
+            _exit(127);
+        }
+        // Ready once it catches the signal; a generous bound instead of a hang.
+        for (int i = 0; i < 500 && !Catches(child, c.signal); ++i)
+            usleep(20 * 1000);
+        const bool ready = Catches(child, c.signal);
+        kill(child, ready ? c.signal : SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(ready) << "zavex-live never set up its display";
+        EXPECT_TRUE(WIFEXITED(status)) << "the signal ended it without its shutdown";
+        EXPECT_FALSE(ServiceExists());
+    }
+}
+
 TEST_F(StartupShutdown, ACurrentDirectoryTooLongForTheDriverPathFailsCleanly)
 {
     fs::path deep = m_root;
