@@ -48,7 +48,7 @@ CreatedDialog CreateHiddenDialog(LPCDLGTEMPLATEA dialogTemplate, HWND owner, DLG
     RegisterDialogClasses();
     DialogLayout layout = LayOutDialog(*dialogTemplate, DisplayDialogBaseUnits(), GetSystemMetrics(SM_CYCAPTION));
     SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    POINT at = CentreOnScreen(layout.window, screen, ScreenGrain());
+    POINT at = PlaceOnScreen(layout.window, screen, ScreenGrain(), ButtonsToKeepOnScreen(*dialogTemplate, layout));
     DWORD style = (dialogTemplate->style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
     HWND dialog = CreateWindowExA(dialogTemplate->exStyle, WC_DIALOGA, dialogTemplate->caption, style, at.x, at.y,
                                   layout.window.cx, layout.window.cy, TopLevelWindowOf(owner), nullptr, nullptr,

@@ -24,8 +24,18 @@ struct DialogLayout {
 // Each unit scaled and rounded to the nearest pixel.
 RECT DialogUnitsToPixels(const RECT& units, DialogBaseUnits base);
 DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate, DialogBaseUnits base, int captionHeight);
-// The top-left corner of a window of that size centred on the screen, on a
-// step of the screen's grain so a cell screen shows its edges where they are.
-POINT CentreOnScreen(SIZE window, SIZE screen, SIZE grain);
+// The top-left corner of a window of that size on the screen, on a step of
+// the screen's grain so a cell screen shows its edges where they are. Along
+// an axis it fits in, the window is centred; along one it doesn't, it starts
+// at the screen's edge unless that would leave `keep` (a part in window
+// coordinates that must show, such as its buttons) off the screen: then it
+// moves just far enough for keep to show, as much of keep as fits.
+POINT PlaceOnScreen(SIZE window, SIZE screen, SIZE grain, RECT keep = {});
+
+// The frames of the default push button and of the Cancel button (IDCANCEL)
+// together: what a dialog that doesn't fit on the screen keeps on it, so
+// that the user sees what Enter and Escape do and can click them. Empty
+// when the template has neither.
+RECT ButtonsToKeepOnScreen(const DLGTEMPLATE& dialogTemplate, const DialogLayout& layout);
 
 } // namespace zx::user32
