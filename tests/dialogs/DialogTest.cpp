@@ -106,7 +106,7 @@ TEST(ModalDialog, LargerThanTheScreenItsDefaultAndCancelButtonsShow)
     display.deliver(zx::display::Resize(40 * grain.width, 10 * grain.height));
     const RECT screen{0, 0, 40 * grain.width, 10 * grain.height};
     std::vector<int> shown;
-    RECT placed{};
+    RECT placed{}, field{}, back{};
     std::string text;
     RunDialog({[&](HWND dialog) {
                    GetWindowRect(dialog, &placed);
@@ -119,7 +119,12 @@ TEST(ModalDialog, LargerThanTheScreenItsDefaultAndCancelButtonsShow)
                    UpdateWindow(dialog);
                    text = display.screen().ToString();
                },
-               [](HWND dialog) {
+               // The keyboard brings the control it moves to onto the screen.
+               [](HWND) { Deliver(KeyEvent(VK_TAB)); }, [](HWND) { Deliver(KeyEvent(VK_TAB)); },
+               [&](HWND dialog) { GetWindowRect(GetDlgItem(dialog, kFieldId), &field); },
+               [](HWND) { Deliver(KeyEvent(VK_TAB, 0, true)); },
+               [&](HWND dialog) {
+                   GetWindowRect(dialog, &back);
                    // Clicked where it shows, Cancel answers.
                    POINT at = CentreOf(GetDlgItem(dialog, IDCANCEL));
                    Deliver(MouseEvent(MouseAction::Press, at));
@@ -129,6 +134,9 @@ TEST(ModalDialog, LargerThanTheScreenItsDefaultAndCancelButtonsShow)
     EXPECT_EQ(shown, (std::vector<int>{IDOK, IDCANCEL}));
     EXPECT_LT(placed.left, 0) << "moved left to bring the buttons in";
     EXPECT_EQ(placed.top, 0);
+    EXPECT_EQ(field.left, 16) << "the field's left edge shows";
+    EXPECT_GE(field.top, 0);
+    EXPECT_EQ(back, placed) << "back on Cancel, the buttons show again";
     EXPECT_NE(text.find("[ OK ]"), std::string::npos) << text;
     EXPECT_NE(text.find("Cancel"), std::string::npos) << text;
     EXPECT_EQ(TheLog().commands, (std::vector<Command>{{IDCANCEL, BN_CLICKED, true}}));
