@@ -7,5 +7,7 @@
 #include "platform/gdi32/gdi32.h"
 #include "platform/user32/user32.h"
 #include "platform/user32/dialogs.h"
+#include "platform/user32/menus.h"
+#include "platform/user32/resources.h"
 #include "platform/imagehlp/imagehlp.h"
 #include "platform/comctl32/comctl32.h"

@@ -24,6 +24,11 @@ void RegisterDialogClasses()
         button.lpfnWndProc = ButtonProc;
         button.lpszClassName = WC_BUTTONA;
         RegisterClassA(&button);
+        WNDCLASSA staticClass{};
+        staticClass.lpfnWndProc = StaticProc;
+        staticClass.cbWndExtra = sizeof(LONG_PTR);
+        staticClass.lpszClassName = WC_STATICA;
+        RegisterClassA(&staticClass);
     });
 }
 
@@ -46,11 +51,11 @@ CreatedDialog CreateHiddenDialog(LPCDLGTEMPLATEA dialogTemplate, HWND owner, DLG
         return {};
     }
     RegisterDialogClasses();
-    DialogLayout layout = LayOutDialog(*dialogTemplate, DisplayDialogBaseUnits(), GetSystemMetrics(SM_CYCAPTION));
+    DialogLayout layout = LayOutDialog(*dialogTemplate, DisplayDialogBaseUnits());
     SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     POINT at = PlaceOnScreen(layout.window, screen, ScreenGrain(), ButtonsToKeepOnScreen(*dialogTemplate, layout));
     DWORD style = (dialogTemplate->style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
-    HWND dialog = CreateWindowExA(dialogTemplate->exStyle, WC_DIALOGA, dialogTemplate->caption, style, at.x, at.y,
+    HWND dialog = CreateWindowExA(DialogExStyle(*dialogTemplate), WC_DIALOGA, dialogTemplate->caption, style, at.x, at.y,
                                   layout.window.cx, layout.window.cy, TopLevelWindowOf(owner), nullptr, nullptr,
                                   nullptr);
     if (!dialog)

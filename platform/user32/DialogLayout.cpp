@@ -24,15 +24,15 @@ RECT DialogUnitsToPixels(const RECT& units, DialogBaseUnits base)
             Scaled(units.bottom, base.baseY, 8)};
 }
 
-DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate, DialogBaseUnits base, int captionHeight)
+DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate, DialogBaseUnits base)
 {
     DialogLayout layout;
-    layout.captionHeight = (dialogTemplate.style & WS_CAPTION) == WS_CAPTION ? captionHeight : 0;
     RECT area = DialogUnitsToPixels({0, 0, dialogTemplate.cx, dialogTemplate.cy}, base);
-    layout.window = {area.right, area.bottom + layout.captionHeight};
+    AdjustWindowRectEx(&area, (dialogTemplate.style & ~WS_CHILD) | WS_POPUP, FALSE, DialogExStyle(dialogTemplate));
+    layout.window = {area.right - area.left, area.bottom - area.top};
+    layout.clientOrigin = {-area.left, -area.top};
     for (const zx::res::DialogItem& item : dialogTemplate.items) {
         RECT frame = DialogUnitsToPixels({item.x, item.y, item.x + item.cx, item.y + item.cy}, base);
-        OffsetRect(&frame, 0, layout.captionHeight);
         RECT window = frame;
         if (item.style & WS_BORDER) {
             InflateRect(&window, -kDialogControlBorder, -kDialogControlBorder);
@@ -43,6 +43,11 @@ DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate, DialogBaseUnits bas
         layout.controls.push_back(window);
     }
     return layout;
+}
+
+DWORD DialogExStyle(const DLGTEMPLATE& dialogTemplate)
+{
+    return dialogTemplate.exStyle | ((dialogTemplate.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
 }
 
 namespace {
@@ -93,6 +98,8 @@ RECT ButtonsToKeepOnScreen(const DLGTEMPLATE& dialogTemplate, const DialogLayout
             keep = both;
         }
     }
+    if (!IsRectEmpty(&keep))
+        OffsetRect(&keep, layout.clientOrigin.x, layout.clientOrigin.y);
     return keep;
 }
 

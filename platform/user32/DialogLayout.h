@@ -15,15 +15,18 @@ struct DialogBaseUnits {
 };
 
 struct DialogLayout {
-    SIZE window{};                // the dialog window, caption bar included
-    int captionHeight = 0;        // the bar above the template's area
+    SIZE window{};                // the dialog window, its frame (caption) included
+    POINT clientOrigin{};         // where the client area starts in the window
     std::vector<RECT> controls;   // each control's window, in the dialog's client coordinates
     std::vector<RECT> frames;     // the rectangle each control was given; wider than its window by the border
 };
 
 // Each unit scaled and rounded to the nearest pixel.
 RECT DialogUnitsToPixels(const RECT& units, DialogBaseUnits base);
-DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate, DialogBaseUnits base, int captionHeight);
+// The client area is the template's; the frame the window's styles ask for
+// (a DS_MODALFRAME dialog's as WS_EX_DLGMODALFRAME) goes around it.
+DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate, DialogBaseUnits base);
+DWORD DialogExStyle(const DLGTEMPLATE& dialogTemplate);
 // The top-left corner of a window of that size on the screen, on a step of
 // the screen's grain so a cell screen shows its edges where they are. Along
 // an axis it fits in, the window is centred; along one it doesn't, it starts
@@ -33,9 +36,9 @@ DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate, DialogBaseUnits bas
 POINT PlaceOnScreen(SIZE window, SIZE screen, SIZE grain, RECT keep = {});
 
 // The frames of the default push button and of the Cancel button (IDCANCEL)
-// together: what a dialog that doesn't fit on the screen keeps on it, so
-// that the user sees what Enter and Escape do and can click them. Empty
-// when the template has neither.
+// together, in window coordinates: what a dialog that doesn't fit on the
+// screen keeps on it, so that the user sees what Enter and Escape do and
+// can click them. Empty when the template has neither.
 RECT ButtonsToKeepOnScreen(const DLGTEMPLATE& dialogTemplate, const DialogLayout& layout);
 
 } // namespace zx::user32

@@ -38,19 +38,20 @@ TEST(DialogLayout, TheFilterTemplateInPixels)
 {
     const zx::res::Dialog* filter = zx::res::FindDialog(IDD_PROCESS_FILTER);
     ASSERT_NE(filter, nullptr);
-    zx::user32::DialogLayout layout = zx::user32::LayOutDialog(*filter, {8, 16}, 16);
+    zx::user32::DialogLayout layout = zx::user32::LayOutDialog(*filter, {8, 16});
     EXPECT_EQ(layout.window.cx, 452);
-    EXPECT_EQ(layout.window.cy, 266 + 16); // the caption bar above the template's area
+    EXPECT_EQ(layout.window.cy, 266 + 16); // the frame's caption above the template's area
+    EXPECT_EQ(layout.clientOrigin.y, 16);
     ASSERT_EQ(layout.controls.size(), 4u);
     struct Case {
         const char* control;
         RECT window;
         RECT frame;
     } cases[] = {
-        {"OK", {338, 30, 438, 58}, {338, 30, 438, 58}},
-        {"Cancel", {338, 64, 438, 92}, {338, 64, 438, 92}},
-        {"list, bordered", {16, 32, 316, 266}, {14, 30, 318, 268}},
-        {"Refresh", {338, 166, 438, 194}, {338, 166, 438, 194}},
+        {"OK", {338, 14, 438, 42}, {338, 14, 438, 42}},
+        {"Cancel", {338, 48, 438, 76}, {338, 48, 438, 76}},
+        {"list, bordered", {16, 16, 316, 250}, {14, 14, 318, 252}},
+        {"Refresh", {338, 150, 438, 178}, {338, 150, 438, 178}},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(layout.controls[i], cases[i].window) << cases[i].control;
@@ -89,12 +90,12 @@ TEST(DialogLayout, TheButtonsToKeepAreTheDefaultAndCancelButtons)
 {
     const zx::res::Dialog* filter = zx::res::FindDialog(IDD_PROCESS_FILTER);
     ASSERT_NE(filter, nullptr);
-    const zx::user32::DialogLayout layout = zx::user32::LayOutDialog(*filter, {8, 16}, 16);
-    EXPECT_EQ(zx::user32::ButtonsToKeepOnScreen(*filter, layout), (RECT{338, 30, 438, 92}));
+    const zx::user32::DialogLayout layout = zx::user32::LayOutDialog(*filter, {8, 16});
+    EXPECT_EQ(zx::user32::ButtonsToKeepOnScreen(*filter, layout), (RECT{338, 30, 438, 92})) << "below the caption";
 
     const zx::res::DialogItem plain[] = {{"BUTTON", "Go", 7, kButton, 0, 10, 10, 20, 10}};
     const zx::res::Dialog none{3, "none", WS_POPUP, 0, "", 8, 0, 0, 50, 50, plain};
-    EXPECT_EQ(zx::user32::ButtonsToKeepOnScreen(none, zx::user32::LayOutDialog(none, {8, 16}, 16)), (RECT{}));
+    EXPECT_EQ(zx::user32::ButtonsToKeepOnScreen(none, zx::user32::LayOutDialog(none, {8, 16})), (RECT{}));
 }
 
 // A terminal of 40 x 10 cells, smaller than the dialog.

@@ -26,9 +26,12 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         RECT client;
         GetClientRect(window, &client);
         FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+        // The window fills the screen: its size, caption included, is the screen's.
+        RECT frame;
+        GetWindowRect(window, &frame);
         char title[64];
-        std::snprintf(title, sizeof title, "ZAVEX PROBE %ldx%ld", static_cast<long>(client.right / 8),
-                      static_cast<long>(client.bottom / 16));
+        std::snprintf(title, sizeof title, "ZAVEX PROBE %ldx%ld", static_cast<long>(frame.right / 8),
+                      static_cast<long>(frame.bottom / 16));
         SetBkMode(dc, TRANSPARENT);
         TextOutA(dc, 0, 0, title, static_cast<int>(std::string(title).size()));
         RECT bar{0, 32, client.right, 48};
