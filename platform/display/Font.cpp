@@ -4,11 +4,14 @@
 
 namespace zx::display {
 
-// The cell of the cell displays, in pixels. Pixel widths that the system
-// gives (list columns, dialog units through the base units) keep their
-// meaning; a cell stands for about one average character of the system font
-// the program's layouts were made for.
-constexpr int kCellWidth = 8;
+// What one cell of the cell displays stands for, in pixels. The program's
+// pixel widths were made for a proportional system font whose average
+// character is 5 to 6 pixels wide: a cell of 5 is the widest in which every
+// text that fitted there still fits ("Call number" in a 70-pixel column
+// with its 12 pixels of margins needs at most 5.27), and the usual column
+// widths, multiples of 10, then end on cell edges. 16 down keeps a text
+// line, a list row and a 16-pixel image each one cell high.
+constexpr int kCellWidth = 5;
 constexpr int kCellHeight = 16;
 
 CellFont StandardCellFont() { return CellFont(kCellWidth, kCellHeight); }

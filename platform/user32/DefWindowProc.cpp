@@ -1,5 +1,6 @@
 #include <cctype>
 
+#include "platform/display/Display.h"
 #include "platform/user32/NonClient.h"
 #include "platform/user32/WindowManager.h"
 
@@ -23,6 +24,20 @@ HWND RootOf(HWND window)
     auto lock = Lock();
     Window* w = TopLevelOf(Find(window));
     return w ? w->handle : nullptr;
+}
+
+// The main window's caption is the screen's title too, where it has one.
+void ShowCaptionAsTitle(HWND window)
+{
+    {
+        auto lock = Lock();
+        Window* w = Find(window);
+        if (!w || w->parent || w->owner || (w->style & WS_CAPTION) != WS_CAPTION)
+            return;
+    }
+    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)), '\0');
+    GetWindowTextA(window, text.data(), static_cast<int>(text.size()) + 1);
+    zx::display::CurrentDisplay().setTitle(text);
 }
 
 POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
@@ -100,6 +115,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             if (create->lpszName)
                 DefaultText(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(create->lpszName));
         }
+        ShowCaptionAsTitle(window);
         return TRUE;
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH:
@@ -143,6 +159,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         // The caption shows the text.
         if ((GetWindowLongA(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION)
             RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+        ShowCaptionAsTitle(window);
         return result;
     }
     case WM_ACTIVATE:

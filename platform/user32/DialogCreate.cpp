@@ -51,7 +51,7 @@ CreatedDialog CreateHiddenDialog(LPCDLGTEMPLATEA dialogTemplate, HWND owner, DLG
         return {};
     }
     RegisterDialogClasses();
-    DialogLayout layout = LayOutDialog(*dialogTemplate, DisplayDialogBaseUnits());
+    DialogLayout layout = LayOutDialog(*dialogTemplate, DisplayDialogMetrics());
     SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     POINT at = PlaceOnScreen(layout.window, screen, ScreenGrain(), ButtonsToKeepOnScreen(*dialogTemplate, layout));
     DWORD style = (dialogTemplate->style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP;

@@ -1,9 +1,10 @@
 #include "platform/user32/DialogLayout.h"
 
+#include "platform/user32/FrameLayout.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string_view>
-
 
 namespace zx::user32 {
 
@@ -16,6 +17,14 @@ LONG Scaled(LONG units, int base, int per)
     return static_cast<LONG>(scaled >= 0 ? (scaled + half) / per : -((-scaled + half) / per));
 }
 
+FrameMetrics DialogFrameMetrics(const DialogMetrics& metrics)
+{
+    FrameMetrics frame;
+    frame.border = frame.dialogFrame = frame.sizingFrame = metrics.frameBorder;
+    frame.captionHeight = metrics.captionHeight;
+    return frame;
+}
+
 } // namespace
 
 RECT DialogUnitsToPixels(const RECT& units, DialogBaseUnits base)
@@ -24,18 +33,21 @@ RECT DialogUnitsToPixels(const RECT& units, DialogBaseUnits base)
             Scaled(units.bottom, base.baseY, 8)};
 }
 
-DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate, DialogBaseUnits base)
+DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate, const DialogMetrics& metrics)
 {
+    const DialogBaseUnits base = metrics.base;
+    const int border = metrics.controlBorder;
     DialogLayout layout;
     RECT area = DialogUnitsToPixels({0, 0, dialogTemplate.cx, dialogTemplate.cy}, base);
-    AdjustWindowRectEx(&area, (dialogTemplate.style & ~WS_CHILD) | WS_POPUP, FALSE, DialogExStyle(dialogTemplate));
+    AdjustForFrame(area, FrameStyle{(dialogTemplate.style & ~WS_CHILD) | WS_POPUP, DialogExStyle(dialogTemplate), false},
+                   DialogFrameMetrics(metrics));
     layout.window = {area.right - area.left, area.bottom - area.top};
     layout.clientOrigin = {-area.left, -area.top};
     for (const zx::res::DialogItem& item : dialogTemplate.items) {
         RECT frame = DialogUnitsToPixels({item.x, item.y, item.x + item.cx, item.y + item.cy}, base);
         RECT window = frame;
         if (item.style & WS_BORDER) {
-            InflateRect(&window, -kDialogControlBorder, -kDialogControlBorder);
+            InflateRect(&window, -border, -border);
             window.right = std::max(window.right, window.left);
             window.bottom = std::max(window.bottom, window.top);
         }

@@ -23,9 +23,16 @@ struct DialogLayout {
 
 // Each unit scaled and rounded to the nearest pixel.
 RECT DialogUnitsToPixels(const RECT& units, DialogBaseUnits base);
+// What a layout depends on besides the template.
+struct DialogMetrics {
+    DialogBaseUnits base;
+    int captionHeight = 0; // the frame's caption bar of a WS_CAPTION dialog, above its client area
+    int controlBorder = 0; // the frame of a WS_BORDER control, inside its rectangle
+    int frameBorder = 0;   // the dialog frame around it all
+};
 // The client area is the template's; the frame the window's styles ask for
 // (a DS_MODALFRAME dialog's as WS_EX_DLGMODALFRAME) goes around it.
-DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate, DialogBaseUnits base);
+DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate, const DialogMetrics& metrics);
 DWORD DialogExStyle(const DLGTEMPLATE& dialogTemplate);
 // The top-left corner of a window of that size on the screen, on a step of
 // the screen's grain so a cell screen shows its edges where they are. Along

@@ -11,14 +11,19 @@ void PaintDialog(HWND dialog, const DialogState& state)
 {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(dialog, &paint);
-    // The caption is the frame's, drawn by DefWindowProc. The frames of bordered controls lie in the dialog, around their windows.
+    // The caption is the frame's, drawn by DefWindowProc. The frames of
+    // bordered controls lie in the dialog, around their windows; none where
+    // the screen is too coarse for them.
+    const int border = GetSystemMetrics(SM_CXEDGE);
     for (HWND control : state.controls) {
+        if (border == 0)
+            break;
         if (!IsWindow(control) || !(GetWindowLongA(control, GWL_STYLE) & WS_BORDER))
             continue;
         RECT frame;
         GetWindowRect(control, &frame);
         MapWindowPoints(nullptr, dialog, reinterpret_cast<LPPOINT>(&frame), 2);
-        InflateRect(&frame, kDialogControlBorder, kDialogControlBorder);
+        InflateRect(&frame, border, border);
         FrameRect(dc, &frame, GetSysColorBrush(COLOR_WINDOWFRAME));
     }
     EndPaint(dialog, &paint);

@@ -7,6 +7,8 @@
 namespace zx::user32 {
 
 DialogBaseUnits DisplayDialogBaseUnits();
+// The base units with the caption bar and control border of the display.
+DialogMetrics DisplayDialogMetrics();
 SIZE ScreenGrain();
 
 } // namespace zx::user32

@@ -76,8 +76,8 @@ FrameMetrics CurrentFrameMetrics()
     m.sizingFrame = GetSystemMetrics(SM_CXFRAME);
     m.clientEdge = GetSystemMetrics(SM_CXEDGE);
     m.captionHeight = GetSystemMetrics(SM_CYCAPTION);
-    // Wide enough for a three-character box such as "[X]" on a cell display.
-    m.captionBoxWidth = m.captionHeight * 3 / 2;
+    // Three of the font's characters: "[X]" on a cell display.
+    m.captionBoxWidth = 3 * LOWORD(static_cast<DWORD>(GetDialogBaseUnits()));
     m.menuHeight = GetSystemMetrics(SM_CYMENU);
     m.verticalScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
     m.horizontalScrollHeight = GetSystemMetrics(SM_CYHSCROLL);
@@ -106,24 +106,28 @@ LRESULT HitTestFrame(const FrameParts& parts, SIZE window, POINT p)
     return HTBORDER;
 }
 
-} // namespace zx::user32
-
 // Frame parts are fixed strips, so a window's frame is the same for any
 // size that holds it: measured on a large one.
+void AdjustForFrame(RECT& client, const FrameStyle& frame, const FrameMetrics& metrics)
+{
+    constexpr int kLarge = 1 << 14;
+    FrameParts parts = LayOutFrame(SIZE{kLarge, kLarge}, frame, metrics);
+    client.left -= parts.client.left;
+    client.top -= parts.client.top;
+    client.right += kLarge - parts.client.right;
+    client.bottom += kLarge - parts.client.bottom;
+}
+
+} // namespace zx::user32
+
 BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle)
 {
     if (!rect) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    constexpr int kLarge = 1 << 14;
     using namespace zx::user32;
-    FrameParts parts = LayOutFrame(SIZE{kLarge, kLarge}, FrameStyle{style, exStyle, menu != FALSE},
-                                   CurrentFrameMetrics());
-    rect->left -= parts.client.left;
-    rect->top -= parts.client.top;
-    rect->right += kLarge - parts.client.right;
-    rect->bottom += kLarge - parts.client.bottom;
+    AdjustForFrame(*rect, FrameStyle{style, exStyle, menu != FALSE}, CurrentFrameMetrics());
     return TRUE;
 }
 

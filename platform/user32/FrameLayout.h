@@ -35,6 +35,8 @@ struct FrameStyle {
 };
 
 FrameParts LayOutFrame(SIZE window, const FrameStyle& frame, const FrameMetrics& metrics);
+// Grows a client rectangle by the frame around it.
+void AdjustForFrame(RECT& client, const FrameStyle& frame, const FrameMetrics& metrics);
 // From the system metrics of the display.
 FrameMetrics CurrentFrameMetrics();
 

@@ -39,6 +39,7 @@ public:
     void paintLevel(HWND window, std::size_t level);
 
 private:
+    void showNow();
     void selectBar(int index, bool open, bool mouse);
     void openPopup(HMENU menu, POINT at, int indexInParent);
     void closeFrom(std::size_t level);
@@ -199,10 +200,11 @@ void MenuTracker::selectBar(int index, bool open, bool mouse)
     if (index < 0 || index >= static_cast<int>(items.size()))
         return;
     closeFrom(0);
-    m_barSelected = index;
+    const bool changed = std::exchange(m_barSelected, index) != index;
     redrawBar();
     const MenuItem& title = items[static_cast<std::size_t>(index)];
-    notifySelection(m_bar, index, title, mouse);
+    if (changed)
+        notifySelection(m_bar, index, title, mouse);
     if (open && (title.flags & MF_POPUP) && !(title.flags & (MF_GRAYED | MF_DISABLED))) {
         std::vector<RECT> titles = barTitlesOnScreen();
         RECT& r = titles[static_cast<std::size_t>(index)];
@@ -374,6 +376,13 @@ void MenuTracker::onMouse(const MSG& msg)
         m_ended = true;
 }
 
+void MenuTracker::showNow()
+{
+    UpdateWindow(m_owner);
+    for (const Level& level : m_levels)
+        UpdateWindow(level.window);
+}
+
 void MenuTracker::paintLevel(HWND window, std::size_t level)
 {
     PAINTSTRUCT paint;
@@ -390,10 +399,8 @@ void MenuTracker::paintLevel(HWND window, std::size_t level)
             RECT row = l.layout.rows[i];
             if (item.flags & MF_SEPARATOR) {
                 SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-                std::string line;
-                for (int x = 0; x < row.right; x += std::max(1, metrics.charWidth))
-                    line += "\xE2\x94\x80"; // a horizontal line
-                TextOutA(dc, 0, row.top, line.c_str(), static_cast<int>(line.size()));
+                for (int x = 0; x < row.right; x += MenuMarkWidth())
+                    DrawMenuMark(dc, MenuMark::Separator, x, row.top + (row.bottom - row.top - MenuMarkHeight()) / 2);
                 continue;
             }
             const bool lit = static_cast<int>(i) == l.selected;
@@ -404,7 +411,7 @@ void MenuTracker::paintLevel(HWND window, std::size_t level)
             COLORREF mark = grey ? text : lit ? RGB(255, 255, 0) : RGB(128, 0, 0);
             SetTextColor(dc, text);
             if (item.flags & MF_CHECKED)
-                TextOutA(dc, metrics.charWidth / 2, row.top, "\xE2\x9C\x93", 3); // a check mark
+                DrawMenuMark(dc, MenuMark::Check, 0, row.top + (row.bottom - row.top - MenuMarkHeight()) / 2);
             DrawMenuLabel(dc, l.layout.labelLeft, row.top, MenuLabelOf(item.text), text, mark);
             std::string key = MenuKeyLabelOf(item.text);
             if (!key.empty()) {
@@ -433,8 +440,17 @@ UINT MenuTracker::run(int openBarItem, HMENU popup, POINT popupAt, bool keyboard
     if (!hasBar() && !m_levels.empty() && keyboard)
         select(0, NextSelectableRow(m_levels[0].items, -1, 1), false);
     m_buttonDown = !keyboard;
+    bool idleTold = false;
     while (!m_ended && IsWindow(m_owner)) {
         MSG msg;
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && !idleTold) {
+            idleTold = true;
+            showNow();
+            SendMessageA(m_owner, WM_ENTERIDLE, MSGF_MENU,
+                         reinterpret_cast<LPARAM>(m_levels.empty() ? nullptr : m_levels.back().window));
+            continue;
+        }
+        idleTold = false;
         if (!GetMessageA(&msg, nullptr, 0, 0)) {
             PostQuitMessage(static_cast<int>(msg.wParam)); // for the outer loop
             break;

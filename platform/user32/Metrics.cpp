@@ -10,6 +10,12 @@ DialogBaseUnits DisplayDialogBaseUnits()
     return {font.averageWidth, font.height};
 }
 
+DialogMetrics DisplayDialogMetrics()
+{
+    return {DisplayDialogBaseUnits(), GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE),
+            GetSystemMetrics(SM_CXDLGFRAME)};
+}
+
 SIZE ScreenGrain()
 {
     const auto grain = zx::display::CurrentDisplay().grain();

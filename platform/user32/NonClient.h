@@ -21,6 +21,12 @@ LRESULT NonClientButton(HWND window, UINT message, LRESULT hit, POINT screen);
 // no underline); returns the width drawn.
 int DrawMenuLabel(HDC dc, int x, int y, const std::string& label, COLORREF text, COLORREF mark);
 MenuMetrics CurrentMenuMetrics(HDC dc);
+// The marks a menu draws as small images (a cell display shows their
+// glyphs): the check mark, one piece of a separator's line.
+enum class MenuMark { Check, Separator };
+void DrawMenuMark(HDC dc, MenuMark mark, int x, int y);
+int MenuMarkWidth();
+int MenuMarkHeight();
 MeasureText MeasureWith(HDC dc);
 
 // The bar entry a running menu highlights in this window, or -1.

@@ -86,6 +86,11 @@ constexpr UINT TPM_RETURNCMD = 0x0100;
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* reserved2);
 // Closes whatever menu the thread has open.
 BOOL EndMenu();
+// While a menu waits for input its owner gets WM_ENTERIDLE with MSGF_MENU
+// and the popup window, once each time the loop runs out of messages, with
+// the menu drawn as it stands.
+constexpr WPARAM MSGF_DIALOGBOX = 0;
+constexpr WPARAM MSGF_MENU = 2;
 
 // System commands (WM_SYSCOMMAND's wParam; the low four bits are the
 // platform's own).

@@ -38,64 +38,95 @@ TEST(DialogLayout, TheFilterTemplateInPixels)
 {
     const zx::res::Dialog* filter = zx::res::FindDialog(IDD_PROCESS_FILTER);
     ASSERT_NE(filter, nullptr);
-    zx::user32::DialogLayout layout = zx::user32::LayOutDialog(*filter, {8, 16});
-    EXPECT_EQ(layout.window.cx, 452);
-    EXPECT_EQ(layout.window.cy, 266 + 16); // the frame's caption above the template's area
-    EXPECT_EQ(layout.clientOrigin.y, 16);
-    ASSERT_EQ(layout.controls.size(), 4u);
-    struct Case {
-        const char* control;
+    struct Control {
+        const char* name;
         RECT window;
         RECT frame;
-    } cases[] = {
-        {"OK", {338, 14, 438, 42}, {338, 14, 438, 42}},
-        {"Cancel", {338, 48, 438, 76}, {338, 48, 438, 76}},
-        {"list, bordered", {16, 16, 316, 250}, {14, 14, 318, 252}},
-        {"Refresh", {338, 150, 438, 178}, {338, 150, 438, 178}},
     };
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(layout.controls[i], cases[i].window) << cases[i].control;
-        EXPECT_EQ(layout.frames[i], cases[i].frame) << cases[i].control;
+    struct Case {
+        const char* what;
+        zx::user32::DialogMetrics metrics;
+        SIZE window;
+        std::vector<Control> controls;
+    } cases[] = {
+        {"the cell screen's: units of 1.25 x 2 pixels rounded, no control frames",
+         {{5, 16}, 16, 0},
+         {283, 266 + 16}, // the frame's caption above the template's area, the client area
+         {{"OK", {211, 14, 274, 42}, {211, 14, 274, 42}},
+          {"Cancel", {211, 48, 274, 76}, {211, 48, 274, 76}},
+          {"list", {9, 14, 199, 252}, {9, 14, 199, 252}},
+          {"Refresh", {211, 150, 274, 178}, {211, 150, 274, 178}}}},
+        {"whole units, a 2-pixel frame inside the bordered list's rectangle",
+         {{8, 16}, 16, 2},
+         {452, 266 + 16},
+         {{"OK", {338, 14, 438, 42}, {338, 14, 438, 42}},
+          {"Cancel", {338, 48, 438, 76}, {338, 48, 438, 76}},
+          {"list", {16, 16, 316, 250}, {14, 14, 318, 252}},
+          {"Refresh", {338, 150, 438, 178}, {338, 150, 438, 178}}}},
+        {"a dialog frame of 3 pixels around the caption and client area",
+         {{8, 16}, 16, 0, 3},
+         {452 + 6, 266 + 16 + 6},
+         {{"OK", {338, 14, 438, 42}, {338, 14, 438, 42}},
+          {"Cancel", {338, 48, 438, 76}, {338, 48, 438, 76}},
+          {"list", {14, 14, 318, 252}, {14, 14, 318, 252}},
+          {"Refresh", {338, 150, 438, 178}, {338, 150, 438, 178}}}},
+    };
+    for (const Case& c : cases) {
+        zx::user32::DialogLayout layout = zx::user32::LayOutDialog(*filter, c.metrics);
+        EXPECT_EQ(layout.window.cx, c.window.cx) << c.what;
+        EXPECT_EQ(layout.window.cy, c.window.cy) << c.what;
+        ASSERT_EQ(layout.controls.size(), c.controls.size()) << c.what;
+        for (std::size_t i = 0; i < c.controls.size(); ++i) {
+            EXPECT_EQ(layout.controls[i], c.controls[i].window) << c.what << ": " << c.controls[i].name;
+            EXPECT_EQ(layout.frames[i], c.controls[i].frame) << c.what << ": " << c.controls[i].name;
+        }
     }
 }
 
 TEST(DialogLayout, PlacedOnCellBoundariesWithItsButtonsOnTheScreen)
 {
-    const RECT kButtons{338, 30, 438, 92}; // the filter dialog's OK and Cancel
+    const SIZE kFilter{283, 282};
+    const RECT kButtons{211, 30, 274, 92}; // the filter dialog's OK and Cancel, below its caption
     struct Case {
         const char* what;
         SIZE window, screen;
         RECT keep;
         POINT expected;
     } cases[] = {
-        {"fits: centred", {452, 282}, {640, 384}, kButtons, {88, 48}},
-        {"as large as the screen", {640, 384}, {640, 384}, {}, {0, 0}},
-        {"too large, nothing to keep: its top left shows", {800, 600}, {640, 384}, {}, {0, 0}},
-        {"too large, keep within the screen from the top left", {800, 600}, {640, 384}, {8, 16, 600, 368}, {0, 0}},
-        {"40 x 10 cells: moved left just enough for the buttons", {452, 282}, {320, 160}, kButtons, {-120, 0}},
-        {"buttons below the screen: moved up by whole cells", {452, 282}, {640, 80}, kButtons, {88, -16}},
-        {"keep longer than the screen: its start shows", {452, 282}, {64, 32}, kButtons, {-336, -16}},
-        {"small", {8, 16}, {24, 48}, {}, {8, 16}},
+        {"fits: centred, 58 down to a step of 5", kFilter, {400, 384}, kButtons, {55, 48}},
+        {"as large as the screen", {400, 384}, {400, 384}, {}, {0, 0}},
+        {"too large, nothing to keep: its top left shows", {800, 600}, {400, 384}, {}, {0, 0}},
+        {"too large, keep within the screen from the top left", {800, 600}, {400, 384}, {5, 16, 395, 368}, {0, 0}},
+        {"40 x 10 cells: moved left just enough for the buttons", kFilter, {200, 160}, kButtons, {-75, 0}},
+        {"buttons below the screen: moved up by whole cells", kFilter, {400, 80}, kButtons, {55, -16}},
+        {"keep longer than the screen: its start shows", kFilter, {40, 32}, kButtons, {-210, -16}},
+        {"small", {5, 16}, {15, 48}, {}, {5, 16}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        POINT at = zx::user32::PlaceOnScreen(c.window, c.screen, {8, 16}, c.keep);
+        POINT at = zx::user32::PlaceOnScreen(c.window, c.screen, {5, 16}, c.keep);
         EXPECT_EQ(at.x, c.expected.x);
         EXPECT_EQ(at.y, c.expected.y);
     }
-    EXPECT_EQ(GetDialogBaseUnits(), MAKELONG(8, 16));
 }
 
 TEST(DialogLayout, TheButtonsToKeepAreTheDefaultAndCancelButtons)
 {
+    const zx::user32::DialogMetrics cells{{5, 16}, 16, 0};
     const zx::res::Dialog* filter = zx::res::FindDialog(IDD_PROCESS_FILTER);
     ASSERT_NE(filter, nullptr);
-    const zx::user32::DialogLayout layout = zx::user32::LayOutDialog(*filter, {8, 16});
-    EXPECT_EQ(zx::user32::ButtonsToKeepOnScreen(*filter, layout), (RECT{338, 30, 438, 92})) << "below the caption";
+    const zx::user32::DialogLayout layout = zx::user32::LayOutDialog(*filter, cells);
+    EXPECT_EQ(layout.clientOrigin.y, 16);
+    EXPECT_EQ(zx::user32::ButtonsToKeepOnScreen(*filter, layout), (RECT{211, 30, 274, 92})) << "below the caption";
 
     const zx::res::DialogItem plain[] = {{"BUTTON", "Go", 7, kButton, 0, 10, 10, 20, 10}};
     const zx::res::Dialog none{3, "none", WS_POPUP, 0, "", 8, 0, 0, 50, 50, plain};
-    EXPECT_EQ(zx::user32::ButtonsToKeepOnScreen(none, zx::user32::LayOutDialog(none, {8, 16})), (RECT{}));
+    EXPECT_EQ(zx::user32::ButtonsToKeepOnScreen(none, zx::user32::LayOutDialog(none, cells)), (RECT{}));
+}
+
+TEST(DialogLayout, BaseUnitsAreTheCellScreensCharacter)
+{
+    EXPECT_EQ(GetDialogBaseUnits(), MAKELONG(5, 16));
 }
 
 // A terminal of 40 x 10 cells, smaller than the dialog.
@@ -135,8 +166,7 @@ TEST(ModalDialog, LargerThanTheScreenItsDefaultAndCancelButtonsShow)
     EXPECT_EQ(shown, (std::vector<int>{IDOK, IDCANCEL}));
     EXPECT_LT(placed.left, 0) << "moved left to bring the buttons in";
     EXPECT_EQ(placed.top, 0);
-    EXPECT_EQ(field.left, 16) << "the field's left edge shows";
-    EXPECT_GE(field.top, 0);
+    EXPECT_TRUE(field.left >= 0 && field.right <= screen.right && field.top >= 0) << "the field's start shows";
     EXPECT_EQ(back, placed) << "back on Cancel, the buttons show again";
     EXPECT_NE(text.find("[ OK ]"), std::string::npos) << text;
     EXPECT_NE(text.find("Cancel"), std::string::npos) << text;
@@ -168,8 +198,8 @@ TEST(ModalDialog, DisablesTheOwnerWhileItRunsAndHandsBackTheEndResult)
     EXPECT_FALSE(ownerEnabledInside);
     EXPECT_TRUE(IsWindowEnabled(owner));
     EXPECT_EQ(GetFocus(), owner);
-    EXPECT_EQ(placed, (RECT{88, 48, 88 + 452, 48 + 282}));
-    EXPECT_EQ(mapped, (RECT{0, 0, 8, 16}));
+    EXPECT_EQ(placed, (RECT{55, 48, 55 + 283, 48 + 282})) << "centred on the 400 x 384 screen, on a cell edge";
+    EXPECT_EQ(mapped, (RECT{0, 0, 5, 16})) << "4 x 8 dialog units are one character";
     DestroyWindow(owner);
 }
 

@@ -20,8 +20,7 @@ struct Key {
 
 zx::display::KeyDownEvent Press(const Key& key)
 {
-    return std::get<zx::display::KeyDownEvent>(
-        zx::display::KeyDown(key.virtualKey, 0, {.shift = key.shift, .control = key.control, .alt = key.alt}));
+    return {key.virtualKey, 0, {key.shift, key.control, key.alt}};
 }
 
 class AcceleratorTest : public ::testing::Test {
