@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/display/Display.h"
+#include "platform/user32/DialogLayout.h"
+#include "platform/user32/MessageBoxLayout.h"
 #include "platform/user32/user32.h"
 
 namespace zx::user32 {
@@ -59,56 +61,26 @@ int DefaultButton(UINT type)
     return buttons[DefaultIndex(type, buttons.size())].id;
 }
 
-// Lines of at most kWrap characters, broken at spaces where possible.
-constexpr std::size_t kWrap = 60;
-
-std::vector<std::string> WrapText(std::string_view text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        auto end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
-        while (!line.empty() && (line.back() == '\r'))
-            line.remove_suffix(1);
-        while (line.size() > kWrap) {
-            auto cut = line.rfind(' ', kWrap);
-            if (cut == std::string_view::npos || cut == 0)
-                cut = kWrap;
-            lines.emplace_back(line.substr(0, cut));
-            line.remove_prefix(std::min(line.size(), cut + (line[cut] == ' ' ? 1 : 0)));
-        }
-        lines.emplace_back(line);
-        if (end == std::string_view::npos)
-            break;
-        start = end + 1;
-    }
-    while (lines.size() > 1 && lines.back().empty())
-        lines.pop_back();
-    return lines;
-}
-
 struct BoxState {
     std::string caption;
-    std::vector<std::string> lines;
+    MessageBoxLayout layout;
     std::vector<Button> buttons;
     std::size_t focused = 0;
     int icon = 0;
     int result = 0;
     bool done = false;
-    int columns = 0;
 };
 
-constexpr int kIconColumns = 5; // " ! " and a gap
-constexpr int kButtonColumns = 10;
+constexpr int kIconColumns = kMessageIconColumns;
+constexpr int kButtonColumns = kMessageButtonColumns;
 
 int ButtonsLeft(const BoxState& s)
 {
     int total = static_cast<int>(s.buttons.size()) * kButtonColumns;
-    return (s.columns - total) / 2;
+    return (s.layout.columns - total) / 2;
 }
 
-int ButtonRow(const BoxState& s) { return 2 + static_cast<int>(s.lines.size()) + 1; }
+int ButtonRow(const BoxState& s) { return s.layout.buttonRow; }
 
 void Paint(HWND window, BoxState& s)
 {
@@ -133,14 +105,14 @@ void Paint(HWND window, BoxState& s)
         SetBkMode(dc, OPAQUE);
         SetBkColor(dc, back);
         SetTextColor(dc, s.icon == MB_ICONEXCLAMATION ? RGB(0, 0, 0) : RGB(255, 255, 255));
-        TextOutA(dc, 2 * CharWidth(), 2 * LineHeight(), mark, 3);
+        TextOutA(dc, 2 * CharWidth(), s.layout.textRow * LineHeight(), mark, 3);
         SetBkMode(dc, TRANSPARENT);
         textLeft += kIconColumns * CharWidth();
     }
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    for (std::size_t i = 0; i < s.lines.size(); ++i)
-        TextOutA(dc, textLeft, static_cast<int>(2 + i) * LineHeight(), s.lines[i].c_str(),
-                 static_cast<int>(s.lines[i].size()));
+    for (std::size_t i = 0; i < s.layout.lines.size(); ++i)
+        TextOutA(dc, textLeft, (s.layout.textRow + static_cast<int>(i)) * LineHeight(), s.layout.lines[i].c_str(),
+                 static_cast<int>(s.layout.lines[i].size()));
     int left = ButtonsLeft(s);
     for (std::size_t i = 0; i < s.buttons.size(); ++i) {
         RECT button{(left + static_cast<int>(i) * kButtonColumns + 1) * CharWidth(), ButtonRow(s) * LineHeight(),
@@ -241,22 +213,20 @@ int ShowOnTerminal(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     RegisterBoxClass();
     BoxState s;
     s.caption = caption ? caption : "Error";
-    s.lines = WrapText(text ? text : "");
     s.buttons = ButtonsOf(type);
     s.focused = DefaultIndex(type, s.buttons.size());
     s.icon = static_cast<int>(type & MB_ICONMASK);
-    int widest = 0;
-    for (const std::string& line : s.lines)
-        widest = std::max(widest, static_cast<int>(line.size()));
-    int textColumns = widest + (s.icon ? kIconColumns : 0);
-    s.columns = std::max({textColumns + 4, static_cast<int>(s.caption.size()) + 4,
-                          static_cast<int>(s.buttons.size()) * kButtonColumns + 4});
-    int rows = ButtonRow(s) + 2;
-    int width = s.columns * CharWidth(), height = rows * LineHeight();
-    int x = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2 / CharWidth() * CharWidth());
-    int y = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2 / LineHeight() * LineHeight());
+    const SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    s.layout = LayOutMessageBox(text ? text : "", s.caption, s.icon != 0, static_cast<int>(s.buttons.size()),
+                                static_cast<int>(screen.cx / CharWidth()));
+    int width = s.layout.columns * CharWidth(), height = s.layout.rows * LineHeight();
+    // A box taller or wider than the screen still shows its buttons.
+    const RECT buttons{ButtonsLeft(s) * CharWidth(), ButtonRow(s) * LineHeight(),
+                       (ButtonsLeft(s) + static_cast<int>(s.buttons.size()) * kButtonColumns) * CharWidth(),
+                       (ButtonRow(s) + 1) * LineHeight()};
+    const POINT at = PlaceOnScreen({width, height}, screen, {CharWidth(), LineHeight()}, buttons);
     HWND previousFocus = GetFocus();
-    HWND box = CreateWindowExA(WS_EX_DLGMODALFRAME, kBoxClass, s.caption.c_str(), WS_POPUP, x, y, width, height,
+    HWND box = CreateWindowExA(WS_EX_DLGMODALFRAME, kBoxClass, s.caption.c_str(), WS_POPUP, at.x, at.y, width, height,
                                owner, nullptr, nullptr, nullptr);
     if (!box)
         return 0;
