@@ -11,3 +11,4 @@
 #include "platform/user32/resources.h"
 #include "platform/imagehlp/imagehlp.h"
 #include "platform/comctl32/comctl32.h"
+#include "platform/comdlg32/comdlg32.h"

@@ -5,6 +5,8 @@
 #include "platform/user32/DialogLayout.h"
 #include "platform/user32/DisplayMetrics.h"
 #include "platform/user32/DialogState.h"
+#include "platform/user32/EditControl.h"
+#include "platform/user32/ListBoxControl.h"
 
 using namespace zx::user32;
 
@@ -29,6 +31,16 @@ void RegisterDialogClasses()
         staticClass.cbWndExtra = sizeof(LONG_PTR);
         staticClass.lpszClassName = WC_STATICA;
         RegisterClassA(&staticClass);
+        WNDCLASSA edit{};
+        edit.style = CS_DBLCLKS;
+        edit.lpfnWndProc = EditProc;
+        edit.lpszClassName = WC_EDITA;
+        RegisterClassA(&edit);
+        WNDCLASSA listBox{};
+        listBox.style = CS_DBLCLKS;
+        listBox.lpfnWndProc = ListBoxProc;
+        listBox.lpszClassName = WC_LISTBOXA;
+        RegisterClassA(&listBox);
     });
 }
 
