@@ -9,6 +9,7 @@
 #include "platform/user32/dialogs.h"
 #include "platform/user32/menus.h"
 #include "platform/user32/resources.h"
+#include "platform/user32/scrolling.h"
 #include "platform/imagehlp/imagehlp.h"
 #include "platform/comctl32/comctl32.h"
 #include "platform/comdlg32/comdlg32.h"

@@ -174,8 +174,10 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
         if (flags & SWP_HIDEWINDOW)
             w->style &= ~WS_VISIBLE;
         style = w->style;
-        if (!(flags & SWP_NOREDRAW)) {
-            // Old place: redrawn by what is beneath; new place: by the window.
+        // Old place: redrawn by what is beneath, unless the window still
+        // covers it (a frame that changed in place); new place: by the window.
+        const bool uncovers = !EqualRect(&before, &after) || (flags & SWP_HIDEWINDOW);
+        if (!(flags & SWP_NOREDRAW) && uncovers) {
             if (Window* parent = Find(w->parent))
                 InvalidateLocked(*parent, before, true);
             else

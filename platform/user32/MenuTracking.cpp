@@ -393,7 +393,6 @@ void MenuTracker::paintLevel(HWND window, std::size_t level)
         GetClientRect(window, &client);
         FillRect(dc, &client, GetSysColorBrush(COLOR_MENU));
         SetBkMode(dc, TRANSPARENT);
-        const MenuMetrics metrics = CurrentMenuMetrics(dc);
         for (std::size_t i = 0; i < l.items.size(); ++i) {
             const MenuItem& item = l.items[i];
             RECT row = l.layout.rows[i];

@@ -1,25 +1,28 @@
 #pragma once
-// How a message box fits its text on a screen of characters: as wide as the
-// text needs, wrapped only where a line would not fit on the screen.
+// A message box as a dialog template: where its icon, text and buttons go,
+// in dialog units, from the measured text. Pure arithmetic.
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "platform/user32/DialogLayout.h"
 
 namespace zx::user32 {
 
-constexpr int kMessageIconColumns = 5;   // " ! " and a gap
-constexpr int kMessageButtonColumns = 10;
-
 struct MessageBoxLayout {
-    std::vector<std::string> lines;
-    int columns = 0;   // the box's width in characters
-    int rows = 0;      // its height in lines
-    int textRow = 0;   // the first line of the text
-    int buttonRow = 0; // the line of the buttons
+    RECT icon{};  // empty without an icon
+    RECT text{};
+    std::vector<RECT> buttons;
+    SIZE dialog{};
 };
 
-// A box never gets wider than the screen, unless its buttons alone need more.
-MessageBoxLayout LayOutMessageBox(std::string_view text, std::string_view caption, bool icon, int buttons,
-                                  int screenColumns);
+// textWidth and captionWidth in pixels; the text has `lines` lines.
+MessageBoxLayout LayOutMessageBox(int textWidth, int lines, int captionWidth, std::size_t buttons, bool icon,
+                                  DialogBaseUnits base);
+
+// The widest a box's text may be, in pixels, for the box with its margins,
+// icon and frame (frameBorder on each side) to fit on a screen screenWidth
+// pixels wide: whole characters of charWidth pixels, at least one. A text
+// is wrapped only where it would be wider.
+int MessageBoxTextWidthLimit(int screenWidth, bool icon, DialogBaseUnits base, int frameBorder, int charWidth);
 
 } // namespace zx::user32

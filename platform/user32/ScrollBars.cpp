@@ -220,7 +220,10 @@ void TrackScrollBar(HWND window, int bar, POINT screen)
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
-        if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
+        // Moves queued before the capture came may still be the frame's.
+        const bool move = msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE;
+        const bool release = msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP;
+        if (move || release) {
             const int at = (bar == SB_VERT ? msg.pt.y - track.top : msg.pt.x - track.left) - grab;
             const int next = PosForThumb(range, length, minThumb, at);
             if (next != pos) {
@@ -229,7 +232,7 @@ void TrackScrollBar(HWND window, int bar, POINT screen)
                 if (Window* w = Find(window))
                     StateOf(*w, bar)->trackPos = pos;
             }
-            if (msg.message == WM_LBUTTONUP) {
+            if (release) {
                 Scroll(window, bar, SB_THUMBPOSITION, pos);
                 Scroll(window, bar, SB_ENDSCROLL, 0);
                 break;
