@@ -269,9 +269,12 @@ TEST_F(TraceViewTest, ClosingTheWindowInsideACommandsLoopEndsTheCommandWithoutIt
         // The real dialog, owned by the main window, so it goes with it.
         app().m_pMainWnd = m_frame.get();
         if (c.capturing) {
+            // The worker is kept inside a long batch, each row needing this
+            // thread, so it can't end before the close is dispatched.
             select({1});
+            m_device->queue(Records(1249, 1));
             m_view->OnTraceStart();
-            ASSERT_TRUE(m_view->IsCaptureRunning());
+            ASSERT_TRUE(PumpUntil([&] { return rows() > 0; }));
         } else {
             select({});
         }
@@ -287,7 +290,7 @@ TEST_F(TraceViewTest, ClosingTheWindowInsideACommandsLoopEndsTheCommandWithoutIt
         EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty());
         // The main window's end asked the program to quit; this test goes on.
         MSG quit;
-        while (PeekMessageA(&quit, nullptr, 0, 0, PM_REMOVE)) {
+        while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
         }
     }
 }
