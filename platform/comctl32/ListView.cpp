@@ -28,6 +28,20 @@ std::string_view TextIn(LPCSTR text) {
     return text;
 }
 
+int TextWidth(HDC dc, std::string_view text) {
+    SIZE size{};
+    if (dc == nullptr || text.empty() || !GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size)) return 0;
+    return static_cast<int>(size.cx);
+}
+
+int LineHeightOf(HWND hwnd) {
+    HDC dc = GetDC(hwnd);
+    TEXTMETRICA metrics{};
+    const bool known = dc != nullptr && GetTextMetricsA(dc, &metrics);
+    if (dc != nullptr) ReleaseDC(hwnd, dc);
+    return known ? static_cast<int>(metrics.tmHeight) : 16;
+}
+
 }  // namespace
 
 LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -44,6 +58,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
 ListView::ListView(HWND hwnd)
     : m_hwnd(hwnd),
+      m_lineHeight(LineHeightOf(hwnd)),
       m_textColour(GetSysColor(COLOR_WINDOWTEXT)),
       m_textBkColour(GetSysColor(COLOR_WINDOW)),
       m_bkColour(GetSysColor(COLOR_WINDOW)) {}
@@ -54,7 +69,8 @@ ListLayout ListView::Layout() const {
     ListLayout l;
     l.clientWidth = m_clientWidth;
     l.clientHeight = m_clientHeight;
-    l.headerHeight = (Style() & LVS_NOCOLUMNHEADER) ? 0 : 16;
+    l.headerHeight = (Style() & LVS_NOCOLUMNHEADER) ? 0 : m_lineHeight;
+    l.rowHeight = m_lineHeight;
     int cx = 0, cy = 0;
     if (m_images[LVSIL_STATE] && ImageList_GetIconSize(m_images[LVSIL_STATE], &cx, &cy)) {
         l.stateImageWidth = cx;
@@ -390,10 +406,11 @@ LRESULT ListView::SetColumnWidth(int index, int width) {
     ListColumn* c = m_model.Column(index);
     if (c == nullptr) return FALSE;
     if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
-        constexpr int kCharWidth = 8;  // the display's fixed cell font
-        size_t widest = width == LVSCW_AUTOSIZE_USEHEADER ? c->text.size() : 0;
-        for (int i = 0; i < m_model.Count(); ++i) widest = std::max(widest, m_model.Text(i, c->subItem).size());
-        width = static_cast<int>(widest) * kCharWidth + 12;
+        HDC dc = GetDC(m_hwnd);
+        int widest = width == LVSCW_AUTOSIZE_USEHEADER ? TextWidth(dc, c->text) : 0;
+        for (int i = 0; i < m_model.Count(); ++i) widest = std::max(widest, TextWidth(dc, m_model.Text(i, c->subItem)));
+        if (dc != nullptr) ReleaseDC(m_hwnd, dc);
+        width = widest + 12;
     }
     c->cx = ClampColumnWidth(width);
     RebuildWidths();

@@ -74,6 +74,7 @@ private:
     void Notify(UINT code, int item = -1, int subItem = 0, UINT newState = 0, UINT oldState = 0, UINT changed = 0);
 
     HWND m_hwnd;
+    int m_lineHeight; // one line of the list's font: the header's and a row's height
     ListModel m_model;
     std::vector<int> m_widths;
     int m_clientWidth = 0;

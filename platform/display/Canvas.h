@@ -1,6 +1,7 @@
 #pragma once
 // The one drawing interface between device contexts and what shows their
-// drawing: the terminal's cell screen, the headless screen, a memory bitmap.
+// drawing: the cell screen of the terminal and headless displays, and the
+// pixel surface of memory bitmaps (and of pixel displays).
 // Coordinates are pixels; every operation is already clipped by its caller
 // except text and images, which take the clip box because they are drawn
 // piece by piece.
@@ -8,6 +9,8 @@
 #include <optional>
 #include <span>
 #include <string_view>
+
+#include "platform/display/Font.h"
 
 namespace zx::display {
 
@@ -37,8 +40,11 @@ struct PixelRect {
 };
 PixelRect Intersect(PixelRect a, PixelRect b);
 
-constexpr int kCharWidth = 8;
-constexpr int kCharHeight = 16;
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const PixelSize&, const PixelSize&) = default;
+};
 
 struct Image {
     int width = 0;
@@ -70,8 +76,9 @@ public:
     // Background nullopt: transparent text.
     virtual void drawText(int x, int y, std::string_view text, Rgb foreground, std::optional<Rgb> background,
                           PixelRect clip) = 0;
-    // Fixed font: 8 pixels a character, 16 high, on every canvas.
-    int measureText(std::string_view text) const { return static_cast<int>(text.size()) * kCharWidth; }
+    // The font text is drawn in, and measured with.
+    virtual const Font& font() const = 0;
+    int measureText(std::string_view text) const { return font().measure(text); }
     // Inverts, so drawing the same rectangle twice leaves no trace.
     virtual void invertFocusRect(PixelRect rect) = 0;
     virtual void drawImage(const Image& image, const ImageDraw& how, PixelRect clip) = 0;

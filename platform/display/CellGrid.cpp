@@ -17,8 +17,9 @@ PixelRect Intersect(PixelRect a, PixelRect b)
 
 namespace {
 
-// A cell belongs to a rectangle when its centre does: floor((left - 4) / 8)
-// rounded up is the first column whose centre 8c + 4 is at or right of left.
+// A cell belongs to a rectangle when its centre does: (edge - size / 2) /
+// size rounded up is the first cell whose centre size * c + size / 2 is at
+// or after the edge.
 int FirstCentreInside(int edge, int size)
 {
     int half = size / 2;
@@ -71,8 +72,9 @@ Rgb StandingOut(Rgb colour, Rgb background)
 
 } // namespace
 
-CellGrid::CellGrid(int columns, int rows)
-    : m_columns(std::max(columns, 1)), m_rows(std::max(rows, 1)),
+CellGrid::CellGrid(int columns, int rows, CellFont font)
+    : m_font(font), m_cellWidth(std::max(font.cellWidth(), 1)), m_cellHeight(std::max(font.cellHeight(), 1)),
+      m_columns(std::max(columns, 1)), m_rows(std::max(rows, 1)),
       m_cells(static_cast<std::size_t>(m_columns) * m_rows)
 {
 }
@@ -89,8 +91,8 @@ int CellGrid::rows() const
     return m_rows;
 }
 
-int CellGrid::width() const { return columns() * kCharWidth; }
-int CellGrid::height() const { return rows() * kCharHeight; }
+int CellGrid::width() const { return columns() * m_cellWidth; }
+int CellGrid::height() const { return rows() * m_cellHeight; }
 
 void CellGrid::resize(int columns, int rows)
 {
@@ -192,10 +194,10 @@ std::string CellGrid::ToStyledString() const
 
 void CellGrid::cellSpan(PixelRect rect, int& c0, int& c1, int& r0, int& r1) const
 {
-    c0 = std::max(FirstCentreInside(rect.left, kCharWidth), 0);
-    c1 = std::min(FirstCentreInside(rect.right, kCharWidth), m_columns);
-    r0 = std::max(FirstCentreInside(rect.top, kCharHeight), 0);
-    r1 = std::min(FirstCentreInside(rect.bottom, kCharHeight), m_rows);
+    c0 = std::max(FirstCentreInside(rect.left, m_cellWidth), 0);
+    c1 = std::min(FirstCentreInside(rect.right, m_cellWidth), m_columns);
+    r0 = std::max(FirstCentreInside(rect.top, m_cellHeight), 0);
+    r1 = std::min(FirstCentreInside(rect.bottom, m_cellHeight), m_rows);
 }
 
 void CellGrid::fillRect(PixelRect rect, Rgb colour)
@@ -217,17 +219,17 @@ void CellGrid::drawText(int x, int y, std::string_view text, Rgb foreground, std
                         PixelRect clip)
 {
     std::lock_guard lock(m_mutex);
-    int centreY = y + kCharHeight / 2;
+    int centreY = y + m_cellHeight / 2;
     if (centreY < 0 || centreY < clip.top || centreY >= clip.bottom)
         return;
-    int row = centreY / kCharHeight;
+    int row = centreY / m_cellHeight;
     if (row >= m_rows)
         return;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        int centreX = x + static_cast<int>(i) * kCharWidth + kCharWidth / 2;
+        int centreX = x + static_cast<int>(i) * m_cellWidth + m_cellWidth / 2;
         if (centreX < 0 || centreX < clip.left || centreX >= clip.right)
             continue;
-        int column = centreX / kCharWidth;
+        int column = centreX / m_cellWidth;
         if (column >= m_columns)
             break;
         Cell& cell = at(column, row);
@@ -256,16 +258,16 @@ void CellGrid::invertFocusRect(PixelRect rect)
 void CellGrid::drawGlyph(const ImageDraw& how, PixelRect area)
 {
     // One row: the one holding the vertical centre of the first line, as text is placed.
-    const int centreY = how.y + kCharHeight / 2;
-    if (centreY < 0 || centreY < area.top || centreY >= area.bottom || centreY / kCharHeight >= m_rows)
+    const int centreY = how.y + m_cellHeight / 2;
+    if (centreY < 0 || centreY < area.top || centreY >= area.bottom || centreY / m_cellHeight >= m_rows)
         return;
-    const int row = centreY / kCharHeight;
-    int centreX = how.x + kCharWidth / 2;
-    for (std::size_t i = 0; i < how.glyph.size(); centreX += kCharWidth) {
+    const int row = centreY / m_cellHeight;
+    int centreX = how.x + m_cellWidth / 2;
+    for (std::size_t i = 0; i < how.glyph.size(); centreX += m_cellWidth) {
         char32_t ch = NextCodePoint(how.glyph, i);
         if (centreX < 0 || centreX < area.left || centreX >= area.right)
             continue;
-        const int column = centreX / kCharWidth;
+        const int column = centreX / m_cellWidth;
         if (column >= m_columns)
             break;
         Cell& cell = at(column, row);
@@ -292,7 +294,7 @@ void CellGrid::drawImage(const Image& image, const ImageDraw& how, PixelRect cli
     auto halfColour = [&](int px0, int py0, int py1) -> std::optional<Rgb> {
         long sumR = 0, sumG = 0, sumB = 0, n = 0;
         for (int py = py0; py < py1; ++py)
-            for (int px = px0; px < px0 + kCharWidth; ++px) {
+            for (int px = px0; px < px0 + m_cellWidth; ++px) {
                 int sx = how.source.left + px - how.x;
                 int sy = how.source.top + py - how.y;
                 if (sx < how.source.left || sx >= how.source.right || sy < how.source.top || sy >= how.source.bottom ||
@@ -314,9 +316,9 @@ void CellGrid::drawImage(const Image& image, const ImageDraw& how, PixelRect cli
     };
     for (int r = r0; r < r1; ++r)
         for (int c = c0; c < c1; ++c) {
-            int px = c * kCharWidth, py = r * kCharHeight;
-            auto top = halfColour(px, py, py + kCharHeight / 2);
-            auto bottom = halfColour(px, py + kCharHeight / 2, py + kCharHeight);
+            int px = c * m_cellWidth, py = r * m_cellHeight;
+            auto top = halfColour(px, py, py + m_cellHeight / 2);
+            auto bottom = halfColour(px, py + m_cellHeight / 2, py + m_cellHeight);
             if (!top && !bottom)
                 continue;
             Cell& cell = at(c, r);

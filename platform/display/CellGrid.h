@@ -1,7 +1,8 @@
 #pragma once
 // The screen of character cells that the terminal and headless displays
-// share: one cell is 8 x 16 pixels. Drawing is thread-safe; the terminal's
-// presenter copies the cells out under the same lock.
+// share: one cell stands for the pixels of its font's cell. Drawing is
+// thread-safe; the terminal's presenter copies the cells out under the same
+// lock.
 #include <mutex>
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ struct Cell {
 
 class CellGrid final : public Canvas {
 public:
-    CellGrid(int columns, int rows);
+    CellGrid(int columns, int rows, CellFont font = StandardCellFont());
 
     int columns() const;
     int rows() const;
@@ -44,6 +45,8 @@ public:
 
     int width() const override;
     int height() const override;
+    const Font& font() const override { return m_font; }
+    const CellFont& cellFont() const { return m_font; }
     void fillRect(PixelRect rect, Rgb colour) override;
     void drawText(int x, int y, std::string_view text, Rgb foreground, std::optional<Rgb> background,
                   PixelRect clip) override;
@@ -57,6 +60,9 @@ private:
     // An image's glyph, cut to the part of the screen it may cover; the lock is held.
     void drawGlyph(const ImageDraw& how, PixelRect area);
 
+    const CellFont m_font;
+    const int m_cellWidth;
+    const int m_cellHeight;
     mutable std::mutex m_mutex;
     int m_columns;
     int m_rows;

@@ -1,46 +1,77 @@
 #pragma once
-// A display: the back buffer windows paint into, presented to the screen at
-// a bounded rate, and the source of input. The backend is chosen once, by
-// ZAVEX_DISPLAY=tty|headless (default: tty when standard input and output
-// are a terminal, else headless); a terminal that cannot be set up falls
-// back to headless, so there is always a display.
+// A display: the canvas windows paint into, its size in pixels and its
+// font, presented to the screen at a bounded rate, and the source of input.
+// A backend says what it can do (capabilities()), never what it is.
+// The backend is chosen once, in DisplaySelection.cpp.
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 
 #include "platform/display/CellGrid.h"
 #include "platform/display/InputEvent.h"
 
 namespace zx::display {
 
+struct DisplayCapabilities {
+    bool personSees = false;    // someone looks at the screen: a box can ask them something
+    bool knowsLockKeys = false; // Caps, Num and Scroll Lock states can be read
+    bool setsTitle = false;     // the screen has a title of its own that a window's caption can set
+};
+
+struct LockKeys {
+    bool capsLock = false;
+    bool numLock = false;
+    bool scrollLock = false;
+    friend bool operator==(const LockKeys&, const LockKeys&) = default;
+};
+
 using InputSink = std::function<void(const InputEvent&)>;
 
 class Display {
 public:
     virtual ~Display() = default;
-    virtual bool isTerminal() const = 0;
+    virtual DisplayCapabilities capabilities() const = 0;
+
+    // The back buffer windows paint into.
+    Canvas& canvas() { return m_screen; }
+    PixelSize size() const { return {m_screen.width(), m_screen.height()}; }
+    const Font& font() const { return m_screen.font(); }
+    // The smallest step the screen shows: positions between two steps look
+    // the same, so borders thinner than one show nothing.
+    PixelSize grain() const { return {m_screen.cellFont().cellWidth(), m_screen.cellFont().cellHeight()}; }
+    // The cells, for tests and backends that read the screen back as text.
     CellGrid& screen() { return m_screen; }
-    // Painting finished; the screen is brought up to date within a frame.
+
+    // All off where the display cannot tell (capabilities().knowsLockKeys).
+    virtual LockKeys lockKeys() const { return {}; }
+    // The screen's own title, where it has one; kept for title() everywhere.
+    void setTitle(std::string_view title);
+    std::string title() const;
+
+    // Painting finished: the screen is brought up to date within a frame.
     virtual void present() {}
+
     // Input is delivered on the display's own thread (terminal) or the
     // caller's (headless injection); the sink must be thread-safe.
     void setInputSink(InputSink sink);
     void deliver(const InputEvent& event);
+    // A key pressed and released, as a display that reports only presses sees it.
+    void deliverKeyPress(const KeyDownEvent& press);
 
 protected:
     Display(int columns, int rows) : m_screen(columns, rows) {}
+    virtual void showTitle(std::string_view) {}
 
 private:
     CellGrid m_screen;
-    std::mutex m_sinkMutex;
+    mutable std::mutex m_mutex; // the sink and the title
     InputSink m_sink;
+    std::string m_title;
 };
 
 Display& CurrentDisplay();
-
-// The terminal backend; null when the terminal cannot be set up.
-std::unique_ptr<Display> CreateTerminalDisplay();
-std::unique_ptr<Display> CreateHeadlessDisplay(int columns, int rows);
 
 // Puts the terminal back as it was found; safe to call more than once and
 // from a signal handler.

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/display/Display.h"
+#include "platform/display/Backends.h"
 
 namespace zx::display {
 namespace {

@@ -1,25 +1,72 @@
 #pragma once
-// What a display reports: keys, mouse, a new screen size, a request to
-// close (hang-up or termination signal). Key numbers are the platform's
-// virtual keys; character is what the key types, 0 for none.
+// What a display reports, one type per kind of input: a key going down or
+// up, a character typed without a key of its own, the mouse, a new screen
+// size, a request to close (hang-up or termination signal). Key numbers are
+// the platform's virtual keys. Build them with the factories below.
+#include <variant>
+
 namespace zx::display {
 
-enum class InputKind { Key, Mouse, Resize, Close };
+struct Modifiers {
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+    friend bool operator==(const Modifiers&, const Modifiers&) = default;
+};
+
+struct KeyDownEvent {
+    int virtualKey = 0;
+    char character = 0; // what the key types, 0 for none
+    Modifiers modifiers;
+    friend bool operator==(const KeyDownEvent&, const KeyDownEvent&) = default;
+};
+
+struct KeyUpEvent {
+    int virtualKey = 0;
+    Modifiers modifiers;
+    friend bool operator==(const KeyUpEvent&, const KeyUpEvent&) = default;
+};
+
+struct CharacterEvent {
+    char character = 0;
+    friend bool operator==(const CharacterEvent&, const CharacterEvent&) = default;
+};
+
 enum class MouseAction { Press, Release, Move, WheelUp, WheelDown };
 enum class MouseButton { None, Left, Middle, Right };
 
-struct InputEvent {
-    InputKind kind = InputKind::Key;
-    int virtualKey = 0;
-    char character = 0;
+struct MouseEvent {
     MouseAction action = MouseAction::Move;
     MouseButton button = MouseButton::None;
     int x = 0; // pixels
     int y = 0;
-    bool shift = false;
-    bool control = false;
-    bool alt = false;
-    friend bool operator==(const InputEvent&, const InputEvent&) = default;
+    Modifiers modifiers;
+    friend bool operator==(const MouseEvent&, const MouseEvent&) = default;
 };
+
+struct ResizeEvent {
+    int width = 0; // pixels
+    int height = 0;
+    friend bool operator==(const ResizeEvent&, const ResizeEvent&) = default;
+};
+
+struct CloseEvent {
+    friend bool operator==(const CloseEvent&, const CloseEvent&) = default;
+};
+
+using InputEvent = std::variant<KeyDownEvent, KeyUpEvent, CharacterEvent, MouseEvent, ResizeEvent, CloseEvent>;
+
+inline InputEvent KeyDown(int virtualKey, char character = 0, Modifiers modifiers = {})
+{
+    return KeyDownEvent{virtualKey, character, modifiers};
+}
+inline InputEvent KeyUp(int virtualKey, Modifiers modifiers = {}) { return KeyUpEvent{virtualKey, modifiers}; }
+inline InputEvent Character(char character) { return CharacterEvent{character}; }
+inline InputEvent Mouse(MouseAction action, MouseButton button, int x, int y, Modifiers modifiers = {})
+{
+    return MouseEvent{action, button, x, y, modifiers};
+}
+inline InputEvent Resize(int width, int height) { return ResizeEvent{width, height}; }
+inline InputEvent Close() { return CloseEvent{}; }
 
 } // namespace zx::display

@@ -75,9 +75,9 @@ COLORREF GetPixel(HDC handle, int x, int y)
     if (!dc || !dc->memory || !dc->bitmap)
         return CLR_INVALID;
     int cx = x + dc->state.origin.x, cy = y + dc->state.origin.y;
-    if (cx < 0 || cy < 0 || cx >= dc->bitmap->width || cy >= dc->bitmap->height)
+    if (cx < 0 || cy < 0 || cx >= dc->bitmap->width() || cy >= dc->bitmap->height())
         return CLR_INVALID;
-    return dc->bitmap->pixels[static_cast<std::size_t>(cy) * dc->bitmap->width + cx];
+    return dc->bitmap->surface.at(cx, cy);
 }
 
 namespace zx::gdi {

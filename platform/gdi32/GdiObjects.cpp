@@ -3,6 +3,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/display/Display.h"
 #include "platform/gdi32/DeviceContext.h"
 
 namespace zx::gdi {
@@ -60,6 +61,8 @@ std::shared_ptr<Brush> ResolveBrush(HBRUSH brush)
         return std::make_shared<Brush>(GetSysColor(static_cast<int>(value) - 1));
     return LookupAs<Brush>(reinterpret_cast<HGDIOBJ>(brush));
 }
+
+Bitmap::Bitmap(int width, int height) : surface(width, height, display::CurrentDisplay().font()) {}
 
 HDC CreateScreenDC(display::Canvas& canvas, POINT origin, display::PixelRect clip, void* window)
 {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/display/Canvas.h"
+#include "platform/display/PixelSurface.h"
 #include "platform/gdi32/gdi32.h"
 
 namespace zx::gdi {
@@ -37,13 +37,15 @@ struct Pen final : GdiObject {
     DWORD type() const override { return OBJ_PEN; }
 };
 
+// Its pixels are a surface of the display layer, measuring text with the
+// display's font, so drawing on a bitmap and on the screen agree.
 struct Bitmap final : GdiObject {
-    Bitmap(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, 0) {}
+    Bitmap(int width, int height);
     DWORD type() const override { return OBJ_BITMAP; }
-    display::Image image() const { return {width, height, pixels}; }
-    int width;
-    int height;
-    std::vector<Rgb> pixels;
+    display::Image image() const { return surface.image(); }
+    int width() const { return surface.width(); }
+    int height() const { return surface.height(); }
+    display::PixelSurface surface;
     // A strip of images from the resources carries one glyph per image of
     // glyphWidth pixels, drawn where the surface has cells, not pixels.
     int glyphWidth = 0;
@@ -73,9 +75,8 @@ struct DeviceContext final : GdiObject {
     display::Canvas* canvas = nullptr;
     bool memory = false;
     void* window = nullptr;
-    std::shared_ptr<Bitmap> bitmap;                 // memory DCs: the selected bitmap
+    std::shared_ptr<Bitmap> bitmap; // memory DCs: the selected bitmap, which canvas draws on
     HGDIOBJ bitmapHandle = nullptr;
-    std::unique_ptr<display::Canvas> bitmapCanvas;  // memory DCs: drawing on it
     DrawState state;
     std::vector<DrawState> saved;
 
@@ -98,7 +99,5 @@ std::shared_ptr<DeviceContext> LookupDC(HDC dc);
 // window classes give their background in).
 std::shared_ptr<Brush> ResolveBrush(HBRUSH brush);
 void InitialiseState(DrawState& state);
-
-std::unique_ptr<display::Canvas> CreateBitmapCanvas(std::shared_ptr<Bitmap> bitmap);
 
 } // namespace zx::gdi

@@ -135,9 +135,8 @@ HGDIOBJ SelectObject(HDC dcHandle, HGDIOBJ handle)
         HGDIOBJ previous = dc->bitmapHandle;
         dc->bitmap = bitmap;
         dc->bitmapHandle = handle;
-        dc->bitmapCanvas = CreateBitmapCanvas(bitmap);
-        dc->canvas = dc->bitmapCanvas.get();
-        dc->state.clip = {0, 0, bitmap->width, bitmap->height};
+        dc->canvas = &bitmap->surface;
+        dc->state.clip = {0, 0, bitmap->width(), bitmap->height()};
         return previous;
     }
     if (std::dynamic_pointer_cast<Pen>(object))
@@ -171,8 +170,7 @@ HDC CreateCompatibleDC(HDC)
     bitmap->stock = true;
     dc->bitmap = bitmap;
     dc->bitmapHandle = StockBitmap();
-    dc->bitmapCanvas = CreateBitmapCanvas(bitmap);
-    dc->canvas = dc->bitmapCanvas.get();
+    dc->canvas = &bitmap->surface;
     dc->state.clip = {0, 0, 1, 1};
     InitialiseState(dc->state);
     return reinterpret_cast<HDC>(InsertObject(std::move(dc)));
@@ -226,7 +224,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
                     const BYTE* p = row + static_cast<std::size_t>(x) * (bitsPerPixel / 8);
                     pixel = RGB(p[2], p[1], p[0]);
                 }
-                bitmap->pixels[static_cast<std::size_t>(y) * width + x] = pixel;
+                bitmap->surface.at(x, y) = pixel;
             }
         }
     }
@@ -256,9 +254,9 @@ int GetObjectA(HGDIOBJ handle, int size, LPVOID buffer)
         return 0;
     }
     BITMAP info{};
-    info.bmWidth = bitmap->width;
-    info.bmHeight = bitmap->height;
-    info.bmWidthBytes = (bitmap->width * 24 + 15) / 16 * 2;
+    info.bmWidth = bitmap->width();
+    info.bmHeight = bitmap->height();
+    info.bmWidthBytes = (bitmap->width() * 24 + 15) / 16 * 2;
     info.bmPlanes = 1;
     info.bmBitsPixel = 24;
     std::memcpy(buffer, &info, sizeof info);

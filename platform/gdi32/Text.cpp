@@ -8,8 +8,6 @@
 #include "platform/kernel32/kernel32.h"
 
 using namespace zx::gdi;
-using zx::display::kCharHeight;
-using zx::display::kCharWidth;
 
 namespace {
 
@@ -20,7 +18,7 @@ std::string_view TextOf(LPCSTR text, int length)
     return length < 0 ? std::string_view(text) : std::string_view(text, static_cast<std::size_t>(length));
 }
 
-int Width(std::string_view text) { return static_cast<int>(text.size()) * kCharWidth; }
+const zx::display::Font& FontOf(const DeviceContext& dc) { return dc.canvas->font(); }
 
 void DrawLine(DeviceContext& dc, int x, int y, std::string_view text, zx::display::PixelRect clip)
 {
@@ -62,19 +60,21 @@ int DrawTextA(HDC handle, LPCSTR text, int length, LPRECT rect, UINT format)
         SetLastError(dc ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
         return 0;
     }
+    const zx::display::Font& font = FontOf(*dc);
+    const int lineHeight = font.metrics().height;
     std::string_view source = TextOf(text, length);
     std::vector<std::string> lines = SplitLines(source, format);
     for (std::string& line : lines) {
         if (!(format & DT_NOPREFIX))
             line = StripPrefixes(line).text;
         if (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS))
-            line = EndEllipsis(line, rect->right - rect->left);
+            line = EndEllipsis(line, rect->right - rect->left, font);
     }
-    int height = static_cast<int>(lines.size()) * kCharHeight;
+    int height = static_cast<int>(lines.size()) * lineHeight;
     if (format & DT_CALCRECT) {
         int widest = 0;
         for (const std::string& line : lines)
-            widest = std::max(widest, Width(line));
+            widest = std::max(widest, font.measure(line));
         rect->right = rect->left + widest;
         rect->bottom = rect->top + height;
         return height;
@@ -85,13 +85,13 @@ int DrawTextA(HDC handle, LPCSTR text, int length, LPRECT rect, UINT format)
     int y = rect->top;
     if ((format & DT_SINGLELINE) == 0 && (format & (DT_VCENTER | DT_BOTTOM)) == 0) {
         for (const std::string& line : lines) {
-            POINT at = PlaceLine(*rect, Width(line), kCharHeight, format);
+            POINT at = PlaceLine(*rect, font.measure(line), lineHeight, format);
             DrawLine(*dc, at.x, y, line, clip);
-            y += kCharHeight;
+            y += lineHeight;
         }
         return height;
     }
-    POINT at = PlaceLine(*rect, Width(lines.front()), kCharHeight, format | DT_SINGLELINE);
+    POINT at = PlaceLine(*rect, font.measure(lines.front()), lineHeight, format | DT_SINGLELINE);
     DrawLine(*dc, at.x, at.y, lines.front(), clip);
     return height;
 }
@@ -129,7 +129,8 @@ BOOL ExtTextOutA(HDC handle, int x, int y, UINT options, const RECT* rect, LPCST
 
 BOOL GetTextExtentPoint32A(HDC handle, LPCSTR text, int length, LPSIZE size)
 {
-    if (!LookupDC(handle)) {
+    auto dc = LookupDC(handle);
+    if (!dc) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -139,8 +140,9 @@ BOOL GetTextExtentPoint32A(HDC handle, LPCSTR text, int length, LPSIZE size)
     }
     // Measured over exactly `length` characters, a terminating zero within
     // them included: callers measure "...\0" as four characters.
-    size->cx = length * kCharWidth;
-    size->cy = kCharHeight;
+    const auto& font = FontOf(*dc);
+    size->cx = length > 0 ? font.measure(std::string_view(text, static_cast<std::size_t>(length))) : 0;
+    size->cy = font.metrics().height;
     return TRUE;
 }
 
@@ -151,16 +153,18 @@ BOOL GetTextExtentPointA(HDC handle, LPCSTR text, int length, LPSIZE size)
 
 BOOL GetTextMetricsA(HDC handle, LPTEXTMETRICA metrics)
 {
-    if (!LookupDC(handle) || !metrics) {
+    auto dc = LookupDC(handle);
+    if (!dc || !metrics) {
         SetLastError(metrics ? ERROR_INVALID_HANDLE : ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    const zx::display::FontMetrics font = FontOf(*dc).metrics();
     *metrics = {};
-    metrics->tmHeight = kCharHeight;
-    metrics->tmAscent = 12;
-    metrics->tmDescent = 4;
-    metrics->tmAveCharWidth = kCharWidth;
-    metrics->tmMaxCharWidth = kCharWidth;
+    metrics->tmHeight = font.height;
+    metrics->tmAscent = font.ascent;
+    metrics->tmDescent = font.descent;
+    metrics->tmAveCharWidth = font.averageWidth;
+    metrics->tmMaxCharWidth = font.maxWidth;
     metrics->tmWeight = 400;
     metrics->tmDigitizedAspectX = 96;
     metrics->tmDigitizedAspectY = 96;
@@ -168,6 +172,7 @@ BOOL GetTextMetricsA(HDC handle, LPTEXTMETRICA metrics)
     metrics->tmLastChar = 0xFF;
     metrics->tmDefaultChar = '?';
     metrics->tmBreakChar = ' ';
-    metrics->tmPitchAndFamily = 0x30; // fixed pitch, modern
+    // The low bit set means variable pitch, as the platform has it.
+    metrics->tmPitchAndFamily = font.fixedPitch ? 0x30 : 0x31;
     return TRUE;
 }

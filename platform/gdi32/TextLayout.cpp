@@ -1,6 +1,5 @@
 #include "platform/gdi32/TextLayout.h"
 
-#include "platform/display/Canvas.h"
 
 namespace zx::gdi {
 
@@ -19,16 +18,13 @@ PreparedText StripPrefixes(std::string_view text)
     return result;
 }
 
-std::string EndEllipsis(std::string_view text, int width)
+std::string EndEllipsis(std::string_view text, int width, const display::Font& font)
 {
-    constexpr int kChar = display::kCharWidth;
-    if (static_cast<int>(text.size()) * kChar <= width)
+    if (font.measure(text) <= width)
         return std::string(text);
-    int keep = width / kChar - 3;
-    if (keep < 0)
-        keep = 0;
-    std::string result(text.substr(0, static_cast<std::size_t>(keep)));
-    result += "...";
+    constexpr std::string_view kDots = "...";
+    std::string result(text.substr(0, font.fitting(text, width - font.measure(kDots))));
+    result += kDots;
     return result;
 }
 

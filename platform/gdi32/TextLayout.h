@@ -1,9 +1,10 @@
 #pragma once
 // The pure part of DrawTextA: access-key prefixes, end ellipsis, line
-// placement. Widths in pixels of the fixed 8-pixel font.
+// placement. Widths in pixels, as the font measures.
 #include <string>
 #include <string_view>
 
+#include "platform/display/Font.h"
 #include "platform/gdi32/gdi32.h"
 
 namespace zx::gdi {
@@ -19,7 +20,7 @@ PreparedText StripPrefixes(std::string_view text);
 // The longest start of the text that fits the width with "..." after it;
 // the text itself when it fits whole. When not even "..." fits, the dots
 // alone (cut by the clip, as the platform does).
-std::string EndEllipsis(std::string_view text, int width);
+std::string EndEllipsis(std::string_view text, int width, const display::Font& font);
 
 // Where a single line of `textWidth` pixels goes in the rectangle under the
 // format's alignment flags: its left and top.

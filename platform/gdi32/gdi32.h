@@ -1,7 +1,8 @@
 #pragma once
 // Drawing: device contexts, colours, brushes, text, bitmaps and the system
-// colours. Coordinates are pixels; every font is the display's fixed 8 x 16
-// cell font, so a character measures exactly 8 pixels.
+// colours. Coordinates are pixels; every font is the display's font (a
+// device context measures and draws with the font of its surface), so text
+// extents are exact.
 #include <optional>
 
 #include "platform/kernel32/WinTypes.h"

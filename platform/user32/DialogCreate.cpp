@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/user32/DialogLayout.h"
+#include "platform/user32/DisplayMetrics.h"
 #include "platform/user32/DialogState.h"
 
 using namespace zx::user32;
@@ -45,9 +46,9 @@ CreatedDialog CreateHiddenDialog(LPCDLGTEMPLATEA dialogTemplate, HWND owner, DLG
         return {};
     }
     RegisterDialogClasses();
-    DialogLayout layout = LayOutDialog(*dialogTemplate);
+    DialogLayout layout = LayOutDialog(*dialogTemplate, DisplayDialogMetrics());
     SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    POINT at = CentreOnScreen(layout.window, screen);
+    POINT at = CentreOnScreen(layout.window, screen, ScreenGrain());
     DWORD style = (dialogTemplate->style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
     HWND dialog = CreateWindowExA(dialogTemplate->exStyle, WC_DIALOGA, dialogTemplate->caption, style, at.x, at.y,
                                   layout.window.cx, layout.window.cy, TopLevelWindowOf(owner), nullptr, nullptr,

@@ -2,6 +2,7 @@
 #include <cctype>
 
 #include "platform/user32/DialogLayout.h"
+#include "platform/user32/DisplayMetrics.h"
 #include "platform/user32/DialogState.h"
 
 using namespace zx::user32;
@@ -151,12 +152,12 @@ BOOL MapDialogRect(HWND dialog, LPRECT rect)
         SetLastError(rect ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    *rect = DialogUnitsToPixels(*rect);
+    *rect = DialogUnitsToPixels(*rect, DisplayDialogBaseUnits());
     return TRUE;
 }
 
 LONG GetDialogBaseUnits()
 {
-    // Four horizontal and eight vertical dialog units make the base units.
-    return MAKELONG(4 * kDialogUnitPixels, 8 * kDialogUnitPixels);
+    const DialogBaseUnits base = DisplayDialogBaseUnits();
+    return MAKELONG(base.baseX, base.baseY);
 }

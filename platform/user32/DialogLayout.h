@@ -7,7 +7,12 @@
 
 namespace zx::user32 {
 
-constexpr int kDialogUnitPixels = 2;
+// A font's base units in pixels: four horizontal dialog units make baseX,
+// eight vertical ones baseY.
+struct DialogBaseUnits {
+    int baseX = 0;
+    int baseY = 0;
+};
 
 struct DialogLayout {
     SIZE window{};                // the dialog window, caption bar included
@@ -16,10 +21,17 @@ struct DialogLayout {
     std::vector<RECT> frames;     // the rectangle each control was given; wider than its window by the border
 };
 
-RECT DialogUnitsToPixels(const RECT& units);
-DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate);
+// Each unit scaled and rounded to the nearest pixel.
+RECT DialogUnitsToPixels(const RECT& units, DialogBaseUnits base);
+// What a layout depends on besides the template.
+struct DialogMetrics {
+    DialogBaseUnits base;
+    int captionHeight = 0; // the bar a WS_CAPTION dialog has above its area
+    int controlBorder = 0; // the frame of a WS_BORDER control, inside its rectangle
+};
+DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate, const DialogMetrics& metrics);
 // The top-left corner of a window of that size centred on the screen, on a
-// cell boundary so the terminal shows its edges where they are.
-POINT CentreOnScreen(SIZE window, SIZE screen);
+// step of the screen's grain so a cell screen shows its edges where they are.
+POINT CentreOnScreen(SIZE window, SIZE screen, SIZE grain);
 
 } // namespace zx::user32

@@ -24,14 +24,18 @@ void PaintDialog(HWND dialog, const DialogState& state)
         RECT text{GetDialogBaseUnits() & 0xFFFF, 0, client.right, height};
         DrawTextA(dc, caption, -1, &text, DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER | DT_END_ELLIPSIS);
     }
-    // The frames of bordered controls lie in the dialog, around their windows.
+    // The frames of bordered controls lie in the dialog, around their
+    // windows; none where the screen is too coarse for them.
+    const int border = GetSystemMetrics(SM_CXEDGE);
     for (HWND control : state.controls) {
+        if (border == 0)
+            break;
         if (!IsWindow(control) || !(GetWindowLongA(control, GWL_STYLE) & WS_BORDER))
             continue;
         RECT frame;
         GetWindowRect(control, &frame);
         MapWindowPoints(nullptr, dialog, reinterpret_cast<LPPOINT>(&frame), 2);
-        InflateRect(&frame, kDialogControlBorder, kDialogControlBorder);
+        InflateRect(&frame, border, border);
         FrameRect(dc, &frame, GetSysColorBrush(COLOR_WINDOWFRAME));
     }
     EndPaint(dialog, &paint);

@@ -1,3 +1,4 @@
+#include "platform/display/Display.h"
 #include "platform/user32/Retrieval.h"
 #include "platform/user32/WindowManager.h"
 
@@ -117,6 +118,9 @@ BOOL GetCursorPos(LPPOINT point)
 namespace {
 
 SHORT Down(bool down) { return down ? static_cast<SHORT>(0x8000) : 0; }
+// The low bit of a lock key's state: its light is on. Off where the
+// display cannot tell.
+SHORT Toggled(bool on) { return on ? 1 : 0; }
 
 SHORT KeyStateOf(const KeyState& s, int key)
 {
@@ -131,6 +135,12 @@ SHORT KeyStateOf(const KeyState& s, int key)
         return Down(s.leftButton);
     case VK_RBUTTON:
         return Down(s.rightButton);
+    case VK_CAPITAL:
+        return Toggled(zx::display::CurrentDisplay().lockKeys().capsLock);
+    case VK_NUMLOCK:
+        return Toggled(zx::display::CurrentDisplay().lockKeys().numLock);
+    case VK_SCROLL:
+        return Toggled(zx::display::CurrentDisplay().lockKeys().scrollLock);
     default:
         return 0; // other keys are never seen held: a terminal reports presses only
     }

@@ -234,8 +234,8 @@ BOOL ShowWindow(HWND window, int command)
             if (Window* w = Find(window))
                 w->style |= WS_MAXIMIZE;
         }
-        auto& screen = zx::display::CurrentDisplay().screen();
-        SetWindowPos(window, HWND_TOP, 0, 0, screen.width(), screen.height(), SWP_SHOWWINDOW);
+        const auto screen = zx::display::CurrentDisplay().size();
+        SetWindowPos(window, HWND_TOP, 0, 0, screen.width, screen.height, SWP_SHOWWINDOW);
     } else {
         SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
     }

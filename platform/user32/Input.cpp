@@ -10,10 +10,14 @@
 #include "platform/user32/WindowManager.h"
 
 using namespace zx::user32;
+using zx::display::CharacterEvent;
 using zx::display::InputEvent;
-using zx::display::InputKind;
+using zx::display::KeyDownEvent;
+using zx::display::KeyUpEvent;
+using zx::display::Modifiers;
 using zx::display::MouseAction;
 using zx::display::MouseButton;
+using zx::display::MouseEvent;
 
 namespace zx::user32 {
 HWND HitTestLocked(POINT point);
@@ -46,13 +50,13 @@ bool Disabled(const Window* w)
     return false;
 }
 
-InputMessage Make(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const InputEvent& e)
+InputMessage Make(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Modifiers modifiers)
 {
     InputMessage m;
     m.msg = MSG{window, message, wParam, lParam, Now(), Manager().cursor};
-    m.shift = e.shift;
-    m.control = e.control;
-    m.alt = e.alt;
+    m.shift = modifiers.shift;
+    m.control = modifiers.control;
+    m.alt = modifiers.alt;
     m.leftButton = g_mouse.left;
     m.rightButton = g_mouse.right;
     return m;
@@ -64,36 +68,65 @@ void Queue(const std::shared_ptr<ThreadQueue>& queue, const InputMessage& m)
         queue->enqueueInput(m);
 }
 
-void DeliverKey(const InputEvent& e)
+// The window keyboard input goes to, with the lock held: the focus, else
+// the active window, else (nothing activated yet) the topmost shown one.
+Window* KeyTargetLocked()
 {
-    std::shared_ptr<ThreadQueue> queue;
-    std::vector<InputMessage> messages;
-    {
-        auto lock = Lock();
-        auto& m = Manager();
-        Window* target = Find(m.focus);
-        if (!target)
-            target = Find(m.active);
-        // Nothing activated yet: the topmost shown window takes the keys.
-        for (auto it = m.topLevel.rbegin(); !target && it != m.topLevel.rend(); ++it)
-            if (Window* w = Find(*it); w && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED))
-                target = w;
-        if (!target || Disabled(target))
-            return;
-        queue = target->queue;
-        // The character rides in the scan-code byte for TranslateMessage.
-        LPARAM down = 1 | (static_cast<LPARAM>(static_cast<unsigned char>(e.character)) << 16);
-        LPARAM up = down | (LPARAM{1} << 30) | (LPARAM{1} << 31);
-        bool system = e.alt && !e.control;
-        messages.push_back(Make(target->handle, system ? WM_SYSKEYDOWN : WM_KEYDOWN, e.virtualKey, down, e));
-        // A terminal reports presses only; the release follows at once.
-        messages.push_back(Make(target->handle, system ? WM_SYSKEYUP : WM_KEYUP, e.virtualKey, up, e));
-    }
-    for (auto& message : messages)
-        Queue(queue, message);
+    auto& m = Manager();
+    Window* target = Find(m.focus);
+    if (!target)
+        target = Find(m.active);
+    for (auto it = m.topLevel.rbegin(); !target && it != m.topLevel.rend(); ++it)
+        if (Window* w = Find(*it); w && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED))
+            target = w;
+    return target && !Disabled(target) ? target : nullptr;
 }
 
-WPARAM KeyFlags(const InputEvent& e)
+// One keyboard message to the key target, made under the lock.
+template <class MakeMessage>
+void DeliverToKeyTarget(MakeMessage&& make)
+{
+    std::shared_ptr<ThreadQueue> queue;
+    InputMessage message;
+    {
+        auto lock = Lock();
+        Window* target = KeyTargetLocked();
+        if (!target)
+            return;
+        queue = target->queue;
+        message = make(target->handle);
+    }
+    Queue(queue, message);
+}
+
+// Alt without Ctrl makes a system key, as menus expect.
+bool SystemKey(Modifiers modifiers) { return modifiers.alt && !modifiers.control; }
+
+void DeliverKeyDown(const KeyDownEvent& e)
+{
+    DeliverToKeyTarget([&](HWND target) {
+        // The character rides in the scan-code byte for TranslateMessage.
+        LPARAM down = 1 | (static_cast<LPARAM>(static_cast<unsigned char>(e.character)) << 16);
+        return Make(target, SystemKey(e.modifiers) ? WM_SYSKEYDOWN : WM_KEYDOWN, e.virtualKey, down, e.modifiers);
+    });
+}
+
+void DeliverKeyUp(const KeyUpEvent& e)
+{
+    DeliverToKeyTarget([&](HWND target) {
+        LPARAM up = 1 | (LPARAM{1} << 30) | (LPARAM{1} << 31);
+        return Make(target, SystemKey(e.modifiers) ? WM_SYSKEYUP : WM_KEYUP, e.virtualKey, up, e.modifiers);
+    });
+}
+
+void DeliverCharacter(const CharacterEvent& e)
+{
+    DeliverToKeyTarget([&](HWND target) {
+        return Make(target, WM_CHAR, static_cast<unsigned char>(e.character), 1, Modifiers{});
+    });
+}
+
+WPARAM KeyFlags(const MouseEvent& e)
 {
     WPARAM flags = 0;
     if (g_mouse.left)
@@ -102,14 +135,14 @@ WPARAM KeyFlags(const InputEvent& e)
         flags |= MK_RBUTTON;
     if (g_mouse.middle)
         flags |= MK_MBUTTON;
-    if (e.shift)
+    if (e.modifiers.shift)
         flags |= MK_SHIFT;
-    if (e.control)
+    if (e.modifiers.control)
         flags |= MK_CONTROL;
     return flags;
 }
 
-void DeliverMouse(const InputEvent& e)
+void DeliverMouse(const MouseEvent& e)
 {
     std::shared_ptr<ThreadQueue> queue;
     InputMessage message;
@@ -138,7 +171,7 @@ void DeliverMouse(const InputEvent& e)
         if (wheel) {
             short delta = e.action == MouseAction::WheelUp ? WHEEL_DELTA : -WHEEL_DELTA;
             message = Make(target->handle, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(KeyFlags(e)), static_cast<WORD>(delta)),
-                           MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)), e);
+                           MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)), e.modifiers);
         } else {
             RECT origin = ScreenRectOf(*target);
             POINT local{screen.x - origin.left, screen.y - origin.top};
@@ -175,7 +208,7 @@ void DeliverMouse(const InputEvent& e)
                 }
             }
             message = Make(target->handle, msg, KeyFlags(e),
-                           MAKELPARAM(static_cast<WORD>(local.x), static_cast<WORD>(local.y)), e);
+                           MAKELPARAM(static_cast<WORD>(local.x), static_cast<WORD>(local.y)), e.modifiers);
         }
     }
     Queue(queue, message);
@@ -198,23 +231,28 @@ void DeliverClose()
         queue->postQuit(0);
 }
 
-void OnInput(const InputEvent& e)
+void OnResize()
 {
-    switch (e.kind) {
-    case InputKind::Key:
-        DeliverKey(e);
-        break;
-    case InputKind::Mouse:
-        DeliverMouse(e);
-        break;
-    case InputKind::Resize:
-        if (auto queue = MainQueue())
-            queue->enqueuePosted(MSG{nullptr, kDisplayResized, 0, 0, Now(), {}});
-        break;
-    case InputKind::Close:
-        DeliverClose();
-        break;
-    }
+    if (auto queue = MainQueue())
+        queue->enqueuePosted(MSG{nullptr, kDisplayResized, 0, 0, Now(), {}});
+}
+
+template <class... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+
+void OnInput(const InputEvent& event)
+{
+    std::visit(Overloaded{
+                   [](const KeyDownEvent& e) { DeliverKeyDown(e); },
+                   [](const KeyUpEvent& e) { DeliverKeyUp(e); },
+                   [](const CharacterEvent& e) { DeliverCharacter(e); },
+                   [](const MouseEvent& e) { DeliverMouse(e); },
+                   [](const zx::display::ResizeEvent&) { OnResize(); },
+                   [](const zx::display::CloseEvent&) { DeliverClose(); },
+               },
+               event);
 }
 
 } // namespace
@@ -225,10 +263,10 @@ void ConnectDisplayInput()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        auto& screen = zx::display::CurrentDisplay().screen();
+        const auto screen = zx::display::CurrentDisplay().size();
         {
             auto lock = Lock();
-            Manager().screen = SIZE{screen.width(), screen.height()};
+            Manager().screen = SIZE{screen.width, screen.height};
         }
         zx::display::CurrentDisplay().setInputSink(OnInput);
     });
@@ -238,8 +276,8 @@ void ConnectDisplayInput()
 // the old screen fill the new one, and everything is drawn again.
 void HandleDisplayResized()
 {
-    auto& screen = zx::display::CurrentDisplay().screen();
-    int width = screen.width(), height = screen.height();
+    const auto screen = zx::display::CurrentDisplay().size();
+    int width = screen.width, height = screen.height;
     std::vector<HWND> fill;
     {
         auto lock = Lock();

@@ -11,8 +11,9 @@
 namespace zx::user32 {
 namespace {
 
-using zx::display::kCharHeight;
-using zx::display::kCharWidth;
+// The box is laid out in characters and lines of the display's font.
+int CharWidth() { return zx::display::CurrentDisplay().font().metrics().averageWidth; }
+int LineHeight() { return zx::display::CurrentDisplay().font().metrics().height; }
 
 std::mutex g_shownMutex;
 std::vector<std::string> g_shown;
@@ -116,13 +117,13 @@ void Paint(HWND window, BoxState& s)
     RECT client;
     GetClientRect(window, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-    RECT caption{0, 0, client.right, kCharHeight};
+    RECT caption{0, 0, client.right, LineHeight()};
     FillRect(dc, &caption, GetSysColorBrush(COLOR_ACTIVECAPTION));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
-    RECT captionText{kCharWidth, 0, client.right - kCharWidth, kCharHeight};
+    RECT captionText{CharWidth(), 0, client.right - CharWidth(), LineHeight()};
     DrawTextA(dc, s.caption.c_str(), -1, &captionText, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-    int textLeft = 2 * kCharWidth;
+    int textLeft = 2 * CharWidth();
     if (s.icon) {
         const char* mark = s.icon == MB_ICONEXCLAMATION ? " ! " : s.icon == MB_ICONQUESTION ? " ? "
                            : s.icon == MB_ICONHAND         ? " X "
@@ -132,19 +133,19 @@ void Paint(HWND window, BoxState& s)
         SetBkMode(dc, OPAQUE);
         SetBkColor(dc, back);
         SetTextColor(dc, s.icon == MB_ICONEXCLAMATION ? RGB(0, 0, 0) : RGB(255, 255, 255));
-        TextOutA(dc, 2 * kCharWidth, 2 * kCharHeight, mark, 3);
+        TextOutA(dc, 2 * CharWidth(), 2 * LineHeight(), mark, 3);
         SetBkMode(dc, TRANSPARENT);
-        textLeft += kIconColumns * kCharWidth;
+        textLeft += kIconColumns * CharWidth();
     }
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     for (std::size_t i = 0; i < s.lines.size(); ++i)
-        TextOutA(dc, textLeft, static_cast<int>(2 + i) * kCharHeight, s.lines[i].c_str(),
+        TextOutA(dc, textLeft, static_cast<int>(2 + i) * LineHeight(), s.lines[i].c_str(),
                  static_cast<int>(s.lines[i].size()));
     int left = ButtonsLeft(s);
     for (std::size_t i = 0; i < s.buttons.size(); ++i) {
-        RECT button{(left + static_cast<int>(i) * kButtonColumns + 1) * kCharWidth, ButtonRow(s) * kCharHeight,
-                    (left + static_cast<int>(i + 1) * kButtonColumns - 1) * kCharWidth,
-                    (ButtonRow(s) + 1) * kCharHeight};
+        RECT button{(left + static_cast<int>(i) * kButtonColumns + 1) * CharWidth(), ButtonRow(s) * LineHeight(),
+                    (left + static_cast<int>(i + 1) * kButtonColumns - 1) * CharWidth(),
+                    (ButtonRow(s) + 1) * LineHeight()};
         FillRect(dc, &button, GetSysColorBrush(i == s.focused ? COLOR_HIGHLIGHT : COLOR_3DLIGHT));
         SetTextColor(dc, GetSysColor(i == s.focused ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT));
         DrawTextA(dc, s.buttons[i].label, -1, &button, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
@@ -207,8 +208,8 @@ LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         }
         return 0;
     case WM_LBUTTONUP: {
-        int column = GET_X_LPARAM(lParam) / kCharWidth - ButtonsLeft(*s);
-        int row = GET_Y_LPARAM(lParam) / kCharHeight;
+        int column = GET_X_LPARAM(lParam) / CharWidth() - ButtonsLeft(*s);
+        int row = GET_Y_LPARAM(lParam) / LineHeight();
         if (row == ButtonRow(*s) && column >= 0 && column < static_cast<int>(s->buttons.size()) * kButtonColumns)
             Finish(*s, s->buttons[static_cast<std::size_t>(column / kButtonColumns)].id);
         return 0;
@@ -251,9 +252,9 @@ int ShowOnTerminal(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     s.columns = std::max({textColumns + 4, static_cast<int>(s.caption.size()) + 4,
                           static_cast<int>(s.buttons.size()) * kButtonColumns + 4});
     int rows = ButtonRow(s) + 2;
-    int width = s.columns * kCharWidth, height = rows * kCharHeight;
-    int x = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2 / kCharWidth * kCharWidth);
-    int y = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2 / kCharHeight * kCharHeight);
+    int width = s.columns * CharWidth(), height = rows * LineHeight();
+    int x = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2 / CharWidth() * CharWidth());
+    int y = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2 / LineHeight() * LineHeight());
     HWND previousFocus = GetFocus();
     HWND box = CreateWindowExA(WS_EX_DLGMODALFRAME, kBoxClass, s.caption.c_str(), WS_POPUP, x, y, width, height,
                                owner, nullptr, nullptr, nullptr);
@@ -289,7 +290,7 @@ std::vector<std::string> TakeShownMessageBoxes()
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     zx::user32::RecordShown(text);
-    if (zx::display::CurrentDisplay().isTerminal())
+    if (zx::display::CurrentDisplay().capabilities().personSees)
         return zx::user32::ShowOnTerminal(owner, text, caption, type);
     std::fprintf(stderr, "%s: %s\n", caption ? caption : "Error", text ? text : "");
     return zx::user32::DefaultButton(type);

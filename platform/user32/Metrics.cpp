@@ -1,40 +1,82 @@
 #include "platform/display/Display.h"
+#include "platform/user32/DisplayMetrics.h"
 #include "platform/user32/user32.h"
+
+namespace zx::user32 {
+
+DialogBaseUnits DisplayDialogBaseUnits()
+{
+    const auto font = zx::display::CurrentDisplay().font().metrics();
+    return {font.averageWidth, font.height};
+}
+
+DialogMetrics DisplayDialogMetrics()
+{
+    return {DisplayDialogBaseUnits(), GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE)};
+}
+
+SIZE ScreenGrain()
+{
+    const auto grain = zx::display::CurrentDisplay().grain();
+    return {grain.width, grain.height};
+}
+
+} // namespace zx::user32
+
+namespace {
+
+// A part that the platform draws `natural` pixels thick: on a screen with a
+// coarse grain (character cells), one step of it, the smallest thing shown.
+int Thickness(int natural, int grain) { return grain > 1 ? grain : natural; }
+
+// Borders thinner than the screen's grain would show nothing and only take
+// room: there they are none.
+int Border(int natural, int grain) { return grain > 1 ? 0 : natural; }
+
+} // namespace
 
 int GetSystemMetrics(int index)
 {
-    using zx::display::kCharHeight;
-    using zx::display::kCharWidth;
-    auto& screen = zx::display::CurrentDisplay().screen();
-    // One cell is the smallest thing the terminal shows: bars and captions
-    // are one cell thick, borders take no room.
+    auto& display = zx::display::CurrentDisplay();
+    const auto screen = display.size();
+    const auto grain = display.grain();
+    const auto font = display.font().metrics();
+    const int bar = Thickness(font.height + 2, grain.height);
     switch (index) {
     case SM_CXSCREEN:
     case SM_CXFULLSCREEN:
-        return screen.width();
+        return screen.width;
     case SM_CYSCREEN:
-        return screen.height();
+        return screen.height;
     case SM_CYFULLSCREEN:
-        return screen.height() - kCharHeight;
+        return screen.height - bar;
     case SM_CXVSCROLL:
     case SM_CXHSCROLL:
     case SM_CXHTHUMB:
-        return kCharWidth;
+        return Thickness(16, grain.width);
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:
     case SM_CYVTHUMB:
+        return Thickness(16, grain.height);
     case SM_CYCAPTION:
     case SM_CYMENU:
-        return kCharHeight;
+        return bar;
     case SM_CXBORDER:
+        return Border(1, grain.width);
     case SM_CYBORDER:
-    case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME:
-    case SM_CXFRAME:
-    case SM_CYFRAME:
+        return Border(1, grain.height);
     case SM_CXEDGE:
+        return Border(2, grain.width);
     case SM_CYEDGE:
-        return 0;
+        return Border(2, grain.height);
+    case SM_CXDLGFRAME:
+        return Border(3, grain.width);
+    case SM_CYDLGFRAME:
+        return Border(3, grain.height);
+    case SM_CXFRAME:
+        return Border(4, grain.width);
+    case SM_CYFRAME:
+        return Border(4, grain.height);
     case SM_CXICON:
     case SM_CYICON:
     case SM_CXCURSOR:
@@ -44,9 +86,9 @@ int GetSystemMetrics(int index)
     case SM_CYSMICON:
         return 16;
     case SM_CXDOUBLECLK:
-        return kCharWidth;
+        return Thickness(4, grain.width);
     case SM_CYDOUBLECLK:
-        return kCharHeight;
+        return Thickness(4, grain.height);
     case SM_MOUSEPRESENT:
         return 1;
     case SM_CMOUSEBUTTONS:

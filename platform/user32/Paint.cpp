@@ -21,7 +21,7 @@ HDC ScreenDC(const Window& w, const RECT* limit)
         OffsetRect(&part, origin.left, origin.top);
         IntersectRect(&box, &box, &part);
     }
-    return zx::gdi::CreateScreenDC(zx::display::CurrentDisplay().screen(), POINT{origin.left, origin.top},
+    return zx::gdi::CreateScreenDC(zx::display::CurrentDisplay().canvas(), POINT{origin.left, origin.top},
                                    ToPixels(box), w.handle);
 }
 
@@ -177,7 +177,7 @@ HDC GetDC(HWND window)
 {
     auto lock = Lock();
     if (!window) {
-        auto& screen = zx::display::CurrentDisplay().screen();
+        auto& screen = zx::display::CurrentDisplay().canvas();
         return zx::gdi::CreateScreenDC(screen, POINT{0, 0}, {0, 0, screen.width(), screen.height()}, nullptr);
     }
     Window* w = Find(window);

@@ -54,8 +54,8 @@ RECT VisibleBoxOf(const Window& w)
     RECT box{};
     if (!IsShown(w) || IsUnderLockedWindow(w))
         return box;
-    auto& screen = zx::display::CurrentDisplay().screen();
-    RECT bounds{0, 0, screen.width(), screen.height()};
+    const auto screen = zx::display::CurrentDisplay().size();
+    RECT bounds{0, 0, screen.width, screen.height};
     box = ScreenRectOf(w);
     for (Window* p = Find(w.parent); p; p = Find(p->parent)) {
         RECT r = ScreenRectOf(*p);

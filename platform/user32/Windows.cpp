@@ -23,14 +23,14 @@ HWND NewHandle()
 
 RECT DefaultRect(int x, int y, int width, int height, bool topLevel)
 {
-    auto& screen = zx::display::CurrentDisplay().screen();
+    const auto screen = zx::display::CurrentDisplay().size();
     if (x == CW_USEDEFAULT) {
         x = 0;
         y = 0;
     }
     if (width == CW_USEDEFAULT) {
-        width = topLevel ? screen.width() - x : 0;
-        height = topLevel ? screen.height() - y : 0;
+        width = topLevel ? screen.width - x : 0;
+        height = topLevel ? screen.height - y : 0;
     }
     return RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
 }

@@ -1,13 +1,15 @@
 #pragma once
 // Dialogs from templates and the push buttons they hold.
 //
-// A template's positions are dialog units. Base units here: one horizontal
-// and one vertical dialog unit are both 2 pixels, so a terminal cell of
-// 8 x 16 pixels is 4 x 8 dialog units. A dialog with WS_CAPTION draws its
-// caption in a bar one cell high above the template's area; its controls
-// sit below that bar. A control with WS_BORDER gets a frame of
-// kDialogControlBorder pixels inside its template rectangle, drawn by the
-// dialog, so its window (and client area) is that much smaller all round.
+// A template's positions are dialog units. The base units are the display
+// font's average character width and line height: four horizontal and
+// eight vertical dialog units make them, each position rounded to the
+// nearest pixel. A dialog with WS_CAPTION draws its caption in a bar
+// SM_CYCAPTION high above the template's area; its controls
+// sit below that bar. A control with WS_BORDER gets a frame of SM_CXEDGE
+// pixels inside its template rectangle, drawn by the dialog, so its window
+// (and client area) is that much smaller all round; on a screen too coarse
+// for a frame (SM_CXEDGE 0) there is none.
 //
 // Keyboard (IsDialogMessageA): Tab and Shift+Tab move the focus through the
 // enabled, visible WS_TABSTOP controls in template order; Enter clicks the
@@ -71,8 +73,6 @@ using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
 // A template is the resource compiler's dialog record.
 using DLGTEMPLATE = zx::res::Dialog;
 using LPCDLGTEMPLATEA = const DLGTEMPLATE*;
-
-constexpr int kDialogControlBorder = 2;
 
 // Modal: the owner's top-level window is disabled while the dialog runs;
 // messages sent by other threads keep being served. The result is what

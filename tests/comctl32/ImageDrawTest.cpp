@@ -133,7 +133,7 @@ public:
     std::string Text() const { return m_grid.ToString(); }
 
 private:
-    zx::display::CellGrid m_grid{6, 1};
+    zx::display::CellGrid m_grid{6, 1, zx::display::CellFont(8, 16)}; // 8 x 16 cells, as the cases count
     HDC m_dc;
 };
 

@@ -230,12 +230,7 @@ TEST_F(ListViewWindow, ShiftAndCtrlKeysFromTheDisplayExtendAndToggle) {
     AddRows(10);
     SetFocus(m_list);
     auto key = [](int virtualKey, bool shift, bool control, char character = 0) {
-        zx::display::InputEvent event;
-        event.virtualKey = virtualKey;
-        event.shift = shift;
-        event.control = control;
-        event.character = character;
-        zx::display::CurrentDisplay().deliver(event);
+        zx::display::CurrentDisplay().deliverKeyPress({virtualKey, character, {.shift = shift, .control = control}});
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
@@ -300,7 +295,8 @@ TEST_F(ListViewWindow, ScrollBarPagesAndWheelScrolls) {
     for (int i = 0; i < 10; ++i) Send(WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, static_cast<WORD>(-WHEEL_DELTA)), 0);
     bounds.left = LVIR_BOUNDS;
     Send(LVM_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&bounds));
-    EXPECT_EQ(bounds.right, kWidth - 8) << "no further than the last column's edge beside the scroll bar";
+    EXPECT_EQ(bounds.right, kWidth - GetSystemMetrics(SM_CXVSCROLL))
+        << "no further than the last column's edge beside the scroll bar";
     EXPECT_EQ(Send(LVM_GETTOPINDEX), 3);
     Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kWidth - 2, 40));  // on the thumb (rows 3 to 22 of 100 shown)
     Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(kWidth - 2, kHeight + 100));
@@ -311,13 +307,19 @@ TEST_F(ListViewWindow, ScrollBarPagesAndWheelScrolls) {
 }
 
 TEST_F(ListViewWindow, DrawsHeaderAndRowsOnTheScreen) {
+    auto& display = zx::display::CurrentDisplay();
+    const auto before = display.size();
+    display.deliver(zx::display::Resize(kWidth, before.height));  // a screen as wide as the list
     Create(0);
-    AppendRow(m_list, {"0", "smss.exe", "212", "25", "NtQueryInformationProcess", "9:5.3'  7"});
+    AppendRow(m_list, {"0", "smss.exe", "24020", "25", "NtQueryInformationProcess", "9:5.3'  7"});
     UpdateWindow(m_list);
-    std::string screen = zx::display::CurrentDisplay().screen().ToString();
-    EXPECT_NE(screen.find("Image Name"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("smss.exe"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("9:5.3'  7"), std::string::npos) << screen;
+    std::string screen = display.screen().ToString();
+    display.deliver(zx::display::Resize(before.width, before.height));
+    // Every text whole in its column at the trace's widths.
+    EXPECT_EQ(screen.substr(0, screen.find('\n', screen.find('\n') + 1) + 1),
+              " #         Image Name          PID       Call number   Function                                Time\n"
+              "0          smss.exe            24020     25            NtQueryInformationProcess               9:5.3'  7\n")
+        << screen;
 }
 
 TEST_F(ListViewWindow, SelectedRowsShowByFocusAndStyle) {

@@ -129,28 +129,23 @@ inline INT_PTR RunDialog(std::vector<std::function<void(HWND)>> steps, HWND owne
     return DialogBoxIndirectParamA(nullptr, &dialogTemplate, owner, TestDialogProc, param);
 }
 
-inline void Deliver(const zx::display::InputEvent& e) { zx::display::CurrentDisplay().deliver(e); }
+// A key down is delivered as a press, its release following, as the terminal does.
+inline void Deliver(const zx::display::InputEvent& e)
+{
+    if (const auto* press = std::get_if<zx::display::KeyDownEvent>(&e))
+        zx::display::CurrentDisplay().deliverKeyPress(*press);
+    else
+        zx::display::CurrentDisplay().deliver(e);
+}
 
 inline zx::display::InputEvent KeyEvent(int virtualKey, char character = 0, bool shift = false, bool alt = false)
 {
-    zx::display::InputEvent e;
-    e.kind = zx::display::InputKind::Key;
-    e.virtualKey = virtualKey;
-    e.character = character;
-    e.shift = shift;
-    e.alt = alt;
-    return e;
+    return zx::display::KeyDown(virtualKey, character, {.shift = shift, .alt = alt});
 }
 
 inline zx::display::InputEvent MouseEvent(zx::display::MouseAction action, POINT screen)
 {
-    zx::display::InputEvent e;
-    e.kind = zx::display::InputKind::Mouse;
-    e.action = action;
-    e.button = zx::display::MouseButton::Left;
-    e.x = screen.x;
-    e.y = screen.y;
-    return e;
+    return zx::display::Mouse(action, zx::display::MouseButton::Left, screen.x, screen.y);
 }
 
 // The centre of a control, in screen coordinates.

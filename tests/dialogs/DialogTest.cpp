@@ -38,23 +38,41 @@ TEST(DialogLayout, TheFilterTemplateInPixels)
 {
     const zx::res::Dialog* filter = zx::res::FindDialog(IDD_PROCESS_FILTER);
     ASSERT_NE(filter, nullptr);
-    zx::user32::DialogLayout layout = zx::user32::LayOutDialog(*filter);
-    EXPECT_EQ(layout.window.cx, 452);
-    EXPECT_EQ(layout.window.cy, 266 + 16); // the caption bar above the template's area
-    ASSERT_EQ(layout.controls.size(), 4u);
-    struct Case {
-        const char* control;
+    struct Control {
+        const char* name;
         RECT window;
         RECT frame;
-    } cases[] = {
-        {"OK", {338, 30, 438, 58}, {338, 30, 438, 58}},
-        {"Cancel", {338, 64, 438, 92}, {338, 64, 438, 92}},
-        {"list, bordered", {16, 32, 316, 266}, {14, 30, 318, 268}},
-        {"Refresh", {338, 166, 438, 194}, {338, 166, 438, 194}},
     };
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(layout.controls[i], cases[i].window) << cases[i].control;
-        EXPECT_EQ(layout.frames[i], cases[i].frame) << cases[i].control;
+    struct Case {
+        const char* what;
+        zx::user32::DialogMetrics metrics;
+        SIZE window;
+        std::vector<Control> controls;
+    } cases[] = {
+        {"the cell screen's: units of 1.25 x 2 pixels rounded, no control frames",
+         {{5, 16}, 16, 0},
+         {283, 266 + 16}, // the caption bar above the template's area
+         {{"OK", {211, 30, 274, 58}, {211, 30, 274, 58}},
+          {"Cancel", {211, 64, 274, 92}, {211, 64, 274, 92}},
+          {"list", {9, 30, 199, 268}, {9, 30, 199, 268}},
+          {"Refresh", {211, 166, 274, 194}, {211, 166, 274, 194}}}},
+        {"whole units, a 2-pixel frame inside the bordered list's rectangle",
+         {{8, 16}, 16, 2},
+         {452, 266 + 16},
+         {{"OK", {338, 30, 438, 58}, {338, 30, 438, 58}},
+          {"Cancel", {338, 64, 438, 92}, {338, 64, 438, 92}},
+          {"list", {16, 32, 316, 266}, {14, 30, 318, 268}},
+          {"Refresh", {338, 166, 438, 194}, {338, 166, 438, 194}}}},
+    };
+    for (const Case& c : cases) {
+        zx::user32::DialogLayout layout = zx::user32::LayOutDialog(*filter, c.metrics);
+        EXPECT_EQ(layout.window.cx, c.window.cx) << c.what;
+        EXPECT_EQ(layout.window.cy, c.window.cy) << c.what;
+        ASSERT_EQ(layout.controls.size(), c.controls.size()) << c.what;
+        for (std::size_t i = 0; i < c.controls.size(); ++i) {
+            EXPECT_EQ(layout.controls[i], c.controls[i].window) << c.what << ": " << c.controls[i].name;
+            EXPECT_EQ(layout.frames[i], c.controls[i].frame) << c.what << ": " << c.controls[i].name;
+        }
     }
 }
 
@@ -70,11 +88,18 @@ TEST(DialogLayout, CentredOnCellBoundaries)
         {{8, 16}, {24, 48}, {8, 16}},
     };
     for (const Case& c : cases) {
-        POINT at = zx::user32::CentreOnScreen(c.window, c.screen);
+        POINT at = zx::user32::CentreOnScreen(c.window, c.screen, {8, 16});
         EXPECT_EQ(at.x, c.expected.x) << c.window.cx << "x" << c.window.cy;
         EXPECT_EQ(at.y, c.expected.y) << c.window.cx << "x" << c.window.cy;
     }
-    EXPECT_EQ(GetDialogBaseUnits(), MAKELONG(8, 16));
+    POINT onFiveWide = zx::user32::CentreOnScreen({283, 282}, {400, 384}, {5, 16});
+    EXPECT_EQ(onFiveWide.x, 55) << "58 down to a step of 5";
+    EXPECT_EQ(onFiveWide.y, 48);
+}
+
+TEST(DialogLayout, BaseUnitsAreTheCellScreensCharacter)
+{
+    EXPECT_EQ(GetDialogBaseUnits(), MAKELONG(5, 16));
 }
 
 TEST(ModalDialog, DisablesTheOwnerWhileItRunsAndHandsBackTheEndResult)
@@ -102,8 +127,8 @@ TEST(ModalDialog, DisablesTheOwnerWhileItRunsAndHandsBackTheEndResult)
     EXPECT_FALSE(ownerEnabledInside);
     EXPECT_TRUE(IsWindowEnabled(owner));
     EXPECT_EQ(GetFocus(), owner);
-    EXPECT_EQ(placed, (RECT{88, 48, 88 + 452, 48 + 282}));
-    EXPECT_EQ(mapped, (RECT{0, 0, 8, 16}));
+    EXPECT_EQ(placed, (RECT{55, 48, 55 + 283, 48 + 282})) << "centred on the 400 x 384 screen, on a cell edge";
+    EXPECT_EQ(mapped, (RECT{0, 0, 5, 16})) << "4 x 8 dialog units are one character";
     DestroyWindow(owner);
 }
 

@@ -7,15 +7,18 @@
 #include <vector>
 
 #include "platform/display/CellGrid.h"
-#include "platform/display/TerminalRender.h"
+#include "platform/display/terminal/TerminalRender.h"
 
 namespace {
 
 using namespace zx::display;
 
+// The cases are worked out for cells of 8 x 16 pixels.
+const CellFont kFont(8, 16);
+
 TEST(CellScreenTest, CellsBelongToARectangleByTheirCentre)
 {
-    CellGrid grid(4, 2);
+    CellGrid grid(4, 2, kFont);
     grid.fillRect({0, 0, 32, 32}, 0xFFFFFF);
     grid.fillRect({5, 0, 12, 9}, 0x000080); // holds no cell centre: (4, 8) lies left, (12, 8) on its edge
     EXPECT_EQ(grid.cell(0, 0).background, 0xFFFFFFu);
@@ -28,7 +31,7 @@ TEST(CellScreenTest, CellsBelongToARectangleByTheirCentre)
 
 TEST(CellScreenTest, ImageCellShowsItsUpperAndLowerHalvesAndLeavesMaskedHalves)
 {
-    CellGrid grid(2, 1);
+    CellGrid grid(2, 1, kFont);
     grid.fillRect({0, 0, 16, 16}, 0x00FF00);
     // 8 x 16 image: top half red, bottom half magenta (the mask).
     std::vector<Rgb> pixels(8 * 16, 0x0000FF);
@@ -79,7 +82,7 @@ TEST(CellScreenTest, ImageGlyphTakesOneCellPerCodePointWithinTheImageAndTheClip)
     const Image image{24, 16, pixels};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CellGrid grid(5, 2);
+        CellGrid grid(5, 2, kFont);
         grid.fillRect({0, 0, 40, 32}, c.background);
         ImageDraw how;
         how.source = c.source;
@@ -106,7 +109,7 @@ TEST(CellScreenTest, ImageGlyphTakesOneCellPerCodePointWithinTheImageAndTheClip)
 
 TEST(CellScreenTest, ResizeKeepsWhatStillFits)
 {
-    CellGrid grid(4, 2);
+    CellGrid grid(4, 2, kFont);
     grid.drawText(0, 16, "abcd", 0, std::nullopt, {0, 0, 32, 32});
     grid.resize(2, 3);
     EXPECT_EQ(grid.ToString(), "\nab\n\n");
@@ -114,7 +117,7 @@ TEST(CellScreenTest, ResizeKeepsWhatStillFits)
 
 TEST(CellScreenTest, FrameWritesOnlyChangedCellsAndEverythingWhenUnknown)
 {
-    CellGrid grid(3, 2);
+    CellGrid grid(3, 2, kFont);
     int columns, rows;
     std::uint64_t generation;
     auto before = grid.snapshot(columns, rows, generation);

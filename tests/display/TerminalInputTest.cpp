@@ -1,39 +1,35 @@
 #include <gtest/gtest.h>
 
-#include "platform/display/TerminalInput.h"
+#include "platform/display/terminal/TerminalInput.h"
 
 namespace {
 
-using zx::display::DecodeTerminalInput;
 using zx::display::InputEvent;
-using zx::display::InputKind;
 using zx::display::MouseAction;
 using zx::display::MouseButton;
 
-InputEvent Key(int vk, char ch, bool shift = false, bool control = false, bool alt = false)
+// Decoding is independent of the cell size; one the tests can compute with.
+constexpr zx::display::PixelSize kCell{8, 16};
+
+std::size_t DecodeTerminalInput(std::string_view bytes, bool atEnd, std::vector<InputEvent>& out)
 {
-    InputEvent e;
-    e.virtualKey = vk;
-    e.character = ch;
-    e.shift = shift;
-    e.control = control;
-    e.alt = alt;
-    return e;
+    return zx::display::DecodeTerminalInput(bytes, atEnd, kCell, out);
 }
 
-InputEvent Mouse(MouseAction action, MouseButton button, int column, int row, bool shift = false,
+InputEvent Key(int vk, char ch, bool shift = false, bool control = false, bool alt = false)
+{
+    return zx::display::KeyDown(vk, ch, {shift, control, alt});
+}
+
+InputEvent MouseInCell(MouseAction action, MouseButton button, int column, int row, bool shift = false,
                  bool control = false)
 {
-    InputEvent e;
-    e.kind = InputKind::Mouse;
-    e.action = action;
-    e.button = button;
-    e.x = column * 8 + 4;
-    e.y = row * 16 + 8;
-    e.shift = shift;
-    e.control = control;
-    return e;
+    return zx::display::Mouse(action, button, column * kCell.width + kCell.width / 2,
+                              row * kCell.height + kCell.height / 2, {.shift = shift, .control = control});
 }
+
+// Virtual keys of the main window's keys.
+constexpr int kBack = 0x08, kInsert = 0x2D, kDelete = 0x2E, kF6 = 0x75, kF10 = 0x79;
 
 TEST(TerminalInputTest, SequencesBecomeKeysAndMouseEvents)
 {
@@ -58,12 +54,13 @@ TEST(TerminalInputTest, SequencesBecomeKeysAndMouseEvents)
         {"\x1b[15~", {Key(0x74, 0)}},
         {"\x1b[Z", {Key(0x09, '\t', true)}},
         {"\x1bx", {Key('X', 'x', false, false, true)}},
-        {"\x1b[<0;3;2M", {Mouse(MouseAction::Press, MouseButton::Left, 2, 1)}},
-        {"\x1b[<2;1;1m", {Mouse(MouseAction::Release, MouseButton::Right, 0, 0)}},
-        {"\x1b[<32;10;5M", {Mouse(MouseAction::Move, MouseButton::Left, 9, 4)}},
-        {"\x1b[<35;10;5M", {Mouse(MouseAction::Move, MouseButton::None, 9, 4)}},
-        {"\x1b[<65;1;1M", {Mouse(MouseAction::WheelDown, MouseButton::None, 0, 0)}},
-        {"\x1b[<84;1;1M", {Mouse(MouseAction::WheelUp, MouseButton::None, 0, 0, true, true)}},
+        {"\xc3\xa9", {zx::display::Character('\xc3'), zx::display::Character('\xa9')}}, // text beyond ASCII
+        {"\x1b[<0;3;2M", {MouseInCell(MouseAction::Press, MouseButton::Left, 2, 1)}},
+        {"\x1b[<2;1;1m", {MouseInCell(MouseAction::Release, MouseButton::Right, 0, 0)}},
+        {"\x1b[<32;10;5M", {MouseInCell(MouseAction::Move, MouseButton::Left, 9, 4)}},
+        {"\x1b[<35;10;5M", {MouseInCell(MouseAction::Move, MouseButton::None, 9, 4)}},
+        {"\x1b[<65;1;1M", {MouseInCell(MouseAction::WheelDown, MouseButton::None, 0, 0)}},
+        {"\x1b[<84;1;1M", {MouseInCell(MouseAction::WheelUp, MouseButton::None, 0, 0, true, true)}},
         // Malformed or unknown: dropped, never read as keys.
         {"\x1b[<0;0;1M", {}},
         {"\x1b[<1;2M", {}},
@@ -75,6 +72,42 @@ TEST(TerminalInputTest, SequencesBecomeKeysAndMouseEvents)
         std::string_view bytes(c.bytes);
         EXPECT_EQ(DecodeTerminalInput(bytes, true, events), bytes.size()) << c.bytes + 1;
         EXPECT_EQ(events, c.events) << c.bytes + 1;
+    }
+}
+
+// Every key of the main window's accelerators and menus arrives as a key
+// with its modifiers: none is left to the terminal as a signal (Ctrl+C,
+// Ctrl+Z, Ctrl+\\) or as flow control (Ctrl+S, Ctrl+Q).
+TEST(TerminalInputTest, TheMainWindowsKeysArriveAsKeysWithTheirModifiers)
+{
+    struct Case {
+        const char* key;
+        const char* bytes;
+        InputEvent event;
+    } cases[] = {
+        {"Ctrl+N", "\x0e", Key('N', 0x0e, false, true)},
+        {"Ctrl+O", "\x0f", Key('O', 0x0f, false, true)},
+        {"Ctrl+S", "\x13", Key('S', 0x13, false, true)},
+        {"Ctrl+Q", "\x11", Key('Q', 0x11, false, true)},
+        {"Ctrl+Z", "\x1a", Key('Z', 0x1a, false, true)},
+        {"Ctrl+X", "\x18", Key('X', 0x18, false, true)},
+        {"Ctrl+C", "\x03", Key('C', 0x03, false, true)},
+        {"Ctrl+V", "\x16", Key('V', 0x16, false, true)},
+        {"Alt+Backspace", "\x1b\x7f", Key(kBack, '\b', false, false, true)},
+        {"Shift+Delete", "\x1b[3;2~", Key(kDelete, 0, true)},
+        {"Ctrl+Insert", "\x1b[2;5~", Key(kInsert, 0, false, true)},
+        {"Shift+Insert", "\x1b[2;2~", Key(kInsert, 0, true)},
+        {"F6", "\x1b[17~", Key(kF6, 0)},
+        {"Shift+F6", "\x1b[17;2~", Key(kF6, 0, true)},
+        {"F10", "\x1b[21~", Key(kF10, 0)},
+        {"Alt+F", "\x1b" "f", Key('F', 'f', false, false, true)},
+        {"Alt+Shift+F", "\x1b" "F", Key('F', 'F', true, false, true)},
+    };
+    for (const Case& c : cases) {
+        std::vector<InputEvent> events;
+        std::string_view bytes(c.bytes);
+        EXPECT_EQ(DecodeTerminalInput(bytes, true, events), bytes.size()) << c.key;
+        EXPECT_EQ(events, std::vector<InputEvent>{c.event}) << c.key;
     }
 }
 

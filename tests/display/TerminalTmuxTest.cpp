@@ -99,6 +99,47 @@ TEST_F(TerminalTmuxTest, MessageBoxIsModalOnTheTerminalAndClosesWithEnter)
     ExpectTerminalAsFound("exit=0");
 }
 
+// Raw mode: the main window's accelerator and menu keys reach the program as
+// keys with the modifiers GetKeyState reports, none as a signal or as flow
+// control (the program would stop or freeze on those).
+TEST_F(TerminalTmuxTest, TheMainWindowsKeysReachTheProgramWithTheirModifiers)
+{
+    Start();
+    ASSERT_TRUE(WaitFor("ZAVEX PROBE 80x24")) << Pane();
+    struct Case {
+        const char* tmuxKey;
+        const char* shown;
+    } cases[] = {
+        {"C-n", "key 4E ctrl"},     {"C-o", "key 4F ctrl"},      {"C-s", "key 53 ctrl"},
+        {"C-z", "key 5A ctrl"},     {"C-x", "key 58 ctrl"},      {"C-c", "key 43 ctrl"},
+        {"C-v", "key 56 ctrl"},     {"M-BSpace", "key 08 alt"},  {"S-DC", "key 2E shift"},
+        {"C-IC", "key 2D ctrl"},    {"S-IC", "key 2D shift"},    {"F6", "key 75"},
+        {"S-F6", "key 75 shift"},   {"F10", "key 79"},           {"M-f", "key 46 alt"},
+    };
+    for (const Case& c : cases) {
+        Tmux(std::string("send-keys -t main ") + c.tmuxKey);
+        EXPECT_TRUE(WaitFor(std::string(c.shown) + "\n")) << c.tmuxKey << "\n" << Pane();
+    }
+    Tmux("send-keys -t main q");
+    ExpectTerminalAsFound("exit=0");
+}
+
+TEST_F(TerminalTmuxTest, TheWindowTitleBecomesTheTerminalsTitleWithoutItsControlCharacters)
+{
+    Start();
+    ASSERT_TRUE(WaitFor("ZAVEX PROBE 80x24")) << Pane();
+    Tmux("send-keys -t main t");
+    std::string title;
+    for (int i = 0; i < 100 && title.rfind("Zavex probe", 0) != 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        title = Tmux("display-message -p -t main '#{pane_title}'");
+    }
+    // A title sequence inside the caption would have made the title "injected".
+    EXPECT_EQ(title.rfind("Zavex probe", 0), 0u) << title;
+    Tmux("send-keys -t main q");
+    ExpectTerminalAsFound("exit=0");
+}
+
 TEST_F(TerminalTmuxTest, RestoresTheTerminalAfterACrash)
 {
     for (const char* key : {"a", "s"}) {

@@ -1,13 +1,15 @@
 // A window on the terminal display for the tmux test: it shows its screen
-// size, a highlighted row and an image, and on keys quits (q), aborts (a),
-// crashes (s) or shows a message box (m). It writes its pid to the file
-// named by its argument, so the test can signal it.
+// size, a highlighted row and the last key pressed with the modifiers
+// GetKeyState saw, and on keys quits (q), aborts (a), crashes (s), shows a
+// message box (m) or sets the terminal's title (t). It writes its pid to
+// the file named by its argument, so the test can signal it.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
 
+#include "platform/display/Display.h"
 #include "platform/user32/user32.h"
 
 namespace {
@@ -26,9 +28,12 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         RECT client;
         GetClientRect(window, &client);
         FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+        // The size in characters of the display's font: the terminal's cells.
+        TEXTMETRICA font{};
+        GetTextMetricsA(dc, &font);
         char title[64];
-        std::snprintf(title, sizeof title, "ZAVEX PROBE %ldx%ld", static_cast<long>(client.right / 8),
-                      static_cast<long>(client.bottom / 16));
+        std::snprintf(title, sizeof title, "ZAVEX PROBE %ldx%ld", static_cast<long>(client.right / font.tmAveCharWidth),
+                      static_cast<long>(client.bottom / font.tmHeight));
         SetBkMode(dc, TRANSPARENT);
         TextOutA(dc, 0, 0, title, static_cast<int>(std::string(title).size()));
         RECT bar{0, 32, client.right, 48};
@@ -41,6 +46,16 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         EndPaint(window, &ps);
         return 0;
     }
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+        char key[48];
+        std::snprintf(key, sizeof key, "key %02X%s%s%s", static_cast<unsigned>(wParam),
+                      GetKeyState(VK_CONTROL) < 0 ? " ctrl" : "", GetKeyState(VK_SHIFT) < 0 ? " shift" : "",
+                      GetKeyState(VK_MENU) < 0 ? " alt" : "");
+        g_status = key;
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    }
     case WM_CHAR:
         switch (static_cast<char>(wParam)) {
         case 'q':
@@ -50,6 +65,10 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             std::abort();
         case 's':
             std::raise(SIGSEGV);
+            break;
+        case 't':
+            if (zx::display::CurrentDisplay().capabilities().setsTitle)
+                zx::display::CurrentDisplay().setTitle("Zavex probe\x1b]2;injected\x07");
             break;
         case 'm':
             MessageBoxA(window, "Probe message", "Zavex", MB_OK | MB_ICONEXCLAMATION);

@@ -6,9 +6,12 @@
 
 namespace {
 
+// The cases are worked out for cells of 8 x 16 pixels.
+const zx::display::CellFont kFont(8, 16);
+
 class DrawingTest : public ::testing::Test {
 protected:
-    DrawingTest() : m_screen(20, 4) {}
+    DrawingTest() : m_screen(20, 4, kFont) {}
     void SetUp() override { m_dc = zx::gdi::CreateScreenDC(m_screen, POINT{0, 0}, {0, 0, 160, 64}, nullptr); }
     void TearDown() override { zx::gdi::ReleaseScreenDC(m_dc); }
     std::string Row(int row)
@@ -129,7 +132,7 @@ TEST_F(DrawingTest, OriginAndClipOfTheContextPlaceAndBoundTheDrawing)
 
 TEST_F(DrawingTest, StyledScreenTextMarksColourChanges)
 {
-    zx::display::CellGrid small(4, 1);
+    zx::display::CellGrid small(4, 1, kFont);
     HDC dc = zx::gdi::CreateScreenDC(small, POINT{0, 0}, {0, 0, 32, 16}, nullptr);
     RECT all{0, 0, 32, 16};
     FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));

@@ -8,6 +8,21 @@ using zx::gdi::EndEllipsis;
 using zx::gdi::PlaceLine;
 using zx::gdi::StripPrefixes;
 
+const zx::display::CellFont kCells(8, 16);
+
+// Narrow 'i' and '.', every other character 8 pixels: a font of varying widths.
+class VaryingFont final : public zx::display::Font {
+public:
+    zx::display::FontMetrics metrics() const override { return {16, 12, 4, 6, 8, false}; }
+    int measure(std::string_view text) const override
+    {
+        int width = 0;
+        for (char c : text)
+            width += c == 'i' || c == '.' ? 2 : 8;
+        return width;
+    }
+};
+
 TEST(TextLayoutTest, EndEllipsisKeepsTheLongestStartThatFitsWithTheDots)
 {
     struct Case {
@@ -25,7 +40,23 @@ TEST(TextLayoutTest, EndEllipsisKeepsTheLongestStartThatFitsWithTheDots)
         {"x", 8, "x"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(EndEllipsis(c.text, c.width), c.expected) << c.text << " in " << c.width;
+        EXPECT_EQ(EndEllipsis(c.text, c.width, kCells), c.expected) << c.text << " in " << c.width;
+}
+
+TEST(TextLayoutTest, EndEllipsisMeasuresWithTheFontsOwnWidths)
+{
+    const VaryingFont font;
+    struct Case {
+        const char* text;
+        int width;
+        const char* expected;
+    } cases[] = {
+        {"iiiiiiii", 16, "iiiiiiii"}, // 8 narrow characters fit where 2 cells would
+        {"aiiiaaaa", 20, "aiii..."},  // 14 px kept + 6 px of dots
+        {"aiiiaaaa", 19, "aii..."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EndEllipsis(c.text, c.width, font), c.expected) << c.text << " in " << c.width;
 }
 
 TEST(TextLayoutTest, PrefixMarksAnAccessKeyAndDoubledIsLiteral)

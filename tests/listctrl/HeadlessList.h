@@ -1,6 +1,6 @@
 #pragma once
-// Window tests run on the headless display: a screen of 80 x 24 cells
-// (640 x 384 pixels) read back as text and colours.
+// Window tests run on the headless display, made 640 x 384 pixels, read
+// back as text and colours.
 #include <cstdlib>
 
 #include "platform/afx/afx.h"
@@ -31,6 +31,8 @@ inline void PumpUntilQuiet()
 }
 
 inline zx::display::CellGrid& Screen() { return zx::display::CurrentDisplay().screen(); }
+// The screen column that shows pixel x.
+inline int ColumnAt(int x) { return x / Screen().cellFont().cellWidth(); }
 
 // A borderless top-level window filling the screen, the parent that
 // reflects owner-draw requests to the list's object.
@@ -38,6 +40,7 @@ class TestFrame : public CWnd {
 public:
     TestFrame()
     {
+        zx::display::CurrentDisplay().deliver(zx::display::Resize(640, 384));
         CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 640, 384, nullptr, nullptr);
         PumpUntilQuiet();
     }

@@ -56,7 +56,7 @@ protected:
             list.SetItemText(row, 1, "bash");
             list.SetItemText(row, 2, "1234");
             list.SetItemText(row, 3, "59");
-            list.SetItemText(row, 4, "__x64_sys_a_very_long_function_name");
+            list.SetItemText(row, 4, "__x64_sys_a_very_long_function_name_indeed");
             list.SetItemText(row, 5, "12:30:45'123");
         }
     }
@@ -116,12 +116,15 @@ TEST_F(ListViewExWindow, FitTextToWidthMeasuresWithTheSurfaceIntoEachClasssOwnBu
 {
     ProbeListView* view = CreateView();
     HDC dc = GetDC(view->m_hWnd);
+    TEXTMETRICA font{};
+    GetTextMetricsA(dc, &font);
+    const int w = font.tmAveCharWidth;
     const char* fits = "abcd";
-    EXPECT_EQ(CListViewEx::FitTextToWidth(dc, fits, 36, 4), fits);
-    // 8 pixels a character; the suffix is measured as "..." and its zero.
-    LPCSTR shortened = CListViewEx::FitTextToWidth(dc, "abcdefghij", 60, 12);
+    EXPECT_EQ(CListViewEx::FitTextToWidth(dc, fits, 4 * w + 4, 4), fits);
+    // The suffix is measured as "..." and its zero: four characters.
+    LPCSTR shortened = CListViewEx::FitTextToWidth(dc, "abcdefghij", 6 * w + 12, 12);
     EXPECT_STREQ(shortened, "ab...");
-    LPCSTR other = CCheckListCtrl::FitTextToWidth(dc, "abcdefghij", 68, 12);
+    LPCSTR other = CCheckListCtrl::FitTextToWidth(dc, "abcdefghij", 7 * w + 12, 12);
     EXPECT_STREQ(other, "abc...");
     EXPECT_NE(other, shortened);
     EXPECT_STREQ(shortened, "ab...");
@@ -207,14 +210,14 @@ TEST_F(ListViewExWindow, LosingTheFocusRedrawsTheWholeBarOfASelectedRow)
     view->SetFocus();
     PumpUntilQuiet();
     const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
-    ASSERT_EQ(Screen().cell(75, 2).background, highlight);
+    ASSERT_EQ(Screen().cell(ColumnAt(604), 2).background, highlight);
 
     // The row's invalidation ends at the last column (570 px); the repaint
     // is widened to the client edge, so no stale piece of bar is left.
     m_frame.SetFocus();
     PumpUntilQuiet();
-    EXPECT_EQ(Screen().cell(2, 2).background, GetSysColor(COLOR_WINDOW));
-    EXPECT_EQ(Screen().cell(75, 2).background, GetSysColor(COLOR_WINDOW)) << Screen().ToStyledString();
+    EXPECT_EQ(Screen().cell(ColumnAt(20), 2).background, GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(Screen().cell(ColumnAt(604), 2).background, GetSysColor(COLOR_WINDOW)) << Screen().ToStyledString();
 }
 
 TEST_F(ListViewExWindow, APartialRepaintIsWidenedToTheClientEdge)
@@ -234,12 +237,12 @@ TEST_F(ListViewExWindow, APartialRepaintIsWidenedToTheClientEdge)
     FillRect(dc, &spoiled, red);
     DeleteObject(red);
     ReleaseDC(view->m_hWnd, dc);
-    ASSERT_EQ(Screen().cell(75, 2).background, RGB(255, 0, 0));
+    ASSERT_EQ(Screen().cell(ColumnAt(604), 2).background, RGB(255, 0, 0));
 
     const RECT piece{100, 32, 300, 48};
     InvalidateRect(view->m_hWnd, &piece, FALSE);
     PumpUntilQuiet();
-    EXPECT_EQ(Screen().cell(75, 2).background, GetSysColor(COLOR_HIGHLIGHT)) << Screen().ToStyledString();
+    EXPECT_EQ(Screen().cell(ColumnAt(604), 2).background, GetSysColor(COLOR_HIGHLIGHT)) << Screen().ToStyledString();
 }
 
 TEST_F(ListViewExWindow, TraceListShowsABarToTheClientEdgeShortenedTextsAndScrolls)
@@ -256,13 +259,13 @@ TEST_F(ListViewExWindow, TraceListShowsABarToTheClientEdgeShortenedTextsAndScrol
     const int line = 3;
     const std::string text = Screen().ToString();
     SCOPED_TRACE(text);
-    EXPECT_NE(text.find("__x64_sys_a_very_lo..."), std::string::npos);
-    EXPECT_NE(text.find("12:30:4..."), std::string::npos);
+    EXPECT_NE(text.find("__x64_sys_a_very_long_function_na...    12:30:45'123"), std::string::npos)
+        << "a name too long for its column shortened, the time whole";
     const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
-    EXPECT_EQ(Screen().cell(2, line).background, highlight);   // inside the first column
-    EXPECT_EQ(Screen().cell(75, line).background, highlight);  // past the last column (570 px)
-    EXPECT_EQ(Screen().cell(78, line).background, highlight);  // the client edge, left of the scroll bar
-    EXPECT_NE(Screen().cell(75, line + 1).background, highlight);
+    EXPECT_EQ(Screen().cell(ColumnAt(20), line).background, highlight);   // inside the first column
+    EXPECT_EQ(Screen().cell(ColumnAt(604), line).background, highlight);  // past the last column (570 px)
+    EXPECT_EQ(Screen().cell(ColumnAt(630), line).background, highlight);  // the client edge, left of the scroll bar
+    EXPECT_NE(Screen().cell(ColumnAt(604), line + 1).background, highlight);
 
     list.EnsureVisible(4000, FALSE);
     PumpUntilQuiet();
@@ -275,8 +278,8 @@ TEST_F(ListViewExWindow, TraceListShowsABarToTheClientEdgeShortenedTextsAndScrol
     const int top = list.GetTopIndex();
     list.SetItemState(top + 4, LVIS_SELECTED, LVIS_SELECTED);
     PumpUntilQuiet();
-    EXPECT_EQ(Screen().cell(2, 1 + 4).background, highlight);
-    EXPECT_EQ(Screen().cell(75, 1 + 4).background, highlight) << Screen().ToStyledString();
+    EXPECT_EQ(Screen().cell(ColumnAt(20), 1 + 4).background, highlight);
+    EXPECT_EQ(Screen().cell(ColumnAt(604), 1 + 4).background, highlight) << Screen().ToStyledString();
 }
 
 } // namespace

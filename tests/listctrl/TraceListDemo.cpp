@@ -1,5 +1,7 @@
 // The trace list on the terminal for the tmux test: a CListViewEx with the
-// trace's six columns and 5000 rows, row 2 selected, filling the screen.
+// trace's six columns at their widths and 5000 rows of the texts a capture
+// shows (row 1 with a function name too long for its column), row 2
+// selected, filling the screen.
 // The list handles the keys itself; q quits.
 #include <string>
 
@@ -17,9 +19,9 @@ void FillTraceList(CListCtrl& list)
         const std::string number = std::to_string(i);
         const int row = list.InsertItem(i, number.c_str());
         list.SetItemText(row, 1, "bash");
-        list.SetItemText(row, 2, "1234");
-        list.SetItemText(row, 3, "59");
-        list.SetItemText(row, 4, "__x64_sys_a_very_long_function_name");
+        list.SetItemText(row, 2, "24020");
+        list.SetItemText(row, 3, "24");
+        list.SetItemText(row, 4, i == 1 ? "__x64_sys_a_very_long_function_name_indeed" : "__x64_sys_sched_yield");
         list.SetItemText(row, 5, "12:30:45'123");
     }
     list.SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);

@@ -15,20 +15,28 @@ protected:
         if (!zavex_test::TmuxSession::Available())
             GTEST_SKIP() << "tmux is not installed";
     }
-    void Start() { m_tmux.start("ZAVEX_DISPLAY=tty " ZAVEX_TRACE_LIST_DEMO "; echo exit=\\$?; sleep 60"); }
+    // Wide enough for the six columns' 570 pixels.
+    void Start() { m_tmux.start("ZAVEX_DISPLAY=tty " ZAVEX_TRACE_LIST_DEMO "; echo exit=\\$?; sleep 60", 120, 24); }
     std::string Pane() { return m_tmux.pane(); }
     bool WaitFor(const std::string& text) { return m_tmux.waitFor(text); }
 
     zavex_test::TmuxSession m_tmux{"listctrl"};
 };
 
+// The lines as a user reads them, every column at its default width.
 TEST_F(TraceListTmux, ShowsTheSixColumnsShortensLongTextsAndScrolls)
 {
     Start();
     ASSERT_TRUE(WaitFor("Image Name")) << Pane();
-    ASSERT_TRUE(WaitFor("__x64_sys_a_very_lo...")) << Pane();
+    ASSERT_TRUE(WaitFor("__x64_sys_a_very_long_function_na...")) << Pane();
     const std::string pane = Pane();
-    EXPECT_NE(pane.find("12:30:4..."), std::string::npos) << pane;
+    const char* expected[] = {
+        " #         Image Name          PID       Call number   Function                                Time",
+        "0          bash                24020     24            __x64_sys_sched_yield                   12:30:45'123",
+        "1          bash                24020     24            __x64_sys_a_very_long_function_na...    12:30:45'123",
+    };
+    for (const char* line : expected)
+        EXPECT_NE(pane.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << pane;
     EXPECT_NE(pane.find("\n2 "), std::string::npos) << pane;
     EXPECT_EQ(pane.find("4999"), std::string::npos) << pane;
 

@@ -94,7 +94,7 @@ TEST_F(FilterDialog, SelectedRowsStartCheckedAndOkKeepsOnlyCheckedRowsThatStillE
     std::vector<Row> expected = {{"system", "2", 2, false}, {"bash", "7", 7, true}, {"vim", "9", 9, false},
                                  {"top", "12", 12, true}};
     EXPECT_EQ(rows, expected);
-    EXPECT_TRUE(screen.find("☑ bash") != std::string::npos && screen.find("☐ vim") != std::string::npos)
+    EXPECT_TRUE(screen.find("☑  bash") != std::string::npos && screen.find("☐  vim") != std::string::npos)
         << "checked and unchecked boxes show as their glyphs\n" << screen;
 
     ProcessNameMap names;
@@ -264,8 +264,8 @@ TEST_F(FilterDialog, TheListIsControlDrawnWithCheckImagesAndColumnsFromItsClient
     ASSERT_TRUE(ImageList_GetIconSize(states, &cx, &cy));
     EXPECT_EQ(cx, 16);
     EXPECT_EQ(ImageList_GetImageCount(states), 2);
-    // 152 dialog units less the border on both sides.
-    EXPECT_EQ(client.right, 300);
+    // 152 dialog units of 1.25 pixels, edges rounded; the cell screen draws no border.
+    EXPECT_EQ(client.right, 190);
     ProcessColumnWidths expected = ComputeProcessColumnWidths(client.right, GetSystemMetrics(SM_CXVSCROLL));
     EXPECT_EQ(widths[0], expected.cxName);
     EXPECT_EQ(widths[1], expected.cxPid);
@@ -273,6 +273,17 @@ TEST_F(FilterDialog, TheListIsControlDrawnWithCheckImagesAndColumnsFromItsClient
     EXPECT_STREQ(titles[1], "PID");
     EXPECT_EQ(formats[0] & LVCFMT_JUSTIFYMASK, LVCFMT_LEFT);
     EXPECT_EQ(formats[1] & LVCFMT_JUSTIFYMASK, LVCFMT_RIGHT);
+}
+
+// What the widest ids and names of a Linux machine look like in the columns.
+TEST_F(FilterDialog, FiveDigitIdsAndWholeProcessNamesFitTheirColumns)
+{
+    m_system.AddProcess(24020, u"gnome-terminal-");
+    std::string screen;
+    ASSERT_EQ(Run({[&](ScriptedFilterDlg&) { screen = zx::display::CurrentDisplay().screen().ToString(); }, Cancel}),
+              IDCANCEL);
+    EXPECT_NE(screen.find("Image Name"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("☐  gnome-terminal-             24020"), std::string::npos) << screen;
 }
 
 TEST(ProcessColumns, EightyAndTwentyPercentOfTheClientLessTheScrollBar)

@@ -15,8 +15,6 @@
 
 namespace {
 
-using zx::display::InputEvent;
-using zx::display::InputKind;
 using zx::display::MouseAction;
 using zx::display::MouseButton;
 
@@ -33,25 +31,13 @@ std::string OwnExecutableName()
     return full.substr(full.rfind('/') + 1);
 }
 
-void Key(int virtualKey)
-{
-    InputEvent e;
-    e.kind = InputKind::Key;
-    e.virtualKey = virtualKey;
-    zx::display::CurrentDisplay().deliver(e);
-}
+void Key(int virtualKey) { zx::display::CurrentDisplay().deliverKeyPress({virtualKey}); }
 
 void Click(POINT screen)
 {
-    InputEvent e;
-    e.kind = InputKind::Mouse;
-    e.button = MouseButton::Left;
-    e.x = screen.x;
-    e.y = screen.y;
-    e.action = MouseAction::Press;
-    zx::display::CurrentDisplay().deliver(e);
-    e.action = MouseAction::Release;
-    zx::display::CurrentDisplay().deliver(e);
+    auto& display = zx::display::CurrentDisplay();
+    display.deliver(zx::display::Mouse(MouseAction::Press, MouseButton::Left, screen.x, screen.y));
+    display.deliver(zx::display::Mouse(MouseAction::Release, MouseButton::Left, screen.x, screen.y));
 }
 
 // A point of the row's check box, found by hit-testing along the row.

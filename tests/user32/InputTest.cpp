@@ -7,24 +7,15 @@
 #include "tests/user32/HeadlessWindows.h"
 
 using zx::display::InputEvent;
-using zx::display::InputKind;
 using zx::display::MouseAction;
 using zx::display::MouseButton;
 using zx::test::RecordingClass;
 
 namespace {
 
-InputEvent Mouse(MouseAction action, MouseButton button, int x, int y, bool shift = false, bool control = false)
+InputEvent MouseInput(MouseAction action, MouseButton button, int x, int y, bool shift = false, bool control = false)
 {
-    InputEvent e;
-    e.kind = InputKind::Mouse;
-    e.action = action;
-    e.button = button;
-    e.x = x;
-    e.y = y;
-    e.shift = shift;
-    e.control = control;
-    return e;
+    return zx::display::Mouse(action, button, x, y, {.shift = shift, .control = control});
 }
 
 class InputTest : public ::testing::Test {
@@ -58,15 +49,9 @@ protected:
 
 TEST_F(InputTest, KeysGoToTheFocusWindowAndTypeCharactersOnlyWhenTheyHaveOne)
 {
-    InputEvent ctrlS;
-    ctrlS.virtualKey = 'S';
-    ctrlS.character = 0x13;
-    ctrlS.control = true;
-    InputEvent down;
-    down.virtualKey = VK_DOWN;
     auto& display = zx::display::CurrentDisplay();
-    display.deliver(ctrlS);
-    display.deliver(down);
+    display.deliverKeyPress({'S', 0x13, {.control = true}});
+    display.deliverKeyPress({VK_DOWN});
     bool controlHeld = false;
     RecordingClass::Get().OnMessage(WM_KEYDOWN, [&](HWND, WPARAM wp, LPARAM) {
         if (wp == 'S')
@@ -85,12 +70,31 @@ TEST_F(InputTest, KeysGoToTheFocusWindowAndTypeCharactersOnlyWhenTheyHaveOne)
     EXPECT_TRUE(controlHeld);
 }
 
+TEST_F(InputTest, KeyEventsOfEachKindBecomeTheirOwnMessages)
+{
+    auto& display = zx::display::CurrentDisplay();
+    display.deliver(zx::display::KeyDown(VK_F10));
+    display.deliver(zx::display::KeyUp(VK_F10));
+    display.deliver(zx::display::KeyDown('F', 'f', {.alt = true}));
+    display.deliver(zx::display::KeyUp('F', {.alt = true}));
+    display.deliver(zx::display::Character('\xE9'));
+    std::vector<std::pair<UINT, WPARAM>> seen;
+    for (auto& r : Collect({WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_CHAR}))
+        seen.emplace_back(r.message, r.wParam);
+    EXPECT_EQ(seen, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, VK_F10},
+                                                          {WM_KEYUP, VK_F10},
+                                                          {WM_SYSKEYDOWN, 'F'},
+                                                          {WM_SYSKEYUP, 'F'},
+                                                          {WM_CHAR, 0xE9}}))
+        << "Alt makes system keys; a character without a key arrives as WM_CHAR alone";
+}
+
 TEST_F(InputTest, MouseGoesToTheWindowUnderThePointerInItsClientCoordinates)
 {
     auto& display = zx::display::CurrentDisplay();
-    display.deliver(Mouse(MouseAction::Press, MouseButton::Left, 100, 40, true));
-    display.deliver(Mouse(MouseAction::Release, MouseButton::Left, 100, 40));
-    display.deliver(Mouse(MouseAction::Press, MouseButton::Right, 20, 20));
+    display.deliver(MouseInput(MouseAction::Press, MouseButton::Left, 100, 40, true));
+    display.deliver(MouseInput(MouseAction::Release, MouseButton::Left, 100, 40));
+    display.deliver(MouseInput(MouseAction::Press, MouseButton::Right, 20, 20));
     auto got = Collect({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN});
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0].window, m_list);
@@ -98,22 +102,22 @@ TEST_F(InputTest, MouseGoesToTheWindowUnderThePointerInItsClientCoordinates)
     EXPECT_EQ(got[0].wParam, MK_LBUTTON | MK_SHIFT);
     EXPECT_EQ(got[1].wParam, 0u);
     EXPECT_EQ(got[2].window, m_frame);
-    display.deliver(Mouse(MouseAction::Release, MouseButton::Right, 20, 20));
+    display.deliver(MouseInput(MouseAction::Release, MouseButton::Right, 20, 20));
 }
 
 TEST_F(InputTest, SecondPressOnTheSameSpotIsADoubleClickAndCaptureTakesTheMouse)
 {
     auto& display = zx::display::CurrentDisplay();
     for (int i = 0; i < 2; ++i) {
-        display.deliver(Mouse(MouseAction::Press, MouseButton::Left, 100, 40));
-        display.deliver(Mouse(MouseAction::Release, MouseButton::Left, 100, 40));
+        display.deliver(MouseInput(MouseAction::Press, MouseButton::Left, 100, 40));
+        display.deliver(MouseInput(MouseAction::Release, MouseButton::Left, 100, 40));
     }
     auto clicks = Collect({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK});
     ASSERT_EQ(clicks.size(), 2u);
     EXPECT_EQ(clicks[1].message, WM_LBUTTONDBLCLK);
 
     SetCapture(m_list);
-    display.deliver(Mouse(MouseAction::Move, MouseButton::Left, 4, 4));
+    display.deliver(MouseInput(MouseAction::Move, MouseButton::Left, 4, 4));
     auto moves = Collect({WM_MOUSEMOVE});
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(moves[0].window, m_list);
@@ -125,10 +129,10 @@ TEST_F(InputTest, MovesNotYetTakenCollapseIntoTheLatest)
 {
     auto& display = zx::display::CurrentDisplay();
     for (int x = 90; x < 100; ++x)
-        display.deliver(Mouse(MouseAction::Move, MouseButton::None, x, 40));
-    display.deliver(Mouse(MouseAction::Press, MouseButton::Left, 100, 40));
-    display.deliver(Mouse(MouseAction::Move, MouseButton::Left, 101, 40));
-    display.deliver(Mouse(MouseAction::Release, MouseButton::Left, 101, 40));
+        display.deliver(MouseInput(MouseAction::Move, MouseButton::None, x, 40));
+    display.deliver(MouseInput(MouseAction::Press, MouseButton::Left, 100, 40));
+    display.deliver(MouseInput(MouseAction::Move, MouseButton::Left, 101, 40));
+    display.deliver(MouseInput(MouseAction::Release, MouseButton::Left, 101, 40));
     std::vector<std::pair<UINT, int>> seen;
     for (auto& r : Collect({WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}))
         seen.emplace_back(r.message, GET_X_LPARAM(r.lParam));
@@ -139,7 +143,7 @@ TEST_F(InputTest, MovesNotYetTakenCollapseIntoTheLatest)
 
 TEST_F(InputTest, WheelTurnsTheFocusWindowWithItsDeltaAndKeys)
 {
-    zx::display::CurrentDisplay().deliver(Mouse(MouseAction::WheelDown, MouseButton::None, 8, 8, false, true));
+    zx::display::CurrentDisplay().deliver(MouseInput(MouseAction::WheelDown, MouseButton::None, 8, 8, false, true));
     auto got = Collect({WM_MOUSEWHEEL});
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got[0].window, m_list);
@@ -151,53 +155,44 @@ TEST_F(InputTest, DisabledWindowsAndTheirChildrenGetNoInput)
 {
     EnableWindow(m_frame, FALSE);
     auto& display = zx::display::CurrentDisplay();
-    display.deliver(Mouse(MouseAction::Press, MouseButton::Left, 100, 40));
-    display.deliver(Mouse(MouseAction::Release, MouseButton::Left, 100, 40));
-    InputEvent key;
-    key.virtualKey = VK_RETURN;
-    key.character = '\r';
-    display.deliver(key);
+    display.deliver(MouseInput(MouseAction::Press, MouseButton::Left, 100, 40));
+    display.deliver(MouseInput(MouseAction::Release, MouseButton::Left, 100, 40));
+    display.deliverKeyPress({VK_RETURN, '\r'});
     EXPECT_TRUE(Collect({WM_LBUTTONDOWN, WM_KEYDOWN}).empty());
     EnableWindow(m_frame, TRUE);
 }
 
 TEST_F(InputTest, ScreenResizeRefitsWindowsThatFillTheScreen)
 {
-    auto& screen = zx::display::CurrentDisplay().screen();
-    int columns = screen.columns(), rows = screen.rows();
+    auto& display = zx::display::CurrentDisplay();
+    const auto before = display.size();
+    const auto grain = display.grain();
     HWND full = CreateWindowExA(0, "RecordingWindow", "", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
     zx::test::PumpUntilQuiet();
     RecordingClass::Get().Take();
-    InputEvent resize;
-    resize.kind = InputKind::Resize;
-    resize.x = 100 * 8;
-    resize.y = 30 * 16;
-    zx::display::CurrentDisplay().deliver(resize);
+    const int width = 100 * grain.width, height = 30 * grain.height;
+    display.deliver(zx::display::Resize(width, height));
     auto sizes = Collect({WM_SIZE});
     RECT client;
     GetClientRect(full, &client);
-    EXPECT_EQ(client.right, 800);
-    EXPECT_EQ(client.bottom, 480);
+    EXPECT_EQ(client.right, width);
+    EXPECT_EQ(client.bottom, height);
     bool sized = false;
     for (auto& r : sizes)
-        sized = sized || (r.window == full && r.lParam == MAKELPARAM(800, 480));
+        sized = sized || (r.window == full && r.lParam == MAKELPARAM(width, height));
     EXPECT_TRUE(sized);
     GetClientRect(m_frame, &client);
     EXPECT_EQ(client.right, 320) << "a window of its own size keeps it";
     DestroyWindow(full);
-    resize.x = columns * 8;
-    resize.y = rows * 16;
-    zx::display::CurrentDisplay().deliver(resize);
+    display.deliver(zx::display::Resize(before.width, before.height));
     zx::test::PumpUntilQuiet();
 }
 
 TEST_F(InputTest, CloseRequestFromTheDisplayPostsCloseToTheMainWindow)
 {
     RecordingClass::Get().OnMessage(WM_CLOSE, [](HWND, WPARAM, LPARAM) { return LRESULT{0}; });
-    InputEvent close;
-    close.kind = InputKind::Close;
-    zx::display::CurrentDisplay().deliver(close);
+    zx::display::CurrentDisplay().deliver(zx::display::Close());
     auto got = Collect({WM_CLOSE});
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].window, m_frame);

@@ -26,10 +26,7 @@ TEST(MessageOrderTest, SentBeforePostedBeforeInputBeforePaintBeforeTimer)
     SetTimer(window, 1, 10, nullptr);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     InvalidateRect(window, nullptr, FALSE);
-    zx::display::InputEvent key;
-    key.virtualKey = 'A';
-    key.character = 'a';
-    zx::display::CurrentDisplay().deliver(key);
+    zx::display::CurrentDisplay().deliverKeyPress({'A', 'a'});
     PostMessageA(window, kPosted, 0, 0);
     std::thread worker([&] { SendMessageA(window, kSent, 0, 0); });
     while (!(GetQueueStatus(QS_SENDMESSAGE) & QS_SENDMESSAGE))

@@ -161,7 +161,9 @@ TEST_F(PaintTest, WhatAWindowPaintsShowsOnTheHeadlessScreenAsText)
         SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
         DrawTextA(dc, "Selected", -1, &row, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        TextOutA(dc, 8, 32, "plain", 5);
+        TEXTMETRICA font{};
+        GetTextMetricsA(dc, &font);
+        TextOutA(dc, font.tmAveCharWidth, 32, "plain", 5); // one character in
         EndPaint(w, &ps);
         return LRESULT{0};
     });
@@ -173,8 +175,9 @@ TEST_F(PaintTest, WhatAWindowPaintsShowsOnTheHeadlessScreenAsText)
     auto cell = screen.cell(0, 1);
     EXPECT_EQ(cell.background, GetSysColor(COLOR_HIGHLIGHT));
     EXPECT_EQ(cell.foreground, GetSysColor(COLOR_HIGHLIGHTTEXT));
-    EXPECT_EQ(screen.cell(19, 1).background, GetSysColor(COLOR_HIGHLIGHT)) << "the bar spans the row";
-    EXPECT_EQ(screen.cell(20, 1).background, screen.cell(20, 5).background) << "and stops at the window";
+    const int columns = 160 / screen.cellFont().cellWidth(); // the window's width in cells
+    EXPECT_EQ(screen.cell(columns - 1, 1).background, GetSysColor(COLOR_HIGHLIGHT)) << "the bar spans the row";
+    EXPECT_EQ(screen.cell(columns, 1).background, screen.cell(columns, 5).background) << "and stops at the window";
 }
 
 } // namespace

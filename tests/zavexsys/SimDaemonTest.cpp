@@ -82,6 +82,35 @@ protected:
         return all;
     }
 
+    CaptureStatistics statistics()
+    {
+        std::vector<BYTE> reply(kCaptureStatisticsSize);
+        EXPECT_EQ(control(IOCTL_ZAVEX_GET_CAPTURE_STATISTICS, {}, reply), ERROR_SUCCESS);
+        return DecodeCaptureStatistics(std::span(reply).first(bytes)).value_or(CaptureStatistics{});
+    }
+
+    // Reads as the capture worker does, one full batch at a time, `reads`
+    // times with `pause` between; returns every record read.
+    std::vector<EventRecord> readBatches(int reads, std::chrono::milliseconds pause)
+    {
+        std::vector<EventRecord> all;
+        std::vector<BYTE> batch(ZAVEX_EVENT_BATCH_SIZE);
+        for (int i = 0; i < reads; ++i) {
+            std::this_thread::sleep_for(pause);
+            if (control(IOCTL_ZAVEX_READ_EVENTS, {}, batch) != ERROR_SUCCESS)
+                break;
+            const std::span<const BYTE> reply(batch.data(), bytes);
+            for (std::size_t r = 0; r < EventBatchCount(reply); ++r)
+                all.push_back(DecodeEventRecord(reply, r));
+        }
+        return all;
+    }
+
+    static std::uint64_t Unaccounted(const CaptureStatistics& s)
+    {
+        return s.seen - s.delivered - s.lostInKernel - s.droppedFromQueue - s.waiting;
+    }
+
     TempRuntimeDirectory runtime;
     HANDLE device = INVALID_HANDLE_VALUE;
     DWORD bytes = 0;
@@ -121,7 +150,7 @@ TEST_F(SimDaemonTest, ControlCodesAreCheckedOverTheWire)
     const BYTE parameter[] = {0xF4, 0x01, 0, 0};
     EXPECT_EQ(control(IOCTL_ZAVEX_SET_READ_PARAMETER, parameter, {}), ERROR_SUCCESS);
     EXPECT_EQ(control(IOCTL_ZAVEX_SET_READ_PARAMETER, std::span(parameter).first(2), {}), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(control(0x8F000018, {}, {}), ERROR_INVALID_FUNCTION);
+    EXPECT_EQ(control(0x8F00001C, {}, {}), ERROR_INVALID_FUNCTION);
     std::vector<BYTE> small(8);
     EXPECT_EQ(control(IOCTL_ZAVEX_GET_SERVICE_TABLE, {}, small), ERROR_INSUFFICIENT_BUFFER);
     const BYTE lying[] = {9, 0, 1, 0};
@@ -129,6 +158,45 @@ TEST_F(SimDaemonTest, ControlCodesAreCheckedOverTheWire)
     watch({});
     std::vector<BYTE> batch(ZAVEX_EVENT_BATCH_SIZE);
     EXPECT_EQ(control(IOCTL_ZAVEX_READ_EVENTS, {}, batch), ERROR_SUCCESS);
+}
+
+// A workload far above what the reader takes: the oldest give way, every
+// call is accounted for while it runs and after the stop, and what is read
+// keeps its order.
+TEST_F(SimDaemonTest, AnOverloadedReaderIsToldOfEveryCallItDidNotGet)
+{
+    ASSERT_EQ(startService(installDriver("call 3 x20000\nsleep 2\n")), ERROR_SUCCESS);
+    open();
+    watch({100});
+    const auto read = readBatches(20, std::chrono::milliseconds(10));
+    const CaptureStatistics running = statistics();
+    EXPECT_TRUE(running.capturing);
+    EXPECT_EQ(Unaccounted(running), 0u);
+    EXPECT_GT(running.droppedFromQueue, 0u) << "the workload did not overload the reader";
+    EXPECT_LE(running.waiting, 40u * 1249) << "more waits than a few seconds of reads";
+    EXPECT_GE(running.delivered, read.size());
+    for (std::size_t i = 1; i < read.size(); ++i)
+        ASSERT_LE(read[i - 1].timeStamp, read[i].timeStamp) << i;
+
+    watch({});
+    const CaptureStatistics stopped = statistics();
+    EXPECT_FALSE(stopped.capturing);
+    EXPECT_EQ(Unaccounted(stopped), 0u);
+    EXPECT_GE(stopped.seen, running.seen);
+    EXPECT_EQ(statistics(), stopped) << "the stopped capture's counts stay as they were";
+}
+
+TEST_F(SimDaemonTest, AReaderThatKeepsUpLosesNothing)
+{
+    ASSERT_EQ(startService(installDriver("call 3 x20\nsleep 10\n")), ERROR_SUCCESS);
+    open();
+    watch({100, 200});
+    const auto read = readBatches(10, std::chrono::milliseconds(20));
+    watch({});
+    const CaptureStatistics stopped = statistics();
+    EXPECT_EQ(stopped.droppedFromQueue + stopped.lostInKernel, 0u);
+    EXPECT_EQ(stopped.delivered, read.size());
+    EXPECT_EQ(stopped.seen, stopped.delivered + stopped.waiting);
 }
 
 TEST_F(SimDaemonTest, ABrokenScriptFailsTheStart)

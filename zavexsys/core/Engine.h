@@ -1,6 +1,6 @@
 #pragma once
 // What the driver daemon needs of a capture engine. The daemon owns the
-// device, the bounded event queue and the five control codes; an engine only
+// device, the bounded event queue and the control codes; an engine only
 // produces events for the applied process ids and knows the service table.
 // Errors are negative errno values; -EPERM / -EACCES mean "not allowed to
 // capture here" and make the service start fail with an access-denied code.

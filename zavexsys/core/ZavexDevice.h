@@ -1,6 +1,6 @@
 #pragma once
-// The device \\.\ZAVEX: the five control codes over an engine and the
-// event queue. Called on the device server's thread only.
+// The device \\.\ZAVEX: the control codes over an engine and the event
+// queue. Called on the device server's thread only.
 #include <chrono>
 #include <vector>
 
@@ -24,6 +24,7 @@ private:
     DWORD setReadParameter(std::span<const BYTE> input);
     DWORD setProcessList(std::span<const BYTE> input);
     DWORD applyProcessList(std::span<const BYTE> input);
+    DWORD getCaptureStatistics(std::span<const BYTE> input, std::span<BYTE> output, DWORD& bytes);
     void logNewLosses();
 
     Engine& m_engine;

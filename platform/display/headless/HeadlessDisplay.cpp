@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <thread>
 
-#include "platform/display/Display.h"
+#include "platform/display/Backends.h"
 
 namespace zx::display {
 namespace {
@@ -34,7 +34,8 @@ void OnCloseSignal(int signal)
 class HeadlessDisplay final : public Display {
 public:
     HeadlessDisplay(int columns, int rows) : Display(columns, rows) {}
-    bool isTerminal() const override { return false; }
+    // Nobody looks: boxes print their text and take their default answer.
+    DisplayCapabilities capabilities() const override { return {}; }
 
     // The process's display lives as long as the process; so does this
     // thread. Only the first headless display of a process watches.
@@ -47,9 +48,7 @@ public:
             char c;
             while (::read(g_closePipe[0], &c, 1) < 0 && errno == EINTR) {
             }
-            InputEvent close;
-            close.kind = InputKind::Close;
-            deliver(close);
+            deliver(Close());
         }).detach();
         for (int signal : {SIGHUP, SIGTERM}) {
             struct sigaction action {};

@@ -8,24 +8,26 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <time.h>
 
-#include "platform/display/Display.h"
-#include "platform/display/TerminalInput.h"
-#include "platform/display/TerminalRender.h"
+#include "platform/display/Backends.h"
+#include "platform/display/terminal/TerminalInput.h"
+#include "platform/display/terminal/TerminalRender.h"
 
 namespace zx::display {
 namespace {
 
-// Alternate screen, hidden cursor, mouse press/release/motion in SGR form.
-constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h\x1b[2J";
-constexpr char kLeave[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
+// The title saved on the terminal's title stack, alternate screen, hidden
+// cursor, mouse press/release/motion in SGR form; and back.
+constexpr char kEnter[] = "\x1b[22;0t\x1b[?1049h\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h\x1b[2J";
+constexpr char kLeave[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l\x1b[23;0t";
 
-constexpr auto kFrameInterval = std::chrono::milliseconds(16); // about 60 frames a second
+constexpr auto kFrameInterval = std::chrono::milliseconds(16); // at most about 60 frames a second
 constexpr int kEscapeWaitMs = 30; // how long a lone ESC waits for the rest of a sequence
 
 // State the signal handlers need lives outside the object, in plain
@@ -124,13 +126,38 @@ ColourDepth DetectDepth()
     return ColourDepth::Palette256;
 }
 
+// A caption as the terminal's title, in UTF-8 from the single-byte text
+// (read as Latin-1, as the screen reads it); control characters, which
+// could end the title sequence and smuggle in others, become spaces.
+std::string TitleText(std::string_view caption)
+{
+    std::string text;
+    for (char c : caption) {
+        auto byte = static_cast<unsigned char>(c);
+        bool control = byte < 0x20 || (byte >= 0x7F && byte < 0xA0);
+        AppendUtf8(text, control ? U' ' : static_cast<char32_t>(byte));
+    }
+    return text;
+}
+
 class TerminalDisplay final : public Display {
 public:
     TerminalDisplay(int columns, int rows) : Display(columns, rows), m_depth(DetectDepth()) {}
 
-    bool isTerminal() const override { return true; }
+    DisplayCapabilities capabilities() const override
+    {
+        // A terminal sends no key releases and no lock-key states.
+        return {.personSees = true, .knowsLockKeys = false, .setsTitle = true};
+    }
 
-    void present() override { m_presentWanted.store(true, std::memory_order_relaxed); }
+    void present() override
+    {
+        {
+            std::lock_guard lock(m_frameMutex);
+            m_frameWanted = true;
+        }
+        m_frameWake.notify_one();
+    }
 
     void start()
     {
@@ -139,13 +166,23 @@ public:
     }
 
 private:
+    // Sleeps until a frame is wanted, then waits out the rest of the frame
+    // interval so that frames come at a bounded rate; an idle program is
+    // never woken.
     void presentFrames()
     {
         std::vector<Cell> shown;
         std::uint64_t shownGeneration = ~std::uint64_t{0};
         std::string out;
+        auto lastFrame = std::chrono::steady_clock::now() - kFrameInterval;
         for (;;) {
-            std::this_thread::sleep_for(kFrameInterval);
+            {
+                std::unique_lock lock(m_frameMutex);
+                m_frameWake.wait(lock, [&] { return m_frameWanted; });
+                m_frameWanted = false;
+            }
+            std::this_thread::sleep_until(lastFrame + kFrameInterval);
+            lastFrame = std::chrono::steady_clock::now();
             if (screen().generation() == shownGeneration && !m_redrawAll.load())
                 continue;
             int columns, rows;
@@ -207,10 +244,14 @@ private:
             if (pending.empty())
                 continue;
             events.clear();
-            std::size_t used = DecodeTerminalInput(pending, atEnd, events);
+            std::size_t used = DecodeTerminalInput(pending, atEnd, grain(), events);
             pending.erase(0, used);
-            for (const InputEvent& event : events)
-                deliver(event);
+            for (const InputEvent& event : events) {
+                if (const auto* press = std::get_if<KeyDownEvent>(&event))
+                    deliverKeyPress(*press);
+                else
+                    deliver(event);
+            }
         }
     }
 
@@ -224,23 +265,25 @@ private:
         if (!ScreenSize(columns, rows))
             return;
         m_redrawAll.store(true);
-        InputEvent resize;
-        resize.kind = InputKind::Resize;
-        resize.x = columns * kCharWidth;
-        resize.y = rows * kCharHeight;
-        deliver(resize);
+        deliver(Resize(columns * grain().width, rows * grain().height));
+        present();
     }
 
-    void deliverClose()
+    void deliverClose() { deliver(Close()); }
+
+    void showTitle(std::string_view title) override
     {
-        InputEvent close;
-        close.kind = InputKind::Close;
-        deliver(close);
+        std::string out = "\x1b]2;" + TitleText(title) + "\x07";
+        std::lock_guard lock(g_writeMutex);
+        if (g_active.load())
+            WriteAll(STDOUT_FILENO, out.data(), out.size());
     }
 
     ColourDepth m_depth;
-    std::atomic<bool> m_presentWanted{false};
     std::atomic<bool> m_redrawAll{false};
+    std::mutex m_frameMutex;
+    std::condition_variable m_frameWake;
+    bool m_frameWanted = false;
 };
 
 } // namespace

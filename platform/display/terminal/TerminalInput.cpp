@@ -1,6 +1,4 @@
-#include "platform/display/TerminalInput.h"
-
-#include "platform/display/Canvas.h"
+#include "platform/display/terminal/TerminalInput.h"
 
 #include <cctype>
 #include <charconv>
@@ -19,14 +17,7 @@ constexpr int Oem1 = 0xBA; // punctuation keys all map to one code; their charac
 
 InputEvent Key(int virtualKey, char character, bool shift = false, bool control = false, bool alt = false)
 {
-    InputEvent e;
-    e.kind = InputKind::Key;
-    e.virtualKey = virtualKey;
-    e.character = character;
-    e.shift = shift;
-    e.control = control;
-    e.alt = alt;
-    return e;
+    return KeyDown(virtualKey, character, Modifiers{shift, control, alt});
 }
 
 InputEvent KeyForByte(unsigned char b, bool alt)
@@ -59,18 +50,18 @@ InputEvent KeyForByte(unsigned char b, bool alt)
         return Key(b, static_cast<char>(b), false, false, alt);
     if (b == ' ')
         return Key(vk::Space, ' ', false, false, alt);
+    if (b >= 0x80) // typed text beyond ASCII has no key of its own
+        return Character(static_cast<char>(b));
     return Key(vk::Oem1, static_cast<char>(b), false, false, alt);
 }
 
 // CSI parameters "1;5" → modifier 5 = 1 + (shift 1 | alt 2 | ctrl 4).
-void ApplyModifier(InputEvent& e, int modifier)
+Modifiers ModifiersOf(int modifier)
 {
     if (modifier < 2)
-        return;
+        return {};
     int bits = modifier - 1;
-    e.shift = bits & 1;
-    e.alt = bits & 2;
-    e.control = bits & 4;
+    return Modifiers{(bits & 1) != 0, (bits & 4) != 0, (bits & 2) != 0};
 }
 
 int TildeKey(int code)
@@ -129,21 +120,18 @@ bool ParseNumbers(std::string_view text, int* numbers, int capacity, int& count)
     return true;
 }
 
-void DecodeMouse(std::string_view params, char final, std::vector<InputEvent>& out)
+void DecodeMouse(std::string_view params, char final, PixelSize cell, std::vector<InputEvent>& out)
 {
     int n[3];
     int count;
     if (!ParseNumbers(params, n, 3, count) || count != 3 || n[1] < 1 || n[2] < 1)
         return;
-    InputEvent e;
-    e.kind = InputKind::Mouse;
+    MouseEvent e;
     int code = n[0];
-    e.shift = code & 4;
-    e.alt = code & 8;
-    e.control = code & 16;
+    e.modifiers = Modifiers{(code & 4) != 0, (code & 16) != 0, (code & 8) != 0};
     // Cell (1-based) to the pixel at the cell's centre.
-    e.x = (n[1] - 1) * kCharWidth + kCharWidth / 2;
-    e.y = (n[2] - 1) * kCharHeight + kCharHeight / 2;
+    e.x = (n[1] - 1) * cell.width + cell.width / 2;
+    e.y = (n[2] - 1) * cell.height + cell.height / 2;
     int low = code & 3;
     if (code & 64) {
         e.action = low == 0 ? MouseAction::WheelUp : low == 1 ? MouseAction::WheelDown : MouseAction::Move;
@@ -162,11 +150,11 @@ void DecodeMouse(std::string_view params, char final, std::vector<InputEvent>& o
     out.push_back(e);
 }
 
-void DecodeCsi(std::string_view params, char final, std::vector<InputEvent>& out)
+void DecodeCsi(std::string_view params, char final, PixelSize cell, std::vector<InputEvent>& out)
 {
     if (!params.empty() && params[0] == '<') {
         if (final == 'M' || final == 'm')
-            DecodeMouse(params.substr(1), final, out);
+            DecodeMouse(params.substr(1), final, cell, out);
         return;
     }
     int n[4];
@@ -177,26 +165,21 @@ void DecodeCsi(std::string_view params, char final, std::vector<InputEvent>& out
         int key = count > 0 ? TildeKey(n[0]) : 0;
         if (key == 0)
             return;
-        InputEvent e = Key(key, 0);
-        if (count > 1)
-            ApplyModifier(e, n[1]);
-        out.push_back(e);
+        out.push_back(KeyDown(key, 0, count > 1 ? ModifiersOf(n[1]) : Modifiers{}));
         return;
     }
     int key = LetterKey(final);
     if (key == 0)
         return;
-    InputEvent e = Key(key, final == 'Z' ? '\t' : 0);
+    Modifiers modifiers = count > 1 ? ModifiersOf(n[1]) : Modifiers{};
     if (final == 'Z')
-        e.shift = true;
-    if (count > 1)
-        ApplyModifier(e, n[1]);
-    out.push_back(e);
+        modifiers.shift = true;
+    out.push_back(KeyDown(key, final == 'Z' ? '\t' : 0, modifiers));
 }
 
 } // namespace
 
-std::size_t DecodeTerminalInput(std::string_view bytes, bool atEnd, std::vector<InputEvent>& out)
+std::size_t DecodeTerminalInput(std::string_view bytes, bool atEnd, PixelSize cell, std::vector<InputEvent>& out)
 {
     std::size_t i = 0;
     while (i < bytes.size()) {
@@ -229,7 +212,7 @@ std::size_t DecodeTerminalInput(std::string_view bytes, bool atEnd, std::vector<
             char final = bytes[j];
             if (static_cast<unsigned char>(final) >= 0x40 && static_cast<unsigned char>(final) <= 0x7E) {
                 if (next == '[')
-                    DecodeCsi(bytes.substr(i + 2, j - i - 2), final, out);
+                    DecodeCsi(bytes.substr(i + 2, j - i - 2), final, cell, out);
                 else if (int key = LetterKey(final))
                     out.push_back(Key(key, 0));
             }

@@ -1,4 +1,4 @@
-#include "platform/display/TerminalRender.h"
+#include "platform/display/terminal/TerminalRender.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,0 +1,47 @@
+#pragma once
+// A display's font: what text measures and how tall a line is. Every text
+// the platform draws or measures goes through the font of the surface it is
+// drawn on, so system metrics, dialog units and text extents all follow it.
+#include <string_view>
+
+namespace zx::display {
+
+struct FontMetrics {
+    int height = 0;       // one line, ascent plus descent
+    int ascent = 0;
+    int descent = 0;
+    int averageWidth = 0; // the dialog base unit across
+    int maxWidth = 0;
+    bool fixedPitch = false;
+};
+
+class Font {
+public:
+    virtual ~Font() = default;
+    virtual FontMetrics metrics() const = 0;
+    // Pixels across the text; every byte is a character, a zero included.
+    virtual int measure(std::string_view text) const = 0;
+    // How many leading characters of the text fit within `width` pixels.
+    virtual std::size_t fitting(std::string_view text, int width) const;
+};
+
+// The font of a screen of character cells: every character is one cell,
+// and a cell stands for cellWidth x cellHeight pixels.
+class CellFont final : public Font {
+public:
+    constexpr CellFont(int cellWidth, int cellHeight) : m_cellWidth(cellWidth), m_cellHeight(cellHeight) {}
+    int cellWidth() const { return m_cellWidth; }
+    int cellHeight() const { return m_cellHeight; }
+    FontMetrics metrics() const override;
+    int measure(std::string_view text) const override;
+    std::size_t fitting(std::string_view text, int width) const override;
+
+private:
+    int m_cellWidth;
+    int m_cellHeight;
+};
+
+// What one character cell of the terminal and headless screens stands for.
+CellFont StandardCellFont();
+
+} // namespace zx::display
