@@ -1,10 +1,14 @@
 #include "ServiceFixture.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 
 #include <future>
 
+#include "platform/advapi32/ReadinessMessage.h"
 #include "platform/advapi32/ServiceDatabase.h"
+#include "platform/iomgr/DeviceClient.h"
 
 namespace {
 
@@ -192,6 +196,47 @@ TEST_F(ServiceStartTest, ADaemonWhoseStarterWasKilledIsTakenOnAndStopped)
         EXPECT_EQ(deviceOpenError("ZAVEX"), ERROR_FILE_NOT_FOUND) << delay << ": no daemon is left serving it";
         EXPECT_EQ(remove("ZAVEX"), ERROR_SUCCESS) << delay;
     }
+}
+
+TEST_F(ServiceStartTest, ADaemonWhoseStarterDiedBeforeItWasReadyNeverServes)
+{
+    // As a killed starter leaves it: nobody reads the pipe it reports on.
+    // Served, it would be on no record, and could come up after a later
+    // start's daemon was stopped and keep the entry from going.
+    int ready[2], watch[2];
+    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(watch, O_CLOEXEC), 0);
+    const pid_t first = ::fork();
+    if (first == 0) {
+        // Every process of the daemon keeps the watch pipe open: its end
+        // tells that all of them have gone.
+        const int readyCopy = ::fcntl(ready[1], F_DUPFD, 10);
+        const int watchCopy = ::fcntl(watch[1], F_DUPFD, 10);
+        ::dup2(readyCopy, 3);
+        ::dup2(watchCopy, 4);
+        ::setenv(zx::advapi32::readiness::kFdVariable, "3", 1);
+        ::setenv("ZAVEX_SERVICE_NAME", "ZAVEX", 1);
+        ::execl(kSimDriver, kSimDriver, nullptr);
+        ::_exit(127);
+    }
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ::close(watch[1]);
+    EXPECT_EQ(exitCodeOf(first), 0);
+    bool served = false;
+    for (;;) {
+        pollfd gone{watch[0], POLLIN, 0};
+        if (::poll(&gone, 1, 1) == 1)
+            break;
+        if (deviceOpenError("ZAVEX") == ERROR_SUCCESS) {
+            served = true;
+            zx::iomgr::RequestDeviceStop("ZAVEX");
+            break;
+        }
+    }
+    ::close(watch[0]);
+    EXPECT_FALSE(served);
+    EXPECT_EQ(deviceOpenError("ZAVEX"), ERROR_FILE_NOT_FOUND);
 }
 
 } // namespace

@@ -85,6 +85,17 @@ void Report(int& readyFd, DWORD status)
     readyFd = -1;
 }
 
+// A starter that was killed before we were ready closed the pipe's only
+// reading end. Nobody has us on record then, so we must not serve: a later
+// start, or the stop of a daemon started since, can't know about us.
+bool StarterGone(int readyFd)
+{
+    if (readyFd < 0)
+        return false;
+    pollfd pipe{readyFd, POLLOUT, 0};
+    return ::poll(&pipe, 1, 0) == 1 && (pipe.revents & POLLERR);
+}
+
 std::string TextOf(DWORD code)
 {
     std::string text(zx::kernel::ErrorText(code));
@@ -166,7 +177,13 @@ int Serve(const std::string& deviceName, int& readyFd, EngineFactory createEngin
     }
     std::unique_ptr<zx::iomgr::DeviceServer> server;
     auto device = std::make_shared<ZavexDevice>(*engine, queue);
-    if (DWORD error = zx::iomgr::DeviceServer::Create(deviceName, device, server)) {
+    const auto confirm = [&readyFd] {
+        if (!StarterGone(readyFd))
+            return static_cast<DWORD>(ERROR_SUCCESS);
+        Log("its starter is gone: not serving");
+        return static_cast<DWORD>(ERROR_PROCESS_ABORTED);
+    };
+    if (DWORD error = zx::iomgr::DeviceServer::Create(deviceName, device, server, {}, confirm)) {
         Log("cannot register device %s: %s", deviceName.c_str(), TextOf(error).c_str());
         engine->stop();
         Report(readyFd, error);
