@@ -5,10 +5,13 @@
 #include <signal.h>
 
 #include <future>
+#include <iterator>
+#include <thread>
 
 #include "platform/advapi32/ReadinessMessage.h"
 #include "platform/advapi32/ServiceDatabase.h"
 #include "platform/iomgr/DeviceClient.h"
+#include "platform/iomgr/RuntimeDirectory.h"
 
 namespace {
 
@@ -237,6 +240,30 @@ TEST_F(ServiceStartTest, ADaemonWhoseStarterDiedBeforeItWasReadyNeverServes)
     ::close(watch[0]);
     EXPECT_FALSE(served);
     EXPECT_EQ(deviceOpenError("ZAVEX"), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(ServiceStartTest, AStartLaunchesAgainWhenTheDaemonHoldingTheDeviceGivesItUp)
+{
+    // The device held, but never served, as by a daemon whose starter was
+    // killed just before it found that out.
+    zx::kernel::UniqueFd devices;
+    ASSERT_EQ(zx::iomgr::OpenDeviceDirectory(devices), ERROR_SUCCESS);
+    zx::iomgr::LockFile held;
+    ASSERT_EQ(held.acquire(devices.get(), "ZAVEX.lock", false), ERROR_SUCCESS);
+    ASSERT_EQ(create("ZAVEX", kSimDriver), ERROR_SUCCESS);
+    auto started = std::async(std::launch::async, [&] { return start("ZAVEX"); });
+    // Let go only once the start's own daemon has found the device taken.
+    const std::string log = runtime.path() + "/ZAVEX.log";
+    for (std::string text; text.find("cannot register device") == std::string::npos;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::ifstream in(log);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    held.release();
+    EXPECT_EQ(started.get(), ERROR_SUCCESS);
+    EXPECT_EQ(state("ZAVEX"), SERVICE_RUNNING);
+    EXPECT_EQ(stop("ZAVEX"), ERROR_SUCCESS);
+    EXPECT_EQ(remove("ZAVEX"), ERROR_SUCCESS);
 }
 
 } // namespace
