@@ -15,3 +15,6 @@
 #define ID_TRACE_CLEAR 32778
 #define ID_TRACE_FILTER 32780
 #define ID_VIEW_AUTOSCROLL 32782
+
+// Status bar panes of our own; the string sets the pane's width.
+#define ID_INDICATOR_CAPTURE 32800

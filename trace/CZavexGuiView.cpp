@@ -10,6 +10,7 @@
 #include "platform/afx/CCmdUI.h"
 #include "process/CProcessFilterDlg.h"
 #include "res/resource.h"
+#include "trace/CaptureHealth.h"
 #include "trace/CaptureThreadProc.h"
 #include "trace/DriverGone.h"
 #include "trace/LoadServiceNames.h"
@@ -25,11 +26,17 @@ BEGIN_MESSAGE_MAP(CZavexGuiView, CListViewEx)
     ON_COMMAND(ID_TRACE_CLEAR, OnTraceClear)
     ON_COMMAND(ID_VIEW_AUTOSCROLL, OnViewAutoScroll)
     ON_UPDATE_COMMAND_UI(ID_VIEW_AUTOSCROLL, OnUpdateViewAutoScroll)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPTURE, OnUpdateCaptureHealth)
     ON_WM_DESTROY()
+    ON_WM_TIMER()
     ON_MESSAGE(WM_ZAVEX_DRIVER_GONE, OnDriverGone)
 END_MESSAGE_MAP()
 
 namespace {
+
+// A few reads a second: the pane stays current without costing the reader.
+constexpr UINT_PTR kCaptureHealthTimer = 0x5A48;
+constexpr UINT kCaptureHealthMs = 250;
 
 struct TraceColumn {
     LPCSTR title;
@@ -207,6 +214,40 @@ void CZavexGuiView::StartWorker()
     if (m_hThread != nullptr)
         CloseHandle(m_hThread);
     m_hThread = reinterpret_cast<HANDLE>(thread);
+    // The driver counts each capture from zero.
+    m_captureHealthText.Empty();
+    m_bCaptureHealthTimer = SetTimer(kCaptureHealthTimer, kCaptureHealthMs) != 0;
+}
+
+void CZavexGuiView::RefreshCaptureHealth()
+{
+    const std::optional<CaptureStatistics> statistics = ReadCaptureStatistics(DeviceHandle());
+    m_captureHealthText = statistics ? CaptureHealthText(*statistics) : CString();
+}
+
+void CZavexGuiView::StopCaptureHealthTimer()
+{
+    if (m_bCaptureHealthTimer)
+        KillTimer(kCaptureHealthTimer);
+    m_bCaptureHealthTimer = false;
+}
+
+void CZavexGuiView::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kCaptureHealthTimer) {
+        CListViewEx::OnTimer(nIDEvent);
+        return;
+    }
+    // A worker that ended on its own (its driver gone) gets the last reading too.
+    if (WorkerHasEnded())
+        StopCaptureHealthTimer();
+    RefreshCaptureHealth();
+}
+
+void CZavexGuiView::OnUpdateCaptureHealth(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!m_captureHealthText.IsEmpty());
+    pCmdUI->SetText(m_captureHealthText);
 }
 
 void CZavexGuiView::OnTraceStop()
@@ -223,7 +264,11 @@ void CZavexGuiView::OnTraceStop()
         // Only a running worker may be signalled: a stale signal would end the next one at once.
         if (!WorkerHasEnded())
             SetEvent(m_hStopEvent);
-        PumpMessagesUntil([this] { return WorkerHasEnded(); });
+        // What the stopped capture lost stays in the pane until the next one.
+        if (PumpMessagesUntil([this] { return WorkerHasEnded(); }) && m_bCaptureHealthTimer) {
+            StopCaptureHealthTimer();
+            RefreshCaptureHealth();
+        }
     }
     EndWaitCursor();
     if (view.IsAlive())
@@ -300,6 +345,7 @@ void CZavexGuiView::OnDestroy()
         SetEvent(m_hStopEvent);
     // Nothing dispatched here can destroy this view again: it is being destroyed.
     PumpMessagesUntil([this] { return WorkerHasEnded(); });
+    StopCaptureHealthTimer();
     EndWaitCursor();
     CListViewEx::OnDestroy();
 }

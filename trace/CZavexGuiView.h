@@ -37,6 +37,9 @@ public:
     afx_msg void OnUpdateTraceStart(CCmdUI* pCmdUI);
     afx_msg void OnUpdateTraceStop(CCmdUI* pCmdUI);
     afx_msg void OnUpdateViewAutoScroll(CCmdUI* pCmdUI);
+    // The status pane that tells what the capture lost and how far behind it is.
+    afx_msg void OnUpdateCaptureHealth(CCmdUI* pCmdUI);
+    const CString& GetCaptureHealthText() const { return m_captureHealthText; }
 
     // Runs the process filter dialog (by default the real one); replaced in
     // tests. Returns IDOK or IDCANCEL and, on IDOK,
@@ -57,6 +60,7 @@ public:
 
 protected:
     afx_msg void OnDestroy();
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg LRESULT OnDriverGone(WPARAM error, LPARAM);
     DECLARE_MESSAGE_MAP()
 
@@ -68,6 +72,8 @@ private:
     // must then return without touching it.
     bool PumpMessagesUntil(const std::function<bool()>& done);
     bool WorkerHasEnded() const;
+    void RefreshCaptureHealth();
+    void StopCaptureHealthTimer();
 
     ProcessFilterRunner m_runProcessFilter;
     // Guards the waits of Stop and Clear against commands nested inside them.
@@ -75,4 +81,6 @@ private:
     // The driver's end is told once; its device never comes back.
     bool m_bDriverGoneShown = false;
     CViewLifetime m_lifetime;
+    CString m_captureHealthText;
+    bool m_bCaptureHealthTimer = false;
 };

@@ -16,7 +16,12 @@ class CStatusCmdUI : public CCmdUI {
 public:
     void Enable(BOOL bOn = TRUE) override {
         CCmdUI::Enable(bOn);
-        m_pBar->SetPaneText(static_cast<int>(m_nIndex), bOn ? m_pBar->GetIndicatorText(static_cast<int>(m_nIndex)) : CString());
+        const int index = static_cast<int>(m_nIndex);
+        // Enabling keeps a text the handler set: the pane would flicker between two texts at each update.
+        if (!bOn)
+            m_pBar->SetPaneText(index, CString());
+        else if (m_pBar->GetPaneText(index).IsEmpty())
+            m_pBar->SetPaneText(index, m_pBar->GetIndicatorText(index));
     }
     void SetText(LPCSTR text) override { m_pBar->SetPaneText(static_cast<int>(m_nIndex), text); }
     CStatusBar* m_pBar = nullptr;

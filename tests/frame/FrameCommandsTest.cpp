@@ -58,6 +58,27 @@ TEST_F(FrameTest, ToolbarButtonsFollowTheUpdateRulesOnIdle)
     EXPECT_EQ(MessagePane(), "Ready");
 }
 
+// The pane after the message pane shows what the view says of its capture,
+// stays empty while all is well, and leaves "Ready" alone.
+TEST_F(FrameTest, TheCapturePaneShowsTheViewsLossesBesideTheMessagePane)
+{
+    CStatusBar& bar = Frame().m_wndStatusBar;
+    ASSERT_EQ(bar.CommandToIndex(ID_INDICATOR_CAPTURE), 1);
+    EXPECT_EQ(bar.GetItemID(2), static_cast<UINT>(ID_INDICATOR_CAPS));
+    EXPECT_EQ(bar.GetPaneText(1), "") << "its width text never shows";
+    Pump();
+    EXPECT_EQ(bar.GetPaneText(1), "");
+    for (const char* text : {"lost 12,345", "lost 12,345; 2.1 s behind", "capture lost 12,345", ""}) {
+        View().m_captureHealth = text;
+        Pump();
+        EXPECT_EQ(bar.GetPaneText(1), text);
+        EXPECT_EQ(MessagePane(), "Ready") << text;
+    }
+    View().m_captureHealth = "lost 7";
+    Pump();
+    EXPECT_NE(Screen().find("lost 7"), std::string::npos) << Screen();
+}
+
 TEST_F(FrameTest, MenuEntriesWithoutAHandlerAreGreyedAndTheViewMenuShowsItsChecks)
 {
     EXPECT_EQ(OpenPopup("&File"), (std::vector<std::string>{"&Save As\tCtrl+S", "Recent File [greyed]", "E&xit"}));

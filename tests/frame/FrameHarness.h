@@ -46,6 +46,13 @@ public:
     afx_msg void OnUpdateTraceStart(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_bRunning); }
     afx_msg void OnUpdateTraceStop(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bRunning); }
     afx_msg void OnUpdateViewAutoScroll(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bAutoScroll); }
+    // As the trace view tells its capture's losses.
+    afx_msg void OnUpdateCaptureHealth(CCmdUI* pCmdUI)
+    {
+        pCmdUI->Enable(!m_captureHealth.IsEmpty());
+        pCmdUI->SetText(m_captureHealth);
+    }
+    CString m_captureHealth;
     BOOL m_bRunning = FALSE;
     BOOL m_bAutoScroll = TRUE;
     DECLARE_MESSAGE_MAP()

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "TraceViewFixture.h"
 #include "app/DriverService.h"
@@ -145,6 +146,7 @@ TEST_F(SimCapture, TheScriptsCallsAppearInOrderWithNamesAndTimes)
             EXPECT_EQ(list.GetItemText(row, 3), calls[row]);
             EXPECT_EQ(list.GetItemText(row, 4), functions[row]);
         }
+        EXPECT_EQ(view->GetCaptureHealthText(), "") << "a capture that lost nothing says nothing";
         // The times are those of the run, as local times of day.
         const long from = LocalMsOfDay(started), to = LocalMsOfDay(ended);
         for (int row = 0; row < 3 && from <= to; ++row) {
@@ -152,6 +154,51 @@ TEST_F(SimCapture, TheScriptsCallsAppearInOrderWithNamesAndTimes)
             EXPECT_GE(at, from) << row;
             EXPECT_LE(at, to) << row;
         }
+    }
+    EXPECT_EQ(theApp.ExitInstance(), 0);
+}
+
+// What the status pane is given by the view's update handler.
+CString CaptureHealthPane(CWnd* view)
+{
+    struct PaneUI : CCmdUI {
+        void SetText(LPCSTR text) override { shown = text; }
+        CString shown;
+    } ui;
+    ui.m_nID = ID_INDICATOR_CAPTURE;
+    ui.DoUpdate(view, TRUE);
+    return ui.m_bEnabled ? ui.shown : CString();
+}
+
+bool StartsWith(const CString& text, const char* prefix)
+{
+    return std::string_view(static_cast<LPCSTR>(text)).starts_with(prefix);
+}
+
+// A workload far faster than the reader: the pane says what was lost while
+// the capture runs, and once more after the stop.
+TEST_F(SimCapture, AnOverloadedCaptureTellsItsLossesAndSaysSoAgainWhenItStops)
+{
+    std::ofstream(m_root / "driver" / "zavex-sim.script", std::ios::trunc) << "call 3 x200000\nsleep 1\n";
+    ASSERT_FALSE(theApp.InitInstance());
+    ASSERT_NE(theApp.GetDeviceHandle(), nullptr);
+    {
+        Frame frame;
+        auto* view = new CZavexGuiView;
+        ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 384), &frame, 1));
+        view->OnInitialUpdate();
+        view->m_selectedPids.Add(1234);
+        view->OnTraceStart();
+        ASSERT_TRUE(PumpUntil([&] { return StartsWith(view->GetCaptureHealthText(), "lost "); }))
+            << view->GetCaptureHealthText();
+        EXPECT_TRUE(StartsWith(CaptureHealthPane(view), "lost ")) << CaptureHealthPane(view);
+        view->OnTraceStop();
+        EXPECT_TRUE(StartsWith(view->GetCaptureHealthText(), "capture lost ")) << view->GetCaptureHealthText();
+        EXPECT_EQ(view->GetCaptureHealthText().Find("behind"), -1) << "a stopped capture is not behind";
+        EXPECT_EQ(CaptureHealthPane(view), view->GetCaptureHealthText());
+        const CString kept = view->GetCaptureHealthText();
+        PumpUntil([] { return false; }, 600);
+        EXPECT_EQ(view->GetCaptureHealthText(), kept) << "the stopped capture's losses stay";
     }
     EXPECT_EQ(theApp.ExitInstance(), 0);
 }
