@@ -147,6 +147,21 @@ protected:
     void ClickButton(const std::string& glyph) const { Click(ButtonColumn(glyph), ToolbarRow()); }
     void HoverButton(const std::string& glyph) const { Hover(ButtonColumn(glyph), ToolbarRow()); }
 
+    // Start, the first listed process ticked and confirmed.
+    void CaptureTheFirstProcess() const
+    {
+        ClickButton(kStart);
+        ASSERT_TRUE(WaitFor("Select processes to spy")) << Pane();
+        // The list may fill after the dialog's title shows.
+        ASSERT_TRUE(WaitFor("\xe2\x98\x90")) << Pane();
+        const std::string dialog = Pane();
+        const int firstRow = RowOf(dialog, "\xe2\x98\x90");  // ☐
+        ASSERT_GE(firstRow, 0) << dialog;
+        Click(ColumnOf(LineOf(dialog, firstRow), "\xe2\x98\x90"), firstRow);
+        ASSERT_TRUE(WaitFor("\xe2\x98\x91")) << Pane();  // ☑
+        Keys("Enter");
+    }
+
     bool ServiceLeft() const
     {
         return std::system(("ZAVEX_RUNTIME_DIR=" + (m_dir / "run").string() + " " ZAVEX_TOOLS_DIR

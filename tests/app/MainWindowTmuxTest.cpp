@@ -80,18 +80,13 @@ TEST_F(MainWindowTerminal, CtrlSSavesAndSavesAgainToTheSameFileWithoutAsking)
     EXPECT_EQ(Terminate(), "EXIT=0");
 }
 
+// The status line: the one that reads "Ready" (the pointer off the bars).
+std::string StatusLine(const std::string& pane) { return LineOf(pane, RowOf(pane, "Ready")); }
+
 TEST_F(MainWindowTerminal, TheAboutBoxOpensDuringACaptureAndTheRowsKeepComingBehindIt)
 {
     Start(SimFolder());
-    ClickButton(kStart);
-    ASSERT_TRUE(WaitFor("Select processes to spy")) << Pane();
-    // Tick the first listed process and confirm.
-    const std::string dialog = Pane();
-    const int firstRow = RowOf(dialog, "\xe2\x98\x90");  // ☐
-    ASSERT_GE(firstRow, 0) << dialog;
-    Click(zavex_test::ColumnOf(LineOf(dialog, firstRow), "\xe2\x98\x90"), firstRow);
-    ASSERT_TRUE(WaitFor("\xe2\x98\x91")) << Pane();  // ☑
-    Keys("Enter");
+    CaptureTheFirstProcess();
     ASSERT_TRUE(WaitFor("__x64_sys_read")) << Pane();
 
     ClickButton(kAbout);
@@ -113,6 +108,47 @@ TEST_F(MainWindowTerminal, TheAboutBoxOpensDuringACaptureAndTheRowsKeepComingBeh
     EXPECT_TRUE(WaitUntil([](const std::string& pane) { return pane.find("About Zavex") == std::string::npos; }));
     EXPECT_EQ(Terminate(), "EXIT=0");
     EXPECT_FALSE(ServiceLeft());
+}
+
+// The sim's small default workload loses nothing: the pane beside "Ready"
+// stays empty while it runs and after Stop.
+TEST_F(MainWindowTerminal, ACaptureThatKeepsUpLeavesTheLossPaneEmpty)
+{
+    const fs::path folder = SimFolder();
+    Start(folder);
+    CaptureTheFirstProcess();
+    ASSERT_TRUE(WaitFor("__x64_sys_read")) << Pane();
+    Hover(40, 12);
+    ASSERT_TRUE(WaitFor("Ready")) << Pane();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_EQ(StatusLine(Pane()).find("lost"), std::string::npos) << Pane();
+    ClickButton(kStop);
+    Hover(40, 12);
+    ASSERT_TRUE(WaitFor("Ready")) << Pane();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(StatusLine(Pane()).find("lost"), std::string::npos) << Pane();
+    EXPECT_EQ(Terminate(), "EXIT=0");
+}
+
+// A workload far above what the reader takes is told beside "Ready" while it
+// runs and once more after Stop.
+TEST_F(MainWindowTerminal, AnOverloadedCaptureShowsItsLossesOnTheStatusLineAndOnceMoreAfterStop)
+{
+    const fs::path folder = SimFolder();
+    std::ofstream(folder / "zavex-sim.script", std::ios::trunc) << "call 3 x100000\ncall 3 x100000\nsleep 1\n";
+    Start(folder);
+    CaptureTheFirstProcess();
+    Hover(40, 12);
+    ASSERT_TRUE(WaitUntil([](const std::string& pane) {
+        const std::string status = StatusLine(pane);
+        return status.find("lost ") != std::string::npos && status.find("capture lost") == std::string::npos;
+    })) << Pane();
+    ClickButton(kStop);
+    Hover(40, 12);
+    EXPECT_TRUE(WaitUntil([](const std::string& pane) {
+        return StatusLine(pane).find("capture lost ") != std::string::npos;
+    })) << Pane();
+    EXPECT_EQ(Terminate(), "EXIT=0");
 }
 
 }  // namespace
