@@ -162,14 +162,21 @@ TEST_F(StartupShutdown, AnInterruptOrQuitWithoutATerminalStillRemovesTheService)
             execl(gui.c_str(), gui.c_str(), nullptr);
             _exit(127);
         }
-        // Ready once it catches the signal; a generous bound instead of a hang.
-        for (int i = 0; i < 500 && !Catches(child, c.signal); ++i)
+        // Ready once the program itself (not the fork, which has this test's
+        // handlers when an earlier test made a display here) catches the
+        // signal; a generous bound instead of a hang.
+        auto ready = [&] {
+            std::error_code error;
+            return fs::equivalent(fs::read_symlink("/proc/" + std::to_string(child) + "/exe", error), gui, error) &&
+                   Catches(child, c.signal);
+        };
+        for (int i = 0; i < 500 && !ready(); ++i)
             usleep(20 * 1000);
-        const bool ready = Catches(child, c.signal);
-        kill(child, ready ? c.signal : SIGKILL);
+        const bool isReady = ready();
+        kill(child, isReady ? c.signal : SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(ready) << "zavexgui never set up its display";
+        ASSERT_TRUE(isReady) << "zavexgui never set up its display";
         EXPECT_TRUE(WIFEXITED(status)) << "the signal ended it without its shutdown";
         EXPECT_FALSE(ServiceExists());
     }
