@@ -30,8 +30,8 @@ class StartupShutdown : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(kSimDriver))
-            GTEST_SKIP() << "the sim driver is not built";
+        // The build always makes the sim driver: its absence is a fault, not a reason to skip.
+        ASSERT_TRUE(fs::exists(kSimDriver)) << "the sim driver was not built";
         char pattern[] = "/tmp/zavex-app-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_root = pattern;
