@@ -15,7 +15,9 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "FakeZavexDevice.h"
 #include "app/CZavexGuiApp.h"
@@ -42,6 +44,14 @@ double WallSeconds()
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 std::vector<EventRecord> FullBatch()
@@ -115,18 +125,22 @@ Capture& TheCapture()
 void BM_AppendBatch(benchmark::State& state)
 {
     Capture& capture = TheCapture();
+    std::vector<double> uiCores;
     for (auto _ : state) {
         capture.view->OnTraceClear();
         capture.device->queue(FullBatch());
         while (capture.rows() == 0) // the worker's next poll takes the batch
             Pump();
-        const double start = WallSeconds();
+        const double start = WallSeconds(), cpu = ThreadCpuSeconds();
         while (capture.rows() < kFullBatch || capture.view->GetListCtrl().GetItemText(kFullBatch - 1, 5).IsEmpty())
             Pump();
-        state.SetIterationTime(WallSeconds() - start);
+        const double wallUsed = WallSeconds() - start;
+        state.SetIterationTime(wallUsed);
+        uiCores.push_back((ThreadCpuSeconds() - cpu) / wallUsed);
     }
     state.counters["rows_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kFullBatch, benchmark::Counter::kIsRate);
+    state.counters["ui_thread_cores"] = Median(uiCores);
 }
 BENCHMARK(BM_AppendBatch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
