@@ -70,7 +70,7 @@ void ListView::Paint() {
 void ListView::PaintRow(HDC dc, const ListLayout& layout, int index, bool ownerDrawn) {
     RECT bounds{};
     ItemRect(layout, index, LVIR_BOUNDS, bounds);
-    const ListRow& row = m_model.Row(index);
+    const ListRow row = m_model.Row(index);
     const COLORREF background = m_bkColour == CLR_NONE ? GetSysColor(COLOR_WINDOW) : m_bkColour;
     const COLORREF textBackground = m_textBkColour == CLR_NONE ? background : m_textBkColour;
     // Right of the columns the row shows the list's background, unless its owner draws further.
@@ -122,7 +122,7 @@ void ListView::PaintRow(HDC dc, const ListLayout& layout, int index, bool ownerD
         ImageList_DrawEx(m_images[LVSIL_SMALL], row.image, dc, icon.left, icon.top, 0, 0, CLR_NONE,
                          (row.state & LVIS_CUT) ? background : CLR_DEFAULT, style);
     }
-    DrawCellText(dc, row.texts.Get(m_model.Column(0) ? m_model.Column(0)->subItem : 0), label, 2, DT_LEFT);
+    DrawCellText(dc, m_model.Text(index, m_model.Column(0) ? m_model.Column(0)->subItem : 0), label, 2, DT_LEFT);
     if (selected) {
         SetTextColor(dc, m_textColour);
         SetBkColor(dc, textBackground);
@@ -132,7 +132,7 @@ void ListView::PaintRow(HDC dc, const ListLayout& layout, int index, bool ownerD
         SubItemRect(layout, index, column, LVIR_BOUNDS, cell);
         if (cell.right < 0 || cell.left >= layout.clientWidth) continue;
         const ListColumn* c = m_model.Column(column);
-        DrawCellText(dc, row.texts.Get(c->subItem), cell, 6, Justify(c->fmt));
+        DrawCellText(dc, m_model.Text(index, c->subItem), cell, 6, Justify(c->fmt));
     }
     if ((row.state & LVIS_FOCUSED) && m_focused) DrawFocusRect(dc, &label);
     SetTextColor(dc, oldText);
