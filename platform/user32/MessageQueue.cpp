@@ -60,22 +60,43 @@ bool ThreadQueue::spinForActivity()
 
 bool ThreadQueue::enqueueSent(const std::shared_ptr<SentMessage>& message)
 {
-    {
-        std::lock_guard lock(mutex);
-        if (!m_alive)
+    SentMessage* head = m_arrived.load();
+    do {
+        if (head == kClosed)
             return false;
-        sent.push_back(message);
-        senderProcessor.store(zx::kernel::CurrentProcessor(), std::memory_order_relaxed);
-        m_sentWaiting.store(true, std::memory_order_release);
-    }
+        message->next = head;
+    } while (!m_arrived.compare_exchange_weak(head, message.get()));
+    senderProcessor.store(zx::kernel::CurrentProcessor(), std::memory_order_relaxed);
     notify();
     return true;
+}
+
+void ThreadQueue::takeArrived()
+{
+    if (m_arrived.load(std::memory_order_relaxed) == nullptr || m_arrived.load() == kClosed)
+        return;
+    appendArrived(m_arrived.exchange(nullptr));
+}
+
+void ThreadQueue::appendArrived(SentMessage* newestFirst)
+{
+    SentMessage* oldestFirst = nullptr;
+    while (newestFirst) {
+        SentMessage* next = newestFirst->next;
+        newestFirst->next = oldestFirst;
+        oldestFirst = newestFirst;
+        newestFirst = next;
+    }
+    for (SentMessage* m = oldestFirst; m; m = m->next)
+        m_sent.push_back(m->shared_from_this());
+    m_sentTaken.store(!m_sent.empty(), std::memory_order_relaxed);
 }
 
 bool ThreadQueue::hasSent()
 {
     std::lock_guard lock(mutex);
-    return !sent.empty();
+    takeArrived();
+    return !m_sent.empty();
 }
 
 bool ThreadQueue::serveSentMessages()
@@ -83,16 +104,16 @@ bool ThreadQueue::serveSentMessages()
     if (sentWaiting())
         ownerProcessor.store(zx::kernel::CurrentProcessor(), std::memory_order_relaxed);
     bool served = false;
-    for (;;) {
+    while (sentWaiting()) {
         std::shared_ptr<SentMessage> message;
         {
             std::lock_guard lock(mutex);
-            if (sent.empty()) {
-                m_sentWaiting.store(false, std::memory_order_relaxed);
-                return served;
-            }
-            message = std::move(sent.front());
-            sent.pop_front();
+            takeArrived();
+            if (m_sent.empty())
+                break;
+            message = std::move(m_sent.front());
+            m_sent.pop_front();
+            m_sentTaken.store(!m_sent.empty(), std::memory_order_relaxed);
         }
         served = true;
         WNDPROC proc = ProcedureOf(message->window, threadId);
@@ -105,6 +126,7 @@ bool ThreadQueue::serveSentMessages()
         --sendDepth;
         message->complete(result);
     }
+    return served;
 }
 
 bool ThreadQueue::serveSentStream()
@@ -117,19 +139,33 @@ bool ThreadQueue::serveSentStream()
     return true;
 }
 
+bool ThreadQueue::withdrawSent(const std::shared_ptr<SentMessage>& message)
+{
+    std::lock_guard lock(mutex);
+    takeArrived();
+    auto it = std::find(m_sent.begin(), m_sent.end(), message);
+    if (it == m_sent.end())
+        return false;
+    m_sent.erase(it);
+    m_sentTaken.store(!m_sent.empty(), std::memory_order_relaxed);
+    return true;
+}
+
 void ThreadQueue::abandonSentTo(HWND window)
 {
     std::vector<std::shared_ptr<SentMessage>> abandoned;
     {
         std::lock_guard lock(mutex);
-        for (auto it = sent.begin(); it != sent.end();) {
+        takeArrived();
+        for (auto it = m_sent.begin(); it != m_sent.end();) {
             if ((*it)->window == window) {
                 abandoned.push_back(std::move(*it));
-                it = sent.erase(it);
+                it = m_sent.erase(it);
             } else {
                 ++it;
             }
         }
+        m_sentTaken.store(!m_sent.empty(), std::memory_order_relaxed);
     }
     for (auto& message : abandoned)
         message->complete(0);
@@ -190,8 +226,11 @@ void ThreadQueue::shutDown()
     {
         std::lock_guard lock(mutex);
         m_alive = false;
-        abandoned.swap(sent);
-        m_sentWaiting.store(false);
+        // Nothing is pushed after this; what was is abandoned with the rest.
+        if (SentMessage* arrived = m_arrived.exchange(kClosed); arrived != kClosed)
+            appendArrived(arrived);
+        abandoned.swap(m_sent);
+        m_sentTaken.store(false);
         posted.clear();
         input.clear();
         timers.clear();

@@ -21,7 +21,7 @@ namespace zx::user32 {
 
 using zx::kernel::Clock;
 
-class SentMessage final : public zx::kernel::Waitable {
+class SentMessage final : public zx::kernel::Waitable, public std::enable_shared_from_this<SentMessage> {
 public:
     SentMessage(HWND w, UINT m, WPARAM wp, LPARAM lp) : window(w), message(m), wParam(wp), lParam(lp) {}
     bool tryAcquire() override { return m_done.load(std::memory_order_acquire); }
@@ -46,6 +46,9 @@ public:
     const UINT message;
     const WPARAM wParam;
     const LPARAM lParam;
+    // The link of the queue's list of new arrivals; the sender's reference
+    // keeps the message alive while it is there.
+    SentMessage* next = nullptr;
 
 private:
     std::atomic<bool> m_done{false};
@@ -79,7 +82,10 @@ public:
     bool spinForActivity();
     void notify()
     {
-        m_activity.store(true);
+        // Already flagged and not yet seen: writing it again would only
+        // take the line from an owner that is looking at it.
+        if (!m_activity.load())
+            m_activity.store(true);
         if (m_ownerMaySleep.load())
             wakeWaiters();
     }
@@ -102,9 +108,15 @@ public:
     bool serveSentStream();
     // Completes with 0 the waiting messages for a window being destroyed.
     void abandonSentTo(HWND window);
+    // Takes back a message not yet taken by the owner; false if it was.
+    bool withdrawSent(const std::shared_ptr<SentMessage>& message);
     bool hasSent();
     // Cheap look, without the lock, for the owner's spin loops.
-    bool sentWaiting() const { return m_sentWaiting.load(std::memory_order_acquire); }
+    bool sentWaiting() const
+    {
+        SentMessage* arrived = m_arrived.load();
+        return (arrived != nullptr && arrived != kClosed) || m_sentTaken.load(std::memory_order_relaxed);
+    }
 
     // --- post path ---
     bool enqueuePosted(const MSG& msg);
@@ -117,11 +129,12 @@ public:
     bool alive();
 
     const DWORD threadId;
-    // Where the owner and the latest sender last ran, for SpinUntil.
-    std::atomic<int> ownerProcessor{-1};
-    std::atomic<int> senderProcessor{-1};
+    // Where the owner and the latest sender last ran, for SpinUntil. Apart
+    // from what senders write, as is what the owner alone writes (below):
+    // every line both threads write moves between their processors.
+    alignas(64) std::atomic<int> ownerProcessor{-1};
+    alignas(64) std::atomic<int> senderProcessor{-1};
     zx::kernel::SpinThenBlockMutex mutex; // guards everything below
-    std::deque<std::shared_ptr<SentMessage>> sent;
     std::deque<MSG> posted;
     std::deque<InputMessage> input;
     std::vector<Timer> timers;
@@ -135,15 +148,27 @@ public:
     std::atomic<int> timerCount{0};
 
     // Owner thread only.
-    Clock::time_point nextPaint{};
+    alignas(64) Clock::time_point nextPaint{};
     bool paintRoundOpen = false;
     std::uint64_t paintRoundLimit = 0;
     int sendDepth = 0; // > 0 while serving a message sent by another thread
 
 private:
-    std::atomic<bool> m_activity{false};
-    std::atomic<bool> m_sentWaiting{false};
+    // Moves what senders pushed onto m_arrived, oldest first, to m_sent.
+    // With the lock held.
+    void takeArrived();
+    void appendArrived(SentMessage* newestFirst);
+
+    // Sent messages: senders push onto m_arrived without a lock, newest
+    // first (kClosed once the thread has ended); the owner takes the list
+    // under the lock into m_sent. A sender then touches one word of the
+    // queue per message, the one the owner watches.
+    static inline SentMessage* const kClosed = reinterpret_cast<SentMessage*>(alignof(SentMessage));
+    alignas(64) std::atomic<SentMessage*> m_arrived{nullptr};
+    alignas(64) std::atomic<bool> m_activity{false};
     std::atomic<bool> m_ownerMaySleep{false};
+    alignas(64) std::deque<std::shared_ptr<SentMessage>> m_sent; // under the lock
+    std::atomic<bool> m_sentTaken{false};                         // !m_sent.empty()
     bool m_alive = true;
 };
 

@@ -63,6 +63,9 @@ struct WindowManager {
     POINT cursor{0, 0};
     SIZE screen{0, 0}; // the screen size the windows were last fitted to
     std::vector<std::weak_ptr<ThreadQueue>> queues; // every thread's, first one is the main thread's
+    // Bumped (under the lock) whenever a window leaves the table or changes
+    // its procedure: lookups cached by a thread stay good while it holds.
+    std::atomic<std::uint64_t> tableChanges{0};
 };
 
 WindowManager& Manager();
@@ -83,6 +86,8 @@ Window* TopLevelOf(Window* w);
 void InvalidateLocked(Window& w, const RECT& rect, bool erase);
 
 // Without the lock:
+// The procedure of a window of `threadId` (null if it has none), looked up
+// once per window while the table does not change.
 WNDPROC ProcedureOf(HWND window, DWORD threadId);
 void RegisterQueue(const std::shared_ptr<ThreadQueue>& queue);
 void ForgetWindowsOfThread(DWORD threadId);
