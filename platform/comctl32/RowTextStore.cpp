@@ -38,15 +38,18 @@ constexpr std::uint64_t ShapeTag(std::uint32_t shape) { return 2 * (static_cast<
 
 }  // namespace
 
-std::string RowTextStore::Encode(std::string_view text) {
-    std::string out;
+const std::string& RowTextStore::Encode(std::string_view text) {
+    std::string& out = m_encoded;
+    out.clear();
     if (text.empty()) {
         PutVarint(out, 0);
         return out;
     }
     if (text.size() <= kMaxShapedText && text.find('\0') == std::string_view::npos) {
-        std::string shape;
-        std::string numbers;
+        std::string& shape = m_shape;
+        std::string& numbers = m_numbers;
+        shape.clear();
+        numbers.clear();
         for (size_t i = 0; i < text.size();) {
             if (!IsDigit(text[i])) {
                 shape.push_back(text[i++]);
@@ -130,7 +133,7 @@ bool RowTextStore::Set(Row& row, int cell, std::string_view text) {
     if (cell < 0 || cell >= kMaxCells) return false;
     const int oldCount = CellCount(row);
     if (cell >= oldCount && text.empty()) return true;  // absent cells are empty already
-    const std::string encoded = Encode(text);
+    const std::string& encoded = Encode(text);
     const size_t oldSize = BlockSize(row);
 
     // The old block as [header][before][cell][after]; a cell past the end

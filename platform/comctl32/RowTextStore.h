@@ -30,12 +30,15 @@ public:
     size_t BytesHeld() const { return m_arena.BytesHeld() + m_pool.BytesHeld(); }
 
 private:
-    std::string Encode(std::string_view text);
+    // Into m_encoded, valid until the next call.
+    const std::string& Encode(std::string_view text);
     const unsigned char* SkipCell(const unsigned char* p) const;
     void AppendCell(const unsigned char* p, std::string& out) const;
 
     CellArena m_arena;
     TextPool m_pool;
+    // Kept between calls so that setting a cell allocates nothing.
+    std::string m_encoded, m_shape, m_numbers;
 };
 
 }  // namespace zx::comctl32

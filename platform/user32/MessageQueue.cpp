@@ -25,37 +25,58 @@ constexpr auto kStreamTurn = std::chrono::milliseconds(2);
 
 } // namespace
 
-bool SpinUntil(const std::function<bool()>& ready) { return SpinUntil(ready, kHandoffSpin); }
-
-bool SpinUntil(const std::function<bool()>& ready, std::chrono::nanoseconds spinTime,
-               const std::atomic<int>* partnerProcessor)
+bool SpinBudget::another()
 {
-    const auto start = Clock::now();
-    const auto end = start + spinTime;
-    bool moved = false;
-    for (unsigned i = 0;; ++i) {
-        if (ready())
-            return true;
-        if ((i & 63) == 63) {
-            const auto now = Clock::now();
-            if (now >= end)
-                return false;
-            if (partnerProcessor && !moved && now - start >= kPartnerLate) {
-                const int processor = zx::kernel::CurrentProcessor();
-                if (processor >= 0 && partnerProcessor->load(std::memory_order_relaxed) == processor) {
-                    zx::kernel::LeaveProcessor(processor);
-                    moved = true;
-                }
-            }
-        }
-        zx::kernel::CpuRelax();
+    zx::kernel::CpuRelax();
+    if ((++m_looks & 63) != 0)
+        return true;
+    const auto now = Clock::now();
+    if (!m_started) {
+        m_started = true;
+        m_start = now;
+        return true;
     }
+    if (now - m_start >= m_spinTime)
+        return false;
+    if (m_partner && !m_moved && now - m_start >= kPartnerLate) {
+        const int processor = zx::kernel::CurrentProcessor();
+        if (processor >= 0 && m_partner->load(std::memory_order_relaxed) == processor) {
+            zx::kernel::LeaveProcessor(processor);
+            m_moved = true;
+        }
+    }
+    return true;
+}
+
+std::shared_ptr<SentMessage> SentMessage::Make(HWND w, UINT m, WPARAM wp, LPARAM lp)
+{
+    // A few kept per thread: sends nest while a sender serves the sends it
+    // receives. Reuse spares a new block and its lines for every message.
+    thread_local std::vector<std::shared_ptr<SentMessage>> t_spares;
+    for (auto& spare : t_spares) {
+        if (spare.use_count() != 1)
+            continue;
+        std::atomic_thread_fence(std::memory_order_acquire); // after the owner's last use
+        spare->window = w;
+        spare->message = m;
+        spare->wParam = wp;
+        spare->lParam = lp;
+        spare->next = nullptr;
+        spare->m_result = 0;
+        spare->m_senderMaySleep.store(false, std::memory_order_relaxed);
+        spare->m_done.store(false, std::memory_order_relaxed);
+        return spare;
+    }
+    auto fresh = std::make_shared<SentMessage>(w, m, wp, lp);
+    if (t_spares.size() < 8)
+        t_spares.push_back(fresh);
+    return fresh;
 }
 
 bool ThreadQueue::spinForActivity()
 {
     ownerProcessor.store(zx::kernel::CurrentProcessor(), std::memory_order_relaxed);
-    return SpinUntil([this] { return m_activity.load(std::memory_order_acquire); });
+    return SpinUntil([this] { return m_activity.load(std::memory_order_acquire); }, kHandoffSpin);
 }
 
 bool ThreadQueue::enqueueSent(const std::shared_ptr<SentMessage>& message)
@@ -134,8 +155,12 @@ bool ThreadQueue::serveSentStream()
     if (!serveSentMessages())
         return false;
     const auto turnEnd = Clock::now() + kStreamTurn;
-    while (Clock::now() < turnEnd && SpinUntil([this] { return sentWaiting(); }, kStreamGap, &senderProcessor))
+    // The clock every few messages: a stream's message comes every microsecond or so.
+    for (unsigned served = 1; SpinUntil([this] { return sentWaiting(); }, kStreamGap, &senderProcessor); ++served) {
         serveSentMessages();
+        if ((served & 15) == 0 && Clock::now() >= turnEnd)
+            break;
+    }
     return true;
 }
 

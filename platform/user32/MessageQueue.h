@@ -8,7 +8,6 @@
 // re-check their own condition after every wake, so no change is missed.
 #include <atomic>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,6 +23,9 @@ using zx::kernel::Clock;
 class SentMessage final : public zx::kernel::Waitable, public std::enable_shared_from_this<SentMessage> {
 public:
     SentMessage(HWND w, UINT m, WPARAM wp, LPARAM lp) : window(w), message(m), wParam(wp), lParam(lp) {}
+    // A sender reuses its messages: the thread's next one, fresh, for
+    // which nobody else holds a reference any more.
+    static std::shared_ptr<SentMessage> Make(HWND w, UINT m, WPARAM wp, LPARAM lp);
     bool tryAcquire() override { return m_done.load(std::memory_order_acquire); }
     bool done() const { return m_done.load(std::memory_order_acquire); }
     // Called exactly once, by the thread that took the message off the
@@ -42,10 +44,10 @@ public:
     void senderMaySleep() { m_senderMaySleep.store(true); }
     LRESULT result() const { return m_result; }
 
-    const HWND window;
-    const UINT message;
-    const WPARAM wParam;
-    const LPARAM lParam;
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
     // The link of the queue's list of new arrivals; the sender's reference
     // keeps the message alive while it is there.
     SentMessage* next = nullptr;
@@ -177,9 +179,35 @@ private:
 // where the thread that will make `ready` true last ran: a spinner that
 // finds itself on that very processor, the partner not running, moves away
 // instead of waiting for a thread that cannot run while it spins.
-bool SpinUntil(const std::function<bool()>& ready);
-bool SpinUntil(const std::function<bool()>& ready, std::chrono::nanoseconds spinTime,
-               const std::atomic<int>* partnerProcessor = nullptr);
+// The clock is first read after a few dozen looks: most handoffs are over
+// by then, and a read of it costs as much as the handoff on these machines.
+class SpinBudget {
+public:
+    SpinBudget(std::chrono::nanoseconds spinTime, const std::atomic<int>* partnerProcessor)
+        : m_spinTime(spinTime), m_partner(partnerProcessor) {}
+    // Called between looks; false once the spin time is over.
+    bool another();
+
+private:
+    std::chrono::nanoseconds m_spinTime;
+    const std::atomic<int>* m_partner;
+    unsigned m_looks = 0;
+    bool m_started = false;
+    bool m_moved = false;
+    Clock::time_point m_start{};
+};
+
+template <class Ready>
+bool SpinUntil(Ready&& ready, std::chrono::nanoseconds spinTime, const std::atomic<int>* partnerProcessor = nullptr)
+{
+    SpinBudget budget(spinTime, partnerProcessor);
+    for (;;) {
+        if (ready())
+            return true;
+        if (!budget.another())
+            return false;
+    }
+}
 
 // The calling thread's id, asked of the system once per thread.
 DWORD CurrentThreadId();

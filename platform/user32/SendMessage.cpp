@@ -41,7 +41,7 @@ Target Resolve(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return ResolveLocked(window, message, wParam, lParam);
     Target t;
     t.exists = true;
-    auto sent = std::make_shared<SentMessage>(window, message, wParam, lParam);
+    auto sent = SentMessage::Make(window, message, wParam, lParam);
     if (!last.owner->enqueueSent(sent)) // its thread has ended
         return t;
     if (changes.load() != last.tableChanges && last.owner->withdrawSent(sent)) {
@@ -66,7 +66,7 @@ Target ResolveLocked(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         t.proc = w->proc;
         return t;
     }
-    auto sent = std::make_shared<SentMessage>(window, message, wParam, lParam);
+    auto sent = SentMessage::Make(window, message, wParam, lParam);
     if (w->queue->enqueueSent(sent)) { // false: its thread has ended
         t.queued = std::move(sent);
         t.owner = w->queue;
