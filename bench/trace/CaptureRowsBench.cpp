@@ -8,6 +8,7 @@
 //   BM_AppendBatchOnOwnThread: the same rows through the same list messages
 //     sent by the user-interface thread itself (plain calls): what the list
 //     view and the framework cost, without any handoff between threads.
+//   BM_SpinningHandoffsOfABatch: the floor the handoffs of a batch set.
 //   BM_SustainedCapture: the driver always has a full batch waiting; the
 //     worker's own 100-ms poll sets the ceiling (about 12,500 rows a second).
 //     Reports rows a second and the user-interface thread's processor use.
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "FakeZavexDevice.h"
+#include "SpinningHandoff.h"
 #include "app/CZavexGuiApp.h"
 #include "driver/DriverBuffers.h"
 #include "driver/ZavexIoctl.h"
@@ -181,6 +183,21 @@ void BM_AppendBatchOnOwnThread(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()) * kFullBatch, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AppendBatchOnOwnThread)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The reference in the same run: as many round trips between two spinning
+// threads as a batch has sends (seven a row), with nothing served. A batch
+// can cost this plus its work on the owner's own thread, not less.
+void BM_SpinningHandoffsOfABatch(benchmark::State& state)
+{
+    SpinningHandoff handoff;
+    for (auto _ : state) {
+        const double start = WallSeconds();
+        for (int i = 0; i < 7 * kFullBatch; ++i)
+            handoff.roundTrip();
+        state.SetIterationTime(WallSeconds() - start);
+    }
+}
+BENCHMARK(BM_SpinningHandoffsOfABatch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_SustainedCapture(benchmark::State& state)
 {

@@ -163,6 +163,9 @@ void ListView::PaintScrollBar(HDC dc, const ListLayout& layout) {
 
 void ListView::InvalidateRow(int index) {
     if (!m_model.Valid(index) || !m_redraw) return;
+    // Rows are at least a line high: a row past this bound is out of view,
+    // as appended rows usually are, and needs no layout to tell.
+    if (m_lineHeight > 0 && (index < m_topIndex || index > m_topIndex + m_clientHeight / m_lineHeight + 1)) return;
     const ListLayout layout = Layout();
     if (index < layout.topIndex || index >= layout.topIndex + VisibleRowCount(layout)) return;
     RECT bounds{};
