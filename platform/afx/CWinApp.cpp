@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/afx/CDocTemplate.h"
+
 namespace {
 std::atomic<CWinApp*> theApp{nullptr};
 }

@@ -261,4 +261,21 @@ TEST(EventQueue, OverflowIsCountedNotSilent)
     EXPECT_EQ(queue.losses().queueFull, 4u);
 }
 
+TEST_F(ZavexDeviceTest, WhenTheLastClientGoesNothingIsWatchedAndNothingWaits)
+{
+    const auto list = processList({100});
+    ASSERT_EQ(call(IOCTL_ZAVEX_SET_PROCESS_LIST, list, {}), ERROR_SUCCESS);
+    ASSERT_EQ(call(IOCTL_ZAVEX_APPLY_PROCESS_LIST, {}, {}), ERROR_SUCCESS);
+    const CapturedEvent waiting[] = {{7, 100, 1}, {9, 100, 2}};
+    queue.push(waiting);
+
+    device.onAllHandlesClosed();
+    ASSERT_FALSE(engine.applied.empty());
+    EXPECT_TRUE(engine.applied.back().empty()) << "the engine watches nothing";
+    EXPECT_EQ(queue.size(), 0u) << "nobody sees the gone client's events";
+    // A list staged by the gone client is not applied by the next one.
+    ASSERT_EQ(call(IOCTL_ZAVEX_APPLY_PROCESS_LIST, {}, {}), ERROR_SUCCESS);
+    EXPECT_TRUE(engine.applied.back().empty());
+}
+
 } // namespace

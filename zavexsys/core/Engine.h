@@ -41,7 +41,8 @@ public:
     virtual int applyProcessList(std::span<const std::uint16_t> processIds) = 0;
 };
 
-// Each driver file links exactly one engine; the file chosen decides it.
-std::unique_ptr<Engine> CreateEngine();
+// Each driver file hands its engine's maker to the daemon; the file chosen
+// decides the engine.
+using EngineFactory = std::unique_ptr<Engine> (*)();
 
 } // namespace zavexsys

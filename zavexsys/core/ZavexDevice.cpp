@@ -1,6 +1,7 @@
 #include "zavexsys/core/ZavexDevice.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "driver/DriverBuffers.h"
 #include "driver/ZavexIoctl.h"
@@ -33,6 +34,14 @@ DWORD ZavexDevice::control(DWORD code, std::span<const BYTE> input, std::span<BY
     case IOCTL_ZAVEX_GET_CAPTURE_STATISTICS: return getCaptureStatistics(input, output, bytes);
     default: return ERROR_INVALID_FUNCTION;
     }
+}
+
+void ZavexDevice::onAllHandlesClosed()
+{
+    m_stagedProcessIds.clear();
+    if (int error = m_engine.applyProcessList({}); error < 0)
+        Log("cannot stop watching after the last client went: %s", std::strerror(-error));
+    m_queue.keepOnly({});
 }
 
 DWORD ZavexDevice::getServiceTable(std::span<const BYTE> input, std::span<BYTE> output, DWORD& bytes)

@@ -16,6 +16,11 @@ public:
 
     DWORD control(DWORD code, std::span<const BYTE> input, std::span<BYTE> output, DWORD& bytesReturned) override;
 
+    // Its client went without a stop (killed, say): the watched processes
+    // stop paying for a capture nobody reads, and nothing captured for that
+    // client is shown to the next one.
+    void onAllHandlesClosed() override;
+
     DWORD readParameter() const { return m_readParameter; }
 
 private:
