@@ -1,5 +1,6 @@
 #include "platform/comctl32/RowTextStore.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -52,7 +53,9 @@ const std::string& RowTextStore::Encode(std::string_view text) {
         numbers.clear();
         for (size_t i = 0; i < text.size();) {
             if (!IsDigit(text[i])) {
-                shape.push_back(text[i++]);
+                const size_t end = static_cast<size_t>(std::find_if(text.begin() + i, text.end(), IsDigit) - text.begin());
+                shape.append(text.substr(i, end - i));
+                i = end;
                 continue;
             }
             size_t end = i;
@@ -134,17 +137,25 @@ bool RowTextStore::Set(Row& row, int cell, std::string_view text) {
     const int oldCount = CellCount(row);
     if (cell >= oldCount && text.empty()) return true;  // absent cells are empty already
     const std::string& encoded = Encode(text);
-    const size_t oldSize = BlockSize(row);
 
-    // The old block as [header][before][cell][after]; a cell past the end
-    // is reached through empty cells.
-    size_t before = 0, after = 0, gap = 0;
+    // The old block as [header][before][cell][after], in one walk; a cell
+    // past the end is reached through empty cells.
+    size_t before = 0, after = 0, gap = 0, oldSize = 0;
     if (row != 0) {
         const unsigned char* start = m_arena.Data(row);
         const unsigned char* p = start + 1;
-        for (int i = 0; i < cell && i < oldCount; ++i) p = SkipCell(p);
-        before = static_cast<size_t>(p - start) - 1;
-        if (cell < oldCount) after = oldSize - 1 - before - static_cast<size_t>(SkipCell(p) - p);
+        const unsigned char* cellEnd = nullptr;
+        for (int i = 0; i < oldCount; ++i) {
+            if (i == cell) before = static_cast<size_t>(p - start) - 1;
+            p = SkipCell(p);
+            if (i == cell) cellEnd = p;
+        }
+        oldSize = static_cast<size_t>(p - start);
+        if (cell < oldCount) {
+            after = static_cast<size_t>(p - cellEnd);
+        } else {
+            before = oldSize - 1;
+        }
     }
     if (cell >= oldCount) gap = static_cast<size_t>(cell - oldCount);
     const size_t size = 1 + before + gap + encoded.size() + after;
