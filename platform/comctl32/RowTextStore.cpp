@@ -39,11 +39,18 @@ constexpr std::uint64_t ShapeTag(std::uint32_t shape) { return 2 * (static_cast<
 
 }  // namespace
 
-const std::string& RowTextStore::Encode(std::string_view text) {
-    std::string& out = m_encoded;
+const std::string& RowTextStore::Encode(int cell, std::string_view text) {
+    LastOfColumn* last = cell < kRememberedColumns ? &m_last[cell] : nullptr;
+    if (last && last->valid && last->text == text) return last->encoded;
+    std::string& out = last ? last->encoded : m_encoded;
     out.clear();
     if (text.empty()) {
         PutVarint(out, 0);
+        if (last) {
+            last->text.clear();
+            last->shape.clear();
+            last->valid = true;
+        }
         return out;
     }
     if (text.size() <= kMaxShapedText && text.find('\0') == std::string_view::npos) {
@@ -71,14 +78,31 @@ const std::string& RowTextStore::Encode(std::string_view text) {
             }
             i = end;
         }
-        if (auto id = m_pool.Intern(shape)) {
+        std::optional<std::uint32_t> id;
+        if (last && last->valid && last->shape == shape && !last->shape.empty()) {
+            id = last->shapeId;
+        } else {
+            id = m_pool.Intern(shape);
+        }
+        if (id) {
             PutVarint(out, ShapeTag(*id));
             out += numbers;
+            if (last) {
+                last->text.assign(text);
+                last->shape.assign(shape);
+                last->shapeId = *id;
+                last->valid = true;
+            }
             return out;
         }
     }
     PutVarint(out, RawTag(text.size()));
     out.append(text);
+    if (last) {
+        last->text.assign(text);
+        last->shape.clear();
+        last->valid = true;
+    }
     return out;
 }
 
@@ -136,7 +160,7 @@ bool RowTextStore::Set(Row& row, int cell, std::string_view text) {
     if (cell < 0 || cell >= kMaxCells) return false;
     const int oldCount = CellCount(row);
     if (cell >= oldCount && text.empty()) return true;  // absent cells are empty already
-    const std::string& encoded = Encode(text);
+    const std::string& encoded = Encode(cell, text);
 
     // The old block as [header][before][cell][after], in one walk; a cell
     // past the end is reached through empty cells.
@@ -182,7 +206,8 @@ void RowTextStore::Release(Row& row) {
 
 void RowTextStore::Clear() {
     m_arena.Clear();
-    m_pool.Clear();
+    m_pool.Clear();  // the shapes' numbers are void now
+    for (LastOfColumn& last : m_last) last = LastOfColumn{};
 }
 
 }  // namespace zx::comctl32

@@ -5,6 +5,7 @@
 // fill the shape's holes. Trace cells come from small sets of names and
 // number layouts, so a six-cell trace row takes about twenty bytes.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,8 +31,8 @@ public:
     size_t BytesHeld() const { return m_arena.BytesHeld() + m_pool.BytesHeld(); }
 
 private:
-    // Into m_encoded, valid until the next call.
-    const std::string& Encode(std::string_view text);
+    // Valid until the next call.
+    const std::string& Encode(int cell, std::string_view text);
     const unsigned char* SkipCell(const unsigned char* p) const;
     void AppendCell(const unsigned char* p, std::string& out) const;
 
@@ -39,6 +40,16 @@ private:
     TextPool m_pool;
     // Kept between calls so that setting a cell allocates nothing.
     std::string m_encoded, m_shape, m_numbers;
+    // The last text of each of the first columns, encoded, and its shape:
+    // names and numbers' layouts repeat from one row to the next, so most
+    // cells are encoded by a comparison instead of a lookup.
+    struct LastOfColumn {
+        std::string text, encoded, shape;
+        std::uint32_t shapeId = 0;
+        bool valid = false;
+    };
+    static constexpr int kRememberedColumns = 8;
+    LastOfColumn m_last[kRememberedColumns];
 };
 
 }  // namespace zx::comctl32

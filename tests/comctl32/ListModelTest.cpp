@@ -84,9 +84,14 @@ TEST(RowTextStore, FreedBlocksAreReusedAndClearGivesEverythingBack) {
     EXPECT_EQ(store.Get(rows[999], 5), kCellTexts[14]);
     store.Clear();
     EXPECT_EQ(store.BytesHeld(), 0u);
-    RowTextStore::Row row = 0;
-    store.Set(row, 1, "after clear 1");
-    EXPECT_EQ(store.Get(row, 1), "after clear 1");
+    // The texts and shapes set last before Clear, set again after it.
+    RowTextStore::Row row = 0, next = 0;
+    store.Set(row, 5, kCellTexts[14]);
+    store.Set(row, 1, "9:5.3'  7");
+    store.Set(next, 1, "9:5.3'  8");
+    EXPECT_EQ(store.Get(row, 5), kCellTexts[14]);
+    EXPECT_EQ(store.Get(row, 1), "9:5.3'  7");
+    EXPECT_EQ(store.Get(next, 1), "9:5.3'  8");
 }
 
 TEST(RowTextStore, TraceRowIsCompact) {
