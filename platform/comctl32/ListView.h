@@ -17,7 +17,7 @@ public:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    enum class Drag { None, Column, Thumb };
+    enum class Drag { None, Column };
 
     DWORD Style() const;
     bool OwnerDrawn() const { return (Style() & LVS_OWNERDRAWFIXED) != 0; }
@@ -51,10 +51,10 @@ private:
     void Paint();
     void PaintRow(HDC dc, const ListLayout& layout, int index, bool ownerDrawn);
     void PaintHeader(HDC dc, const ListLayout& layout);
-    void PaintScrollBar(HDC dc, const ListLayout& layout);
     void InvalidateRow(int index);
     void InvalidateFrom(int index);
-    void InvalidateScrollBar();
+    void UpdateScrollBar();
+    void OnVScroll(WORD code);
     void InvalidateFocusDependentRows();
 
     // Input
@@ -92,7 +92,6 @@ private:
     int m_dragColumn = -1;
     int m_dragStartX = 0;
     int m_dragStartWidth = 0;
-    int m_dragGrab = 0;
 };
 
 LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

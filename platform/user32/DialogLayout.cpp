@@ -1,5 +1,7 @@
 #include "platform/user32/DialogLayout.h"
 
+#include "platform/user32/FrameLayout.h"
+
 #include <algorithm>
 
 
@@ -12,6 +14,14 @@ LONG Scaled(LONG units, int base, int per)
     const long long scaled = static_cast<long long>(units) * base;
     const long long half = per / 2;
     return static_cast<LONG>(scaled >= 0 ? (scaled + half) / per : -((-scaled + half) / per));
+}
+
+FrameMetrics DialogFrameMetrics(const DialogMetrics& metrics)
+{
+    FrameMetrics frame;
+    frame.border = frame.dialogFrame = frame.sizingFrame = metrics.frameBorder;
+    frame.captionHeight = metrics.captionHeight;
+    return frame;
 }
 
 } // namespace
@@ -27,12 +37,12 @@ DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate, const DialogMetrics
     const DialogBaseUnits base = metrics.base;
     const int border = metrics.controlBorder;
     DialogLayout layout;
-    layout.captionHeight = (dialogTemplate.style & WS_CAPTION) == WS_CAPTION ? metrics.captionHeight : 0;
     RECT area = DialogUnitsToPixels({0, 0, dialogTemplate.cx, dialogTemplate.cy}, base);
-    layout.window = {area.right, area.bottom + layout.captionHeight};
+    AdjustForFrame(area, FrameStyle{(dialogTemplate.style & ~WS_CHILD) | WS_POPUP, DialogExStyle(dialogTemplate), false},
+                   DialogFrameMetrics(metrics));
+    layout.window = {area.right - area.left, area.bottom - area.top};
     for (const zx::res::DialogItem& item : dialogTemplate.items) {
         RECT frame = DialogUnitsToPixels({item.x, item.y, item.x + item.cx, item.y + item.cy}, base);
-        OffsetRect(&frame, 0, layout.captionHeight);
         RECT window = frame;
         if (item.style & WS_BORDER) {
             InflateRect(&window, -border, -border);
@@ -43,6 +53,11 @@ DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate, const DialogMetrics
         layout.controls.push_back(window);
     }
     return layout;
+}
+
+DWORD DialogExStyle(const DLGTEMPLATE& dialogTemplate)
+{
+    return dialogTemplate.exStyle | ((dialogTemplate.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
 }
 
 POINT CentreOnScreen(SIZE window, SIZE screen, SIZE grain)

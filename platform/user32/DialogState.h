@@ -25,6 +25,7 @@ void AddDialogState(HWND dialog, std::shared_ptr<DialogState> state);
 void RemoveDialogState(HWND dialog);
 
 LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
 
 // A dialog made from its template, hidden, after WM_INITDIALOG. setFocus
 // tells whether the dialog asked for the focus to go to firstFocus.

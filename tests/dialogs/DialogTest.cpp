@@ -51,18 +51,25 @@ TEST(DialogLayout, TheFilterTemplateInPixels)
     } cases[] = {
         {"the cell screen's: units of 1.25 x 2 pixels rounded, no control frames",
          {{5, 16}, 16, 0},
-         {283, 266 + 16}, // the caption bar above the template's area
-         {{"OK", {211, 30, 274, 58}, {211, 30, 274, 58}},
-          {"Cancel", {211, 64, 274, 92}, {211, 64, 274, 92}},
-          {"list", {9, 30, 199, 268}, {9, 30, 199, 268}},
-          {"Refresh", {211, 166, 274, 194}, {211, 166, 274, 194}}}},
+         {283, 266 + 16}, // the frame's caption above the template's area, the client area
+         {{"OK", {211, 14, 274, 42}, {211, 14, 274, 42}},
+          {"Cancel", {211, 48, 274, 76}, {211, 48, 274, 76}},
+          {"list", {9, 14, 199, 252}, {9, 14, 199, 252}},
+          {"Refresh", {211, 150, 274, 178}, {211, 150, 274, 178}}}},
         {"whole units, a 2-pixel frame inside the bordered list's rectangle",
          {{8, 16}, 16, 2},
          {452, 266 + 16},
-         {{"OK", {338, 30, 438, 58}, {338, 30, 438, 58}},
-          {"Cancel", {338, 64, 438, 92}, {338, 64, 438, 92}},
-          {"list", {16, 32, 316, 266}, {14, 30, 318, 268}},
-          {"Refresh", {338, 166, 438, 194}, {338, 166, 438, 194}}}},
+         {{"OK", {338, 14, 438, 42}, {338, 14, 438, 42}},
+          {"Cancel", {338, 48, 438, 76}, {338, 48, 438, 76}},
+          {"list", {16, 16, 316, 250}, {14, 14, 318, 252}},
+          {"Refresh", {338, 150, 438, 178}, {338, 150, 438, 178}}}},
+        {"a dialog frame of 3 pixels around the caption and client area",
+         {{8, 16}, 16, 0, 3},
+         {452 + 6, 266 + 16 + 6},
+         {{"OK", {338, 14, 438, 42}, {338, 14, 438, 42}},
+          {"Cancel", {338, 48, 438, 76}, {338, 48, 438, 76}},
+          {"list", {14, 14, 318, 252}, {14, 14, 318, 252}},
+          {"Refresh", {338, 150, 438, 178}, {338, 150, 438, 178}}}},
     };
     for (const Case& c : cases) {
         zx::user32::DialogLayout layout = zx::user32::LayOutDialog(*filter, c.metrics);

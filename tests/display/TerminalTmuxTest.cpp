@@ -73,6 +73,9 @@ TEST_F(TerminalTmuxTest, DrawsResizesAndRestoresTheTerminalOnNormalExit)
     ASSERT_TRUE(WaitFor("ZAVEX PROBE 80x24")) << Pane();
     std::string pane = Pane();
     EXPECT_NE(pane.find("a selected row that is far too long for its column"), std::string::npos) << pane;
+    // The frame's caption: the system box, the window text, the close box at the right edge.
+    EXPECT_EQ(pane.substr(0, pane.find('\n')).find("[-] Probe"), 0u) << pane;
+    EXPECT_NE(pane.find("[X]\n"), std::string::npos) << pane;
     Tmux("resize-window -t main -x 100 -y 30");
     ASSERT_TRUE(WaitFor("ZAVEX PROBE 100x30")) << Pane();
     Tmux("resize-window -t main -x 40 -y 10");
@@ -128,6 +131,7 @@ TEST_F(TerminalTmuxTest, TheWindowTitleBecomesTheTerminalsTitleWithoutItsControl
 {
     Start();
     ASSERT_TRUE(WaitFor("ZAVEX PROBE 80x24")) << Pane();
+    EXPECT_EQ(Tmux("display-message -p -t main '#{pane_title}'").rfind("Probe", 0), 0u) << "the first caption";
     Tmux("send-keys -t main t");
     std::string title;
     for (int i = 0; i < 100 && title.rfind("Zavex probe", 0) != 0; ++i) {
