@@ -180,6 +180,7 @@ LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         m_focused = message == WM_SETFOCUS;
+        if (m_focused) FocusTopRowIfNone();
         InvalidateFocusDependentRows();
         Notify(m_focused ? NM_SETFOCUS : NM_KILLFOCUS);
         return 0;
@@ -505,6 +506,12 @@ LRESULT ListView::SortItems(PFNLVCOMPARE compare, LPARAM sortData) {
     m_anchor = -1;
     InvalidateRect(m_hwnd, nullptr, FALSE);
     return TRUE;
+}
+
+// A list that gets the focus shows where the keyboard acts: without a
+// focused row, the top visible one takes the focus (not the selection).
+void ListView::FocusTopRowIfNone() {
+    if (m_model.FocusedRow() < 0 && m_model.Valid(m_topIndex)) ChangeState(m_topIndex, LVIS_FOCUSED, LVIS_FOCUSED);
 }
 
 void ListView::ChangeState(int index, UINT state, UINT mask) {

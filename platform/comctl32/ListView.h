@@ -70,6 +70,7 @@ private:
     void DeselectAllBut(int keep);
     void SelectOnly(int index);
     void SelectRange(int from, int to, bool keepOthers);
+    void FocusTopRowIfNone();
 
     void Notify(UINT code, int item = -1, int subItem = 0, UINT newState = 0, UINT oldState = 0, UINT changed = 0);
 

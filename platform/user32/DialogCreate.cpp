@@ -65,7 +65,7 @@ CreatedDialog CreateHiddenDialog(LPCDLGTEMPLATEA dialogTemplate, HWND owner, DLG
     RegisterDialogClasses();
     DialogLayout layout = LayOutDialog(*dialogTemplate, DisplayDialogMetrics());
     SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    POINT at = CentreOnScreen(layout.window, screen, ScreenGrain());
+    POINT at = PlaceOnScreen(layout.window, screen, ScreenGrain(), ButtonsToKeepOnScreen(*dialogTemplate, layout));
     DWORD style = (dialogTemplate->style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
     HWND dialog = CreateWindowExA(DialogExStyle(*dialogTemplate), WC_DIALOGA, dialogTemplate->caption, style, at.x, at.y,
                                   layout.window.cx, layout.window.cy, TopLevelWindowOf(owner), nullptr, nullptr,

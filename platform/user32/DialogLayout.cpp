@@ -3,7 +3,8 @@
 #include "platform/user32/FrameLayout.h"
 
 #include <algorithm>
-
+#include <cctype>
+#include <string_view>
 
 namespace zx::user32 {
 
@@ -41,6 +42,7 @@ DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate, const DialogMetrics
     AdjustForFrame(area, FrameStyle{(dialogTemplate.style & ~WS_CHILD) | WS_POPUP, DialogExStyle(dialogTemplate), false},
                    DialogFrameMetrics(metrics));
     layout.window = {area.right - area.left, area.bottom - area.top};
+    layout.clientOrigin = {-area.left, -area.top};
     for (const zx::res::DialogItem& item : dialogTemplate.items) {
         RECT frame = DialogUnitsToPixels({item.x, item.y, item.x + item.cx, item.y + item.cy}, base);
         RECT window = frame;
@@ -60,12 +62,57 @@ DWORD DialogExStyle(const DLGTEMPLATE& dialogTemplate)
     return dialogTemplate.exStyle | ((dialogTemplate.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
 }
 
-POINT CentreOnScreen(SIZE window, SIZE screen, SIZE grain)
+namespace {
+
+LONG FloorToStep(LONG value, LONG step) { return value >= 0 ? value / step * step : -((-value + step - 1) / step * step); }
+
+// The window's start along one axis of the screen.
+LONG PlaceAlong(LONG window, LONG screen, LONG step, LONG keepStart, LONG keepEnd)
+{
+    if (window <= screen)
+        return FloorToStep((screen - window) / 2, step);
+    LONG at = 0;
+    if (keepEnd > screen)
+        at = -FloorToStep(keepEnd - screen + step - 1, step); // keep's end shows
+    if (at + keepStart < 0)
+        at = -FloorToStep(keepStart, step); // keep is longer than the screen: its start shows
+    return at;
+}
+
+bool IsButtonClass(std::string_view name)
+{
+    constexpr std::string_view kButton = "BUTTON";
+    return std::ranges::equal(name, kButton, [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+}
+
+bool IsDefaultPushButton(const zx::res::DialogItem& item)
+{
+    return (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && item.className != nullptr && IsButtonClass(item.className);
+}
+
+} // namespace
+
+POINT PlaceOnScreen(SIZE window, SIZE screen, SIZE grain, RECT keep)
 {
     const LONG stepX = std::max<LONG>(grain.cx, 1), stepY = std::max<LONG>(grain.cy, 1);
-    LONG x = std::max<LONG>(0, (screen.cx - window.cx) / 2) / stepX * stepX;
-    LONG y = std::max<LONG>(0, (screen.cy - window.cy) / 2) / stepY * stepY;
-    return {x, y};
+    return {PlaceAlong(window.cx, screen.cx, stepX, keep.left, keep.right),
+            PlaceAlong(window.cy, screen.cy, stepY, keep.top, keep.bottom)};
+}
+
+RECT ButtonsToKeepOnScreen(const DLGTEMPLATE& dialogTemplate, const DialogLayout& layout)
+{
+    RECT keep{};
+    for (std::size_t i = 0; i < dialogTemplate.items.size() && i < layout.frames.size(); ++i) {
+        const zx::res::DialogItem& item = dialogTemplate.items[i];
+        if (item.id == IDCANCEL || IsDefaultPushButton(item)) {
+            RECT both;
+            UnionRect(&both, &keep, &layout.frames[i]);
+            keep = both;
+        }
+    }
+    if (!IsRectEmpty(&keep))
+        OffsetRect(&keep, layout.clientOrigin.x, layout.clientOrigin.y);
+    return keep;
 }
 
 } // namespace zx::user32

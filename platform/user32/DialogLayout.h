@@ -16,6 +16,7 @@ struct DialogBaseUnits {
 
 struct DialogLayout {
     SIZE window{};                // the dialog window, its frame (caption) included
+    POINT clientOrigin{};         // where the client area starts in the window
     std::vector<RECT> controls;   // each control's window, in the dialog's client coordinates
     std::vector<RECT> frames;     // the rectangle each control was given; wider than its window by the border
 };
@@ -33,8 +34,18 @@ struct DialogMetrics {
 // (a DS_MODALFRAME dialog's as WS_EX_DLGMODALFRAME) goes around it.
 DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate, const DialogMetrics& metrics);
 DWORD DialogExStyle(const DLGTEMPLATE& dialogTemplate);
-// The top-left corner of a window of that size centred on the screen, on a
-// step of the screen's grain so a cell screen shows its edges where they are.
-POINT CentreOnScreen(SIZE window, SIZE screen, SIZE grain);
+// The top-left corner of a window of that size on the screen, on a step of
+// the screen's grain so a cell screen shows its edges where they are. Along
+// an axis it fits in, the window is centred; along one it doesn't, it starts
+// at the screen's edge unless that would leave `keep` (a part in window
+// coordinates that must show, such as its buttons) off the screen: then it
+// moves just far enough for keep to show, as much of keep as fits.
+POINT PlaceOnScreen(SIZE window, SIZE screen, SIZE grain, RECT keep = {});
+
+// The frames of the default push button and of the Cancel button (IDCANCEL)
+// together, in window coordinates: what a dialog that doesn't fit on the
+// screen keeps on it, so that the user sees what Enter and Escape do and
+// can click them. Empty when the template has neither.
+RECT ButtonsToKeepOnScreen(const DLGTEMPLATE& dialogTemplate, const DialogLayout& layout);
 
 } // namespace zx::user32

@@ -36,6 +36,8 @@ struct CreatedDialog {
 };
 CreatedDialog CreateHiddenDialog(LPCDLGTEMPLATEA dialogTemplate, HWND owner, DLGPROC proc, LPARAM param);
 LPCDLGTEMPLATEA FindDialogTemplate(LPCSTR templateName);
+// Moves a dialog that doesn't fit on the screen so that the control shows.
+void BringControlOnScreen(HWND dialog, HWND control);
 // The top-level window of window (itself when it is one).
 HWND TopLevelWindowOf(HWND window);
 

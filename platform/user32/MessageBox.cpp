@@ -90,8 +90,6 @@ LPCSTR IconOf(UINT type)
 
 constexpr WORD kIconId = 20;
 constexpr WORD kTextId = 0xFFFF;
-// Lines are broken to keep the box this many characters of text wide.
-constexpr int kWrapCharacters = 60;
 
 struct Box {
     std::vector<Button> buttons;
@@ -150,7 +148,11 @@ int ShowAsDialog(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     TEXTMETRICA font{};
     GetTextMetricsA(dc, &font);
     auto measure = [dc](std::string_view piece) { return MeasuredWidth(dc, piece); };
-    std::vector<std::string> lines = WrapText(text ? text : "", kWrapCharacters * font.tmAveCharWidth, measure);
+    // As wide as the text needs: lines break only where the box would not fit on the screen.
+    const int widthLimit = MessageBoxTextWidthLimit(GetSystemMetrics(SM_CXSCREEN), box.icon != nullptr,
+                                                    DisplayDialogBaseUnits(), DisplayDialogMetrics().frameBorder,
+                                                    font.tmAveCharWidth);
+    std::vector<std::string> lines = WrapText(text ? text : "", widthLimit, measure);
     int widest = 0;
     std::string wrapped;
     for (const std::string& line : lines) {

@@ -45,4 +45,12 @@ MessageBoxLayout LayOutMessageBox(int textWidth, int lines, int captionWidth, st
     return layout;
 }
 
+int MessageBoxTextWidthLimit(int screenWidth, bool icon, DialogBaseUnits base, int frameBorder, int charWidth)
+{
+    const int besideText = 2 * kMargin + (icon ? kIconWidth + kIconGap : 0);
+    const int besidePixels = DialogUnitsToPixels({0, 0, besideText, 0}, base).right + 2 * frameBorder;
+    const int perChar = std::max(charWidth, 1);
+    return std::max(1, (screenWidth - besidePixels) / perChar) * perChar;
+}
+
 } // namespace zx::user32

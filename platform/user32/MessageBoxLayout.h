@@ -19,4 +19,10 @@ struct MessageBoxLayout {
 MessageBoxLayout LayOutMessageBox(int textWidth, int lines, int captionWidth, std::size_t buttons, bool icon,
                                   DialogBaseUnits base);
 
+// The widest a box's text may be, in pixels, for the box with its margins,
+// icon and frame (frameBorder on each side) to fit on a screen screenWidth
+// pixels wide: whole characters of charWidth pixels, at least one. A text
+// is wrapped only where it would be wider.
+int MessageBoxTextWidthLimit(int screenWidth, bool icon, DialogBaseUnits base, int frameBorder, int charWidth);
+
 } // namespace zx::user32

@@ -224,7 +224,7 @@ TEST_F(ListViewWindow, KeyboardMovesFocusAndSelectionAndScrolls) {
         int focused;
         int top;
     } steps[] = {
-        {VK_DOWN, 0, 0},  {VK_DOWN, 1, 0},   {VK_NEXT, 21, 2},  {VK_UP, 20, 2},
+        {VK_UP, 0, 0},    {VK_DOWN, 1, 0},   {VK_NEXT, 21, 2},  {VK_UP, 20, 2},
         {VK_END, 99, 80}, {VK_PRIOR, 79, 79}, {VK_HOME, 0, 0}, {VK_UP, 0, 0},
     };
     for (const Step& s : steps) {
@@ -233,6 +233,30 @@ TEST_F(ListViewWindow, KeyboardMovesFocusAndSelectionAndScrolls) {
         EXPECT_EQ(Selected(), (std::vector<int>{s.focused})) << s.key;
         EXPECT_EQ(Send(LVM_GETTOPINDEX), s.top) << s.key;
     }
+}
+
+TEST_F(ListViewWindow, GettingTheFocusShowsTheTopVisibleRowAsFocusedWithoutSelectingIt) {
+    Create(0);
+    SetFocus(m_list);
+    EXPECT_EQ(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), -1) << "an empty list has no row to focus";
+    SetFocus(m_parent);
+
+    AddRows(40);
+    Send(LVM_SCROLL, 0, 5 * 16);
+    SetFocus(m_list);
+    EXPECT_EQ(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), 5);
+    EXPECT_TRUE(Selected().empty());
+    UpdateWindow(m_list);
+    // Row 5 stands first below the header; its label is underlined, as the
+    // cell screen shows a focus rectangle.
+    const auto& screen = zx::display::CurrentDisplay().screen();
+    EXPECT_TRUE(screen.cell(2, 1).attributes & zx::display::kAttrUnderline);
+    EXPECT_FALSE(screen.cell(2, 2).attributes & zx::display::kAttrUnderline);
+
+    Send(WM_KEYDOWN, VK_DOWN, 0);
+    SetFocus(m_parent);
+    SetFocus(m_list);
+    EXPECT_EQ(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), 6) << "a focused row keeps the focus";
 }
 
 TEST_F(ListViewWindow, TypingALetterSelectsTheNextRowStartingWithIt) {
@@ -260,7 +284,7 @@ TEST_F(ListViewWindow, ShiftAndCtrlKeysFromTheDisplayExtendAndToggle) {
             DispatchMessageA(&msg);
         }
     };
-    key(VK_DOWN, false, false);
+    key(VK_HOME, false, false);
     key(VK_DOWN, true, false);
     key(VK_DOWN, true, false);
     EXPECT_EQ(Selected(), (std::vector<int>{0, 1, 2}));

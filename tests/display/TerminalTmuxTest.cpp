@@ -45,12 +45,12 @@ protected:
             fs::remove_all(m_dir);
     }
     std::string Tmux(const std::string& arguments) { return m_tmux.run(arguments); }
-    void Start()
+    void Start(int columns = 80, int rows = 24)
     {
         std::string d = m_dir.string();
         std::string script = "stty -g > " + d + "/before; echo BEFORE-MARK; ZAVEX_DISPLAY=tty " ZAVEX_TTY_PROBE " " +
                              d + "/pid; echo exit=\\$?; stty -g > " + d + "/after; echo AFTER-MARK; sleep 60";
-        m_tmux.start(script);
+        m_tmux.start(script, columns, rows);
     }
     std::string Pane() { return m_tmux.pane(); }
     bool WaitFor(const std::string& text) { return m_tmux.waitFor(text); }
@@ -100,6 +100,30 @@ TEST_F(TerminalTmuxTest, MessageBoxIsModalOnTheTerminalAndClosesWithEnter)
     ASSERT_TRUE(WaitFor("box closed")) << Pane();
     Tmux("send-keys -t main q");
     ExpectTerminalAsFound("exit=0");
+}
+
+TEST_F(TerminalTmuxTest, AMessageBoxIsAsWideAsItsTextNeedsUpToTheScreen)
+{
+    struct {
+        int columns, rows;
+        const char* shown; // a line of the box as the pane shows it
+    } const cases[] = {
+        {100, 30, "Can't install driver Zavex : Access is denied. (errorcode = 5)"},
+        {40, 10, "Access is denied. (errorcode ="},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.columns << " x " << c.rows);
+        Start(c.columns, c.rows);
+        ASSERT_TRUE(WaitFor("ZAVEX PROBE " + std::to_string(c.columns) + "x" + std::to_string(c.rows))) << Pane();
+        Tmux("send-keys -t main e");
+        ASSERT_TRUE(WaitFor(c.shown)) << Pane();
+        EXPECT_NE(Pane().find("OK"), std::string::npos) << Pane();
+        Tmux("send-keys -t main Enter");
+        ASSERT_TRUE(WaitFor("box closed")) << Pane();
+        Tmux("send-keys -t main q");
+        ExpectTerminalAsFound("exit=0");
+        m_tmux.stop();
+    }
 }
 
 // Raw mode: the main window's accelerator and menu keys reach the program as

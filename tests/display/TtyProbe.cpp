@@ -72,6 +72,12 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         case 't': // the caption of the main window is the terminal's title
             SetWindowTextA(window, "Zavex probe\x1b]2;injected\x07");
             break;
+        case 'e': // a failure box's text, longer than the box's old fixed width
+            MessageBoxA(window, "Can't install driver Zavex : Access is denied. (errorcode = 5)", "Zavex",
+                        MB_OK | MB_ICONEXCLAMATION);
+            g_status = "box closed";
+            InvalidateRect(window, nullptr, TRUE);
+            break;
         case 'm':
             MessageBoxA(window, "Probe message", "Zavex", MB_OK | MB_ICONEXCLAMATION);
             g_status = "box closed";

@@ -15,9 +15,12 @@ namespace {
 int g_closePipe[2] = {-1, -1};
 std::atomic<int> g_closeRequests{0};
 
-// A hang-up or termination signal closes the program in order, as on the
-// terminal, so that a program without a screen still removes its driver
-// service; a second one, if the program did not react, ends it the default way.
+// A hang-up, termination, interrupt or quit signal closes the program in
+// order, as on the terminal, so that a program without a screen still
+// removes its driver service; a second one, if the program did not react,
+// ends it the default way.
+constexpr int kCloseSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
+
 void OnCloseSignal(int signal)
 {
     if (g_closeRequests.fetch_add(1) > 0) {
@@ -50,7 +53,7 @@ public:
             }
             deliver(Close());
         }).detach();
-        for (int signal : {SIGHUP, SIGTERM}) {
+        for (int signal : kCloseSignals) {
             struct sigaction action {};
             action.sa_handler = OnCloseSignal;
             sigemptyset(&action.sa_mask);
@@ -59,8 +62,8 @@ public:
         }
         // A forked child has no watching thread: the signals end it as usual.
         ::pthread_atfork(nullptr, nullptr, [] {
-            ::signal(SIGHUP, SIG_DFL);
-            ::signal(SIGTERM, SIG_DFL);
+            for (int signal : kCloseSignals)
+                ::signal(signal, SIG_DFL);
         });
     }
 };
