@@ -63,8 +63,8 @@ std::shared_ptr<SentMessage> SentMessage::Make(HWND w, UINT m, WPARAM wp, LPARAM
         spare->lParam = lp;
         spare->next = nullptr;
         spare->m_result = 0;
-        spare->m_senderMaySleep.store(false, std::memory_order_relaxed);
-        spare->m_done.store(false, std::memory_order_relaxed);
+        spare->m_completed.store(false, std::memory_order_relaxed);
+        spare->m_state.store(kPending, std::memory_order_relaxed);
         return spare;
     }
     auto fresh = std::make_shared<SentMessage>(w, m, wp, lp);
@@ -79,14 +79,14 @@ bool ThreadQueue::spinForActivity()
     return SpinUntil([this] { return m_activity.load(std::memory_order_acquire); }, kHandoffSpin);
 }
 
-bool ThreadQueue::enqueueSent(const std::shared_ptr<SentMessage>& message)
+bool ThreadQueue::enqueueSent(SentMessage* message)
 {
     SentMessage* head = m_arrived.load();
     do {
         if (head == kClosed)
             return false;
         message->next = head;
-    } while (!m_arrived.compare_exchange_weak(head, message.get()));
+    } while (!m_arrived.compare_exchange_weak(head, message));
     senderProcessor.store(zx::kernel::CurrentProcessor(), std::memory_order_relaxed);
     notify();
     return true;
@@ -109,7 +109,7 @@ void ThreadQueue::appendArrived(SentMessage* newestFirst)
         newestFirst = next;
     }
     for (SentMessage* m = oldestFirst; m; m = m->next)
-        m_sent.push_back(m->shared_from_this());
+        m_sent.push_back(m);
     m_sentTaken.store(!m_sent.empty(), std::memory_order_relaxed);
 }
 
@@ -126,13 +126,13 @@ bool ThreadQueue::serveSentMessages()
         ownerProcessor.store(zx::kernel::CurrentProcessor(), std::memory_order_relaxed);
     bool served = false;
     while (sentWaiting()) {
-        std::shared_ptr<SentMessage> message;
+        SentMessage* message = nullptr;
         {
             std::lock_guard lock(mutex);
             takeArrived();
             if (m_sent.empty())
                 break;
-            message = std::move(m_sent.front());
+            message = m_sent.front();
             m_sent.pop_front();
             m_sentTaken.store(!m_sent.empty(), std::memory_order_relaxed);
         }
@@ -164,7 +164,7 @@ bool ThreadQueue::serveSentStream()
     return true;
 }
 
-bool ThreadQueue::withdrawSent(const std::shared_ptr<SentMessage>& message)
+bool ThreadQueue::withdrawSent(SentMessage* message)
 {
     std::lock_guard lock(mutex);
     takeArrived();
@@ -178,13 +178,13 @@ bool ThreadQueue::withdrawSent(const std::shared_ptr<SentMessage>& message)
 
 void ThreadQueue::abandonSentTo(HWND window)
 {
-    std::vector<std::shared_ptr<SentMessage>> abandoned;
+    std::vector<SentMessage*> abandoned;
     {
         std::lock_guard lock(mutex);
         takeArrived();
         for (auto it = m_sent.begin(); it != m_sent.end();) {
             if ((*it)->window == window) {
-                abandoned.push_back(std::move(*it));
+                abandoned.push_back(*it);
                 it = m_sent.erase(it);
             } else {
                 ++it;
@@ -192,7 +192,7 @@ void ThreadQueue::abandonSentTo(HWND window)
         }
         m_sentTaken.store(!m_sent.empty(), std::memory_order_relaxed);
     }
-    for (auto& message : abandoned)
+    for (SentMessage* message : abandoned)
         message->complete(0);
 }
 
@@ -247,7 +247,7 @@ void ThreadQueue::removePostedFor(HWND window)
 
 void ThreadQueue::shutDown()
 {
-    std::deque<std::shared_ptr<SentMessage>> abandoned;
+    std::deque<SentMessage*> abandoned;
     {
         std::lock_guard lock(mutex);
         m_alive = false;
@@ -261,7 +261,7 @@ void ThreadQueue::shutDown()
         timers.clear();
         timerCount.store(0);
     }
-    for (auto& message : abandoned)
+    for (SentMessage* message : abandoned)
         message->complete(0);
 }
 

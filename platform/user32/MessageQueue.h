@@ -20,28 +20,44 @@ namespace zx::user32 {
 
 using zx::kernel::Clock;
 
-class SentMessage final : public zx::kernel::Waitable, public std::enable_shared_from_this<SentMessage> {
+class SentMessage final : public zx::kernel::Waitable {
 public:
     SentMessage(HWND w, UINT m, WPARAM wp, LPARAM lp) : window(w), message(m), wParam(wp), lParam(lp) {}
     // A sender reuses its messages: the thread's next one, fresh, for
     // which nobody else holds a reference any more.
     static std::shared_ptr<SentMessage> Make(HWND w, UINT m, WPARAM wp, LPARAM lp);
-    bool tryAcquire() override { return m_done.load(std::memory_order_acquire); }
-    bool done() const { return m_done.load(std::memory_order_acquire); }
+    bool tryAcquire() override { return done(); }
+    bool done() const { return m_state.load(std::memory_order_acquire) == kDone; }
     // Called exactly once, by the thread that took the message off the
     // queue (served, or abandoned because its window or thread went away).
+    // Queues hold messages by plain pointer: the sender's reference keeps
+    // one alive until it has seen the reply and, if it said it might
+    // sleep, until the completer is through with the wake.
     void complete(LRESULT value)
     {
         m_result = value;
-        m_done.store(true);
-        // A spinning sender sees m_done by itself; only one that may have
-        // gone to sleep needs the wake (and its lock).
-        if (m_senderMaySleep.load())
+        // A spinning sender sees the state by itself, and the message may be
+        // gone right after: only one that may have gone to sleep is woken.
+        if (m_state.exchange(kDone) == kSenderMaySleep) {
             wakeWaiters();
+            m_completed.store(true, std::memory_order_release);
+        }
     }
-    // Set by the sender before it sleeps on the message: with m_done, a
-    // Dekker pair, so either the sender sees the reply or the reply wakes it.
-    void senderMaySleep() { m_senderMaySleep.store(true); }
+    // Before the sender sleeps on the message; false when the reply is
+    // there already. One word for both sides: either the sender sees the
+    // reply or the completer sees that it must wake the sender.
+    bool senderMaySleep()
+    {
+        int expected = kPending;
+        return m_state.compare_exchange_strong(expected, kSenderMaySleep);
+    }
+    // For a sender that said it might sleep, once done(): the completer may
+    // still be waking it.
+    void awaitCompleter() const
+    {
+        while (!m_completed.load(std::memory_order_acquire))
+            zx::kernel::CpuRelax();
+    }
     LRESULT result() const { return m_result; }
 
     HWND window;
@@ -53,8 +69,9 @@ public:
     SentMessage* next = nullptr;
 
 private:
-    std::atomic<bool> m_done{false};
-    std::atomic<bool> m_senderMaySleep{false};
+    static constexpr int kPending = 0, kSenderMaySleep = 1, kDone = 2;
+    std::atomic<int> m_state{kPending};
+    std::atomic<bool> m_completed{false};
     LRESULT m_result = 0;
 };
 
@@ -98,7 +115,7 @@ public:
 
     // --- send path ---
     // False when the queue's thread has ended; the message is then not queued.
-    bool enqueueSent(const std::shared_ptr<SentMessage>& message);
+    bool enqueueSent(SentMessage* message);
     // Serves every message waiting in `sent`, on the owner thread. Returns
     // whether any was served.
     bool serveSentMessages();
@@ -111,7 +128,7 @@ public:
     // Completes with 0 the waiting messages for a window being destroyed.
     void abandonSentTo(HWND window);
     // Takes back a message not yet taken by the owner; false if it was.
-    bool withdrawSent(const std::shared_ptr<SentMessage>& message);
+    bool withdrawSent(SentMessage* message);
     bool hasSent();
     // Cheap look, without the lock, for the owner's spin loops.
     bool sentWaiting() const
@@ -169,7 +186,7 @@ private:
     alignas(64) std::atomic<SentMessage*> m_arrived{nullptr};
     alignas(64) std::atomic<bool> m_activity{false};
     std::atomic<bool> m_ownerMaySleep{false};
-    alignas(64) std::deque<std::shared_ptr<SentMessage>> m_sent; // under the lock
+    alignas(64) std::deque<SentMessage*> m_sent; // under the lock
     std::atomic<bool> m_sentTaken{false};                         // !m_sent.empty()
     bool m_alive = true;
 };

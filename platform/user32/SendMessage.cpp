@@ -42,9 +42,9 @@ Target Resolve(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     Target t;
     t.exists = true;
     auto sent = SentMessage::Make(window, message, wParam, lParam);
-    if (!last.owner->enqueueSent(sent)) // its thread has ended
+    if (!last.owner->enqueueSent(sent.get())) // its thread has ended
         return t;
-    if (changes.load() != last.tableChanges && last.owner->withdrawSent(sent)) {
+    if (changes.load() != last.tableChanges && last.owner->withdrawSent(sent.get())) {
         // A window left meanwhile, perhaps this one: queue again as if
         // uncached (the owner had not taken the message yet).
         return ResolveLocked(window, message, wParam, lParam);
@@ -67,7 +67,7 @@ Target ResolveLocked(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return t;
     }
     auto sent = SentMessage::Make(window, message, wParam, lParam);
-    if (w->queue->enqueueSent(sent)) { // false: its thread has ended
+    if (w->queue->enqueueSent(sent.get())) { // false: its thread has ended
         t.queued = std::move(sent);
         t.owner = w->queue;
         t_lastTarget = {window, w->queue, Manager().tableChanges.load(std::memory_order_relaxed)};
@@ -83,8 +83,9 @@ LRESULT WaitForReply(const std::shared_ptr<SentMessage>& sent, const ThreadQueue
     while (SpinUntil([&] { return sent->done() || own.sentWaiting(); }, kReplySpin, &owner.ownerProcessor) &&
            !sent->done())
         own.serveSentMessages();
+    if (sent->done() || !sent->senderMaySleep())
+        return sent->result();
     zx::kernel::Waitable* objects[] = {sent.get(), &own};
-    sent->senderMaySleep();
     while (!sent->done()) {
         own.serveSentMessages();
         if (sent->done())
@@ -95,6 +96,7 @@ LRESULT WaitForReply(const std::shared_ptr<SentMessage>& sent, const ThreadQueue
         zx::kernel::WaitForAny(objects, std::nullopt);
         own.ownerMaySleep(false);
     }
+    sent->awaitCompleter();
     return sent->result();
 }
 
