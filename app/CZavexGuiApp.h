@@ -21,7 +21,11 @@ public:
     // with a failure status.
     BOOL m_bStartupFailed = FALSE;
 
+    afx_msg void OnAppAbout();
+
 protected:
     // The second half of start-up: document template, command line, main window.
     virtual BOOL InitMainWindow();
+
+    DECLARE_MESSAGE_MAP()
 };

@@ -19,7 +19,12 @@
 
 namespace fs = std::filesystem;
 
-CZavexGuiApp theApp;
+// Start-up up to the driver: the test makes its own frame and view.
+class CDriverOnlyApp : public CZavexGuiApp {
+protected:
+    BOOL InitMainWindow() override { return FALSE; }
+};
+CDriverOnlyApp theApp;
 
 namespace {
 

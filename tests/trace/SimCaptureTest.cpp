@@ -17,7 +17,12 @@
 
 namespace fs = std::filesystem;
 
-CZavexGuiApp theApp;
+// Start-up up to the driver: the test makes its own frame and view.
+class CDriverOnlyApp : public CZavexGuiApp {
+protected:
+    BOOL InitMainWindow() override { return FALSE; }
+};
+CDriverOnlyApp theApp;
 
 namespace {
 
@@ -108,7 +113,7 @@ protected:
 
 TEST_F(SimCapture, TheScriptsCallsAppearInOrderWithNamesAndTimes)
 {
-    ASSERT_FALSE(theApp.InitInstance()); // no main window yet: only the driver
+    ASSERT_FALSE(theApp.InitInstance()); // only the driver
     ASSERT_NE(theApp.GetDeviceHandle(), nullptr);
     {
         Frame frame;
