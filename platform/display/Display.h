@@ -18,6 +18,7 @@ struct DisplayCapabilities {
     bool personSees = false;    // someone looks at the screen: a box can ask them something
     bool knowsLockKeys = false; // Caps, Num and Scroll Lock states can be read
     bool setsTitle = false;     // the screen has a title of its own that a window's caption can set
+    bool showsPointer = false;  // a mouse pointer of the display's own, which can show the wait cursor
 };
 
 struct LockKeys {
@@ -35,13 +36,14 @@ public:
     virtual DisplayCapabilities capabilities() const = 0;
 
     // The back buffer windows paint into.
-    Canvas& canvas() { return m_screen; }
-    PixelSize size() const { return {m_screen.width(), m_screen.height()}; }
-    const Font& font() const { return m_screen.font(); }
+    Canvas& canvas() { return *m_canvas; }
+    PixelSize size() const { return {m_canvas->width(), m_canvas->height()}; }
+    const Font& font() const { return m_canvas->font(); }
     // The smallest step the screen shows: positions between two steps look
     // the same, so borders thinner than one show nothing.
-    PixelSize grain() const { return {m_screen.cellFont().cellWidth(), m_screen.cellFont().cellHeight()}; }
-    // The cells, for tests and backends that read the screen back as text.
+    PixelSize grain() const { return m_grain; }
+    // The cells, for tests and backends that read the screen back as text;
+    // empty on a display of pixels.
     CellGrid& screen() { return m_screen; }
 
     // All off where the display cannot tell (capabilities().knowsLockKeys).
@@ -52,6 +54,8 @@ public:
 
     // Painting finished: the screen is brought up to date within a frame.
     virtual void present() {}
+    // While a wait runs, where the display has a pointer of its own.
+    virtual void showWaitCursor(bool) {}
 
     // Input is delivered on the display's own thread (terminal) or the
     // caller's (headless injection); the sink must be thread-safe.
@@ -61,11 +65,19 @@ public:
     void deliverKeyPress(const KeyDownEvent& press);
 
 protected:
-    Display(int columns, int rows) : m_screen(columns, rows) {}
+    // A screen of character cells.
+    Display(int columns, int rows);
+    // A canvas of pixels the backend owns; it is not used before the
+    // backend's constructor has run.
+    explicit Display(Canvas& pixels);
     virtual void showTitle(std::string_view) {}
+    // A new screen size, in pixels, before the sink hears of it.
+    virtual void resizeCanvas(PixelSize size);
 
 private:
     CellGrid m_screen;
+    Canvas* m_canvas;
+    PixelSize m_grain;
     mutable std::mutex m_mutex; // the sink and the title
     InputSink m_sink;
     std::string m_title;

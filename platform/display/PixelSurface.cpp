@@ -17,10 +17,32 @@ void PixelSurface::fillRect(PixelRect rect, Rgb colour)
         std::fill_n(&at(rect.left, y), rect.right - rect.left, colour);
 }
 
-void PixelSurface::drawText(int x, int y, std::string_view text, Rgb, std::optional<Rgb> background, PixelRect clip)
+void PixelSurface::drawText(int x, int y, std::string_view text, Rgb foreground, std::optional<Rgb> background,
+                            PixelRect clip)
 {
+    const int baseline = y + m_font->metrics().ascent;
     if (background)
         fillRect(Intersect({x, y, x + measureText(text), y + m_font->metrics().height}, clip), *background);
+    clip = Intersect(clip, bounds());
+    int pen = x;
+    for (char c : text) {
+        const Glyph* glyph = m_font->glyph(static_cast<unsigned char>(c));
+        if (!glyph)
+            return;
+        drawGlyph(*glyph, pen + glyph->left, baseline - glyph->top, foreground, clip);
+        pen += glyph->advance;
+        if (pen >= clip.right)
+            return;
+    }
+}
+
+void PixelSurface::drawGlyph(const Glyph& glyph, int left, int top, Rgb colour, PixelRect clip)
+{
+    PixelRect area = Intersect({left, top, left + glyph.width, top + glyph.height}, clip);
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (std::uint8_t cover = glyph.at(x - left, y - top))
+                at(x, y) = cover == 255 ? colour : Mix(colour, at(x, y), cover);
 }
 
 void PixelSurface::invertFocusRect(PixelRect rect)
