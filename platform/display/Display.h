@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/display/CellGrid.h"
 #include "platform/display/InputEvent.h"
@@ -28,6 +29,14 @@ struct LockKeys {
     friend bool operator==(const LockKeys&, const LockKeys&) = default;
 };
 
+// A copy of a screen's pixels, row after row.
+struct PixelCopy {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;
+    Image image() const { return {width, height, pixels}; }
+};
+
 using InputSink = std::function<void(const InputEvent&)>;
 
 class Display {
@@ -45,6 +54,9 @@ public:
     // The cells, for tests and backends that read the screen back as text;
     // empty on a display of pixels.
     CellGrid& screen() { return m_screen; }
+
+    // The back buffer's pixels, for tests; empty on a screen of cells.
+    virtual PixelCopy pixels() const { return {}; }
 
     // All off where the display cannot tell (capabilities().knowsLockKeys).
     virtual LockKeys lockKeys() const { return {}; }

@@ -37,6 +37,12 @@ void SharedSurface::changedAll()
     m_changed = {0, 0, m_pixels.width(), m_pixels.height()};
 }
 
+PixelCopy SharedSurface::copy() const
+{
+    std::lock_guard lock(m_mutex);
+    return {m_pixels.width(), m_pixels.height(), {m_pixels.image().pixels.begin(), m_pixels.image().pixels.end()}};
+}
+
 void SharedSurface::takeChanges(const std::function<void(const PixelSurface&, PixelRect)>& copy)
 {
     std::lock_guard lock(m_mutex);

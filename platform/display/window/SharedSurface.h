@@ -5,6 +5,7 @@
 #include <functional>
 #include <mutex>
 
+#include "platform/display/Display.h"
 #include "platform/display/PixelSurface.h"
 
 namespace zx::display {
@@ -17,6 +18,7 @@ public:
     void resize(int width, int height);
     // The screen lost what it showed: all of it is presented again.
     void changedAll();
+    PixelCopy copy() const;
     // Hands the changed box (empty when nothing changed) and the pixels to
     // `copy` under the lock, and starts a new box.
     void takeChanges(const std::function<void(const PixelSurface&, PixelRect changed)>& copy);

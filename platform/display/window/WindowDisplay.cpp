@@ -68,6 +68,8 @@ public:
         return LockKeysOfSdl(static_cast<Uint16>(m_modifierState.load()));
     }
 
+    PixelCopy pixels() const override { return m_surface.copy(); }
+
     void present() override
     {
         if (!m_frameWanted.exchange(true))
@@ -107,6 +109,9 @@ private:
         // Termination signals are the program's (an orderly close), not the library's.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        // The back buffer is copied to the window's own memory as it is:
+        // no graphics driver is needed, nor started.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
             return std::string("the window system cannot be reached: ") + SDL_GetError();
         m_requestEvent = SDL_RegisterEvents(1);
