@@ -39,10 +39,12 @@ CZavexGuiApp::CZavexGuiApp() = default;
 BOOL CZavexGuiApp::InitInstance()
 {
     AfxEnableControlContainer();
+    m_bStartupFailed = FALSE;
 
     char driverPath[kDriverPathSize];
     if (!BuildDriverPath(driverPath) || !InstallDriver(kServiceName, driverPath, &m_hDevice)) {
         ShowFailure("Can't install driver Zavex : ");
+        m_bStartupFailed = TRUE;
         return FALSE;
     }
     return InitMainWindow();

@@ -16,6 +16,10 @@ public:
     // Written only by start-up, before any other thread exists.
     HANDLE m_hDevice = nullptr;
 
+    // Whether start-up gave up with the install box: the program then ends
+    // with a failure status.
+    BOOL m_bStartupFailed = FALSE;
+
 protected:
     // The second half of start-up: document template, command line, main window.
     virtual BOOL InitMainWindow();

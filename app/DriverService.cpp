@@ -1,5 +1,8 @@
 #include "app/DriverService.h"
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 constexpr DWORD kDevicePathSize = 64;
@@ -39,6 +42,37 @@ int StartDriverService(SC_HANDLE manager, LPCSTR serviceName)
     return started ? 1 : 0;
 }
 
+int UseDriverFile(SC_HANDLE manager, LPCSTR serviceName, LPCSTR driverPath)
+{
+    SC_HANDLE service = OpenServiceA(manager, serviceName, SERVICE_ALL_ACCESS);
+    if (service == nullptr)
+        return 0;
+    int used = 0;
+    DWORD needed = 0;
+    QueryServiceConfigA(service, nullptr, 0, &needed);
+    std::vector<BYTE> buffer(needed);
+    auto* config = reinterpret_cast<LPQUERY_SERVICE_CONFIGA>(buffer.data());
+    if (needed != 0 && QueryServiceConfigA(service, config, needed, &needed)) {
+        if (std::strcmp(config->lpBinaryPathName, driverPath) == 0 && config->dwStartType == SERVICE_DEMAND_START) {
+            used = 1;
+        } else {
+            // The stop is refused while the device is held: that holder's
+            // capture is left alone.
+            SERVICE_STATUS status{};
+            const bool stopped =
+                ControlService(service, SERVICE_CONTROL_STOP, &status) || GetLastError() == ERROR_SERVICE_NOT_ACTIVE;
+            if (stopped && ChangeServiceConfigA(service, SERVICE_KERNEL_DRIVER, SERVICE_DEMAND_START,
+                                                SERVICE_ERROR_NORMAL, driverPath, nullptr, nullptr, nullptr, nullptr,
+                                                nullptr, nullptr))
+                used = 1;
+        }
+    }
+    DWORD error = GetLastError();
+    CloseServiceHandle(service);
+    SetLastError(error);
+    return used;
+}
+
 int OpenDriverDevice(LPCSTR serviceName, HANDLE* deviceHandle)
 {
     char devicePath[kDevicePathSize];
@@ -59,8 +93,11 @@ int InstallDriver(LPCSTR serviceName, LPCSTR driverPath, HANDLE* deviceHandle)
     SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
     // Creation and start may fail (an entry left from an earlier run, a
     // driver already running, no right to manage services): only the device
-    // decides whether the driver is usable.
-    CreateDriverService(manager, serviceName, driverPath);
+    // decides whether the driver is usable. An entry left by an earlier run
+    // is reused, but with the driver file beside the user, never the file
+    // (perhaps another user's) it named before.
+    if (!CreateDriverService(manager, serviceName, driverPath))
+        UseDriverFile(manager, serviceName, driverPath);
     StartDriverService(manager, serviceName);
     int opened = OpenDriverDevice(serviceName, deviceHandle);
     DWORD error = GetLastError();

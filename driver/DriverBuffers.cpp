@@ -134,3 +134,36 @@ std::optional<std::vector<WORD>> DecodeProcessListMessage(std::span<const BYTE> 
         processIds[i] = ReadU16(in, kProcessListHeaderSize + 2 * i);
     return processIds;
 }
+
+std::size_t EncodeCaptureStatistics(const CaptureStatistics& statistics, std::span<BYTE> out)
+{
+    if (out.size() < kCaptureStatisticsSize)
+        return 0;
+    WriteU16(out, 0, kCaptureStatisticsVersion);
+    WriteU16(out, 2, static_cast<WORD>(kCaptureStatisticsSize));
+    WriteU32(out, 4, statistics.capturing ? 1u : 0u);
+    WriteU64(out, 8, statistics.seen);
+    WriteU64(out, 16, statistics.lostInKernel);
+    WriteU64(out, 24, statistics.droppedFromQueue);
+    WriteU64(out, 32, statistics.delivered);
+    WriteU64(out, 40, statistics.waiting);
+    WriteU32(out, 48, statistics.oldestWaitingMs);
+    WriteU32(out, 52, 0);
+    return kCaptureStatisticsSize;
+}
+
+std::optional<CaptureStatistics> DecodeCaptureStatistics(std::span<const BYTE> in)
+{
+    if (in.size() < kCaptureStatisticsSize || ReadU16(in, 0) < kCaptureStatisticsVersion ||
+        ReadU16(in, 2) < kCaptureStatisticsSize || ReadU16(in, 2) > in.size())
+        return std::nullopt;
+    CaptureStatistics statistics;
+    statistics.capturing = (ReadU32(in, 4) & 1) != 0;
+    statistics.seen = ReadU64(in, 8);
+    statistics.lostInKernel = ReadU64(in, 16);
+    statistics.droppedFromQueue = ReadU64(in, 24);
+    statistics.delivered = ReadU64(in, 32);
+    statistics.waiting = ReadU64(in, 40);
+    statistics.oldestWaitingMs = ReadU32(in, 48);
+    return statistics;
+}

@@ -15,6 +15,20 @@ struct EventRecord {
     bool operator==(const EventRecord&) const = default;
 };
 
+// What one capture (from the apply that starts watching to the one that stops)
+// has done with the calls it saw: seen = delivered + lostInKernel +
+// droppedFromQueue + waiting.
+struct CaptureStatistics {
+    bool capturing = false;            // false: the last capture, as it stopped
+    ULONGLONG seen = 0;                // calls of watched processes the kernel side saw
+    ULONGLONG lostInKernel = 0;        // found the engine's buffer full
+    ULONGLONG droppedFromQueue = 0;    // gave way in the queue to newer ones
+    ULONGLONG delivered = 0;           // read by the application
+    ULONGLONG waiting = 0;             // in the queue now
+    DWORD oldestWaitingMs = 0;         // how long the oldest of them has waited
+    bool operator==(const CaptureStatistics&) const = default;
+};
+
 constexpr std::size_t kServiceTableHeaderSize = 2;
 constexpr std::size_t kServiceTableEntrySize = 4;
 constexpr std::size_t kEventBatchHeaderSize = 2;
@@ -42,3 +56,13 @@ EventRecord DecodeEventRecord(std::span<const BYTE> in, std::size_t index);
 // goes out as 4 bytes.
 std::size_t EncodeProcessListMessage(std::span<const WORD> processIds, std::span<BYTE> out);
 std::optional<std::vector<WORD>> DecodeProcessListMessage(std::span<const BYTE> in);
+
+// CaptureStatistics reply, version 1, 56 bytes: u16 version, u16 length of the
+// reply, u32 flags (bit 0: capturing), u64 seen, lost in kernel, dropped from
+// the queue, delivered, waiting, u32 ms the oldest waiting has waited, u32
+// unused. A later version only appends fields: a reader takes the fields it
+// knows from any reply at least as long as its version's.
+constexpr WORD kCaptureStatisticsVersion = 1;
+constexpr std::size_t kCaptureStatisticsSize = 56;
+std::size_t EncodeCaptureStatistics(const CaptureStatistics& statistics, std::span<BYTE> out);
+std::optional<CaptureStatistics> DecodeCaptureStatistics(std::span<const BYTE> in);

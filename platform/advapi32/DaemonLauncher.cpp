@@ -14,6 +14,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/advapi32/ReadinessMessage.h"
+#include "platform/iomgr/RuntimeDirectory.h"
 #include "platform/kernel32/Errno.h"
 #include "platform/kernel32/WinError.h"
 
@@ -22,20 +24,7 @@ extern char** environ;
 namespace zx::advapi32 {
 namespace {
 
-// How long a daemon may take to register its device; tests shorten it
-// with ZAVEX_START_TIMEOUT_MS.
 constexpr int kStartTimeoutMs = 10000;
-
-int StartTimeoutMs()
-{
-    if (const char* text = std::getenv("ZAVEX_START_TIMEOUT_MS")) {
-        char* end = nullptr;
-        long ms = std::strtol(text, &end, 10);
-        if (*text && *end == '\0' && ms > 0 && ms <= 600000)
-            return static_cast<int>(ms);
-    }
-    return kStartTimeoutMs;
-}
 constexpr int kReadyFd = 3;
 
 DWORD CheckImage(const std::string& imagePath)
@@ -54,25 +43,15 @@ std::vector<std::string> DaemonEnvironment(const std::string& serviceName, const
     std::vector<std::string> environment;
     for (char** entry = environ; entry && *entry; ++entry) {
         std::string_view text(*entry);
-        if (text.starts_with("ZAVEX_READY_FD=") || text.starts_with("ZAVEX_SERVICE_NAME=") ||
+        if (text.starts_with(std::string(readiness::kFdVariable) + "=") || text.starts_with("ZAVEX_SERVICE_NAME=") ||
             text.starts_with("ZAVEX_RUNTIME_DIR="))
             continue;
         environment.emplace_back(text);
     }
-    environment.push_back("ZAVEX_READY_FD=" + std::to_string(kReadyFd));
+    environment.push_back(std::string(readiness::kFdVariable) + "=" + std::to_string(kReadyFd));
     environment.push_back("ZAVEX_SERVICE_NAME=" + serviceName);
     environment.push_back("ZAVEX_RUNTIME_DIR=" + runtimeDirectory);
     return environment;
-}
-
-void WriteMessage(int fd, DWORD status, DWORD pid)
-{
-    std::array<BYTE, 8> message{};
-    for (int i = 0; i < 4; ++i) {
-        message[i] = static_cast<BYTE>(status >> (8 * i));
-        message[4 + i] = static_cast<BYTE>(pid >> (8 * i));
-    }
-    [[maybe_unused]] ssize_t ignored = ::write(fd, message.data(), message.size());
 }
 
 [[noreturn]] void RunChild(int readyFd, int logFd, const char* image, char* const* argv, char* const* envp)
@@ -106,41 +85,36 @@ void WriteMessage(int fd, DWORD status, DWORD pid)
             ::close(fd);
     ::execve(image, argv, envp);
     const DWORD error = errno == ENOEXEC ? ERROR_BAD_EXE_FORMAT : kernel::Win32ErrorFromErrno(errno);
-    WriteMessage(kReadyFd, error, 0);
+    readiness::Write(kReadyFd, {error, 0});
     ::_exit(127);
 }
 
-DWORD ReadMessage(int fd, DWORD& status, DWORD& pid)
+// The first process only detaches and ends at once; one that stays (an
+// image that never forks away) is no daemon we could track.
+bool FirstProcessEnded(pid_t child, std::chrono::steady_clock::time_point deadline)
 {
-    std::array<BYTE, 8> message{};
-    std::size_t have = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(StartTimeoutMs());
-    while (have < message.size()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return ERROR_SERVICE_REQUEST_TIMEOUT;
-        pollfd p{fd, POLLIN, 0};
-        int ready = ::poll(&p, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready == 0)
-            return ERROR_SERVICE_REQUEST_TIMEOUT;
-        ssize_t got = ::read(fd, message.data() + have, message.size() - have);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return ERROR_PROCESS_ABORTED; // every writer gone without a word: it crashed
-        have += static_cast<std::size_t>(got);
+    for (;;) {
+        const pid_t done = ::waitpid(child, nullptr, WNOHANG);
+        if (done == child || (done < 0 && errno != EINTR))
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        ::usleep(1000);
     }
-    status = pid = 0;
-    for (int i = 0; i < 4; ++i) {
-        status |= static_cast<DWORD>(message[i]) << (8 * i);
-        pid |= static_cast<DWORD>(message[4 + i]) << (8 * i);
-    }
-    return ERROR_SUCCESS;
 }
 
 } // namespace
+
+int StartTimeoutMs()
+{
+    if (const char* text = std::getenv("ZAVEX_START_TIMEOUT_MS")) {
+        char* end = nullptr;
+        long ms = std::strtol(text, &end, 10);
+        if (*text && *end == '\0' && ms > 0 && ms <= 600000)
+            return static_cast<int>(ms);
+    }
+    return kStartTimeoutMs;
+}
 
 LaunchResult LaunchDaemon(const std::string& imagePath, const std::string& serviceName,
                           const std::string& runtimeDirectory)
@@ -159,8 +133,14 @@ LaunchResult LaunchDaemon(const std::string& imagePath, const std::string& servi
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
         return {kernel::Win32ErrorFromErrno(errno), 0};
-    const std::string logPath = runtimeDirectory + "/" + serviceName + ".log";
-    int logFd = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    kernel::UniqueFd runtime;
+    if (DWORD error = iomgr::OpenRuntimeDirectory(runtime)) {
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        return {error, 0};
+    }
+    int logFd = ::openat(runtime.get(), (serviceName + ".log").c_str(),
+                         O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
 
     const pid_t child = ::fork();
     if (child == 0)
@@ -173,20 +153,25 @@ LaunchResult LaunchDaemon(const std::string& imagePath, const std::string& servi
         return {kernel::Win32ErrorFromErrno(errno), 0};
     }
 
-    DWORD status = 0, pid = 0;
-    DWORD error = ReadMessage(pipeFds[0], status, pid);
+    const int timeoutMs = StartTimeoutMs();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    readiness::Message message;
+    DWORD error = readiness::Read(pipeFds[0], timeoutMs, message);
     ::close(pipeFds[0]);
-    if (error == ERROR_SERVICE_REQUEST_TIMEOUT)
-        ::kill(-child, SIGKILL); // the child leads its own process group
-    // The child is the daemon's first process, which only detaches: it
-    // ends at once, the daemon lives on as its child and is not ours.
+    if (error == ERROR_SUCCESS && message.status != ERROR_SUCCESS)
+        error = message.status;
+    if (error == ERROR_SUCCESS && !FirstProcessEnded(child, deadline))
+        error = ERROR_SERVICE_REQUEST_TIMEOUT;
+    // The child leads its own process group, which the daemon inherits:
+    // after a failure nothing of it may live on untracked. The group is
+    // ended before the child is reaped, so its number can't be reused yet.
+    if (error != ERROR_SUCCESS)
+        ::kill(-child, SIGKILL);
     while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
-    if (error)
+    if (error != ERROR_SUCCESS)
         return {error, 0};
-    if (status != ERROR_SUCCESS)
-        return {status, 0};
-    return {ERROR_SUCCESS, static_cast<int>(pid)};
+    return {ERROR_SUCCESS, static_cast<int>(message.pid)};
 }
 
 } // namespace zx::advapi32

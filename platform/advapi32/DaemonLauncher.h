@@ -19,6 +19,13 @@ struct LaunchResult {
     int pid = 0;
 };
 
+// How long a daemon may take to register its device and its first process
+// to end; tests shorten it with ZAVEX_START_TIMEOUT_MS.
+int StartTimeoutMs();
+
+// A daemon that reports ready but whose first process stays is ended with
+// its whole process group (ERROR_SERVICE_REQUEST_TIMEOUT), as is the group
+// of any start that fails: nothing of a failed start lives on.
 LaunchResult LaunchDaemon(const std::string& imagePath, const std::string& serviceName,
                           const std::string& runtimeDirectory);
 

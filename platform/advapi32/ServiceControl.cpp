@@ -2,11 +2,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "platform/advapi32/DaemonLauncher.h"
 #include "platform/advapi32/ImagePath.h"
 #include "platform/advapi32/ServiceDatabase.h"
+#include "platform/advapi32/ServiceHandles.h"
 #include "platform/advapi32/services.h"
 #include "platform/iomgr/DeviceClient.h"
 #include "platform/iomgr/RuntimeDirectory.h"
@@ -22,28 +24,6 @@ using kernel::Fail;
 // How long a daemon that accepted a stop may take to exit.
 constexpr auto kStopTimeout = std::chrono::seconds(5);
 
-class ManagerObject : public kernel::KernelObject {};
-
-class ServiceObject : public kernel::KernelObject {
-public:
-    explicit ServiceObject(std::string name) : name(std::move(name)) {}
-    const std::string name;
-};
-
-SC_HANDLE ToScHandle(HANDLE handle) { return reinterpret_cast<SC_HANDLE>(handle); }
-HANDLE FromScHandle(SC_HANDLE handle) { return reinterpret_cast<HANDLE>(handle); }
-
-std::shared_ptr<ServiceObject> LookupService(SC_HANDLE handle)
-{
-    return kernel::LookupHandleAs<ServiceObject>(FromScHandle(handle));
-}
-
-// The lock's own failure, or the service's record read under it.
-DWORD LoadLocked(const DatabaseLock& lock, std::string_view name, ServiceRecord& record)
-{
-    return lock.error() ? lock.error() : LoadService(lock, name, record);
-}
-
 SC_HANDLE FailHandle(DWORD code)
 {
     SetLastError(code);
@@ -57,7 +37,9 @@ void FillStatus(const ServiceRecord& record, LPSERVICE_STATUS status)
     const bool running = record.pid != 0;
     *status = SERVICE_STATUS{};
     status->dwServiceType = record.serviceType;
-    status->dwCurrentState = running ? SERVICE_RUNNING : SERVICE_STOPPED;
+    status->dwCurrentState = running                      ? SERVICE_RUNNING
+                             : record.starter.pid != 0 ? SERVICE_START_PENDING
+                                                       : SERVICE_STOPPED;
     status->dwControlsAccepted = running ? SERVICE_ACCEPT_STOP : 0;
     status->dwWin32ExitCode = running ? ERROR_SUCCESS : record.lastStartError;
 }
@@ -84,6 +66,89 @@ DWORD StopDaemon(const ServiceRecord& record)
     else if (answer != ERROR_SUCCESS)
         return answer;
     return WaitForExit(record) ? ERROR_SUCCESS : ERROR_SERVICE_REQUEST_TIMEOUT;
+}
+
+// How long a second starter waits for a start under way to end.
+std::chrono::milliseconds StartWaitLimit()
+{
+    return std::chrono::milliseconds(StartTimeoutMs()) + kStopTimeout;
+}
+
+// Puts this process on record as the service's starter, once no other
+// start is under way. ERROR_SUCCESS with the record to start.
+DWORD ClaimStart(const std::string& name, ServiceRecord& record)
+{
+    const auto deadline = std::chrono::steady_clock::now() + StartWaitLimit();
+    for (;;) {
+        {
+            DatabaseLock lock;
+            if (DWORD error = LoadLocked(lock, name, record))
+                return error;
+            if (record.deletePending)
+                return ERROR_SERVICE_MARKED_FOR_DELETE;
+            // A daemon that no longer serves has accepted a stop and is on
+            // its way out: the start waits for it to go.
+            const bool leaving = record.pid != 0 && !ServingDaemon(name);
+            if (record.pid != 0 && !leaving)
+                return ERROR_SERVICE_ALREADY_RUNNING;
+            if (record.startType == SERVICE_DISABLED)
+                return ERROR_SERVICE_DISABLED;
+            if (record.starter.pid == 0 && !leaving) {
+                auto self = IdentifyProcess(::getpid());
+                if (!self)
+                    return ERROR_PROCESS_ABORTED;
+                record.starter = *self;
+                return StoreService(lock, record);
+            }
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return ERROR_SERVICE_REQUEST_TIMEOUT;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Records the outcome of this process's start; FALSE with the last error
+// set when it failed.
+bool FinishStart(const std::string& name, LaunchResult launch)
+{
+    std::optional<ProcessIdentity> daemon;
+    if (launch.error == ERROR_ALREADY_EXISTS) {
+        // Another daemon holds the device: one whose starter was killed
+        // before it could record it. It is taken on once it serves.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(StartTimeoutMs());
+        while (!(daemon = ServingDaemon(name)) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (daemon)
+            launch = {ERROR_SUCCESS, daemon->pid};
+    }
+    if (launch.error == ERROR_SUCCESS && !daemon) {
+        daemon = IdentifyProcess(launch.pid);
+        if (!daemon)
+            launch.error = ERROR_PROCESS_ABORTED; // it died right after saying it was ready
+    }
+    DatabaseLock lock;
+    ServiceRecord record;
+    if (DWORD error = LoadLocked(lock, name, record)) {
+        // The entry went while we started: nothing may run untracked.
+        if (daemon)
+            ::kill(daemon->pid, SIGTERM);
+        SetLastError(error);
+        return false;
+    }
+    record.starter = {};
+    if (daemon) {
+        record.pid = daemon->pid;
+        record.pidStartTime = daemon->startTime;
+    }
+    record.lastStartError = launch.error;
+    StoreService(lock, record);
+    if (launch.error != ERROR_SUCCESS) {
+        zx::iomgr::RecordStartFailure(record.name, launch.error);
+        SetLastError(launch.error);
+        return false;
+    }
+    zx::iomgr::ClearStartFailure(record.name);
+    return true;
 }
 
 } // namespace
@@ -132,6 +197,7 @@ SC_HANDLE CreateServiceA(SC_HANDLE manager, LPCSTR serviceName, LPCSTR displayNa
     record.startType = startType;
     record.errorControl = errorControl;
     record.imagePath = imagePath;
+    record.win32ImagePath = binaryPathName;
     if (DWORD error = StoreService(lock, record))
         return FailHandle(error);
     zx::iomgr::ClearStartFailure(serviceName);
@@ -156,39 +222,17 @@ BOOL StartServiceA(SC_HANDLE service, DWORD /*argumentCount*/, LPCSTR* /*argumen
     auto object = LookupService(service);
     if (!object)
         return Fail(ERROR_INVALID_HANDLE);
-    // The lock is held for the whole start, so two starters never run two
-    // daemons for one service.
-    DatabaseLock lock;
     ServiceRecord record;
-    if (DWORD error = LoadLocked(lock, object->name, record))
+    if (DWORD error = ClaimStart(object->name, record))
         return Fail(error);
-    if (record.deletePending)
-        return Fail(ERROR_SERVICE_MARKED_FOR_DELETE);
-    if (record.pid != 0)
-        return Fail(ERROR_SERVICE_ALREADY_RUNNING);
-    if (record.startType == SERVICE_DISABLED)
-        return Fail(ERROR_SERVICE_DISABLED);
+    // The lock is not held while the daemon starts: the start is on record
+    // instead, so a second starter waits for its outcome and a query
+    // answers at once.
     std::string runtimeDirectory;
-    if (DWORD error = zx::iomgr::RuntimeDirectory(runtimeDirectory))
-        return Fail(error);
-
-    LaunchResult launch = LaunchDaemon(record.imagePath, zx::iomgr::CanonicalObjectName(record.name), runtimeDirectory);
-    if (launch.error == ERROR_SUCCESS) {
-        if (auto startTime = ProcessStartTime(launch.pid)) {
-            record.pid = launch.pid;
-            record.pidStartTime = *startTime;
-        } else {
-            launch.error = ERROR_PROCESS_ABORTED; // it died right after saying it was ready
-        }
-    }
-    record.lastStartError = launch.error;
-    StoreService(lock, record);
-    if (launch.error != ERROR_SUCCESS) {
-        zx::iomgr::RecordStartFailure(record.name, launch.error);
-        return Fail(launch.error);
-    }
-    zx::iomgr::ClearStartFailure(record.name);
-    return TRUE;
+    LaunchResult launch{zx::iomgr::RuntimeDirectory(runtimeDirectory), 0};
+    if (launch.error == ERROR_SUCCESS)
+        launch = LaunchDaemon(record.imagePath, zx::iomgr::CanonicalObjectName(record.name), runtimeDirectory);
+    return FinishStart(object->name, launch) ? TRUE : Fail(GetLastError());
 }
 
 BOOL ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS status)
@@ -198,26 +242,26 @@ BOOL ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS status)
         return Fail(ERROR_INVALID_HANDLE);
     if (control != SERVICE_CONTROL_STOP && control != SERVICE_CONTROL_INTERROGATE)
         return Fail(ERROR_INVALID_SERVICE_CONTROL);
-    DatabaseLock lock;
     ServiceRecord record;
-    if (DWORD error = LoadLocked(lock, object->name, record))
+    if (DWORD error = LoadServiceOf(*object, record))
         return Fail(error);
     if (record.pid == 0) {
         FillStatus(record, status);
+        if (record.starter.pid != 0)
+            return Fail(ERROR_SERVICE_CANNOT_ACCEPT_CTRL); // still starting
         return Fail(ERROR_SERVICE_NOT_ACTIVE);
     }
     if (control == SERVICE_CONTROL_INTERROGATE) {
         FillStatus(record, status);
         return TRUE;
     }
-    DWORD error = StopDaemon(record);
+    // Without the lock: the daemon may take a while to end.
+    const DWORD error = StopDaemon(record);
     if (error == ERROR_SUCCESS) {
+        // Loading notices the daemon gone and finishes a pending deletion.
+        DatabaseLock lock;
+        LoadLocked(lock, object->name, record);
         record.pid = 0;
-        record.pidStartTime = 0;
-        if (record.deletePending)
-            RemoveService(lock, record.name);
-        else
-            StoreService(lock, record);
     }
     FillStatus(record, status);
     if (status && error == ERROR_SERVICE_REQUEST_TIMEOUT)
@@ -232,9 +276,8 @@ BOOL QueryServiceStatus(SC_HANDLE service, LPSERVICE_STATUS status)
         return Fail(ERROR_INVALID_HANDLE);
     if (!status)
         return Fail(ERROR_INVALID_PARAMETER);
-    DatabaseLock lock;
     ServiceRecord record;
-    if (DWORD error = LoadLocked(lock, object->name, record))
+    if (DWORD error = LoadServiceOf(*object, record))
         return Fail(error);
     FillStatus(record, status);
     return TRUE;
@@ -253,7 +296,7 @@ BOOL DeleteService(SC_HANDLE service)
         return Fail(ERROR_SERVICE_MARKED_FOR_DELETE);
     // A running service keeps its entry until it stops, so its device and
     // its holder are left alone.
-    if (record.pid == 0) {
+    if (record.pid == 0 && record.starter.pid == 0) {
         RemoveService(lock, record.name);
         return TRUE;
     }

@@ -1,10 +1,5 @@
 #include "platform/advapi32/ServiceDatabase.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -12,16 +7,14 @@
 
 #include "platform/iomgr/RuntimeDirectory.h"
 #include "platform/iomgr/StartFailures.h"
-#include "platform/kernel32/Errno.h"
 #include "platform/kernel32/WinError.h"
 
 namespace zx::advapi32 {
 namespace {
 
-std::string EntryPath(const DatabaseLock& lock, std::string_view name)
-{
-    return lock.directory() + "/" + iomgr::CanonicalObjectName(name) + ".service";
-}
+constexpr std::size_t kMaxRecordBytes = 64 * 1024;
+
+std::string EntryName(std::string_view name) { return iomgr::CanonicalObjectName(name) + ".service"; }
 
 DWORD ParseRecord(std::istream& in, ServiceRecord& record)
 {
@@ -41,9 +34,12 @@ DWORD ParseRecord(std::istream& in, ServiceRecord& record)
             else if (key == "start") record.startType = static_cast<DWORD>(std::stoul(value));
             else if (key == "error") record.errorControl = static_cast<DWORD>(std::stoul(value));
             else if (key == "image") record.imagePath = value;
+            else if (key == "win32-image") record.win32ImagePath = value;
             else if (key == "delete-pending") record.deletePending = value == "1";
             else if (key == "pid") record.pid = std::stoi(value);
             else if (key == "pid-start") record.pidStartTime = std::stoull(value);
+            else if (key == "starter") record.starter.pid = std::stoi(value);
+            else if (key == "starter-start") record.starter.startTime = std::stoull(value);
             else if (key == "last-start-error") record.lastStartError = static_cast<DWORD>(std::stoul(value));
         } catch (const std::exception&) {
             return ERROR_INVALID_DATA;
@@ -64,55 +60,74 @@ std::size_t TaskCount(int pid)
 
 } // namespace
 
-DatabaseLock::DatabaseLock()
+std::optional<ProcessIdentity> ServingDaemon(std::string_view name)
 {
-    std::string root;
-    if ((m_error = iomgr::RuntimeDirectory(root)))
-        return;
-    m_directory = root + "/services";
-    if (::mkdir(m_directory.c_str(), 0700) != 0 && errno != EEXIST) {
-        m_error = kernel::Win32ErrorFromErrno(errno);
-        return;
-    }
-    m_fd = ::open((m_directory + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (m_fd < 0) {
-        m_error = kernel::Win32ErrorFromErrno(errno);
-        return;
-    }
-    while (::flock(m_fd, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            m_error = kernel::Win32ErrorFromErrno(errno);
-            return;
-        }
-    }
+    kernel::UniqueFd devices;
+    if (iomgr::OpenDeviceDirectory(devices) != ERROR_SUCCESS)
+        return std::nullopt;
+    const int holder = iomgr::HolderOf(devices.get(), iomgr::CanonicalObjectName(name) + ".lock");
+    return holder > 0 ? IdentifyProcess(holder) : std::nullopt;
 }
 
-DatabaseLock::~DatabaseLock()
+namespace {
+
+// True when the entry changed.
+bool BringUpToDate(ServiceRecord& record)
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    bool changed = false;
+    if (record.pid != 0 && !DaemonAlive(record)) {
+        record.pid = 0;
+        record.pidStartTime = 0;
+        changed = true;
+    }
+    if (record.starter.pid != 0 && !Alive(record.starter)) {
+        record.starter = {};
+        changed = true;
+    }
+    // A daemon whose start was never recorded (its starter was killed
+    // while waiting for it) is taken on.
+    if (record.pid == 0 && record.starter.pid == 0) {
+        if (auto daemon = ServingDaemon(record.name)) {
+            record.pid = daemon->pid;
+            record.pidStartTime = daemon->startTime;
+            record.lastStartError = ERROR_SUCCESS;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+} // namespace
+
+DatabaseLock::DatabaseLock()
+{
+    if ((m_error = iomgr::OpenServiceDirectory(m_directory)))
+        return;
+    m_error = m_lock.acquire(m_directory.get(), ".lock", true);
 }
 
 DWORD LoadService(const DatabaseLock& lock, std::string_view name, ServiceRecord& record)
 {
     if (!iomgr::IsValidObjectName(name))
         return ERROR_SERVICE_DOES_NOT_EXIST;
-    std::ifstream in(EntryPath(lock, name));
-    if (!in)
-        return ERROR_SERVICE_DOES_NOT_EXIST;
+    std::string text;
+    if (DWORD error = iomgr::ReadPrivateFile(lock.directory(), EntryName(name), kMaxRecordBytes, text))
+        return error == ERROR_FILE_NOT_FOUND ? ERROR_SERVICE_DOES_NOT_EXIST : error;
+    std::istringstream in(text);
     ServiceRecord loaded;
     if (DWORD error = ParseRecord(in, loaded))
         return error;
-    if (loaded.pid != 0 && !DaemonAlive(loaded)) {
-        loaded.pid = 0;
-        loaded.pidStartTime = 0;
-        if (!loaded.deletePending)
-            StoreService(lock, loaded);
-    }
-    if (loaded.deletePending && loaded.pid == 0) {
+    // An entry that names another service would be changed or removed
+    // under that other name.
+    if (iomgr::CanonicalObjectName(loaded.name) != iomgr::CanonicalObjectName(name))
+        return ERROR_INVALID_DATA;
+    const bool changed = BringUpToDate(loaded);
+    if (loaded.deletePending && loaded.pid == 0 && loaded.starter.pid == 0) {
         RemoveService(lock, name);
         return ERROR_SERVICE_DOES_NOT_EXIST;
     }
+    if (changed)
+        StoreService(lock, loaded);
     record = std::move(loaded);
     return ERROR_SUCCESS;
 }
@@ -127,28 +142,38 @@ DWORD StoreService(const DatabaseLock& lock, const ServiceRecord& record)
          << "start=" << record.startType << '\n'
          << "error=" << record.errorControl << '\n'
          << "image=" << record.imagePath << '\n'
+         << "win32-image=" << record.win32ImagePath << '\n'
          << "delete-pending=" << (record.deletePending ? 1 : 0) << '\n'
          << "pid=" << record.pid << '\n'
          << "pid-start=" << record.pidStartTime << '\n'
+         << "starter=" << record.starter.pid << '\n'
+         << "starter-start=" << record.starter.startTime << '\n'
          << "last-start-error=" << record.lastStartError << '\n';
-    const std::string path = EntryPath(lock, record.name);
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << text.str();
-        out.flush();
-        if (!out)
-            return ERROR_DISK_FULL;
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
-        return kernel::Win32ErrorFromErrno(errno);
-    return ERROR_SUCCESS;
+    return iomgr::WritePrivateFile(lock.directory(), EntryName(record.name), text.str());
 }
 
 void RemoveService(const DatabaseLock& lock, std::string_view name)
 {
-    ::unlink(EntryPath(lock, name).c_str());
+    iomgr::RemovePrivateEntry(lock.directory(), EntryName(name));
     iomgr::ClearStartFailure(name);
+}
+
+DWORD RemoveUnusableService(std::string_view name, DWORD& reason)
+{
+    DatabaseLock lock;
+    if (lock.error())
+        return lock.error();
+    ServiceRecord record;
+    reason = LoadService(lock, name, record);
+    if (reason == ERROR_SUCCESS)
+        return ERROR_SERVICE_EXISTS;
+    if (reason == ERROR_SERVICE_DOES_NOT_EXIST)
+        return reason;
+    RemoveService(lock, name);
+    std::string left;
+    return iomgr::ReadPrivateFile(lock.directory(), EntryName(name), 0, left) == ERROR_FILE_NOT_FOUND
+               ? ERROR_SUCCESS
+               : ERROR_ACCESS_DENIED;
 }
 
 std::optional<unsigned long long> ProcessStartTime(int pid)
@@ -180,10 +205,20 @@ std::optional<unsigned long long> ProcessStartTime(int pid)
     return startTime;
 }
 
-bool DaemonAlive(const ServiceRecord& record)
+std::optional<ProcessIdentity> IdentifyProcess(int pid)
 {
-    auto startTime = ProcessStartTime(record.pid);
-    return startTime && *startTime == record.pidStartTime;
+    auto startTime = ProcessStartTime(pid);
+    if (!startTime)
+        return std::nullopt;
+    return ProcessIdentity{pid, *startTime};
 }
+
+bool Alive(const ProcessIdentity& process)
+{
+    auto startTime = ProcessStartTime(process.pid);
+    return startTime && *startTime == process.startTime;
+}
+
+bool DaemonAlive(const ServiceRecord& record) { return Alive({record.pid, record.pidStartTime}); }
 
 } // namespace zx::advapi32

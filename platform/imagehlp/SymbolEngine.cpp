@@ -14,7 +14,9 @@
 #include "platform/imagehlp/SymbolFile.h"
 #include "platform/imagehlp/SymbolSearch.h"
 #include "platform/imagehlp/imagehlp.h"
+#include "platform/kernel32/ErrorTexts.h"
 #include "platform/kernel32/Errno.h"
+#include "platform/user32/user32.h"
 #include "platform/kernel32/kernel32.h"
 
 namespace {
@@ -115,7 +117,16 @@ struct Found {
     DWORD error = ERROR_SUCCESS;
     std::string path;
     LoadedSymbols symbols;
+    std::string problem; // why a file found could not be used
 };
+
+std::string ErrorTextOf(DWORD code)
+{
+    std::string text(zx::kernel::ErrorText(code));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
 
 // The first candidate that exists decides: a file found but unreadable or
 // malformed fails the load rather than letting a later source stand in.
@@ -123,11 +134,23 @@ Found LoadSymbolFile(const std::string& path, std::string_view baseName)
 {
     std::string text;
     if (const DWORD error = ReadWholeFile(path.c_str(), text); error != ERROR_SUCCESS)
-        return {error, path, {}};
-    auto symbols = ReadSymbolFile(text);
-    if (!symbols || !SameImageName(symbols->moduleName, baseName))
-        return {ERROR_BAD_FORMAT, path, {}};
-    return {ERROR_SUCCESS, path, std::move(*symbols)};
+        return {error, path, {}, ErrorTextOf(error)};
+    std::string problem;
+    auto symbols = ReadSymbolFile(text, &problem);
+    if (!symbols)
+        return {ERROR_BAD_FORMAT, path, {}, problem};
+    if (!SameImageName(symbols->moduleName, baseName))
+        return {ERROR_BAD_FORMAT, path, {}, "it describes " + symbols->moduleName + ", not " + std::string(baseName)};
+    return {ERROR_SUCCESS, path, std::move(*symbols), {}};
+}
+
+// A file that can't be used would otherwise leave every function unnamed
+// without a word; told once per load, outside the engine's lock.
+void WarnOfUnusableFile(const Found& found)
+{
+    const std::string text =
+        "Warning: the symbol file " + found.path + " was skipped: " + found.problem + ". Functions stay unnamed.";
+    MessageBoxA(nullptr, text.c_str(), "Symbols", MB_OK | MB_ICONEXCLAMATION);
 }
 
 Found FindSymbols(const ImagePath& image, const Session& session)
@@ -170,7 +193,10 @@ BOOL SymCleanup(HANDLE process)
     return TRUE;
 }
 
-DWORD SymLoadModule(HANDLE process, HANDLE, PCSTR imageName, PCSTR moduleName, DWORD baseOfDll, DWORD)
+namespace {
+
+DWORD LoadModuleLocked(HANDLE process, HANDLE, PCSTR imageName, PCSTR moduleName, DWORD baseOfDll, DWORD,
+                       Found& unusable)
 {
     std::lock_guard lock(g_mutex);
     Session* session = FindSession(process);
@@ -185,6 +211,8 @@ DWORD SymLoadModule(HANDLE process, HANDLE, PCSTR imageName, PCSTR moduleName, D
     }
     Found found = FindSymbols(image, *session);
     if (found.error != ERROR_SUCCESS) {
+        if (!found.problem.empty())
+            unusable = found;
         SetLastError(found.error);
         return 0;
     }
@@ -203,6 +231,20 @@ DWORD SymLoadModule(HANDLE process, HANDLE, PCSTR imageName, PCSTR moduleName, D
     module.loadedImageName = std::move(found.path);
     session->modules.push_back(std::move(module));
     return session->modules.back().base;
+}
+
+} // namespace
+
+DWORD SymLoadModule(HANDLE process, HANDLE file, PCSTR imageName, PCSTR moduleName, DWORD baseOfDll, DWORD size)
+{
+    Found unusable;
+    const DWORD base = LoadModuleLocked(process, file, imageName, moduleName, baseOfDll, size, unusable);
+    if (!unusable.problem.empty()) {
+        const DWORD error = GetLastError();
+        WarnOfUnusableFile(unusable);
+        SetLastError(error);
+    }
+    return base;
 }
 
 BOOL SymUnloadModule(HANDLE process, DWORD baseOfDll)

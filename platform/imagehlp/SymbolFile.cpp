@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <string>
 #include <utility>
 
 namespace zx::imagehlp {
@@ -76,6 +77,7 @@ public:
         const auto end = std::min(m_rest.size(), m_rest.find('\n'));
         const auto line = m_rest.substr(0, end);
         m_rest.remove_prefix(std::min(m_rest.size(), end + 1));
+        ++m_number;
         return line;
     }
     // The next line that is neither blank nor a comment, trimmed.
@@ -89,9 +91,21 @@ public:
         return std::nullopt;
     }
 
+    // The number of the line last returned, from 1.
+    int number() const { return m_number; }
+
 private:
     std::string_view m_rest;
+    int m_number = 0;
 };
+
+std::nullopt_t Problem(std::string* problem, const Lines& lines, std::string_view what)
+{
+    if (problem)
+        *problem = (lines.number() > 0 ? "line " + std::to_string(lines.number()) + ": " : std::string()) +
+                   std::string(what);
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -141,21 +155,21 @@ LoadedSymbols ReadKallsyms(std::string_view text)
     return loaded;
 }
 
-std::optional<LoadedSymbols> ReadSymbolFile(std::string_view text)
+std::optional<LoadedSymbols> ReadSymbolFile(std::string_view text, std::string* problem)
 {
     Lines lines(text);
     const auto magic = lines.nextMeaningful();
     if (!magic || *magic != "zavex-symbols 1")
-        return std::nullopt;
+        return Problem(problem, lines, "not a symbol file (expected \"zavex-symbols 1\")");
     const auto kindLine = lines.nextMeaningful();
     const auto kindName = kindLine ? HeaderValue(*kindLine, "kind") : std::nullopt;
     const auto kind = kindName ? SymTypeFromKindName(*kindName) : std::nullopt;
     if (!kind)
-        return std::nullopt;
+        return Problem(problem, lines, "expected \"kind\" and a known kind");
     const auto moduleLine = lines.nextMeaningful();
     const auto moduleName = moduleLine ? HeaderValue(*moduleLine, "module") : std::nullopt;
     if (!moduleName)
-        return std::nullopt;
+        return Problem(problem, lines, "expected \"module\" and a name");
 
     LoadedSymbols loaded;
     loaded.kind = *kind;
@@ -164,7 +178,7 @@ std::optional<LoadedSymbols> ReadSymbolFile(std::string_view text)
     while (const auto line = lines.nextMeaningful()) {
         const auto symbol = ParseSymbolLine(*line);
         if (!symbol)
-            return std::nullopt;
+            return Problem(problem, lines, "expected \"ADDRESS TYPE NAME\"");
         if (*kind != SymNone && !symbol->inLoadableModule)
             builder.add(symbol->address, symbol->type, symbol->name);
     }

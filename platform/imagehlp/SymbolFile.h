@@ -33,8 +33,9 @@ struct LoadedSymbols {
 // read are passed over: the format is the kernel's, not the user's.
 LoadedSymbols ReadKallsyms(std::string_view text);
 
-// A symbol file; nullopt when it is not one or any line is malformed.
-// A file of kind "none" has no symbols, whatever lines follow.
-std::optional<LoadedSymbols> ReadSymbolFile(std::string_view text);
+// A symbol file; nullopt when it is not one or any line is malformed, with
+// the line and what was wrong in problem. A file of kind "none" has no
+// symbols, whatever lines follow.
+std::optional<LoadedSymbols> ReadSymbolFile(std::string_view text, std::string* problem = nullptr);
 
 } // namespace zx::imagehlp

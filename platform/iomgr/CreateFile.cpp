@@ -16,12 +16,9 @@ HANDLE FailOpen(DWORD code)
     return INVALID_HANDLE_VALUE;
 }
 
-DWORD OpenDaemonDevice(std::string_view name, DWORD shareMode, HANDLE& handle)
+DWORD OpenServedDevice(std::string_view name, DWORD shareMode, HANDLE& handle)
 {
-    std::string socketPath;
-    if (DWORD error = zx::iomgr::DeviceSocketPath(name, socketPath))
-        return error;
-    DWORD error = zx::iomgr::OpenDeviceSocket(socketPath, shareMode, handle);
+    DWORD error = zx::iomgr::OpenDaemonDevice(name, shareMode, handle);
     if (error == ERROR_FILE_NOT_FOUND) {
         // Tell the user why the device is missing when its driver failed.
         if (DWORD startFailure = zx::iomgr::LastStartFailure(name))
@@ -50,6 +47,6 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD /*desiredAccess*/, DWORD shareMode, LP
     HANDLE handle = nullptr;
     DWORD error = zx::iomgr::OpenInProcessDevice(name, shareMode, handle);
     if (error == ERROR_FILE_NOT_FOUND)
-        error = OpenDaemonDevice(name, shareMode, handle);
+        error = OpenServedDevice(name, shareMode, handle);
     return error == ERROR_SUCCESS ? handle : FailOpen(error);
 }

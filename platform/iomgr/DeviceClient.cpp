@@ -17,6 +17,7 @@
 #include "platform/iomgr/RuntimeDirectory.h"
 #include "platform/kernel32/Errno.h"
 #include "platform/kernel32/KernelObject.h"
+#include "platform/kernel32/UniqueFd.h"
 #include "platform/kernel32/WinError.h"
 
 namespace zx::iomgr {
@@ -26,29 +27,7 @@ namespace {
 constexpr int kReplyTimeoutMs = 10000;
 constexpr int kCloseTimeoutMs = 2000;
 
-class Socket {
-public:
-    explicit Socket(int fd = -1) : m_fd(fd) {}
-    ~Socket()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Socket(Socket&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    Socket& operator=(Socket&& other) noexcept
-    {
-        if (this != &other) {
-            if (m_fd >= 0)
-                ::close(m_fd);
-            m_fd = std::exchange(other.m_fd, -1);
-        }
-        return *this;
-    }
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
+using Socket = kernel::UniqueFd;
 
 DWORD SendAll(int fd, std::span<const BYTE> bytes)
 {
@@ -116,11 +95,11 @@ DWORD Connect(const std::string& socketPath, Socket& out)
     if (socketPath.size() >= sizeof address.sun_path)
         return ERROR_FILENAME_EXCED_RANGE;
     Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (socket.fd() < 0)
+    if (socket.get() < 0)
         return kernel::Win32ErrorFromErrno(errno);
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
-    if (::connect(socket.fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    if (::connect(socket.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         // A socket file nobody listens on is a dead daemon's leftover.
         if (errno == ENOENT || errno == ECONNREFUSED)
             return ERROR_FILE_NOT_FOUND;
@@ -152,7 +131,7 @@ public:
         DWORD status = 0;
         const wire::RequestHeader request{wire::Kind::Control, code, static_cast<DWORD>(input.size()),
                                           static_cast<DWORD>(output.size())};
-        if (DWORD error = Exchange(m_socket.fd(), request, input, output, status, bytes, kReplyTimeoutMs)) {
+        if (DWORD error = Exchange(m_socket.get(), request, input, output, status, bytes, kReplyTimeoutMs)) {
             // The stream is out of step after any transport failure.
             m_broken = true;
             return error;
@@ -166,7 +145,7 @@ public:
     {
         std::lock_guard lock(m_mutex);
         if (!m_broken)
-            SimpleRequest(m_socket.fd(), wire::Kind::Close, 0, kCloseTimeoutMs);
+            SimpleRequest(m_socket.get(), wire::Kind::Close, 0, kCloseTimeoutMs);
         m_broken = true;
         m_socket = Socket();
     }
@@ -184,7 +163,7 @@ DWORD OpenDeviceSocket(const std::string& socketPath, DWORD shareMode, HANDLE& h
     Socket socket;
     if (DWORD error = Connect(socketPath, socket))
         return error;
-    if (DWORD status = SimpleRequest(socket.fd(), wire::Kind::Open, shareMode, kReplyTimeoutMs)) {
+    if (DWORD status = SimpleRequest(socket.get(), wire::Kind::Open, shareMode, kReplyTimeoutMs)) {
         // Closed without an answer: a daemon on its way out, not a device.
         return status == ERROR_DEVICE_NOT_CONNECTED ? ERROR_FILE_NOT_FOUND : status;
     }
@@ -192,15 +171,27 @@ DWORD OpenDeviceSocket(const std::string& socketPath, DWORD shareMode, HANDLE& h
     return ERROR_SUCCESS;
 }
 
+DWORD OpenDaemonDevice(std::string_view deviceName, DWORD shareMode, HANDLE& handle)
+{
+    if (!IsValidObjectName(deviceName))
+        return ERROR_INVALID_NAME;
+    kernel::UniqueFd devices;
+    if (DWORD error = OpenDeviceDirectory(devices))
+        return error;
+    return OpenDeviceSocket(PathBelow(devices.get(), CanonicalObjectName(deviceName)), shareMode, handle);
+}
+
 DWORD RequestDeviceStop(std::string_view deviceName)
 {
-    std::string socketPath;
-    if (DWORD error = DeviceSocketPath(deviceName, socketPath))
+    if (!IsValidObjectName(deviceName))
+        return ERROR_INVALID_NAME;
+    kernel::UniqueFd devices;
+    if (DWORD error = OpenDeviceDirectory(devices))
         return error;
     Socket socket;
-    if (DWORD error = Connect(socketPath, socket))
+    if (DWORD error = Connect(PathBelow(devices.get(), CanonicalObjectName(deviceName)), socket))
         return error;
-    return SimpleRequest(socket.fd(), wire::Kind::Stop, 0, kReplyTimeoutMs);
+    return SimpleRequest(socket.get(), wire::Kind::Stop, 0, kReplyTimeoutMs);
 }
 
 } // namespace zx::iomgr

@@ -12,6 +12,9 @@ namespace zx::iomgr {
 // (ERROR_FILE_NOT_FOUND when nothing serves there).
 DWORD OpenDeviceSocket(const std::string& socketPath, DWORD shareMode, HANDLE& handle);
 
+// Opens the device a daemon serves in the runtime directory.
+DWORD OpenDaemonDevice(std::string_view deviceName, DWORD shareMode, HANDLE& handle);
+
 // Asks the daemon serving deviceName to stop. ERROR_SUCCESS once it has
 // accepted (it then exits on its own), ERROR_SERVICE_CANNOT_ACCEPT_CTRL
 // while a handle is open, ERROR_FILE_NOT_FOUND when nothing serves it.

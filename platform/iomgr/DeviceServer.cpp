@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -19,6 +18,8 @@
 
 namespace zx::iomgr {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kMaxConnections = 64;
 // A peer that does not take its reply within this long is dropped rather
@@ -72,86 +73,102 @@ bool SendReply(int fd, DWORD status, std::span<const BYTE> bytes = {})
     return SendAll(fd, bytes.subspan(done - header.size()));
 }
 
+bool HungUp(int fd)
+{
+    // Only a look at the socket state: a peer that closed or died shows a
+    // hang-up even with requests still unread, and those need no answer.
+    pollfd p{fd, POLLRDHUP, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLRDHUP | POLLERR));
+}
+
 } // namespace
 
 struct DeviceServer::Connection {
-    int fd = -1;
+    kernel::UniqueFd fd;
+    DeviceAccess::Peer peer = 0;
     bool peerAllowed = false;
-    bool open = false;
-    DWORD shareMode = 0;
+    bool opened = false;
+    Clock::time_point accepted;
     std::vector<BYTE> inbox;
-    ~Connection()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
 };
 
 DWORD DeviceServer::Create(std::string_view deviceName, std::shared_ptr<DeviceDriver> driver,
-                           std::unique_ptr<DeviceServer>& server)
+                           std::unique_ptr<DeviceServer>& server, Limits limits)
 {
+    if (!IsValidObjectName(deviceName))
+        return ERROR_INVALID_NAME;
     std::string socketPath;
     if (DWORD error = DeviceSocketPath(deviceName, socketPath))
         return error;
+    kernel::UniqueFd devices;
+    if (DWORD error = OpenDeviceDirectory(devices))
+        return error;
+    const std::string socketName = CanonicalObjectName(deviceName);
     // The lock file says who serves the name: a live server holds it, so a
     // socket file without a lock holder is a leftover and may be replaced.
-    const std::string lockPath = socketPath + ".lock";
-    int lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lockFd < 0)
+    LockFile lock;
+    if (DWORD error = lock.acquire(devices.get(), socketName + ".lock", false))
+        return error == ERROR_SHARING_VIOLATION ? ERROR_ALREADY_EXISTS : error;
+    ::unlinkat(devices.get(), socketName.c_str(), 0);
+    kernel::UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!listener)
         return kernel::Win32ErrorFromErrno(errno);
-    if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
-        DWORD error = errno == EWOULDBLOCK ? ERROR_ALREADY_EXISTS : kernel::Win32ErrorFromErrno(errno);
-        ::close(lockFd);
-        return error;
-    }
-    ::unlink(socketPath.c_str());
-    int listenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (listenFd < 0) {
-        DWORD error = kernel::Win32ErrorFromErrno(errno);
-        ::close(lockFd);
-        return error;
-    }
+    // Bound through the checked descriptor, never through the path again.
+    const std::string bindPath = PathBelow(devices.get(), socketName);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
-    if (::bind(listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::chmod(socketPath.c_str(), 0600) != 0 || ::listen(listenFd, 16) != 0) {
+    if (bindPath.size() >= sizeof address.sun_path)
+        return ERROR_FILENAME_EXCED_RANGE;
+    std::memcpy(address.sun_path, bindPath.c_str(), bindPath.size() + 1);
+    if (::bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::fchmodat(devices.get(), socketName.c_str(), 0600, 0) != 0 || ::listen(listener.get(), 16) != 0) {
         DWORD error = kernel::Win32ErrorFromErrno(errno);
-        ::close(listenFd);
-        ::unlink(socketPath.c_str());
-        ::close(lockFd);
+        ::unlinkat(devices.get(), socketName.c_str(), 0);
         return error;
     }
-    server.reset(new DeviceServer(std::move(driver), listenFd, lockFd, std::move(socketPath)));
+    // Noted once it serves: the service manager finds a server its starter
+    // never recorded by this.
+    lock.noteHolder(static_cast<int>(::getpid()));
+    server.reset(new DeviceServer(std::move(driver), std::move(devices), std::move(lock), std::move(listener),
+                                  socketName, std::move(socketPath), limits));
     return ERROR_SUCCESS;
 }
 
-DeviceServer::DeviceServer(std::shared_ptr<DeviceDriver> driver, int listenFd, int lockFd, std::string socketPath)
-    : m_driver(std::move(driver)), m_listenFd(listenFd), m_lockFd(lockFd), m_socketPath(std::move(socketPath))
+DeviceServer::DeviceServer(std::shared_ptr<DeviceDriver> driver, kernel::UniqueFd devices, LockFile lock,
+                           kernel::UniqueFd listener, std::string socketName, std::string socketPath, Limits limits)
+    : m_driver(std::move(driver)), m_devices(std::move(devices)), m_lock(std::move(lock)),
+      m_listener(std::move(listener)), m_socketName(std::move(socketName)), m_socketPath(std::move(socketPath)),
+      m_limits(limits)
 {
 }
 
 DeviceServer::~DeviceServer()
 {
     m_connections.clear();
+    withdraw();
+}
+
+void DeviceServer::withdraw()
+{
+    if (!m_lock.held())
+        return;
     // Unlink while still holding the lock, so a new server never loses its
-    // fresh socket to our clean-up.
-    ::unlink(m_socketPath.c_str());
-    ::close(m_listenFd);
-    ::close(m_lockFd);
+    // fresh socket to our clean-up; the lock file goes with the lock.
+    ::unlinkat(m_devices.get(), m_socketName.c_str(), 0);
+    m_listener.reset();
+    m_lock.release();
 }
 
 DeviceServer::Ended DeviceServer::serve(int wakeFd)
 {
-    m_stopAccepted = false;
     std::vector<pollfd> fds;
     for (;;) {
         fds.clear();
-        fds.push_back({m_listenFd, POLLIN, 0});
+        fds.push_back({m_listener.get(), POLLIN, 0});
         fds.push_back({wakeFd, POLLIN, 0});
         for (auto& connection : m_connections)
-            fds.push_back({connection->fd, POLLIN, 0});
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
+            fds.push_back({connection->fd.get(), POLLIN, 0});
+        if (::poll(fds.data(), fds.size(), pollTimeoutMs()) < 0) {
             if (errno == EINTR)
                 continue;
             return Ended::Woken;
@@ -168,43 +185,60 @@ DeviceServer::Ended DeviceServer::serve(int wakeFd)
                                    [&](const auto& c) { return c.get() == connection; });
             if (it == m_connections.end())
                 continue; // dropped while another connection was handled
-            if (!receive(*connection))
-                std::erase_if(m_connections, [&](const auto& c) { return c.get() == connection; });
-            if (m_stopAccepted)
+            bool stopAccepted = false;
+            bool keep = receive(*connection, stopAccepted);
+            if (!keep)
+                dropWhere([&](const Connection& c) { return &c == connection; });
+            if (stopAccepted)
                 return Ended::StopRequested;
         }
+        dropIdleExcept(nullptr);
         if (fds[0].revents & POLLIN)
             accept();
     }
 }
 
+int DeviceServer::pollTimeoutMs() const
+{
+    auto next = Clock::time_point::max();
+    for (const auto& connection : m_connections)
+        if (!connection->opened)
+            next = std::min(next, connection->accepted + m_limits.openTimeout);
+    if (next == Clock::time_point::max())
+        return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
 void DeviceServer::accept()
 {
     for (;;) {
-        int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0)
+        kernel::UniqueFd fd(::accept4(m_listener.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+        if (!fd)
             return;
         if (m_connections.size() >= kMaxConnections) {
-            dropClosedPeersExcept(nullptr);
+            dropHungUpExcept(nullptr);
+            dropIdleExcept(nullptr);
             if (m_connections.size() >= kMaxConnections) {
-                SendReply(fd, ERROR_TOO_MANY_OPEN_FILES);
-                ::close(fd);
+                SendReply(fd.get(), ERROR_TOO_MANY_OPEN_FILES);
                 continue;
             }
         }
         auto connection = std::make_unique<Connection>();
-        connection->fd = fd;
-        connection->peerAllowed = PeerAllowed(fd);
+        connection->peerAllowed = PeerAllowed(fd.get());
+        connection->fd = std::move(fd);
+        connection->peer = m_nextPeer++;
+        connection->accepted = Clock::now();
         m_connections.push_back(std::move(connection));
     }
 }
 
-bool DeviceServer::receive(Connection& connection)
+bool DeviceServer::receive(Connection& connection, bool& stopAccepted)
 {
     BYTE chunk[16 * 1024];
     bool peerClosed = false;
     for (;;) {
-        ssize_t got = ::recv(connection.fd, chunk, sizeof chunk, MSG_DONTWAIT);
+        ssize_t got = ::recv(connection.fd.get(), chunk, sizeof chunk, MSG_DONTWAIT);
         if (got > 0) {
             connection.inbox.insert(connection.inbox.end(), chunk, chunk + got);
             // A short read found the socket empty: spare the call that
@@ -229,7 +263,7 @@ bool DeviceServer::receive(Connection& connection)
         if (step == Step::Drop)
             return false;
         if (step == Step::StopAccepted) {
-            m_stopAccepted = true;
+            stopAccepted = true;
             return false;
         }
     }
@@ -238,34 +272,54 @@ bool DeviceServer::receive(Connection& connection)
 
 DeviceServer::Step DeviceServer::handleFrame(Connection& connection)
 {
+    const int fd = connection.fd.get();
     wire::RequestHeader header;
     switch (wire::ParseRequestHeader(connection.inbox, header)) {
     case wire::Parse::NeedMore: return Step::NeedMore;
-    case wire::Parse::Malformed: SendReply(connection.fd, ERROR_INVALID_DATA); return Step::Drop;
-    case wire::Parse::Oversized: SendReply(connection.fd, ERROR_INVALID_PARAMETER); return Step::Drop;
+    case wire::Parse::Malformed: SendReply(fd, ERROR_INVALID_DATA); return Step::Drop;
+    case wire::Parse::Oversized: SendReply(fd, ERROR_INVALID_PARAMETER); return Step::Drop;
     case wire::Parse::Ok: break;
     }
     const std::size_t frameSize = wire::kRequestHeaderSize + header.inputLength;
     if (connection.inbox.size() < frameSize)
         return Step::NeedMore;
     if (!connection.peerAllowed) {
-        SendReply(connection.fd, ERROR_ACCESS_DENIED);
+        SendReply(fd, ERROR_ACCESS_DENIED);
         return Step::Drop;
     }
     std::vector<BYTE> frame(connection.inbox.begin(), connection.inbox.begin() + static_cast<std::ptrdiff_t>(frameSize));
     connection.inbox.erase(connection.inbox.begin(), connection.inbox.begin() + static_cast<std::ptrdiff_t>(frameSize));
 
     switch (header.kind) {
-    case wire::Kind::Open: return handleOpen(connection, header.code);
-    case wire::Kind::Stop: return handleStop(connection);
+    case wire::Kind::Open: {
+        // A holder that died may not have been noticed yet: look first.
+        dropHungUpExcept(&connection);
+        const DWORD status = m_access.open(connection.peer, header.code);
+        connection.opened = connection.opened || status == ERROR_SUCCESS;
+        const bool sent = SendReply(fd, status);
+        return status == ERROR_SUCCESS && sent ? Step::Handled : Step::Drop;
+    }
+    case wire::Kind::Stop: {
+        dropHungUpExcept(&connection);
+        const DWORD status = m_access.stop(connection.peer);
+        // Gone from the namespace before the stopper hears yes: a start
+        // right after the stop never finds a device on its way out.
+        if (status == ERROR_SUCCESS)
+            withdraw();
+        SendReply(fd, status);
+        return status == ERROR_SUCCESS ? Step::StopAccepted : Step::Drop;
+    }
     case wire::Kind::Close:
-        connection.open = false;
-        SendReply(connection.fd, ERROR_SUCCESS);
+        // Released before the acknowledgement, so a stop sent right after
+        // it finds the device free.
+        if (m_access.release(connection.peer))
+            m_driver->onAllHandlesClosed();
+        SendReply(fd, ERROR_SUCCESS);
         return Step::Drop;
     case wire::Kind::Control: break;
     }
-    if (!connection.open) {
-        SendReply(connection.fd, ERROR_INVALID_HANDLE);
+    if (DWORD status = m_access.control(connection.peer)) {
+        SendReply(fd, status);
         return Step::Drop;
     }
     m_output.assign(header.outputCapacity, 0);
@@ -273,57 +327,33 @@ DeviceServer::Step DeviceServer::handleFrame(Connection& connection)
     const std::span<const BYTE> input(frame.data() + wire::kRequestHeaderSize, header.inputLength);
     DWORD status = m_driver->control(header.code, input, m_output, bytes);
     bytes = std::min<DWORD>(bytes, header.outputCapacity);
-    return SendReply(connection.fd, status, std::span<const BYTE>(m_output.data(), bytes)) ? Step::Handled
-                                                                                             : Step::Drop;
+    return SendReply(fd, status, std::span<const BYTE>(m_output.data(), bytes)) ? Step::Handled : Step::Drop;
 }
 
-DeviceServer::Step DeviceServer::handleOpen(Connection& connection, DWORD shareMode)
+template <class Unwanted>
+void DeviceServer::dropWhere(Unwanted unwanted)
 {
-    if (connection.open) {
-        SendReply(connection.fd, ERROR_INVALID_DATA);
-        return Step::Drop;
-    }
-    // A holder that died may not have been noticed yet: look first.
-    dropClosedPeersExcept(&connection);
-    const bool exclusive = shareMode == 0;
-    if (anyOpenExcept(&connection, !exclusive)) {
-        SendReply(connection.fd, ERROR_SHARING_VIOLATION);
-        return Step::Drop;
-    }
-    connection.open = true;
-    connection.shareMode = shareMode;
-    return SendReply(connection.fd, ERROR_SUCCESS) ? Step::Handled : Step::Drop;
-}
-
-DeviceServer::Step DeviceServer::handleStop(Connection& connection)
-{
-    dropClosedPeersExcept(&connection);
-    // Stopping would pull the device from under its holder: a second
-    // instance's shutdown must leave the first one's capture alone.
-    if (connection.open || anyOpenExcept(&connection, false)) {
-        SendReply(connection.fd, ERROR_SERVICE_CANNOT_ACCEPT_CTRL);
-        return Step::Drop;
-    }
-    SendReply(connection.fd, ERROR_SUCCESS);
-    return Step::StopAccepted;
-}
-
-void DeviceServer::dropClosedPeersExcept(const Connection* keep)
-{
-    // Only a look at the socket state: a peer that closed or died shows a
-    // hang-up even with requests still unread, and those need no answer.
+    bool lastHandleWent = false;
     std::erase_if(m_connections, [&](const std::unique_ptr<Connection>& c) {
-        if (c.get() == keep)
+        if (!unwanted(*c))
             return false;
-        pollfd p{c->fd, POLLRDHUP, 0};
-        return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLRDHUP | POLLERR));
+        lastHandleWent = m_access.release(c->peer) || lastHandleWent;
+        return true;
     });
+    if (lastHandleWent)
+        m_driver->onAllHandlesClosed();
 }
 
-bool DeviceServer::anyOpenExcept(const Connection* keep, bool exclusiveOnly) const
+void DeviceServer::dropHungUpExcept(const Connection* keep)
 {
-    return std::any_of(m_connections.begin(), m_connections.end(), [&](const auto& c) {
-        return c.get() != keep && c->open && (!exclusiveOnly || c->shareMode == 0);
+    dropWhere([&](const Connection& c) { return &c != keep && HungUp(c.fd.get()); });
+}
+
+void DeviceServer::dropIdleExcept(const Connection* keep)
+{
+    const auto now = Clock::now();
+    dropWhere([&](const Connection& c) {
+        return &c != keep && !c.opened && now - c.accepted >= m_limits.openTimeout;
     });
 }
 

@@ -1,24 +1,37 @@
 #pragma once
 // The daemon's side of a device: listens on the device's socket in the
-// runtime directory and serves the wire (DeviceWire.h) to a DeviceDriver,
+// runtime directory and carries the wire (DeviceWire.h) to a DeviceDriver,
 // one request at a time on the calling thread. Peers other than this user
-// and root are refused; share mode 0 makes an open exclusive; a stop
-// request is refused while any handle is open.
+// and root are refused; what an open, a request or a stop may do is
+// DeviceAccess's to say.
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/iomgr/DeviceAccess.h"
+#include "platform/iomgr/PrivateFiles.h"
 #include "platform/iomgr/iomgr.h"
+#include "platform/kernel32/UniqueFd.h"
 
 namespace zx::iomgr {
 
+struct DeviceServerLimits {
+    // A connection that has not opened the device by then is dropped, so
+    // idle peers can't hold every slot.
+    std::chrono::milliseconds openTimeout{5000};
+};
+
 class DeviceServer {
 public:
+    using Limits = DeviceServerLimits;
+
     // Binds the device's socket. ERROR_ALREADY_EXISTS when another live
     // server holds the name; a socket left by a dead one is replaced.
     static DWORD Create(std::string_view deviceName, std::shared_ptr<DeviceDriver> driver,
-                        std::unique_ptr<DeviceServer>& server);
+                        std::unique_ptr<DeviceServer>& server, Limits limits = {});
     ~DeviceServer();
     DeviceServer(const DeviceServer&) = delete;
     DeviceServer& operator=(const DeviceServer&) = delete;
@@ -32,26 +45,35 @@ public:
 
 private:
     struct Connection;
-    DeviceServer(std::shared_ptr<DeviceDriver> driver, int listenFd, int lockFd, std::string socketPath);
+    DeviceServer(std::shared_ptr<DeviceDriver> driver, kernel::UniqueFd devices, LockFile lock,
+                 kernel::UniqueFd listener, std::string socketName, std::string socketPath, Limits limits);
 
     void accept();
+    // No longer reachable: the socket and the lock go.
+    void withdraw();
     // Reads what has arrived and handles every complete frame; false once
     // the connection is gone (closed by the peer or refused by us).
-    bool receive(Connection& connection);
+    bool receive(Connection& connection, bool& stopAccepted);
     enum class Step { NeedMore, Handled, Drop, StopAccepted };
     Step handleFrame(Connection& connection);
-    Step handleOpen(Connection& connection, DWORD shareMode);
-    Step handleStop(Connection& connection);
-    void dropClosedPeersExcept(const Connection* keep);
-    bool anyOpenExcept(const Connection* keep, bool exclusiveOnly) const;
+    // Every connection that goes passes here, so its handle is released.
+    template <class Unwanted>
+    void dropWhere(Unwanted unwanted);
+    void dropHungUpExcept(const Connection* keep);
+    void dropIdleExcept(const Connection* keep);
+    int pollTimeoutMs() const;
 
     std::shared_ptr<DeviceDriver> m_driver;
-    int m_listenFd;
-    int m_lockFd;
+    kernel::UniqueFd m_devices;
+    LockFile m_lock;
+    kernel::UniqueFd m_listener;
+    std::string m_socketName;
     std::string m_socketPath;
+    Limits m_limits;
+    DeviceAccess m_access;
     std::vector<std::unique_ptr<Connection>> m_connections;
+    std::uint64_t m_nextPeer = 1;
     std::vector<BYTE> m_output;
-    bool m_stopAccepted = false;
 };
 
 } // namespace zx::iomgr

@@ -1,7 +1,7 @@
 #include "platform/iomgr/RuntimeDirectory.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,29 +24,30 @@ std::string ChooseRuntimeDirectory()
     return "/tmp/zavex-" + std::to_string(::geteuid());
 }
 
-// Creates the directory if needed and checks that it is private to us: a
-// directory someone else owns or may write into could hand us a fake device.
-DWORD EnsurePrivateDirectory(const std::string& path)
+// A directory someone else owns or may enter could hand us a fake device
+// or a planted record.
+DWORD CheckPrivate(int fd)
 {
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-        return kernel::Win32ErrorFromErrno(errno);
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0)
+    if (::fstat(fd, &st) != 0)
         return kernel::Win32ErrorFromErrno(errno);
     if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
         return ERROR_ACCESS_DENIED;
     return ERROR_SUCCESS;
 }
 
-DWORD SubDirectory(const char* name, std::string& path)
+// mkdir and open with the given parent (AT_FDCWD for an absolute path);
+// a link in the last place is refused, not followed.
+DWORD CreateAndOpenPrivate(int parent, const char* name, kernel::UniqueFd& directory)
 {
-    std::string root;
-    if (DWORD error = RuntimeDirectory(root))
+    if (::mkdirat(parent, name, 0700) != 0 && errno != EEXIST)
+        return kernel::Win32ErrorFromErrno(errno);
+    kernel::UniqueFd fd(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd)
+        return errno == ELOOP || errno == ENOTDIR ? ERROR_ACCESS_DENIED : kernel::Win32ErrorFromErrno(errno);
+    if (DWORD error = CheckPrivate(fd.get()))
         return error;
-    std::string dir = root + "/" + name;
-    if (DWORD error = EnsurePrivateDirectory(dir))
-        return error;
-    path = std::move(dir);
+    directory = std::move(fd);
     return ERROR_SUCCESS;
 }
 
@@ -60,13 +61,42 @@ bool IsNameCharacter(char c)
 
 DWORD RuntimeDirectory(std::string& path)
 {
-    std::string dir = ChooseRuntimeDirectory();
-    if (dir.empty() || dir.front() != '/')
-        return ERROR_PATH_NOT_FOUND;
-    if (DWORD error = EnsurePrivateDirectory(dir))
+    kernel::UniqueFd directory;
+    if (DWORD error = OpenRuntimeDirectory(directory))
         return error;
-    path = std::move(dir);
+    path = ChooseRuntimeDirectory();
     return ERROR_SUCCESS;
+}
+
+DWORD OpenRuntimeDirectory(kernel::UniqueFd& directory)
+{
+    const std::string path = ChooseRuntimeDirectory();
+    if (path.empty() || path.front() != '/')
+        return ERROR_PATH_NOT_FOUND;
+    return CreateAndOpenPrivate(AT_FDCWD, path.c_str(), directory);
+}
+
+DWORD OpenPrivateSubdirectory(int parent, const char* name, kernel::UniqueFd& directory)
+{
+    return CreateAndOpenPrivate(parent, name, directory);
+}
+
+namespace {
+DWORD OpenNamedSubdirectory(const char* name, kernel::UniqueFd& directory)
+{
+    kernel::UniqueFd root;
+    if (DWORD error = OpenRuntimeDirectory(root))
+        return error;
+    return OpenPrivateSubdirectory(root.get(), name, directory);
+}
+} // namespace
+
+DWORD OpenServiceDirectory(kernel::UniqueFd& directory) { return OpenNamedSubdirectory("services", directory); }
+DWORD OpenDeviceDirectory(kernel::UniqueFd& directory) { return OpenNamedSubdirectory("devices", directory); }
+
+std::string PathBelow(int directory, std::string_view name)
+{
+    return "/proc/self/fd/" + std::to_string(directory) + "/" + std::string(name);
 }
 
 bool IsValidObjectName(std::string_view name)
@@ -88,19 +118,14 @@ std::string CanonicalObjectName(std::string_view name)
     return upper;
 }
 
-DWORD DeviceDirectory(std::string& path) { return SubDirectory("devices", path); }
-
 DWORD DeviceSocketPath(std::string_view deviceName, std::string& path)
 {
     if (!IsValidObjectName(deviceName))
         return ERROR_INVALID_NAME;
-    std::string dir;
-    if (DWORD error = DeviceDirectory(dir))
+    kernel::UniqueFd devices;
+    if (DWORD error = OpenDeviceDirectory(devices))
         return error;
-    std::string socketPath = dir + "/" + CanonicalObjectName(deviceName);
-    if (socketPath.size() >= sizeof(sockaddr_un::sun_path))
-        return ERROR_FILENAME_EXCED_RANGE;
-    path = std::move(socketPath);
+    path = ChooseRuntimeDirectory() + "/devices/" + CanonicalObjectName(deviceName);
     return ERROR_SUCCESS;
 }
 

@@ -1,58 +1,49 @@
 #include "platform/iomgr/StartFailures.h"
 
-#include <unistd.h>
-
-#include <fstream>
+#include <charconv>
 #include <string>
 
+#include "platform/iomgr/PrivateFiles.h"
 #include "platform/iomgr/RuntimeDirectory.h"
 #include "platform/kernel32/WinError.h"
 
 namespace zx::iomgr {
 namespace {
 
-bool NotePath(std::string_view name, std::string& path)
+constexpr std::size_t kMaxNoteBytes = 32;
+
+std::string NoteName(std::string_view name) { return CanonicalObjectName(name) + ".start-failed"; }
+
+bool OpenDevices(std::string_view name, kernel::UniqueFd& devices)
 {
-    std::string dir;
-    if (!IsValidObjectName(name) || DeviceDirectory(dir) != ERROR_SUCCESS)
-        return false;
-    path = dir + "/" + CanonicalObjectName(name) + ".start-failed";
-    return true;
+    return IsValidObjectName(name) && OpenDeviceDirectory(devices) == ERROR_SUCCESS;
 }
 
 } // namespace
 
 void RecordStartFailure(std::string_view serviceName, DWORD code)
 {
-    std::string path;
-    if (!NotePath(serviceName, path))
-        return;
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << code << '\n';
-        if (!out)
-            return;
-    }
-    ::rename(temporary.c_str(), path.c_str());
+    kernel::UniqueFd devices;
+    if (OpenDevices(serviceName, devices))
+        WritePrivateFile(devices.get(), NoteName(serviceName), std::to_string(code) + "\n");
 }
 
 void ClearStartFailure(std::string_view serviceName)
 {
-    std::string path;
-    if (NotePath(serviceName, path))
-        ::unlink(path.c_str());
+    kernel::UniqueFd devices;
+    if (OpenDevices(serviceName, devices))
+        RemovePrivateEntry(devices.get(), NoteName(serviceName));
 }
 
 DWORD LastStartFailure(std::string_view deviceName)
 {
-    std::string path;
-    if (!NotePath(deviceName, path))
+    kernel::UniqueFd devices;
+    std::string text;
+    if (!OpenDevices(deviceName, devices) ||
+        ReadPrivateFile(devices.get(), NoteName(deviceName), kMaxNoteBytes, text) != ERROR_SUCCESS)
         return ERROR_SUCCESS;
-    std::ifstream in(path);
     DWORD code = ERROR_SUCCESS;
-    if (!(in >> code))
-        return ERROR_SUCCESS;
+    std::from_chars(text.data(), text.data() + text.size(), code);
     return code;
 }
 

@@ -1,5 +1,7 @@
 #include "ServiceFixture.h"
 
+#include <filesystem>
+
 namespace {
 
 using ServiceDatabaseTest = ServiceFixture;
@@ -63,6 +65,19 @@ TEST_F(ServiceDatabaseTest, ARunningDaemonIsStoppedByDeviceAndTheServiceRemovedA
     EXPECT_EQ(deviceOpenError("ZAVEX"), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(remove("ZAVEX"), ERROR_SUCCESS);
     EXPECT_EQ(state("ZAVEX"), 0u);
+}
+
+TEST_F(ServiceDatabaseTest, AServicesFolderThatIsALinkIsRefusedNotFollowed)
+{
+    const std::string elsewhere = runtime.path() + "/elsewhere";
+    ASSERT_EQ(::mkdir(elsewhere.c_str(), 0700), 0);
+    std::filesystem::remove_all(runtime.path() + "/services");
+    ASSERT_EQ(::symlink(elsewhere.c_str(), (runtime.path() + "/services").c_str()), 0);
+
+    EXPECT_EQ(create("ZXTEST", "/x"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere)) << "no record or lock was made where the link leads";
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <future>
+
 #include "platform/advapi32/ServiceDatabase.h"
 
 namespace {
@@ -27,6 +29,8 @@ TEST_F(ServiceStartTest, EachStartFailureHasItsCodeAndTheDeviceReportsIt)
         {"NORIGHTS", writeImage("norights", "#!/bin/sh\nprintf '\\005\\000\\000\\000\\000\\000\\000\\000' >&3\n", 0755),
          ERROR_ACCESS_DENIED},
         {"HANGS", writeImage("hangs", "#!/bin/sh\nexec sleep 30\n", 0755), ERROR_SERVICE_REQUEST_TIMEOUT},
+        {"READYBUTSTAYS", writeImage("stays", "#!/bin/sh\nprintf '\\000\\000\\000\\000\\001\\000\\000\\000' >&3\nexec sleep 30\n", 0755),
+         ERROR_SERVICE_REQUEST_TIMEOUT},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(create(c.name, c.image), ERROR_SUCCESS) << c.name;
@@ -116,6 +120,78 @@ TEST_F(ServiceStartTest, ADaemonKilledFromOutsideCountsAsStoppedAndCanStartAgain
     EXPECT_EQ(deviceOpenError("ZAVEX"), ERROR_SUCCESS);
     EXPECT_EQ(stop("ZAVEX"), ERROR_SUCCESS);
     EXPECT_EQ(remove("ZAVEX"), ERROR_SUCCESS);
+}
+
+bool ProcessGone(const std::string& pidFile)
+{
+    std::ifstream in(pidFile);
+    int pid = 0;
+    if (!(in >> pid) || pid <= 0)
+        return false;
+    // Not our child: wait until /proc no longer shows it.
+    for (int i = 0; i < 5000 && zx::advapi32::ProcessStartTime(pid); ++i)
+        ::usleep(1000);
+    return !zx::advapi32::ProcessStartTime(pid);
+}
+
+TEST_F(ServiceStartTest, AFailedStartLeavesNothingRunningAndNeverHoldsTheDatabase)
+{
+    ::setenv("ZAVEX_START_TIMEOUT_MS", "1000", 1);
+    const std::string pids = runtime.path() + "/pids";
+    struct Case {
+        const char* name;
+        std::string body;
+        DWORD startError;
+        bool lasts; // long enough for a query to see it under way
+    };
+    // Each leaves a process of its own behind, and writes its pid first.
+    const Case cases[] = {
+        {"STAYS", "echo $$ > " + pids + "\nprintf '\\000\\000\\000\\000\\001\\000\\000\\000' >&3\nexec sleep 30\n",
+         ERROR_SERVICE_REQUEST_TIMEOUT, true},
+        {"FAILSLEAVINGACHILD",
+         "sleep 30 &\necho $! > " + pids + "\nprintf '\\005\\000\\000\\000\\000\\000\\000\\000' >&3\nexit 0\n",
+         ERROR_ACCESS_DENIED, false},
+    };
+    for (const auto& c : cases) {
+        ::unlink(pids.c_str());
+        ASSERT_EQ(create(c.name, writeImage(c.name, "#!/bin/sh\n" + c.body, 0755)), ERROR_SUCCESS) << c.name;
+        auto started = std::async(std::launch::async, [&] { return start(c.name); });
+        // The database answers while the start is under way.
+        bool sawPending = false;
+        while (started.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+            sawPending = sawPending || state(c.name) == SERVICE_START_PENDING;
+        EXPECT_EQ(started.get(), c.startError) << c.name;
+        if (c.lasts)
+            EXPECT_TRUE(sawPending) << c.name << ": a query during the start saw it under way";
+        EXPECT_EQ(state(c.name), SERVICE_STOPPED) << c.name;
+        EXPECT_TRUE(ProcessGone(pids)) << c.name << ": the image's process group was ended";
+        EXPECT_EQ(remove(c.name), ERROR_SUCCESS) << c.name;
+    }
+    ::unsetenv("ZAVEX_START_TIMEOUT_MS");
+}
+
+TEST_F(ServiceStartTest, ADaemonWhoseStarterWasKilledIsTakenOnAndStopped)
+{
+    // Killed while it waits for the daemon, or a little later: either way
+    // the daemon that came up must be on record, and no second one runs.
+    for (useconds_t delay : {0u, 500u, 1000u, 2000u, 4000u, 8000u}) {
+        ASSERT_EQ(create("ZAVEX", kSimDriver), ERROR_SUCCESS) << delay;
+        const pid_t starter = ::fork();
+        if (starter == 0) {
+            start("ZAVEX");
+            ::_exit(0);
+        }
+        ::usleep(delay);
+        ::kill(starter, SIGKILL);
+        exitCodeOf(starter);
+        const DWORD restarted = start("ZAVEX");
+        EXPECT_TRUE(restarted == ERROR_SUCCESS || restarted == ERROR_SERVICE_ALREADY_RUNNING) << delay << ": " << restarted;
+        EXPECT_EQ(state("ZAVEX"), SERVICE_RUNNING) << delay;
+        EXPECT_EQ(deviceOpenError("ZAVEX"), ERROR_SUCCESS) << delay;
+        EXPECT_EQ(stop("ZAVEX"), ERROR_SUCCESS) << delay;
+        EXPECT_EQ(deviceOpenError("ZAVEX"), ERROR_FILE_NOT_FOUND) << delay << ": no daemon is left serving it";
+        EXPECT_EQ(remove("ZAVEX"), ERROR_SUCCESS) << delay;
+    }
 }
 
 } // namespace

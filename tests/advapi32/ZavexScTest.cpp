@@ -2,6 +2,7 @@
 #include "ServiceFixture.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -47,6 +48,40 @@ TEST_F(ZavexScTest, QueryStopAndDeleteReportLikeTheServiceTool)
     EXPECT_EQ(RunTool("delete ZAVEX").exitCode, 0);
     EXPECT_EQ(RunTool("query ZAVEX").exitCode, 1);
     EXPECT_EQ(RunTool("frobnicate ZAVEX").exitCode, 2);
+}
+
+TEST_F(ZavexScTest, DeleteRemovesAnEntryItCannotUseAndSaysSo)
+{
+    const std::string entry = runtime.path() + "/services/ZAVEX.service";
+    struct Case {
+        const char* what;
+        void (*plant)(const std::string& entry);
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a record naming another service",
+         [](const std::string& e) { std::ofstream(e) << "zavex-service 1\nname=OTHER\nimage=/x\n"; },
+         "could not be used (The data is not valid.): removed it."},
+        {"a directory", [](const std::string& e) { std::filesystem::create_directory(e); },
+         "could not be used (The data is not valid.): removed it."},
+        {"garbage", [](const std::string& e) { std::ofstream(e) << "\x7f\x45\x4c\x46"; },
+         "could not be used (The data is not valid.): removed it."},
+        {"a disabled service", [](const std::string& e) { std::ofstream(e) << "zavex-service 1\nname=ZAVEX\nimage=/x\nstart=4\n"; },
+         "DeleteService SUCCESS"},
+    };
+    ASSERT_EQ(create("PROBE", kSimDriver), ERROR_SUCCESS); // makes services/
+    for (const Case& c : cases) {
+        c.plant(entry);
+        const ToolRun run = RunTool("delete ZAVEX");
+        EXPECT_EQ(run.exitCode, 0) << c.what << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.said), std::string::npos) << c.what << "\n" << run.output;
+        EXPECT_FALSE(std::filesystem::exists(entry)) << c.what;
+        EXPECT_EQ(create("ZAVEX", kSimDriver), ERROR_SUCCESS) << c.what << ": the name is free again";
+        EXPECT_EQ(remove("ZAVEX"), ERROR_SUCCESS) << c.what;
+    }
+    const ToolRun none = RunTool("delete ZAVEX");
+    EXPECT_EQ(none.exitCode, 1) << "no entry at all is still a failure";
+    EXPECT_NE(none.output.find("FAILED 1060"), std::string::npos) << none.output;
 }
 
 } // namespace

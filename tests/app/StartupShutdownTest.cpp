@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 
 #include "app/CZavexGuiApp.h"
 #include "app/DriverService.h"
+#include "driver/DriverBuffers.h"
+#include "driver/ZavexIoctl.h"
 #include "platform/windows.h"
 
 namespace fs = std::filesystem;
@@ -61,6 +64,41 @@ protected:
                 fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
         return folder;
     }
+
+    // A copy of the sim driver whose workload is only the given call, so a
+    // row tells which folder's driver made it.
+    fs::path DriverFolderMaking(const std::string& name, WORD call)
+    {
+        fs::path folder = m_root / name;
+        fs::create_directories(folder);
+        fs::copy_file(kSimDriver, folder / "ZAVEX.SYS", fs::copy_options::overwrite_existing);
+        std::ofstream(folder / "zavex-sim.script") << "call " << call << "\nsleep 5\n";
+        return folder;
+    }
+
+    // The call number of the first event the device delivers for a watched id.
+    static int FirstCallThrough(HANDLE device)
+    {
+        const WORD ids[] = {4242};
+        BYTE message[8];
+        const DWORD length = static_cast<DWORD>(EncodeProcessListMessage(ids, message));
+        DWORD bytes = 0;
+        if (!DeviceIoControl(device, IOCTL_ZAVEX_SET_PROCESS_LIST, message, length, nullptr, 0, &bytes, nullptr) ||
+            !DeviceIoControl(device, IOCTL_ZAVEX_APPLY_PROCESS_LIST, nullptr, 0, nullptr, 0, &bytes, nullptr))
+            return -1;
+        std::vector<BYTE> batch(ZAVEX_EVENT_BATCH_SIZE);
+        for (int i = 0; i < 5000; ++i) {
+            if (!DeviceIoControl(device, IOCTL_ZAVEX_READ_EVENTS, nullptr, 0, batch.data(),
+                                 static_cast<DWORD>(batch.size()), &bytes, nullptr))
+                return -1;
+            if (EventBatchCount(std::span(batch).first(bytes)) > 0)
+                return DecodeEventRecord(std::span(batch).first(bytes), 0).callNumber;
+            usleep(1000);
+        }
+        return -1;
+    }
+
+    fs::path ServiceRecordPath() const { return m_root / "run" / "services" / "ZAVEX.service"; }
 
     static bool ServiceExists()
     {
@@ -177,6 +215,95 @@ TEST_F(StartupShutdown, ACurrentDirectoryTooLongForTheDriverPathFailsCleanly)
     EXPECT_EQ(boxes[0], "Can't install driver Zavex : The name or path is too long. (errorcode = 206)");
     EXPECT_FALSE(ServiceExists());
     EXPECT_EQ(theApp.ExitInstance(), 0);
+}
+
+TEST_F(StartupShutdown, AnEntryLeftByAnEarlierRunRunsTheDriverBesideTheUser)
+{
+    struct Leftover {
+        const char* what;
+        bool running;
+        bool withoutImage;
+    };
+    const Leftover leftovers[] = {
+        {"a stopped entry naming another folder's driver", false, false},
+        {"a driver still running from another folder", true, false},
+        {"an entry without an image", false, true},
+    };
+    const fs::path oldFolder = DriverFolderMaking("old", 7);
+    const fs::path newFolder = DriverFolderMaking("new", 9);
+    for (const Leftover& leftover : leftovers) {
+        const std::string oldImage = (oldFolder / "ZAVEX.SYS").string();
+        SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+        ASSERT_EQ(CreateDriverService(manager, "ZAVEX", oldImage.c_str()), 1) << leftover.what;
+        if (leftover.running)
+            ASSERT_EQ(StartDriverService(manager, "ZAVEX"), 1) << leftover.what;
+        CloseServiceHandle(manager);
+        if (leftover.withoutImage) {
+            std::ifstream in(ServiceRecordPath());
+            std::string record, line;
+            while (std::getline(in, line))
+                record += (line.starts_with("image=") ? "image=" : line.starts_with("win32-image=") ? "win32-image=" : line) + "\n";
+            in.close();
+            std::ofstream(ServiceRecordPath(), std::ios::trunc) << record;
+        }
+
+        fs::current_path(newFolder);
+        EXPECT_FALSE(theApp.InitInstance()) << leftover.what;
+        EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty()) << leftover.what;
+        ASSERT_NE(theApp.GetDeviceHandle(), nullptr) << leftover.what;
+        EXPECT_EQ(FirstCallThrough(theApp.GetDeviceHandle()), 9) << leftover.what << ": the calls come from the new folder's driver";
+        EXPECT_EQ(theApp.ExitInstance(), 0) << leftover.what;
+        EXPECT_FALSE(ServiceExists()) << leftover.what;
+        fs::current_path(m_root);
+    }
+}
+
+TEST_F(StartupShutdown, ADriverFromAnotherFolderWhoseDeviceIsHeldIsLeftToItsHolder)
+{
+    const std::string oldImage = (DriverFolderMaking("old", 7) / "ZAVEX.SYS").string();
+    SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+    ASSERT_EQ(CreateDriverService(manager, "ZAVEX", oldImage.c_str()), 1);
+    ASSERT_EQ(StartDriverService(manager, "ZAVEX"), 1);
+    CloseServiceHandle(manager);
+    HANDLE holder = nullptr;
+    ASSERT_EQ(OpenDriverDevice("ZAVEX", &holder), 1);
+
+    fs::current_path(DriverFolderMaking("new", 9));
+    EXPECT_FALSE(theApp.InitInstance());
+    auto boxes = zx::user32::TakeShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0],
+              "Can't install driver Zavex : The device or file is in use by another process. (errorcode = 32)");
+    EXPECT_EQ(FirstCallThrough(holder), 7) << "the holder's capture goes on undisturbed";
+    theApp.ExitInstance();
+    zx::user32::TakeShownMessageBoxes();
+    CloseHandle(holder);
+}
+
+TEST_F(StartupShutdown, TheProgramEndsWithAFailureStatusOnlyWhenStartUpFails)
+{
+    const fs::path driverFolder = DriverFolder();
+    const fs::path empty = m_root / "empty";
+    fs::create_directories(empty);
+    struct Case {
+        const char* what;
+        fs::path folder;
+        int status;
+    };
+    const Case cases[] = {{"without a driver", empty, 1}, {"beside the driver", driverFolder, 0}};
+    for (const Case& c : cases) {
+        const std::string command = "cd '" + c.folder.string() + "' && ZAVEX_DISPLAY=headless '" ZAVEX_GUI "' 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char line[512];
+        std::string output;
+        while (fgets(line, sizeof line, pipe))
+            output += line;
+        const int status = pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.what << "\n" << output;
+        EXPECT_FALSE(ServiceExists()) << c.what;
+    }
 }
 
 } // namespace

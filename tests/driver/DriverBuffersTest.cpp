@@ -15,6 +15,7 @@ TEST(ControlCodes, HaveTheDriversValues)
     EXPECT_EQ(IOCTL_ZAVEX_SET_READ_PARAMETER, 0x8F00000Cu);
     EXPECT_EQ(IOCTL_ZAVEX_SET_PROCESS_LIST, 0x8F000010u);
     EXPECT_EQ(IOCTL_ZAVEX_APPLY_PROCESS_LIST, 0x8F000014u);
+    EXPECT_EQ(IOCTL_ZAVEX_GET_CAPTURE_STATISTICS, 0x8F000018u);
 }
 
 TEST(ServiceTableReply, RoundTripsLittleEndianAtOffsetTwo)
@@ -98,3 +99,37 @@ TEST(ProcessListMessage, RoundTripsAndRejectsLengthsThatDisagree)
 }
 
 } // namespace
+
+TEST(CaptureStatistics, RoundTripsAtItsLittleEndianOffsets)
+{
+    const CaptureStatistics statistics{true, 0x0102030405060708ull, 2, 3, 4, 5, 0xA1B2C3D4u};
+    std::vector<BYTE> out(kCaptureStatisticsSize + 4, 0xEE);
+    ASSERT_EQ(EncodeCaptureStatistics(statistics, out), kCaptureStatisticsSize);
+    EXPECT_EQ(out[0], 1);    // version
+    EXPECT_EQ(out[2], 56);   // length
+    EXPECT_EQ(out[4], 1);    // capturing
+    EXPECT_EQ(out[8], 0x08); // seen, low byte first
+    EXPECT_EQ(out[15], 0x01);
+    EXPECT_EQ(out[48], 0xD4); // oldest waiting, ms
+    EXPECT_EQ(out[56], 0xEE) << "wrote past the reply";
+    EXPECT_EQ(DecodeCaptureStatistics(std::span(out).first(kCaptureStatisticsSize)), statistics);
+}
+
+TEST(CaptureStatistics, RepliesThatDoNotHoldVersionOneAreRefused)
+{
+    std::vector<BYTE> reply(kCaptureStatisticsSize);
+    EncodeCaptureStatistics({}, reply);
+    EXPECT_EQ(EncodeCaptureStatistics({}, std::span(reply).first(kCaptureStatisticsSize - 1)), 0u);
+    EXPECT_FALSE(DecodeCaptureStatistics(std::span(reply).first(kCaptureStatisticsSize - 1)));
+    std::vector<BYTE> later = reply;
+    later.resize(kCaptureStatisticsSize + 8, 0x77); // a later version's longer reply
+    later[0] = 2;
+    later[2] = static_cast<BYTE>(later.size());
+    EXPECT_EQ(DecodeCaptureStatistics(later), CaptureStatistics{});
+    std::vector<BYTE> versionZero = reply;
+    versionZero[0] = 0;
+    EXPECT_FALSE(DecodeCaptureStatistics(versionZero));
+    std::vector<BYTE> claimsMore = reply;
+    claimsMore[2] = 60; // says it is longer than what came
+    EXPECT_FALSE(DecodeCaptureStatistics(claimsMore));
+}

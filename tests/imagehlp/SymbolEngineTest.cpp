@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "platform/user32/user32.h"
 #include <unistd.h>
 
 #include <cstring>
@@ -176,25 +178,39 @@ TEST_F(SymbolEngineTest, LoadFailures)
         const char* fileText; // null: no file at all
         const char* imageName;
         DWORD error;
+        const char* warning; // what the box after the file's name says; null: no box
     } cases[] = {
-        {nullptr, "elsewhere\\other.exe", ERROR_FILE_NOT_FOUND},
+        {nullptr, "elsewhere\\other.exe", ERROR_FILE_NOT_FOUND, nullptr},
         // ntoskrnl.exe outside the system directory is not the running kernel.
-        {nullptr, "/tmp\\ntoskrnl.exe", ERROR_FILE_NOT_FOUND},
-        // A file that is found but broken fails: no other source stands in.
-        {"zavex-symbols 1\nkind sym\nmodule ntoskrnl.exe\nbroken line\n", image.c_str(), ERROR_BAD_FORMAT},
-        {"zavex-symbols 1\nkind sym\nmodule hal.dll\n81000000 T x\n", image.c_str(), ERROR_BAD_FORMAT},
-        {"", image.c_str(), ERROR_BAD_FORMAT},
-        {nullptr, "", ERROR_INVALID_PARAMETER},
-        {nullptr, nullptr, ERROR_INVALID_PARAMETER},
+        {nullptr, "/tmp\\ntoskrnl.exe", ERROR_FILE_NOT_FOUND, nullptr},
+        // A file that is found but broken fails: no other source stands in,
+        // and the user is told which file and why.
+        {"zavex-symbols 1\nkind sym\nmodule ntoskrnl.exe\nbroken line\n", image.c_str(), ERROR_BAD_FORMAT,
+         " was skipped: line 4: expected \"ADDRESS TYPE NAME\". Functions stay unnamed."},
+        {"zavex-symbols 1\nkind sym\nmodule hal.dll\n81000000 T x\n", image.c_str(), ERROR_BAD_FORMAT,
+         " was skipped: it describes hal.dll, not ntoskrnl.exe. Functions stay unnamed."},
+        {"", image.c_str(), ERROR_BAD_FORMAT,
+         " was skipped: not a symbol file (expected \"zavex-symbols 1\"). Functions stay unnamed."},
+        {nullptr, "", ERROR_INVALID_PARAMETER, nullptr},
+        {nullptr, nullptr, ERROR_INVALID_PARAMETER, nullptr},
     };
+    const std::string file = m_path.directory() + "/ntoskrnl.sym";
+    zx::user32::TakeShownMessageBoxes();
     for (const auto& c : cases) {
+        const char* what = c.imageName ? c.imageName : "(null)";
         if (c.fileText)
             m_path.write("ntoskrnl.sym", c.fileText);
         SetLastError(0);
-        EXPECT_EQ(SymLoadModule(GetCurrentProcess(), nullptr, c.imageName, nullptr, 0, 0), 0u)
-            << (c.imageName ? c.imageName : "(null)");
-        EXPECT_EQ(GetLastError(), c.error) << (c.imageName ? c.imageName : "(null)");
-        std::remove((m_path.directory() + "/ntoskrnl.sym").c_str());
+        EXPECT_EQ(SymLoadModule(GetCurrentProcess(), nullptr, c.imageName, nullptr, 0, 0), 0u) << what;
+        EXPECT_EQ(GetLastError(), c.error) << what;
+        const auto boxes = zx::user32::TakeShownMessageBoxes();
+        if (c.warning) {
+            ASSERT_EQ(boxes.size(), 1u) << what;
+            EXPECT_EQ(boxes[0], "Warning: the symbol file " + file + c.warning) << what;
+        } else {
+            EXPECT_TRUE(boxes.empty()) << what;
+        }
+        std::remove(file.c_str());
     }
 }
 

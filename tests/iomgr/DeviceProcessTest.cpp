@@ -47,6 +47,10 @@ TEST_F(DeviceProcessTest, AKilledClientReleasesTheDevice)
 
     ::kill(child, SIGKILL);
     ExitCodeOf(child);
+    // The server notices the hang-up on its own and tells the driver.
+    for (int i = 0; i < 5000 && served.driver->allClosed == 0; ++i)
+        ::usleep(1000);
+    EXPECT_EQ(served.driver->allClosed, 1);
     HANDLE device = OpenDevice(R"(\\.\SRV)");
     EXPECT_NE(device, INVALID_HANDLE_VALUE) << GetLastError();
     CloseHandle(device);

@@ -201,4 +201,50 @@ TEST_F(DeviceServerTest, RuntimeDirectoryThatOthersMayEnterIsRefused)
     EXPECT_EQ(zx::iomgr::DeviceServer::Create("SRV", std::make_shared<FakeDriver>(), server), ERROR_ACCESS_DENIED);
 }
 
+TEST_F(DeviceServerTest, ConnectionsThatNeverOpenDoNotHoldASlotForEver)
+{
+    std::unique_ptr<zx::iomgr::DeviceServer> server;
+    auto driver = std::make_shared<FakeDriver>();
+    ASSERT_EQ(zx::iomgr::DeviceServer::Create("IDLE", driver, server, {std::chrono::milliseconds(50)}),
+              ERROR_SUCCESS);
+    int wake = ::eventfd(0, EFD_CLOEXEC);
+    auto served = std::async(std::launch::async, [&] { return server->serve(wake); });
+    // Every slot taken by peers that connect and say nothing.
+    std::vector<int> idle;
+    for (int i = 0; i < 64; ++i)
+        idle.push_back(ConnectRaw(server->socketPath()));
+    // They are dropped in time, so a real client gets in; wait for it.
+    HANDLE device = INVALID_HANDLE_VALUE;
+    for (int i = 0; i < 500 && device == INVALID_HANDLE_VALUE; ++i) {
+        device = OpenDevice(R"(\\.\IDLE)");
+        if (device == INVALID_HANDLE_VALUE)
+            ::usleep(10000);
+    }
+    EXPECT_NE(device, INVALID_HANDLE_VALUE) << GetLastError();
+    for (int fd : idle)
+        EXPECT_TRUE(ReadUntilClosed(fd).empty()) << "an idle peer is closed without a word";
+    if (device != INVALID_HANDLE_VALUE)
+        CloseHandle(device);
+    std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t ignored = ::write(wake, &one, sizeof one);
+    served.get();
+    ::close(wake);
+    for (int fd : idle)
+        ::close(fd);
+}
+
+TEST_F(DeviceServerTest, TheDriverHearsWhenTheLastHandleIsClosed)
+{
+    ServedDevice served;
+    ASSERT_EQ(served.error(), ERROR_SUCCESS);
+    HANDLE first = OpenDevice(R"(\\.\SRV)", FILE_SHARE_READ | FILE_SHARE_WRITE);
+    HANDLE second = OpenDevice(R"(\\.\SRV)", FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_NE(first, INVALID_HANDLE_VALUE);
+    ASSERT_NE(second, INVALID_HANDLE_VALUE);
+    CloseHandle(first);
+    EXPECT_EQ(served.driver->allClosed, 0) << "one handle is still open";
+    CloseHandle(second);
+    EXPECT_EQ(served.driver->allClosed, 1) << "the close is acknowledged after the driver heard of it";
+}
+
 } // namespace

@@ -25,5 +25,8 @@ public:
         return ERROR_SUCCESS;
     }
 
+    void onAllHandlesClosed() override { ++allClosed; }
+
     std::atomic<int> calls{0};
+    std::atomic<int> allClosed{0};
 };

@@ -169,7 +169,10 @@ TEST_F(LoadServiceNamesTest, SymbolsThatCannotBeLoadedLeaveNamesEmpty)
     EXPECT_EQ(LoadServiceNames(m_serviceAddresses, m_functionNames), -1);
     EXPECT_EQ(m_serviceAddresses, (ServiceAddressTable{{0, 0x81000000}}));
     EXPECT_TRUE(m_functionNames.empty());
-    EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty());
+    // The symbol engine names the file it could not use; nothing else is shown.
+    const auto boxes = zx::user32::TakeShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("ntoskrnl.sym was skipped: line 4:"), std::string::npos) << boxes[0];
     EXPECT_TRUE(symbolEngineWasEnded());
 }
 

@@ -2,6 +2,9 @@
 // it, through the device wire.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -82,6 +85,35 @@ protected:
         return all;
     }
 
+    CaptureStatistics statistics()
+    {
+        std::vector<BYTE> reply(kCaptureStatisticsSize);
+        EXPECT_EQ(control(IOCTL_ZAVEX_GET_CAPTURE_STATISTICS, {}, reply), ERROR_SUCCESS);
+        return DecodeCaptureStatistics(std::span(reply).first(bytes)).value_or(CaptureStatistics{});
+    }
+
+    // Reads as the capture worker does, one full batch at a time, `reads`
+    // times with `pause` between; returns every record read.
+    std::vector<EventRecord> readBatches(int reads, std::chrono::milliseconds pause)
+    {
+        std::vector<EventRecord> all;
+        std::vector<BYTE> batch(ZAVEX_EVENT_BATCH_SIZE);
+        for (int i = 0; i < reads; ++i) {
+            std::this_thread::sleep_for(pause);
+            if (control(IOCTL_ZAVEX_READ_EVENTS, {}, batch) != ERROR_SUCCESS)
+                break;
+            const std::span<const BYTE> reply(batch.data(), bytes);
+            for (std::size_t r = 0; r < EventBatchCount(reply); ++r)
+                all.push_back(DecodeEventRecord(reply, r));
+        }
+        return all;
+    }
+
+    static std::uint64_t Unaccounted(const CaptureStatistics& s)
+    {
+        return s.seen - s.delivered - s.lostInKernel - s.droppedFromQueue - s.waiting;
+    }
+
     TempRuntimeDirectory runtime;
     HANDLE device = INVALID_HANDLE_VALUE;
     DWORD bytes = 0;
@@ -121,7 +153,7 @@ TEST_F(SimDaemonTest, ControlCodesAreCheckedOverTheWire)
     const BYTE parameter[] = {0xF4, 0x01, 0, 0};
     EXPECT_EQ(control(IOCTL_ZAVEX_SET_READ_PARAMETER, parameter, {}), ERROR_SUCCESS);
     EXPECT_EQ(control(IOCTL_ZAVEX_SET_READ_PARAMETER, std::span(parameter).first(2), {}), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(control(0x8F000018, {}, {}), ERROR_INVALID_FUNCTION);
+    EXPECT_EQ(control(0x8F00001C, {}, {}), ERROR_INVALID_FUNCTION);
     std::vector<BYTE> small(8);
     EXPECT_EQ(control(IOCTL_ZAVEX_GET_SERVICE_TABLE, {}, small), ERROR_INSUFFICIENT_BUFFER);
     const BYTE lying[] = {9, 0, 1, 0};
@@ -131,12 +163,131 @@ TEST_F(SimDaemonTest, ControlCodesAreCheckedOverTheWire)
     EXPECT_EQ(control(IOCTL_ZAVEX_READ_EVENTS, {}, batch), ERROR_SUCCESS);
 }
 
-TEST_F(SimDaemonTest, ABrokenScriptFailsTheStart)
+// A workload far above what the reader takes: the oldest give way, every
+// call is accounted for while it runs and after the stop, and what is read
+// keeps its order.
+TEST_F(SimDaemonTest, AnOverloadedReaderIsToldOfEveryCallItDidNotGet)
 {
-    EXPECT_EQ(startService(installDriver("call 1 x0\n")), ERROR_INVALID_PARAMETER);
-    std::ifstream log(runtime.path() + "/ZAVEX.log");
-    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("zavex-sim.script: line 1:"), std::string::npos) << text;
+    ASSERT_EQ(startService(installDriver("call 3 x20000\nsleep 2\n")), ERROR_SUCCESS);
+    open();
+    watch({100});
+    const auto read = readBatches(20, std::chrono::milliseconds(10));
+    const CaptureStatistics running = statistics();
+    EXPECT_TRUE(running.capturing);
+    EXPECT_EQ(Unaccounted(running), 0u);
+    EXPECT_GT(running.droppedFromQueue, 0u) << "the workload did not overload the reader";
+    EXPECT_LE(running.waiting, 40u * 1249) << "more waits than a few seconds of reads";
+    EXPECT_GE(running.delivered, read.size());
+    for (std::size_t i = 1; i < read.size(); ++i)
+        ASSERT_LE(read[i - 1].timeStamp, read[i].timeStamp) << i;
+
+    watch({});
+    const CaptureStatistics stopped = statistics();
+    EXPECT_FALSE(stopped.capturing);
+    EXPECT_EQ(Unaccounted(stopped), 0u);
+    EXPECT_GE(stopped.seen, running.seen);
+    EXPECT_EQ(statistics(), stopped) << "the stopped capture's counts stay as they were";
+}
+
+TEST_F(SimDaemonTest, AReaderThatKeepsUpLosesNothing)
+{
+    ASSERT_EQ(startService(installDriver("call 3 x20\nsleep 10\n")), ERROR_SUCCESS);
+    open();
+    watch({100, 200});
+    const auto read = readBatches(10, std::chrono::milliseconds(20));
+    watch({});
+    const CaptureStatistics stopped = statistics();
+    EXPECT_EQ(stopped.droppedFromQueue + stopped.lostInKernel, 0u);
+    EXPECT_EQ(stopped.delivered, read.size());
+    EXPECT_EQ(stopped.seen, stopped.delivered + stopped.waiting);
+}
+
+TEST_F(SimDaemonTest, ABadScriptFailsTheStartAndTheLogSaysWhy)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        void (*place)(const std::string& scriptPath);
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a script that does not parse", [](const std::string& p) { std::ofstream(p) << "call 1 x0\n"; },
+         "zavex-sim.script: line 1:"},
+        {"an endless device in its place", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         "zavex-sim.script: is not a regular file"},
+        {"a directory in its place", [](const std::string& p) { fs::create_directory(p); },
+         "zavex-sim.script: is a directory"},
+        {"a file far too large", [](const std::string& p) { std::ofstream(p) << std::string(2 << 20, '#'); },
+         "zavex-sim.script: is larger than 1 MiB"},
+    };
+    for (const Case& c : cases) {
+        const std::string image = installDriver("");
+        const std::string script = fs::path(image).parent_path() / "zavex-sim.script";
+        fs::remove(script);
+        c.place(script);
+        EXPECT_EQ(startService(image), ERROR_INVALID_PARAMETER) << c.what;
+        std::ifstream log(runtime.path() + "/ZAVEX.log");
+        std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(c.logged), std::string::npos) << c.what << "\n" << text;
+        zavex_test::StopAndDeleteDriverService();
+        fs::remove_all(fs::path(image).parent_path());
+        fs::remove(runtime.path() + "/ZAVEX.log");
+    }
+}
+
+TEST_F(SimDaemonTest, AClientKilledDuringACaptureLeavesTheDriverIdleForTheNext)
+{
+    ASSERT_EQ(startService(installDriver("call 7\nsleep 2\n")), ERROR_SUCCESS);
+    const pid_t client = ::fork();
+    if (client == 0) {
+        open();
+        watch({100});
+        if (readEvents(1).empty())
+            ::_exit(1);
+        ::raise(SIGKILL); // no stop, no close
+    }
+    int status = 0;
+    ::waitpid(client, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the client captured before it was killed";
+
+    // The next run: the device is free again once the driver noticed.
+    for (int i = 0; i < 5000 && device == INVALID_HANDLE_VALUE; ++i) {
+        device = CreateFileA(R"(\\.\ZAVEX)", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (device == INVALID_HANDLE_VALUE)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_NE(device, INVALID_HANDLE_VALUE) << GetLastError();
+    // The workload repeats every 2 ms: a watch list kept would fill these.
+    std::vector<BYTE> batch(ZAVEX_EVENT_BATCH_SIZE);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(control(IOCTL_ZAVEX_READ_EVENTS, {}, batch), ERROR_SUCCESS);
+        EXPECT_EQ(EventBatchCount(std::span(batch).first(bytes)), 0) << "read " << i;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    watch({200});
+    const auto events = readEvents(3);
+    ASSERT_EQ(events.size(), 3u);
+    for (const auto& event : events)
+        EXPECT_EQ(event.processId, 200) << "only the new client's process";
+}
+
+TEST_F(SimDaemonTest, EventsCapturedBeforeAStopNeverShowAfterTheNextStart)
+{
+    ASSERT_EQ(startService(installDriver("call 7 x50\nsleep 1\n")), ERROR_SUCCESS);
+    open();
+    watch({100});
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // events wait unread
+    watch({}); // Stop
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    const ULONGLONG restart = (static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    watch({100}); // the next Start, of the same process
+    const auto events = readEvents(100);
+    ASSERT_FALSE(events.empty());
+    for (const auto& event : events)
+        ASSERT_GE(event.timeStamp, restart) << "an event from before the stop";
 }
 
 } // namespace

@@ -60,7 +60,7 @@ TEST_F(ZavexDeviceTest, MisusedCodesAreRefusedClearly)
         DWORD error;
     };
     const Case cases[] = {
-        {"unknown code", 0x8F000018, {}, big, ERROR_INVALID_FUNCTION},
+        {"unknown code", 0x8F00001C, {}, big, ERROR_INVALID_FUNCTION},
         {"code of another device type", 0x00220004, {}, big, ERROR_INVALID_FUNCTION},
         {"service table with input", IOCTL_ZAVEX_GET_SERVICE_TABLE, four, big, ERROR_INVALID_PARAMETER},
         {"service table in too small a buffer", IOCTL_ZAVEX_GET_SERVICE_TABLE, {}, thirteen, ERROR_INSUFFICIENT_BUFFER},
@@ -72,6 +72,9 @@ TEST_F(ZavexDeviceTest, MisusedCodesAreRefusedClearly)
         {"process list whose count lies", IOCTL_ZAVEX_SET_PROCESS_LIST, std::span<const BYTE>(thirteen).first(6), {},
          ERROR_INVALID_PARAMETER},
         {"apply with input", IOCTL_ZAVEX_APPLY_PROCESS_LIST, four, {}, ERROR_INVALID_PARAMETER},
+        {"statistics with input", IOCTL_ZAVEX_GET_CAPTURE_STATISTICS, four, big, ERROR_INVALID_PARAMETER},
+        {"statistics in too small a buffer", IOCTL_ZAVEX_GET_CAPTURE_STATISTICS, {}, std::span<BYTE>(big).first(55),
+         ERROR_INSUFFICIENT_BUFFER},
     };
     thirteen[0] = 5; // a count of 5 in a 6-byte message
     for (const auto& c : cases) {
@@ -138,6 +141,113 @@ TEST_F(ZavexDeviceTest, ReadTakesWhatIsWaitingUpToWhatFitsAndDropsUnwatchedIds)
     EXPECT_EQ(bytes, 2u);
 }
 
+CaptureStatistics Statistics(ZavexDevice& device)
+{
+    std::vector<BYTE> reply(kCaptureStatisticsSize);
+    DWORD bytes = 0;
+    EXPECT_EQ(device.control(IOCTL_ZAVEX_GET_CAPTURE_STATISTICS, {}, reply, bytes), ERROR_SUCCESS);
+    EXPECT_EQ(bytes, kCaptureStatisticsSize);
+    return DecodeCaptureStatistics(reply).value_or(CaptureStatistics{});
+}
+
+// A capture runs from the apply that starts watching to the one that stops;
+// its counts start afresh and are kept as they stood when it stopped.
+TEST_F(ZavexDeviceTest, EachCaptureIsCountedFromItsStartAndKeptAfterItsStop)
+{
+    const std::vector<CapturedEvent> three(3, CapturedEvent{1, 100, 5});
+    const auto watch100 = processList({100});
+    const auto watch100and200 = processList({100, 200});
+    const auto none = processList({});
+    std::vector<BYTE> batch(2 + 16 * 2);
+
+    EXPECT_EQ(Statistics(device), CaptureStatistics{}) << "before any capture";
+    call(IOCTL_ZAVEX_SET_PROCESS_LIST, watch100, {});
+    call(IOCTL_ZAVEX_APPLY_PROCESS_LIST, {}, {});
+    queue.push(three);
+    queue.countLost(4);
+    call(IOCTL_ZAVEX_READ_EVENTS, {}, batch); // takes 2
+    call(IOCTL_ZAVEX_SET_PROCESS_LIST, watch100and200, {});
+    call(IOCTL_ZAVEX_APPLY_PROCESS_LIST, {}, {}); // goes on: not a new capture
+    const CaptureStatistics running = Statistics(device);
+    EXPECT_EQ(running, (CaptureStatistics{true, 7, 4, 0, 2, 1, running.oldestWaitingMs}));
+
+    call(IOCTL_ZAVEX_SET_PROCESS_LIST, none, {});
+    call(IOCTL_ZAVEX_APPLY_PROCESS_LIST, {}, {});
+    const CaptureStatistics stopped = Statistics(device);
+    EXPECT_EQ(stopped, (CaptureStatistics{false, 7, 4, 0, 2, 1, stopped.oldestWaitingMs}))
+        << "the one left unread at the stop is counted as waiting then";
+    EXPECT_EQ(queue.size(), 0u);
+
+    call(IOCTL_ZAVEX_SET_PROCESS_LIST, watch100, {});
+    call(IOCTL_ZAVEX_APPLY_PROCESS_LIST, {}, {});
+    EXPECT_EQ(Statistics(device), (CaptureStatistics{true, 0, 0, 0, 0, 0, 0})) << "the next capture starts afresh";
+}
+
+std::vector<std::uint16_t> CallsOf(const std::vector<CapturedEvent>& events)
+{
+    std::vector<std::uint16_t> calls;
+    for (const auto& event : events)
+        calls.push_back(event.callNumber);
+    return calls;
+}
+
+std::vector<CapturedEvent> Calls(std::uint16_t from, std::uint16_t to)
+{
+    std::vector<CapturedEvent> events;
+    for (std::uint16_t call = from; call < to; ++call)
+        events.push_back({call, 100, call});
+    return events;
+}
+
+// Full, the queue lets its oldest events go for the newest, whether they
+// come one batch at a time or in one batch larger than the whole queue.
+TEST(EventQueue, TheOldestGiveWayToTheNewestAndEveryOneIsCounted)
+{
+    EventQueue queue(4);
+    queue.beginCapture();
+    queue.push(Calls(0, 3));
+    queue.push(Calls(3, 6));
+    EXPECT_EQ(CallsOf(queue.take(2)), (std::vector<std::uint16_t>{2, 3}));
+    queue.push(Calls(6, 16));
+    EXPECT_EQ(CallsOf(queue.take(10)), (std::vector<std::uint16_t>{12, 13, 14, 15}));
+    const CaptureStatistics statistics = queue.statistics();
+    EXPECT_EQ(statistics.seen, 16u);
+    EXPECT_EQ(statistics.delivered, 6u);
+    EXPECT_EQ(statistics.droppedFromQueue, 10u);
+    EXPECT_EQ(statistics.waiting, 0u);
+    EXPECT_EQ(queue.losses().queueFull, 10u);
+}
+
+// However the watch list is emptied, the capture ends there, counting what it
+// left unread; a later list starts the next one.
+TEST(EventQueue, WatchingNothingEndsTheCaptureWithWhatWasLeftWaiting)
+{
+    EventQueue queue;
+    queue.beginCapture();
+    queue.push(Calls(0, 3));
+    queue.keepOnly({});
+    const CaptureStatistics ended = queue.statistics();
+    EXPECT_FALSE(ended.capturing);
+    EXPECT_EQ(ended.seen, 3u);
+    EXPECT_EQ(ended.waiting, 3u);
+    EXPECT_EQ(queue.size(), 0u);
+    EXPECT_FALSE(queue.capturing());
+}
+
+TEST(EventQueue, TheOldestWaitingEventsAgeIsHowLongItHasWaited)
+{
+    EventQueue queue;
+    queue.beginCapture();
+    EXPECT_EQ(queue.statistics().oldestWaitingMs, 0u) << "nothing waits";
+    const auto before = EventQueue::Clock::now();
+    queue.push(Calls(0, 2));
+    const auto after = EventQueue::Clock::now();
+    queue.push(Calls(2, 4));
+    constexpr auto kLater = std::chrono::milliseconds(2500);
+    EXPECT_LE(queue.statistics(before + kLater).oldestWaitingMs, 2500u);
+    EXPECT_GE(queue.statistics(after + kLater).oldestWaitingMs, 2500u);
+}
+
 TEST(EventQueue, OverflowIsCountedNotSilent)
 {
     EventQueue queue(3);
@@ -149,6 +259,23 @@ TEST(EventQueue, OverflowIsCountedNotSilent)
     EXPECT_EQ(queue.take(10).size(), 3u);
     queue.push(five);
     EXPECT_EQ(queue.losses().queueFull, 4u);
+}
+
+TEST_F(ZavexDeviceTest, WhenTheLastClientGoesNothingIsWatchedAndNothingWaits)
+{
+    const auto list = processList({100});
+    ASSERT_EQ(call(IOCTL_ZAVEX_SET_PROCESS_LIST, list, {}), ERROR_SUCCESS);
+    ASSERT_EQ(call(IOCTL_ZAVEX_APPLY_PROCESS_LIST, {}, {}), ERROR_SUCCESS);
+    const CapturedEvent waiting[] = {{7, 100, 1}, {9, 100, 2}};
+    queue.push(waiting);
+
+    device.onAllHandlesClosed();
+    ASSERT_FALSE(engine.applied.empty());
+    EXPECT_TRUE(engine.applied.back().empty()) << "the engine watches nothing";
+    EXPECT_EQ(queue.size(), 0u) << "nobody sees the gone client's events";
+    // A list staged by the gone client is not applied by the next one.
+    ASSERT_EQ(call(IOCTL_ZAVEX_APPLY_PROCESS_LIST, {}, {}), ERROR_SUCCESS);
+    EXPECT_TRUE(engine.applied.back().empty());
 }
 
 } // namespace

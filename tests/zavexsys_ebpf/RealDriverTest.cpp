@@ -133,6 +133,32 @@ TEST_F(RealDriverTest, CapturesTheCallsOfTheSelectedChildThroughTheDevice)
     }
 }
 
+// A burst of four queues' worth: the oldest give way, the newest (the end
+// marker among them) come through, and the counts add up.
+TEST_F(RealDriverTest, ABurstAboveWhatTheReaderTakesIsCountedAndItsNewestComeThrough)
+{
+    constexpr Phase kBurst{SYS_getsid, 200'000, SYS_getpgid};
+    ScriptedChild watched;
+    watch({static_cast<WORD>(watched.pid())});
+    watched.run(kBurst);
+    const auto events = readUntil([](const std::vector<EventRecord>& all) {
+        return std::any_of(all.begin(), all.end(), [](const EventRecord& e) { return e.callNumber == kBurst.endMarker; });
+    });
+    watch({});
+    std::vector<BYTE> reply(kCaptureStatisticsSize);
+    ASSERT_EQ(control(IOCTL_ZAVEX_GET_CAPTURE_STATISTICS, {}, reply), static_cast<DWORD>(ERROR_SUCCESS));
+    const auto statistics = DecodeCaptureStatistics(std::span(reply).first(m_bytes));
+    ASSERT_TRUE(statistics);
+    EXPECT_FALSE(statistics->capturing);
+    EXPECT_GE(statistics->seen, static_cast<ULONGLONG>(kBurst.count + 2));
+    EXPECT_GT(statistics->droppedFromQueue + statistics->lostInKernel, 0u);
+    EXPECT_EQ(statistics->seen, statistics->delivered + statistics->lostInKernel + statistics->droppedFromQueue +
+                                    statistics->waiting);
+    EXPECT_GE(statistics->delivered, events.size());
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const EventRecord& e) { return e.callNumber == kBurst.endMarker; }))
+        << "the newest calls gave way";
+}
+
 TEST_F(RealDriverTest, TheSymbolEngineNamesTheTablesGetppidEntry)
 {
     std::vector<BYTE> reply(ZAVEX_SERVICE_TABLE_REPLY_SIZE);

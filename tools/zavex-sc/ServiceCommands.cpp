@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "platform/advapi32/ServiceDatabase.h"
 #include "platform/advapi32/services.h"
 #include "platform/kernel32/ErrorTexts.h"
 
@@ -19,12 +20,17 @@ std::string_view StateName(DWORD state)
     }
 }
 
-int Failure(std::ostream& err, std::string_view operation, DWORD code)
+std::string TextOf(DWORD code)
 {
     std::string text(zx::kernel::ErrorText(code));
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
-    err << "[SC] " << operation << " FAILED " << code << ":\n\n" << text << "\n";
+    return text;
+}
+
+int Failure(std::ostream& err, std::string_view operation, DWORD code)
+{
+    err << "[SC] " << operation << " FAILED " << code << ":\n\n" << TextOf(code) << "\n";
     return 1;
 }
 
@@ -88,12 +94,35 @@ int StopCommand(const std::string& name, std::ostream& out, std::ostream& err)
     });
 }
 
+namespace {
+
+// An entry the service manager can't open can't be deleted through it
+// either: it goes here, with a word on what was wrong with it.
+int RemoveUnusable(const std::string& name, std::ostream& out, std::ostream& err)
+{
+    DWORD reason = ERROR_SUCCESS;
+    const DWORD error = zx::advapi32::RemoveUnusableService(name, reason);
+    if (error != ERROR_SUCCESS)
+        return Failure(err, "DeleteService", error);
+    out << "[SC] The entry of " << name << " could not be used (" << TextOf(reason) << "): removed it.\n";
+    return 0;
+}
+
+} // namespace
+
 int DeleteCommand(const std::string& name, std::ostream& out, std::ostream& err)
 {
-    return WithService(name, err, [&](SC_HANDLE service) {
-        if (!DeleteService(service))
-            return Failure(err, "DeleteService", GetLastError());
-        out << "[SC] DeleteService SUCCESS\n";
-        return 0;
-    });
+    ScHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+    if (!manager)
+        return Failure(err, "OpenSCManager", GetLastError());
+    ScHandle service(OpenServiceA(manager.get(), name.c_str(), SERVICE_ALL_ACCESS));
+    if (!service) {
+        const DWORD error = GetLastError();
+        return error == ERROR_SERVICE_DOES_NOT_EXIST ? Failure(err, "OpenService", error)
+                                                     : RemoveUnusable(name, out, err);
+    }
+    if (!DeleteService(service.get()))
+        return Failure(err, "DeleteService", GetLastError());
+    out << "[SC] DeleteService SUCCESS\n";
+    return 0;
 }

@@ -1,24 +1,25 @@
 // The capture program: one record per system call entry of a watched
-// process, submitted without waking the reader (it drains on a timer).
+// process, written straight into its CPU's ring (the reader drains on a
+// timer; nobody is woken).
 #include <linux/bpf.h>
 #include <bpf/bpf_helpers.h>
 #include "ZavexRecord.h"
 
 char LICENSE[] SEC("license") = "GPL";
 
-struct cpu_ring {
-    __uint(type, BPF_MAP_TYPE_RINGBUF);
-    __uint(max_entries, ZAVEX_CPU_RING_BYTES);
-};
-
-// Entry i is the ring of CPU i; the user side sizes it to the possible CPUs
-// and fills it before attaching.
+// Entry i is the ring of CPU i: a header, then ring_slot_mask + 1 records.
+// The user side sizes the array to the possible CPUs and each entry to its
+// ring before loading, and maps it.
 struct {
-    __uint(type, BPF_MAP_TYPE_ARRAY_OF_MAPS);
+    __uint(type, BPF_MAP_TYPE_ARRAY);
+    __uint(map_flags, BPF_F_MMAPABLE);
     __uint(max_entries, 1);
-    __type(key, __u32);
-    __array(values, struct cpu_ring);
-} records SEC(".maps");
+    __uint(key_size, sizeof(__u32));
+    __uint(value_size, ZAVEX_RING_BYTES(ZAVEX_MAX_RING_SLOTS));
+} rings SEC(".maps");
+
+// Read-only once loaded, so the verifier knows it and bounds the slot index.
+const volatile __u64 ring_slot_mask = ZAVEX_MAX_RING_SLOTS - 1;
 
 struct {
     __uint(type, BPF_MAP_TYPE_ARRAY);
@@ -28,15 +29,21 @@ struct {
     __type(value, struct zavex_watch_stamps);
 } watched SEC(".maps");
 
-struct {
-    __uint(type, BPF_MAP_TYPE_PERCPU_ARRAY);
-    __uint(max_entries, 1);
-    __type(key, __u32);
-    __type(value, __u64);
-} unreserved SEC(".maps");
-
 // Starts at 1: every stamp is 0 before the first list is applied.
 __u64 generation = 1;
+
+// The record must be whole before the reader can see the new position. x86
+// keeps stores in order, so only the compiler must not move them; elsewhere
+// an exchange orders them.
+static __always_inline void Publish(__u64 *produced, __u64 value)
+{
+#if defined(__TARGET_ARCH_x86)
+    asm volatile("" ::: "memory");
+    *(volatile __u64 *)produced = value;
+#else
+    __sync_lock_test_and_set(produced, value);
+#endif
+}
 
 SEC("raw_tp/sys_enter")
 int zavex_sys_enter(unsigned long long *ctx)
@@ -53,20 +60,23 @@ int zavex_sys_enter(unsigned long long *ctx)
     if (!stamps || stamps->stamp[current & 1] != current)
         return 0;
 
+    // The kernel never runs this program twice at once on one CPU, so the
+    // ring's producer side needs no lock.
     __u32 cpu = bpf_get_smp_processor_id();
-    void *ring = bpf_map_lookup_elem(&records, &cpu);
-    struct zavex_record *record = ring ? bpf_ringbuf_reserve(ring, sizeof(*record), 0) : 0;
-    if (!record) {
-        __u32 zero = 0;
-        __u64 *lost = bpf_map_lookup_elem(&unreserved, &zero);
-        if (lost)
-            *lost += 1;
+    struct zavex_ring_header *ring = bpf_map_lookup_elem(&rings, &cpu);
+    if (!ring)
+        return 0;
+    __u64 produced = ring->produced;
+    if (produced - *(volatile __u64 *)&ring->consumed > ring_slot_mask) {
+        ring->lost += 1;
         return 0;
     }
+    struct zavex_record *record =
+        (struct zavex_record *)(ring + 1) + (produced & ring_slot_mask);
     record->call_number = (__u16)ctx[1];
     record->process_id = (__u16)tgid;
     record->reserved = 0;
     record->monotonic_ns = bpf_ktime_get_ns();
-    bpf_ringbuf_submit(record, BPF_RB_NO_WAKEUP);
+    Publish(&ring->produced, produced + 1);
     return 0;
 }

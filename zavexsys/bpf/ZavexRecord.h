@@ -23,13 +23,29 @@ struct zavex_watch_stamps {
     __u64 stamp[2]; /* 64 bits: generations never wrap */
 };
 
-/* One ring per CPU, so no CPU waits on another's reservation. Together they
- * hold at least ZAVEX_TOTAL_RING_BYTES, and each at least
- * ZAVEX_MIN_CPU_RING_BYTES (~43 k records: over 8 ms of the fastest loop one
- * CPU can run, against a drain every 5 ms). The size set here is the
- * template's; the user side sets the real one before loading. */
+/* One ring per CPU, an array the program indexes itself: no reservation,
+ * no lock. Only the program writes `produced` and `lost`, only the reader
+ * writes `consumed`; they sit on separate cache lines. A record is written
+ * whole before `produced` passes it, and a slot is reused only once the
+ * reader's `consumed` has passed it: a full ring counts the record as lost
+ * instead. The records follow the header. Each ring holds a power of two of
+ * records, together at least ZAVEX_TOTAL_RING_BYTES and each between the
+ * minimum (65536 records: over 13 ms of the fastest loop one CPU can run,
+ * against a drain every 5 ms) and the most one array entry may hold; the
+ * user side sets the real count before loading. */
 #define ZAVEX_TOTAL_RING_BYTES (16u << 20)
-#define ZAVEX_MIN_CPU_RING_BYTES (1u << 20)
-#define ZAVEX_CPU_RING_BYTES ZAVEX_MIN_CPU_RING_BYTES
+#define ZAVEX_MIN_RING_SLOTS (1u << 16)
+#define ZAVEX_MAX_RING_SLOTS (1u << 17)
+#define ZAVEX_CACHE_LINE 64
+
+struct zavex_ring_header {
+    __u64 produced; /* records written since load */
+    __u64 lost;     /* records that found the ring full */
+    __u8 producer_line[ZAVEX_CACHE_LINE - 16];
+    __u64 consumed; /* records read since load */
+    __u8 consumer_line[ZAVEX_CACHE_LINE - 8];
+};
+
+#define ZAVEX_RING_BYTES(slots) (sizeof(struct zavex_ring_header) + (slots) * sizeof(struct zavex_record))
 
 #endif

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/advapi32/ReadinessMessage.h"
 #include "platform/iomgr/DeviceServer.h"
 #include "platform/iomgr/RuntimeDirectory.h"
 #include "platform/kernel32/Errno.h"
@@ -24,6 +25,8 @@
 
 namespace zavexsys {
 namespace {
+
+namespace readiness = zx::advapi32::readiness;
 
 constexpr const char* kDefaultDeviceName = "ZAVEX";
 constexpr int kReadyTimeoutMs = 15000;
@@ -52,12 +55,12 @@ Options ParseOptions(int argc, char** argv)
 // The pipe the starter waits on, handed down through the environment.
 int TakeReadyFd()
 {
-    const char* text = std::getenv("ZAVEX_READY_FD");
+    const char* text = std::getenv(readiness::kFdVariable);
     if (!text)
         return -1;
     char* end = nullptr;
     long fd = std::strtol(text, &end, 10);
-    ::unsetenv("ZAVEX_READY_FD");
+    ::unsetenv(readiness::kFdVariable);
     if (*text == '\0' || *end != '\0' || fd < 3 || fd > 1024 || ::fcntl(static_cast<int>(fd), F_GETFD) < 0)
         return -1;
     ::fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
@@ -77,12 +80,7 @@ void Report(int& readyFd, DWORD status)
     if (readyFd < 0)
         return;
     const DWORD pid = status == ERROR_SUCCESS ? static_cast<DWORD>(::getpid()) : 0;
-    std::array<BYTE, 8> message{};
-    for (int i = 0; i < 4; ++i) {
-        message[i] = static_cast<BYTE>(status >> (8 * i));
-        message[4 + i] = static_cast<BYTE>(pid >> (8 * i));
-    }
-    [[maybe_unused]] ssize_t ignored = ::write(readyFd, message.data(), message.size());
+    readiness::Write(readyFd, {status, pid});
     ::close(readyFd);
     readyFd = -1;
 }
@@ -98,36 +96,16 @@ std::string TextOf(DWORD code)
 // Run by hand: wait for the background daemon's word and say it.
 int WaitForBackground(int readFd, const std::string& deviceName)
 {
-    std::array<BYTE, 8> message{};
-    std::size_t have = 0;
-    while (have < message.size()) {
-        pollfd p{readFd, POLLIN, 0};
-        int ready = ::poll(&p, 1, kReadyTimeoutMs);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            break;
-        ssize_t got = ::read(readFd, message.data() + have, message.size() - have);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        have += static_cast<std::size_t>(got);
-    }
-    if (have < message.size()) {
+    readiness::Message message;
+    if (readiness::Read(readFd, kReadyTimeoutMs, message) != ERROR_SUCCESS) {
         std::fprintf(stderr, "ZAVEX.SYS: the daemon ended without starting\n");
         return 1;
     }
-    DWORD status = 0, pid = 0;
-    for (int i = 0; i < 4; ++i) {
-        status |= static_cast<DWORD>(message[i]) << (8 * i);
-        pid |= static_cast<DWORD>(message[4 + i]) << (8 * i);
-    }
-    if (status != ERROR_SUCCESS) {
-        std::fprintf(stderr, "ZAVEX.SYS: cannot start: %s\n", TextOf(status).c_str());
+    if (message.status != ERROR_SUCCESS) {
+        std::fprintf(stderr, "ZAVEX.SYS: cannot start: %s\n", TextOf(message.status).c_str());
         return 1;
     }
-    std::printf("ZAVEX.SYS: serving \\\\.\\%s (pid %u)\n", deviceName.c_str(), pid);
+    std::printf("ZAVEX.SYS: serving \\\\.\\%s (pid %u)\n", deviceName.c_str(), message.pid);
     return 0;
 }
 
@@ -138,11 +116,11 @@ void RedirectToLog(const std::string& deviceName)
         ::dup2(devNull, 0);
         ::close(devNull);
     }
-    std::string dir;
-    if (zx::iomgr::RuntimeDirectory(dir) != ERROR_SUCCESS)
+    zx::kernel::UniqueFd runtime;
+    if (zx::iomgr::OpenRuntimeDirectory(runtime) != ERROR_SUCCESS)
         return;
-    const std::string path = dir + "/" + zx::iomgr::CanonicalObjectName(deviceName) + ".log";
-    int log = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const std::string name = zx::iomgr::CanonicalObjectName(deviceName) + ".log";
+    int log = ::openat(runtime.get(), name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (log >= 0) {
         ::dup2(log, 1);
         ::dup2(log, 2);
@@ -171,7 +149,7 @@ void LogLosses(const EventQueue& queue)
             static_cast<unsigned long long>(losses.engine));
 }
 
-int Serve(const std::string& deviceName, int& readyFd)
+int Serve(const std::string& deviceName, int& readyFd, EngineFactory createEngine)
 {
     const int signals = OpenStopSignals();
     if (signals < 0) {
@@ -179,7 +157,7 @@ int Serve(const std::string& deviceName, int& readyFd)
         return 1;
     }
     EventQueue queue;
-    auto engine = CreateEngine();
+    auto engine = createEngine();
     if (int error = engine->start(queue); error < 0) {
         const DWORD code = zx::kernel::Win32ErrorFromErrno(-error);
         Log("cannot start the engine: %s", std::strerror(-error));
@@ -209,7 +187,7 @@ int Serve(const std::string& deviceName, int& readyFd)
 
 } // namespace
 
-int RunDaemon(int argc, char** argv)
+int RunDaemon(int argc, char** argv, EngineFactory createEngine)
 {
     const Options options = ParseOptions(argc, argv);
     if (options.help || !options.valid) {
@@ -225,7 +203,7 @@ int RunDaemon(int argc, char** argv)
         // Not fatal: the daemon only needs its own files, found by absolute path.
     }
     if (options.foreground)
-        return Serve(deviceName, readyFd);
+        return Serve(deviceName, readyFd, createEngine);
 
     int handPipe[2] = {-1, -1};
     if (startedByHand) {
@@ -252,7 +230,7 @@ int RunDaemon(int argc, char** argv)
         ::setsid();
         RedirectToLog(deviceName);
     }
-    return Serve(deviceName, readyFd);
+    return Serve(deviceName, readyFd, createEngine);
 }
 
 } // namespace zavexsys

@@ -5,6 +5,8 @@
 // (ZAVEX by default) and reports readiness or its failure code to its
 // starter. It ends on SIGTERM, SIGINT, SIGHUP or an accepted stop request.
 // Options: --foreground (stay attached, log to standard error).
+#include "zavexsys/core/Engine.h"
+
 namespace zavexsys {
-int RunDaemon(int argc, char** argv);
+int RunDaemon(int argc, char** argv, EngineFactory createEngine);
 }

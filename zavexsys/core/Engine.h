@@ -1,6 +1,6 @@
 #pragma once
 // What the driver daemon needs of a capture engine. The daemon owns the
-// device, the bounded event queue and the five control codes; an engine only
+// device, the bounded event queue and the control codes; an engine only
 // produces events for the applied process ids and knows the service table.
 // Errors are negative errno values; -EPERM / -EACCES mean "not allowed to
 // capture here" and make the service start fail with an access-denied code.
@@ -41,7 +41,8 @@ public:
     virtual int applyProcessList(std::span<const std::uint16_t> processIds) = 0;
 };
 
-// Each driver file links exactly one engine; the file chosen decides it.
-std::unique_ptr<Engine> CreateEngine();
+// Each driver file hands its engine's maker to the daemon; the file chosen
+// decides the engine.
+using EngineFactory = std::unique_ptr<Engine> (*)();
 
 } // namespace zavexsys

@@ -1,6 +1,7 @@
 #include "zavexsys/core/ZavexDevice.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "driver/DriverBuffers.h"
 #include "driver/ZavexIoctl.h"
@@ -30,8 +31,17 @@ DWORD ZavexDevice::control(DWORD code, std::span<const BYTE> input, std::span<BY
     case IOCTL_ZAVEX_SET_READ_PARAMETER: return setReadParameter(input);
     case IOCTL_ZAVEX_SET_PROCESS_LIST: return setProcessList(input);
     case IOCTL_ZAVEX_APPLY_PROCESS_LIST: return applyProcessList(input);
+    case IOCTL_ZAVEX_GET_CAPTURE_STATISTICS: return getCaptureStatistics(input, output, bytes);
     default: return ERROR_INVALID_FUNCTION;
     }
+}
+
+void ZavexDevice::onAllHandlesClosed()
+{
+    m_stagedProcessIds.clear();
+    if (int error = m_engine.applyProcessList({}); error < 0)
+        Log("cannot stop watching after the last client went: %s", std::strerror(-error));
+    m_queue.keepOnly({});
 }
 
 DWORD ZavexDevice::getServiceTable(std::span<const BYTE> input, std::span<BYTE> output, DWORD& bytes)
@@ -98,9 +108,27 @@ DWORD ZavexDevice::applyProcessList(std::span<const BYTE> input)
 {
     if (!input.empty())
         return ERROR_INVALID_PARAMETER;
-    if (int error = m_engine.applyProcessList(m_stagedProcessIds); error < 0)
+    const bool startsCapture = !m_stagedProcessIds.empty() && !m_queue.capturing();
+    if (startsCapture)
+        m_queue.beginCapture();
+    if (int error = m_engine.applyProcessList(m_stagedProcessIds); error < 0) {
+        if (startsCapture)
+            m_queue.endCapture();
         return zx::kernel::Win32ErrorFromErrno(-error);
+    }
+    // The engine has delivered everything of the old list; an empty list
+    // ends the capture with its counts complete.
     m_queue.keepOnly(m_stagedProcessIds);
+    return ERROR_SUCCESS;
+}
+
+DWORD ZavexDevice::getCaptureStatistics(std::span<const BYTE> input, std::span<BYTE> output, DWORD& bytes)
+{
+    if (!input.empty())
+        return ERROR_INVALID_PARAMETER;
+    if (output.size() < kCaptureStatisticsSize)
+        return ERROR_INSUFFICIENT_BUFFER;
+    bytes = static_cast<DWORD>(EncodeCaptureStatistics(m_queue.statistics(), output));
     return ERROR_SUCCESS;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The device \\.\ZAVEX: the five control codes over an engine and the
-// event queue. Called on the device server's thread only.
+// The device \\.\ZAVEX: the control codes over an engine and the event
+// queue. Called on the device server's thread only.
 #include <chrono>
 #include <vector>
 
@@ -16,6 +16,11 @@ public:
 
     DWORD control(DWORD code, std::span<const BYTE> input, std::span<BYTE> output, DWORD& bytesReturned) override;
 
+    // Its client went without a stop (killed, say): the watched processes
+    // stop paying for a capture nobody reads, and nothing captured for that
+    // client is shown to the next one.
+    void onAllHandlesClosed() override;
+
     DWORD readParameter() const { return m_readParameter; }
 
 private:
@@ -24,6 +29,7 @@ private:
     DWORD setReadParameter(std::span<const BYTE> input);
     DWORD setProcessList(std::span<const BYTE> input);
     DWORD applyProcessList(std::span<const BYTE> input);
+    DWORD getCaptureStatistics(std::span<const BYTE> input, std::span<BYTE> output, DWORD& bytes);
     void logNewLosses();
 
     Engine& m_engine;

@@ -42,7 +42,7 @@ int EbpfEngine::start(EventSink& sink)
 
     m_sink = &sink;
     m_clock = FileTimeClock::Now();
-    m_reportedUnreserved = 0;
+    m_reportedLost = 0;
     m_pending.clear();
     m_capture = std::move(capture);
     {
@@ -120,10 +120,10 @@ void EbpfEngine::drainOnce(Drain drain)
         m_sink->push(std::span(m_pending).first(ready));
         m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(ready));
     }
-    const std::uint64_t unreserved = m_capture->unreservedTotal();
-    if (unreserved > m_reportedUnreserved) {
-        m_sink->countLost(unreserved - m_reportedUnreserved);
-        m_reportedUnreserved = unreserved;
+    const std::uint64_t lost = m_capture->lostTotal();
+    if (lost > m_reportedLost) {
+        m_sink->countLost(lost - m_reportedLost);
+        m_reportedLost = lost;
     }
 }
 

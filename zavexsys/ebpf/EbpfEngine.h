@@ -55,7 +55,7 @@ private:
     // Serialises drains: the drain thread's and the one an apply makes.
     std::mutex m_drainMutex;
     std::vector<CapturedEvent> m_pending; // under m_drainMutex
-    std::uint64_t m_reportedUnreserved = 0;
+    std::uint64_t m_reportedLost = 0;
 
     std::mutex m_tableMutex;
     std::optional<std::vector<std::uint32_t>> m_serviceTable;

@@ -1,6 +1,6 @@
 #include "zavexsys/ebpf/LoadedCapture.h"
 
-#include "zavexsys/ebpf/RingSizing.h"
+#include "zavexsys/ebpf/CpuRings.h"
 #include "zavexsys/ebpf/WatchGenerations.h"
 
 #include "zavex_capture.skel.h"
@@ -37,10 +37,14 @@ void LoadedCapture::SkeletonDeleter::operator()(zavex_capture* skeleton) const
     zavex_capture__destroy(skeleton);
 }
 
-LoadedCapture::MapFd::~MapFd()
+int LoadedCapture::Mapping::map(int fd, std::size_t bytes)
 {
-    if (fd >= 0)
-        close(fd);
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (mapped == MAP_FAILED)
+        return -errno;
+    address = mapped;
+    length = bytes;
+    return 0;
 }
 
 LoadedCapture::Mapping::~Mapping()
@@ -61,55 +65,25 @@ int LoadedCapture::Load(std::unique_ptr<LoadedCapture>& loaded)
     if (!capture->m_skeleton)
         return NegativeErrno(-errno);
     auto& maps = capture->m_skeleton->maps;
-    if (const int error = bpf_map__set_max_entries(maps.records, static_cast<__u32>(capture->m_possibleCpus)))
+    const std::uint32_t slots = CpuRingSlots(capture->m_possibleCpus);
+    capture->m_ringBytes = CpuRingBytes(slots);
+    capture->m_skeleton->rodata->ring_slot_mask = slots - 1;
+    if (const int error = bpf_map__set_max_entries(maps.rings, static_cast<__u32>(capture->m_possibleCpus)))
         return NegativeErrno(error);
-    // The rings exist before the program loads: the first stands in as the
-    // array's template, whose size every ring put in must match.
-    if (const int error = capture->createRings())
-        return AsPermissionError(error);
-    if (const int error = bpf_map__set_inner_map_fd(maps.records, capture->m_cpuRings.front().fd))
+    if (const int error = bpf_map__set_value_size(maps.rings, static_cast<__u32>(capture->m_ringBytes)))
         return NegativeErrno(error);
     if (const int error = zavex_capture__load(capture->m_skeleton.get()); error)
         return AsPermissionError(NegativeErrno(error));
-    if (const int error = capture->fillRings())
-        return error;
 
+    if (const int error = capture->m_rings.map(bpf_map__fd(maps.rings),
+                                               capture->m_ringBytes * static_cast<std::size_t>(capture->m_possibleCpus)))
+        return error;
     const std::size_t stampBytes = sizeof(zavex_watch_stamps) * ZAVEX_WATCH_SLOTS;
-    void* stamps = mmap(nullptr, stampBytes, PROT_READ | PROT_WRITE, MAP_SHARED, bpf_map__fd(maps.watched), 0);
-    if (stamps == MAP_FAILED)
-        return -errno;
-    capture->m_watched.address = stamps;
-    capture->m_watched.length = stampBytes;
-    capture->m_stamps = {static_cast<zavex_watch_stamps*>(stamps), ZAVEX_WATCH_SLOTS};
+    if (const int error = capture->m_watched.map(bpf_map__fd(maps.watched), stampBytes))
+        return error;
+    capture->m_stamps = {static_cast<zavex_watch_stamps*>(capture->m_watched.address), ZAVEX_WATCH_SLOTS};
 
     loaded = std::move(capture);
-    return 0;
-}
-
-int LoadedCapture::createRings()
-{
-    for (int cpu = 0; cpu < m_possibleCpus; ++cpu) {
-        const int fd = bpf_map_create(BPF_MAP_TYPE_RINGBUF, "zavex_cpu_ring", 0, 0, CpuRingBytes(m_possibleCpus), nullptr);
-        if (fd < 0)
-            return NegativeErrno(fd);
-        m_cpuRings.emplace_back(fd);
-    }
-    return 0;
-}
-
-int LoadedCapture::fillRings()
-{
-    const int outer = bpf_map__fd(m_skeleton->maps.records);
-    for (std::size_t cpu = 0; cpu < m_cpuRings.size(); ++cpu) {
-        const int fd = m_cpuRings[cpu].fd;
-        const __u32 key = static_cast<__u32>(cpu);
-        if (bpf_map_update_elem(outer, &key, &fd, BPF_ANY) != 0)
-            return NegativeErrno(-errno);
-        std::unique_ptr<CpuRing> reader;
-        if (const int error = CpuRing::Map(fd, CpuRingBytes(m_possibleCpus), reader))
-            return error;
-        m_readers.push_back(std::move(reader));
-    }
     return 0;
 }
 
@@ -142,28 +116,10 @@ void LoadedCapture::watchOnly(std::span<const std::uint16_t> ids)
 
 void LoadedCapture::drain(const FileTimeClock& clock, std::vector<CapturedEvent>& out)
 {
-    for (const auto& reader : m_readers) {
-        reader->drain([&](std::span<const std::uint8_t> bytes) {
-            if (bytes.size() < sizeof(zavex_record))
-                return;
-            zavex_record record;
-            std::memcpy(&record, bytes.data(), sizeof record);
-            out.push_back({record.call_number, record.process_id, clock.fileTimeOf(record.monotonic_ns)});
-        });
-    }
-}
-
-std::uint64_t LoadedCapture::unreservedTotal() const
-{
-    std::vector<__u64> perCpu(static_cast<std::size_t>(m_possibleCpus), 0);
-    const __u32 key = 0;
-    if (bpf_map__lookup_elem(m_skeleton->maps.unreserved, &key, sizeof key, perCpu.data(),
-                             perCpu.size() * sizeof(__u64), 0) != 0)
-        return 0;
-    std::uint64_t total = 0;
-    for (const auto count : perCpu)
-        total += count;
-    return total;
+    const std::span area(static_cast<std::byte*>(m_rings.address), m_rings.length);
+    m_lost = DrainCpuRings(area, m_ringBytes, [&](const zavex_record& record) {
+        out.push_back({record.call_number, record.process_id, clock.fileTimeOf(record.monotonic_ns)});
+    });
 }
 
 std::uint32_t LoadedCapture::programId() const

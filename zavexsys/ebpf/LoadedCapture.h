@@ -1,11 +1,9 @@
 #pragma once
 // The capture program loaded into the kernel with its maps: one ring of
-// records per CPU, the watched-id stamps (mapped into this process) and the per-CPU
-// count of records the program could not reserve. Destroying it detaches and
+// records per CPU and the watched-id stamps, both mapped into this process. Destroying it detaches and
 // unloads everything; nothing of it outlives the object.
 #include "zavexsys/bpf/ZavexRecord.h"
 #include "zavexsys/core/Engine.h"
-#include "zavexsys/ebpf/CpuRing.h"
 #include "zavexsys/ebpf/FileTimeClock.h"
 
 #include <cstdint>
@@ -37,40 +35,33 @@ public:
 
     // Appends every record waiting in the ring, converted with `clock`.
     void drain(const FileTimeClock& clock, std::vector<CapturedEvent>& out);
-    // Records the program could not reserve since it was loaded, all CPUs.
-    std::uint64_t unreservedTotal() const;
+    // Records that found their ring full since the load, all CPUs, as of the
+    // last drain.
+    std::uint64_t lostTotal() const { return m_lost; }
     // The kernel's id of the loaded program (as `bpftool prog` lists it).
     std::uint32_t programId() const;
 
 private:
     struct SkeletonDeleter { void operator()(zavex_capture* skeleton) const; };
-    struct MapFd {
-        int fd = -1;
-        explicit MapFd(int descriptor) : fd(descriptor) {}
-        MapFd(MapFd&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
-        MapFd(const MapFd&) = delete;
-        MapFd& operator=(const MapFd&) = delete;
-        ~MapFd();
-    };
     struct Mapping {
         void* address = nullptr;
         std::size_t length = 0;
         Mapping() = default;
+        // Maps `bytes` of the map behind `fd`; negative errno on failure.
+        int map(int fd, std::size_t bytes);
         Mapping(const Mapping&) = delete;
         Mapping& operator=(const Mapping&) = delete;
         ~Mapping();
     };
 
-    int createRings();
-    int fillRings();
-
     // Declared in the order they are built; destroyed in reverse.
     std::unique_ptr<zavex_capture, SkeletonDeleter> m_skeleton;
-    std::vector<MapFd> m_cpuRings;
-    std::vector<std::unique_ptr<CpuRing>> m_readers;
+    Mapping m_rings;
+    std::size_t m_ringBytes = 0; // one CPU's
     Mapping m_watched;
     std::span<zavex_watch_stamps> m_stamps;
     int m_possibleCpus = 0;
+    std::uint64_t m_lost = 0;
 };
 
 } // namespace zavexsys::ebpf

@@ -4,8 +4,6 @@
 
 #include <cerrno>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 
 #include "zavexsys/core/DaemonLog.h"
 #include "zavexsys/sim/SimServiceTable.h"
@@ -28,21 +26,20 @@ std::string DriverDirectory()
 std::optional<Script> LoadScript()
 {
     const std::string path = DriverDirectory() + "/" + kScriptFileName;
-    std::ifstream in(path);
     std::string text;
-    if (in) {
-        std::ostringstream content;
-        content << in.rdbuf();
-        text = content.str();
-    } else {
+    const ScriptFile file = ReadScriptFile(path, text);
+    if (file == ScriptFile::Absent)
         text = DefaultScript();
+    else if (file != ScriptFile::Read) {
+        Log("%s: %s", path.c_str(), DescribeScriptFile(file).data());
+        return std::nullopt;
     }
     ParseOutcome outcome = ParseScript(text);
     if (!outcome.ok) {
-        Log("%s: %s", in ? path.c_str() : "built-in script", outcome.error.c_str());
+        Log("%s: %s", file == ScriptFile::Read ? path.c_str() : "built-in script", outcome.error.c_str());
         return std::nullopt;
     }
-    if (in)
+    if (file == ScriptFile::Read)
         Log("workload from %s", path.c_str());
     return std::move(outcome.script);
 }
@@ -67,7 +64,7 @@ int SimEngine::start(EventSink& sink)
         if (!m_script)
             return -EINVAL;
     }
-    m_thread = std::thread([this, &sink] { run(sink); });
+    m_thread = std::jthread([this, &sink] { run(sink); });
     return 0;
 }
 

@@ -36,7 +36,7 @@ private:
     std::vector<std::uint16_t> m_processIds;
     std::uint64_t m_generation = 0;
     bool m_stopping = false;
-    std::thread m_thread;
+    std::jthread m_thread;
 };
 
 // The current time as a UTC FILETIME.

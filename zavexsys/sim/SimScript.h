@@ -40,4 +40,15 @@ std::string_view DefaultScript();
 // The script file's name, looked for beside the driver file.
 constexpr const char* kScriptFileName = "zavex-sim.script";
 
+// A script is small: anything larger is a mistake (or /dev/zero), not a
+// workload to read into memory.
+constexpr std::size_t kMaxScriptBytes = 1 << 20;
+
+enum class ScriptFile { Read, Absent, Directory, NotRegular, TooLarge, Unreadable };
+// Reads at most kMaxScriptBytes of a regular file, never blocking on a
+// FIFO or a device in its place.
+ScriptFile ReadScriptFile(const std::string& path, std::string& text);
+// What was wrong with it, for the log.
+std::string_view DescribeScriptFile(ScriptFile outcome);
+
 } // namespace zavexsys::sim

@@ -1,3 +1,8 @@
 #include "zavexsys/core/Daemon.h"
+#include "zavexsys/sim/SimEngine.h"
 
-int main(int argc, char** argv) { return zavexsys::RunDaemon(argc, argv); }
+namespace {
+std::unique_ptr<zavexsys::Engine> CreateSimEngine() { return std::make_unique<zavexsys::sim::SimEngine>(); }
+} // namespace
+
+int main(int argc, char** argv) { return zavexsys::RunDaemon(argc, argv, CreateSimEngine); }
