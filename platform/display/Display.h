@@ -37,6 +37,17 @@ struct PixelCopy {
     Image image() const { return {width, height, pixels}; }
 };
 
+// How presenting went since it was last asked, for benchmarks; zero where a
+// display does not count. Latency runs from the first present() of a frame
+// to the frame shown; a frame is late when that exceeds two frame intervals.
+struct PresentStatistics {
+    long frames = 0;
+    double secondsPresenting = 0; // copying and showing, all frames
+    double slowestFrameSeconds = 0;
+    double worstLatencySeconds = 0;
+    long lateFrames = 0;
+};
+
 using InputSink = std::function<void(const InputEvent&)>;
 
 class Display {
@@ -57,6 +68,8 @@ public:
 
     // The back buffer's pixels, for tests; empty on a screen of cells.
     virtual PixelCopy pixels() const { return {}; }
+
+    virtual PresentStatistics takePresentStatistics() { return {}; }
 
     // All off where the display cannot tell (capabilities().knowsLockKeys).
     virtual LockKeys lockKeys() const { return {}; }

@@ -1,6 +1,7 @@
 #include "platform/display/PixelSurface.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zx::display {
 
@@ -13,8 +14,15 @@ PixelSurface::PixelSurface(int width, int height, const Font& font)
 void PixelSurface::fillRect(PixelRect rect, Rgb colour)
 {
     rect = Intersect(rect, bounds());
-    for (int y = rect.top; y < rect.bottom; ++y)
-        std::fill_n(&at(rect.left, y), rect.right - rect.left, colour);
+    if (rect.empty())
+        return;
+    // One row filled, the others copied from it: copying runs at memory
+    // speed where a fill of 32-bit values would go pixel by pixel.
+    const int width = rect.right - rect.left;
+    Rgb* first = &at(rect.left, rect.top);
+    std::fill_n(first, width, colour);
+    for (int y = rect.top + 1; y < rect.bottom; ++y)
+        std::memcpy(&at(rect.left, y), first, static_cast<std::size_t>(width) * sizeof(Rgb));
 }
 
 void PixelSurface::drawText(int x, int y, std::string_view text, Rgb foreground, std::optional<Rgb> background,

@@ -43,12 +43,16 @@ PixelCopy SharedSurface::copy() const
     return {m_pixels.width(), m_pixels.height(), {m_pixels.image().pixels.begin(), m_pixels.image().pixels.end()}};
 }
 
-void SharedSurface::takeChanges(const std::function<void(const PixelSurface&, PixelRect)>& copy)
+PixelRect SharedSurface::takeChanges(std::vector<Rgb>& into)
 {
     std::lock_guard lock(m_mutex);
-    PixelRect changed = Intersect(m_changed, {0, 0, m_pixels.width(), m_pixels.height()});
+    const PixelRect changed = Intersect(m_changed, {0, 0, m_pixels.width(), m_pixels.height()});
     m_changed = {};
-    copy(m_pixels, changed);
+    const int width = changed.right - changed.left;
+    into.resize(changed.empty() ? 0 : static_cast<std::size_t>(width) * (changed.bottom - changed.top));
+    for (int y = changed.top; y < changed.bottom && width > 0; ++y)
+        std::copy_n(&m_pixels.at(changed.left, y), width, into.begin() + static_cast<std::ptrdiff_t>(y - changed.top) * width);
+    return changed;
 }
 
 int SharedSurface::width() const

@@ -2,8 +2,8 @@
 // The window's back buffer: a pixel surface that the painting thread draws
 // on and the presenter copies from, under one lock, remembering the box of
 // what changed since the presenter last took it.
-#include <functional>
 #include <mutex>
+#include <vector>
 
 #include "platform/display/Display.h"
 #include "platform/display/PixelSurface.h"
@@ -19,9 +19,10 @@ public:
     // The screen lost what it showed: all of it is presented again.
     void changedAll();
     PixelCopy copy() const;
-    // Hands the changed box (empty when nothing changed) and the pixels to
-    // `copy` under the lock, and starts a new box.
-    void takeChanges(const std::function<void(const PixelSurface&, PixelRect changed)>& copy);
+    // Copies the changed box into `into` (rows of the box's width) and
+    // starts a new box; returns the box, empty when nothing changed. The
+    // lock is held only for the copy, never while the frame is shown.
+    PixelRect takeChanges(std::vector<Rgb>& into);
 
     int width() const override;
     int height() const override;

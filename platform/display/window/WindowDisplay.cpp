@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/display/Backends.h"
 #include "platform/display/CloseSignals.h"
@@ -21,6 +23,7 @@
 namespace zx::display {
 namespace {
 
+using Clock = std::chrono::steady_clock;
 constexpr auto kFrameInterval = std::chrono::milliseconds(16); // at most about 60 frames a second
 // The window's size at start, unless the desktop is smaller.
 constexpr int kStartWidth = 1280;
@@ -72,8 +75,16 @@ public:
 
     void present() override
     {
-        if (!m_frameWanted.exchange(true))
+        if (!m_frameWanted.exchange(true)) {
+            m_wantedAt.store(Clock::now().time_since_epoch().count());
             request(kFrame);
+        }
+    }
+
+    PresentStatistics takePresentStatistics() override
+    {
+        std::lock_guard lock(m_statisticsMutex);
+        return std::exchange(m_statistics, {});
     }
 
     void showWaitCursor(bool waiting) override
@@ -146,13 +157,12 @@ private:
     // is never woken.
     void serve()
     {
-        auto nextFrame = std::chrono::steady_clock::now();
+        auto nextFrame = Clock::now();
         for (;;) {
             SDL_Event event;
             bool got;
             if (m_frameWanted.load()) {
-                auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextFrame -
-                                                                                  std::chrono::steady_clock::now());
+                auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextFrame - Clock::now());
                 got = wait.count() > 0 ? SDL_WaitEventTimeout(&event, static_cast<int>(wait.count())) != 0
                                        : SDL_PollEvent(&event) != 0;
             } else {
@@ -163,12 +173,14 @@ private:
                 while (SDL_PollEvent(&event))
                     handle(event);
             }
-            auto now = std::chrono::steady_clock::now();
+            auto now = Clock::now();
             if (m_frameWanted.load() && now >= nextFrame) {
                 // Cleared before the changes are taken: drawing after this
                 // point wants a frame of its own.
+                const auto wantedAt = Clock::time_point(Clock::duration(m_wantedAt.load()));
                 m_frameWanted.store(false);
                 presentChanges();
+                count(wantedAt, now, Clock::now());
                 nextFrame = now + kFrameInterval;
             }
         }
@@ -250,6 +262,19 @@ private:
     void resizeCanvas(PixelSize size) override { m_surface.resize(size.width, size.height); }
     void showTitle(std::string_view) override { request(kTitle); }
 
+    void count(Clock::time_point wanted, Clock::time_point start, Clock::time_point shown)
+    {
+        using Seconds = std::chrono::duration<double>;
+        const double cost = Seconds(shown - start).count(), latency = Seconds(shown - wanted).count();
+        std::lock_guard lock(m_statisticsMutex);
+        PresentStatistics& s = m_statistics;
+        ++s.frames;
+        s.secondsPresenting += cost;
+        s.slowestFrameSeconds = std::max(s.slowestFrameSeconds, cost);
+        s.worstLatencySeconds = std::max(s.worstLatencySeconds, latency);
+        s.lateFrames += latency > Seconds(2 * kFrameInterval).count();
+    }
+
     // Copies the changed box of the back buffer to the window's own surface
     // and shows that box alone.
     void presentChanges()
@@ -257,26 +282,23 @@ private:
         SDL_Surface* target = SDL_GetWindowSurface(m_window);
         if (!target)
             return;
-        SDL_Rect shown{};
-        m_surface.takeChanges([&](const PixelSurface& pixels, PixelRect changed) {
-            changed = Intersect(changed, {0, 0, target->w, target->h});
-            if (changed.empty())
-                return;
-            const Rgb* from = pixels.image().pixels.data() + static_cast<std::size_t>(changed.top) * pixels.width() +
-                              changed.left;
-            auto* to = static_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(changed.top) * target->pitch +
-                       changed.left * target->format->BytesPerPixel;
-            SDL_ConvertPixels(changed.right - changed.left, changed.bottom - changed.top, SDL_PIXELFORMAT_XBGR8888,
-                              from, pixels.width() * static_cast<int>(sizeof(Rgb)), target->format->format, to,
-                              target->pitch);
-            shown = {changed.left, changed.top, changed.right - changed.left, changed.bottom - changed.top};
-        });
-        if (shown.w > 0)
-            SDL_UpdateWindowSurfaceRects(m_window, &shown, 1);
+        PixelRect changed = m_surface.takeChanges(m_staging);
+        const int width = changed.right - changed.left;
+        changed = Intersect(changed, {0, 0, target->w, target->h});
+        if (changed.empty())
+            return;
+        auto* to = static_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(changed.top) * target->pitch +
+                   changed.left * target->format->BytesPerPixel;
+        SDL_ConvertPixels(changed.right - changed.left, changed.bottom - changed.top, SDL_PIXELFORMAT_XBGR8888,
+                          m_staging.data(), width * static_cast<int>(sizeof(Rgb)), target->format->format, to,
+                          target->pitch);
+        const SDL_Rect shown{changed.left, changed.top, changed.right - changed.left, changed.bottom - changed.top};
+        SDL_UpdateWindowSurfaceRects(m_window, &shown, 1);
     }
 
     std::unique_ptr<FreeTypeFont> m_font;
     SharedSurface m_surface;
+    std::vector<Rgb> m_staging; // what changed, copied out of the back buffer
     SDL_Window* m_window = nullptr;
     SDL_Cursor* m_arrow = nullptr;
     SDL_Cursor* m_wait = nullptr;
@@ -284,6 +306,9 @@ private:
     std::atomic<bool> m_frameWanted{false};
     std::atomic<bool> m_waiting{false};
     std::atomic<unsigned> m_modifierState{0};
+    std::atomic<Clock::rep> m_wantedAt{0};
+    std::mutex m_statisticsMutex;
+    PresentStatistics m_statistics;
 };
 
 } // namespace
