@@ -139,7 +139,9 @@ TEST(WindowScreens, TheProcessDialogWithOneRowTicked)
     dialog.steps = {[&](ScriptedFilterDlg& d) { screen = pixel_test::Crop(CurrentDisplay().pixels(), ScreenRectOf(d.m_hWnd)); },
                     [](ScriptedFilterDlg& d) { d.Press(IDCANCEL); }};
     ASSERT_EQ(dialog.DoModal(), IDCANCEL);
-    pixel_test::ExpectMatchesReference(screen, "process_dialog", {{}, 0.02});
+    // The check boxes' column holds images only; the OK button's left
+    // side, its black frame and raised edge.
+    pixel_test::ExpectMatchesReference(screen, "process_dialog", {{{12, 40, 30, 110}, {254, 26, 258, 49}}, 0.02});
 }
 
 } // namespace
