@@ -8,6 +8,7 @@
 #include "app/CZavexGuiApp.h"
 #include "platform/display/Display.h"
 #include "tests/display/PixelReference.h"
+#include "tests/display/WindowTesting.h"
 #include "tests/trace/FakeZavexDevice.h"
 #include "tests/process_dialog/FakeProcessSystem.h"
 #include "tests/process_dialog/ScriptedFilterDlg.h"
@@ -19,32 +20,7 @@ namespace {
 
 using zx::display::CurrentDisplay;
 using zx::display::PixelRect;
-
-const bool kWindow = [] {
-    ::setenv("ZAVEX_DISPLAY", "x11", 1);
-    return true;
-}();
-
-bool DesktopReachable() { return CurrentDisplay().capabilities().showsPointer; }
-
-#define SKIP_WITHOUT_DESKTOP()                                                                                         \
-    if (!DesktopReachable())                                                                                           \
-    GTEST_SKIP() << "no X server: install xvfb and run under xvfb-run"
-
-void PumpUntilQuiet()
-{
-    for (int idle = 0; idle < 3;) {
-        MSG msg;
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            idle = 0;
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        } else {
-            ++idle;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        }
-    }
-}
+using window_test::PumpUntilQuiet;
 
 PixelRect ScreenRectOf(HWND window)
 {

@@ -1,7 +1,7 @@
 // One whole session in a window under a virtual X server, driven with real
 // input events (xdotool, through the X server's test extension): open the
 // process dialog, tick the first process by clicking its box, OK, Start,
-// Stop, and the close box. What reached the screen is read back from the X
+// Stop, a smaller window, and the close box. What reached the screen is read back from the X
 // server; the program must end in order and leave no driver behind.
 #include <gtest/gtest.h>
 
@@ -199,6 +199,14 @@ TEST_F(WindowSession, TickAProcessStartStopAndTheCloseBoxEndsInOrderWithoutADriv
     EXPECT_TRUE(Eventually([&] { return InkIn(rowsLeft, rowsTop, rowsWidth, rowsHeight) > 50; }))
         << "no rows of the ticked process appeared";
     Key("t");
+
+    // A smaller window: the main window fits it again, its status line at the new bottom.
+    const int newWidth = 900, newHeight = 600;
+    EXPECT_EQ(PixelAt(newWidth - 20, newHeight - 8), kWhite);
+    ASSERT_TRUE(Succeeds("xdotool windowsize " + std::to_string(m_window) + " " + std::to_string(newWidth) + " " +
+                         std::to_string(newHeight)));
+    EXPECT_TRUE(Eventually([&] { return PixelAt(newWidth - 20, newHeight - 8) == kFace; }))
+        << "the main window did not follow the new size";
 
     PressCloseBox();
     int status = 0;
