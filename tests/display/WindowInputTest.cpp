@@ -1,7 +1,8 @@
 // Real keyboard and mouse input through the X server's test extension
 // (xdotool) reaching a window of the program as the platform's messages:
 // keys with their modifiers, typed characters, Alt keys as system keys, the
-// lock keys' states, clicks in client coordinates, the wheel.
+// lock keys' states, clicks in client coordinates, a drag that leaves the
+// window while the button is held, the wheel.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -34,7 +35,14 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_SYSKEYDOWN:
     case WM_SYSCHAR:
     case WM_LBUTTONDOWN:
+        SetCapture(window); // as a button or a drag does
+        g_log.push_back({message, wParam, lParam, GetKeyState(VK_CONTROL) < 0});
+        return 0;
     case WM_LBUTTONUP:
+        ReleaseCapture();
+        g_log.push_back({message, wParam, lParam, GetKeyState(VK_CONTROL) < 0});
+        return 0;
+    case WM_MOUSEMOVE:
     case WM_MOUSEWHEEL:
         g_log.push_back({message, wParam, lParam, GetKeyState(VK_CONTROL) < 0});
         return 0;
@@ -169,6 +177,21 @@ TEST_F(WindowInput, ClicksComeInClientCoordinatesAndTheWheelWithItsDelta)
     auto wheel = Await(WM_MOUSEWHEEL);
     ASSERT_EQ(wheel.size(), 1u);
     EXPECT_LT(GET_WHEEL_DELTA_WPARAM(wheel[0].wParam), 0); // button 5 turns the wheel down
+}
+
+TEST_F(WindowInput, ADragOutsideTheWindowStillReportsToTheCapture)
+{
+    // The program's window is 800 pixels high; the X screen goes on below it.
+    ASSERT_TRUE(Succeeds("xdotool mousemove --window " + m_xWindow + " 50 50 mousedown 1 mousemove --window " +
+                         m_xWindow + " 60 900 mouseup 1"));
+    auto releases = Await(WM_LBUTTONUP);
+    ASSERT_EQ(releases.size(), 1u);
+    EXPECT_EQ(GET_X_LPARAM(releases[0].lParam), 60);
+    EXPECT_EQ(GET_Y_LPARAM(releases[0].lParam), 900);
+    bool movedOutside = false;
+    for (const Received& r : g_log)
+        movedOutside = movedOutside || (r.message == WM_MOUSEMOVE && GET_Y_LPARAM(r.lParam) == 900);
+    EXPECT_TRUE(movedOutside);
 }
 
 } // namespace
