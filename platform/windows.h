@@ -9,3 +9,4 @@
 #include "platform/user32/dialogs.h"
 #include "platform/imagehlp/imagehlp.h"
 #include "platform/comctl32/comctl32.h"
+#include "platform/comdlg32/comdlg32.h"

@@ -6,6 +6,7 @@
 #include "platform/afx/CWnd.h"
 
 class CDocument;
+class CFrameWnd;
 
 class CView : public CWnd {
     DECLARE_DYNAMIC(CView)
@@ -15,14 +16,24 @@ public:
     virtual void OnDraw(CDC* pDC) = 0;
     virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // The view itself, then its document.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
+    // The nearest frame among the window's parents, or null.
+    CFrameWnd* GetParentFrame() const;
 
     // Set by the document when it adds the view.
     CDocument* m_pDocument = nullptr;
 
 protected:
     CView() = default;
+    // Leaves its document.
+    ~CView() override;
     void PostNcDestroy() override;
+    // A view created with a context joins the context's document.
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
     afx_msg void OnPaint();
+    LRESULT OnInitialUpdateMessage(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 };
 

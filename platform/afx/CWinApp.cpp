@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "platform/afx/CDocTemplate.h"
 #include "platform/display/Display.h"
 
 namespace {

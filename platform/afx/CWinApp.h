@@ -3,13 +3,18 @@
 // program's class derived from CWinApp; AfxWinMain drives its life:
 // InitInstance, then Run when that succeeded, then ExitInstance, whose
 // result is the process exit code.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/afx/CCmdTarget.h"
+#include "platform/afx/CMap.h"
 #include "platform/afx/CString.h"
 #include "platform/user32/user32.h"
 
+class CCommandLineInfo;
+class CDocTemplate;
+class CDocument;
 class CWnd;
 
 class CWinApp : public CCmdTarget {
@@ -39,6 +44,27 @@ public:
     // Retrieves and dispatches one message; FALSE on the quit message.
     virtual BOOL PumpMessage();
 
+    // Documents. The application owns the templates added to it.
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate* GetNextDocTemplate(POSITION& rPosition) const;
+    // Opens the file through the first template; null when that fails.
+    virtual CDocument* OpenDocumentFile(LPCSTR lpszFileName);
+    // Asks for a file name with the templates' file types and all files;
+    // fileName proposes one and receives the choice. FALSE on Cancel.
+    virtual BOOL DoPromptFileName(CString& fileName, LPCSTR lpszTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                                  CDocTemplate* pTemplate);
+    // The framework's handlers of ID_FILE_NEW and ID_FILE_OPEN, for the
+    // application's command map.
+    afx_msg void OnFileNew();
+    afx_msg void OnFileOpen();
+
+    // Start-up: every argument after the program's name to ParseParam.
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+    // New document or open the file; FALSE when that failed (start-up
+    // should then fail).
+    BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+
     // Idle and wait-cursor state, for the framework and tests.
     int GetWaitCursorCount() const { return m_nWaitCursorCount; }
     const std::vector<std::string>& GetArguments() const { return m_arguments; }
@@ -55,6 +81,7 @@ private:
     BOOL m_bIdleDue = FALSE;
     POINT m_lastMouse{-1, -1};
     std::vector<std::string> m_arguments;
+    std::vector<std::unique_ptr<CDocTemplate>> m_templates;
     std::string m_exeName;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/afx/CWnd.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -20,11 +22,23 @@ namespace {
 struct PermanentMap {
     std::mutex lock;
     std::unordered_map<HWND, CWnd*> objects;
+    // Counts the changes of `objects`, so that a thread's last answer can be
+    // reused without the lock while nothing changed.
+    std::atomic<std::uint64_t> generation{0};
 };
 PermanentMap& Permanent() {
     static PermanentMap map;
     return map;
 }
+
+// This thread's last permanent look-up: every message of a window asks for
+// its object, mostly the same one many times in a row.
+struct LastPermanent {
+    HWND hWnd = nullptr;
+    CWnd* object = nullptr;
+    std::uint64_t generation = ~std::uint64_t{0};
+};
+thread_local LastPermanent t_lastPermanent;
 
 // Temporary objects for windows without one, per thread, freed at idle.
 thread_local std::unordered_map<HWND, std::unique_ptr<CWnd>> t_temporaries;
@@ -50,9 +64,18 @@ CWnd::~CWnd() {
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
     if (hWnd == nullptr) return nullptr;
     PermanentMap& map = Permanent();
-    std::lock_guard guard(map.lock);
-    auto it = map.objects.find(hWnd);
-    return it == map.objects.end() ? nullptr : it->second;
+    // Read before the look-up: a change meanwhile leaves this answer stale,
+    // and the next call looks again.
+    const std::uint64_t generation = map.generation.load(std::memory_order_acquire);
+    if (t_lastPermanent.hWnd == hWnd && t_lastPermanent.generation == generation) return t_lastPermanent.object;
+    CWnd* object = nullptr;
+    {
+        std::lock_guard guard(map.lock);
+        auto it = map.objects.find(hWnd);
+        if (it != map.objects.end()) object = it->second;
+    }
+    t_lastPermanent = {hWnd, object, generation};
+    return object;
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd) {
@@ -78,6 +101,7 @@ BOOL CWnd::Attach(HWND hWnd) {
         PermanentMap& map = Permanent();
         std::lock_guard guard(map.lock);
         if (!map.objects.emplace(hWnd, this).second) return FALSE;
+        map.generation.fetch_add(1, std::memory_order_release);
     }
     m_hWnd = hWnd;
     t_temporaries.erase(hWnd);
@@ -91,7 +115,10 @@ HWND CWnd::Detach() {
         PermanentMap& map = Permanent();
         std::lock_guard guard(map.lock);
         auto it = map.objects.find(hWnd);
-        if (it != map.objects.end() && it->second == this) map.objects.erase(it);
+        if (it != map.objects.end() && it->second == this) {
+            map.objects.erase(it);
+            map.generation.fetch_add(1, std::memory_order_release);
+        }
     }
     m_hWnd = nullptr;
     OnHandleChanged();

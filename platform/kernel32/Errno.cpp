@@ -13,8 +13,8 @@ DWORD Win32ErrorFromErrno(int error)
     case ENOENT: return ERROR_FILE_NOT_FOUND;
     case ENOTDIR: return ERROR_PATH_NOT_FOUND;
     case EACCES:
-    case EPERM:
-    case EROFS: return ERROR_ACCESS_DENIED;
+    case EPERM: return ERROR_ACCESS_DENIED;
+    case EROFS: return ERROR_WRITE_PROTECT;
     case EMFILE:
     case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
     case EBADF: return ERROR_INVALID_HANDLE;
@@ -31,6 +31,7 @@ DWORD Win32ErrorFromErrno(int error)
     case EBUSY: return ERROR_SHARING_VIOLATION;
     case ESRCH: return ERROR_INVALID_PARAMETER;
     case ENOSPC: return ERROR_DISK_FULL;
+    case EFBIG: return ERROR_FILE_TOO_LARGE;
     case EFAULT: return ERROR_INVALID_ADDRESS;
     case ENOSYS:
     case EOPNOTSUPP: return ERROR_NOT_SUPPORTED;

@@ -5,6 +5,8 @@
 #include "platform/user32/DialogLayout.h"
 #include "platform/user32/DisplayMetrics.h"
 #include "platform/user32/DialogState.h"
+#include "platform/user32/EditControl.h"
+#include "platform/user32/ListBoxControl.h"
 
 using namespace zx::user32;
 
@@ -24,6 +26,16 @@ void RegisterDialogClasses()
         button.lpfnWndProc = ButtonProc;
         button.lpszClassName = WC_BUTTONA;
         RegisterClassA(&button);
+        WNDCLASSA edit{};
+        edit.style = CS_DBLCLKS;
+        edit.lpfnWndProc = EditProc;
+        edit.lpszClassName = WC_EDITA;
+        RegisterClassA(&edit);
+        WNDCLASSA listBox{};
+        listBox.style = CS_DBLCLKS;
+        listBox.lpfnWndProc = ListBoxProc;
+        listBox.lpszClassName = WC_LISTBOXA;
+        RegisterClassA(&listBox);
     });
 }
 

@@ -124,3 +124,24 @@ TEST(TerminalInputTest, CutOffSequenceWaitsForItsRestUnlessNothingMoreComes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TerminalInputTest, APasteIsCharactersWithoutKeys)
+{
+    std::vector<InputEvent> out;
+    const std::string_view bytes = "\x1b[200~a\rb\x1b[201~x";
+    EXPECT_EQ(DecodeTerminalInput(bytes, false, out), bytes.size());
+    const std::vector<InputEvent> expected = {zx::display::Character('a'), zx::display::Character('\r'),
+                                             zx::display::Character('b'), Key('X', 'x')};
+    EXPECT_EQ(out, expected) << "a pasted line end presses no Enter";
+
+    out.clear();
+    const std::string_view cut = "\x1b[200~half";
+    EXPECT_EQ(DecodeTerminalInput(cut, false, out), 0u) << "the rest of the paste is awaited";
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(DecodeTerminalInput(cut, true, out), cut.size());
+    EXPECT_EQ(out.size(), 4u);
+}
+
+} // namespace

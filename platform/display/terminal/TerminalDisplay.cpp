@@ -23,9 +23,9 @@ namespace zx::display {
 namespace {
 
 // The title saved on the terminal's title stack, alternate screen, hidden
-// cursor, mouse press/release/motion in SGR form; and back.
-constexpr char kEnter[] = "\x1b[22;0t\x1b[?1049h\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h\x1b[2J";
-constexpr char kLeave[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l\x1b[23;0t";
+// cursor, mouse press/release/motion in SGR form, bracketed paste; and back.
+constexpr char kEnter[] = "\x1b[22;0t\x1b[?1049h\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h\x1b[?2004h\x1b[2J";
+constexpr char kLeave[] = "\x1b[?2004l\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l\x1b[23;0t";
 
 constexpr auto kFrameInterval = std::chrono::milliseconds(16); // at most about 60 frames a second
 constexpr int kEscapeWaitMs = 30; // how long a lone ESC waits for the rest of a sequence

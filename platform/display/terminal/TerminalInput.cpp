@@ -177,6 +177,17 @@ void DecodeCsi(std::string_view params, char final, PixelSize cell, std::vector<
     out.push_back(KeyDown(key, final == 'Z' ? '\t' : 0, modifiers));
 }
 
+constexpr std::string_view kPasteStart = "\x1b[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+
+// Pasted text (a bracketed paste) is characters only: no byte of it is a
+// key, so a pasted line end or Escape presses nothing.
+void DecodePaste(std::string_view text, std::vector<InputEvent>& out)
+{
+    for (char c : text)
+        out.push_back(Character(c));
+}
+
 } // namespace
 
 std::size_t DecodeTerminalInput(std::string_view bytes, bool atEnd, PixelSize cell, std::vector<InputEvent>& out)
@@ -194,6 +205,15 @@ std::size_t DecodeTerminalInput(std::string_view bytes, bool atEnd, PixelSize ce
                 break;
             out.push_back(KeyForByte(0x1B, false));
             ++i;
+            continue;
+        }
+        if (bytes.substr(i).starts_with(kPasteStart)) {
+            const std::size_t end = bytes.find(kPasteEnd, i + kPasteStart.size());
+            if (end == std::string_view::npos && !atEnd)
+                break; // the rest of the paste is still coming
+            const std::size_t stop = end == std::string_view::npos ? bytes.size() : end;
+            DecodePaste(bytes.substr(i + kPasteStart.size(), stop - i - kPasteStart.size()), out);
+            i = end == std::string_view::npos ? bytes.size() : end + kPasteEnd.size();
             continue;
         }
         char next = bytes[i + 1];

@@ -3,7 +3,8 @@
 // control keys, cursor and function keys (with Shift/Ctrl/Alt modifiers),
 // and SGR mouse reports (press, release, motion, wheel). A terminal reports
 // key presses only: each becomes a key-down event, and bytes of no key of
-// their own (the upper half) become character events.
+// their own (the upper half) become character events, as do the bytes of a
+// bracketed paste.
 #include <string_view>
 #include <vector>
 

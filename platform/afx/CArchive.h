@@ -1,0 +1,56 @@
+#pragma once
+// A buffered stream over an open CFile, either storing or loading. Nothing
+// throws: the first failed transfer is kept (GetError) and every later one
+// is skipped, so a writer may write all it has and ask once, at Close.
+#include <memory>
+
+#include "platform/afx/CFile.h"
+#include "platform/kernel32/WinError.h"
+
+class CDocument;
+
+class CArchive {
+public:
+    enum Mode : UINT { store = 0, load = 1, bNoFlushOnDelete = 2 };
+
+    CArchive(CFile* pFile, UINT nMode, int nBufSize = 65536);
+    // Flushes a storing archive unless bNoFlushOnDelete was given.
+    ~CArchive();
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+
+    BOOL IsLoading() const { return (m_nMode & load) != 0; }
+    BOOL IsStoring() const { return (m_nMode & load) == 0; }
+    CFile* GetFile() const { return m_pFile; }
+
+    void Write(const void* lpBuf, UINT nMax);
+    // The text's characters, without its terminator.
+    void WriteString(LPCSTR lpsz);
+    // The bytes read; fewer than nMax at the end of the file or after a failure.
+    UINT Read(void* lpBuf, UINT nMax);
+    // One line without its line end into rString; FALSE at the end.
+    BOOL ReadString(CString& rString);
+
+    // Hands what is buffered to the file; FALSE when that or any earlier
+    // transfer failed (the last error is then the first failure's).
+    BOOL Flush();
+    // Flushes a storing archive and detaches from the file, which stays open.
+    BOOL Close();
+    // The reason of the first failed transfer, ERROR_SUCCESS when none.
+    DWORD GetError() const { return m_dwError; }
+
+    CDocument* m_pDocument = nullptr;
+
+private:
+    void Fail();
+    BOOL FillBuffer();
+
+    CFile* m_pFile;
+    UINT m_nMode;
+    std::unique_ptr<char[]> m_buffer;
+    UINT m_nBufSize;
+    UINT m_nUsed = 0;  // storing: bytes waiting; loading: bytes filled
+    UINT m_nNext = 0;  // loading: next byte to hand out
+    DWORD m_dwError = ERROR_SUCCESS;
+    bool m_bAtEnd = false;
+};

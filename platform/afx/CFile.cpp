@@ -1,0 +1,152 @@
+#include "platform/afx/CFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/kernel32/Errno.h"
+#include "platform/kernel32/kernel32.h"
+
+IMPLEMENT_DYNAMIC(CFile, CObject)
+
+namespace {
+
+int OpenFlagsFor(UINT nOpenFlags)
+{
+    int flags = O_CLOEXEC;
+    switch (nOpenFlags & 0x3) {
+    case CFile::modeWrite: flags |= O_WRONLY; break;
+    case CFile::modeReadWrite: flags |= O_RDWR; break;
+    default: flags |= O_RDONLY; break;
+    }
+    if (nOpenFlags & CFile::modeCreate) {
+        flags |= O_CREAT;
+        if (!(nOpenFlags & CFile::modeNoTruncate))
+            flags |= O_TRUNC;
+    }
+    return flags;
+}
+
+} // namespace
+
+CString zx::afx::MachinePath(LPCSTR path)
+{
+    CString machine(path ? path : "");
+    for (int i = 0; i < machine.GetLength(); ++i)
+        if (machine[i] == '\\')
+            machine.SetAt(i, '/');
+    return machine;
+}
+
+CFile::~CFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags)
+{
+    if (lpszFileName == nullptr || *lpszFileName == '\0')
+        return zx::kernel::Fail(ERROR_INVALID_NAME);
+    if (m_fd >= 0)
+        return zx::kernel::Fail(ERROR_INVALID_HANDLE);
+    int fd;
+    do
+        fd = ::open(zx::afx::MachinePath(lpszFileName), OpenFlagsFor(nOpenFlags), 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return zx::kernel::FailWithErrno();
+    // A folder opens for reading here, but it is no file to read or write.
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return zx::kernel::Fail(ERROR_ACCESS_DENIED);
+    }
+    m_fd = fd;
+    m_strFileName = lpszFileName;
+    return TRUE;
+}
+
+int CFile::Read(void* lpBuf, UINT nCount)
+{
+    if (m_fd < 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return -1;
+    }
+    auto* out = static_cast<char*>(lpBuf);
+    UINT done = 0;
+    while (done < nCount) {
+        ssize_t n = ::read(m_fd, out + done, nCount - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            zx::kernel::FailWithErrno();
+            return -1;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<UINT>(n);
+    }
+    return static_cast<int>(done);
+}
+
+BOOL CFile::Write(const void* lpBuf, UINT nCount)
+{
+    if (m_fd < 0)
+        return zx::kernel::Fail(ERROR_INVALID_HANDLE);
+    const auto* in = static_cast<const char*>(lpBuf);
+    UINT done = 0;
+    while (done < nCount) {
+        ssize_t n = ::write(m_fd, in + done, nCount - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return zx::kernel::FailWithErrno();
+        if (n == 0) // nothing taken and no reason given: the medium is full
+            return zx::kernel::Fail(ERROR_DISK_FULL);
+        done += static_cast<UINT>(n);
+    }
+    return TRUE;
+}
+
+BOOL CFile::Close()
+{
+    if (m_fd < 0)
+        return zx::kernel::Fail(ERROR_INVALID_HANDLE);
+    const int fd = m_fd;
+    m_fd = -1;
+    // Some file systems report a failed write only when the file is closed.
+    if (::close(fd) != 0 && errno != EINTR)
+        return zx::kernel::FailWithErrno();
+    return TRUE;
+}
+
+BOOL CFile::Remove(LPCSTR lpszFileName)
+{
+    if (lpszFileName == nullptr || *lpszFileName == '\0')
+        return zx::kernel::Fail(ERROR_INVALID_NAME);
+    if (::unlink(zx::afx::MachinePath(lpszFileName)) != 0)
+        return zx::kernel::FailWithErrno();
+    return TRUE;
+}
+
+BOOL CFile::GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus)
+{
+    if (lpszFileName == nullptr || *lpszFileName == '\0')
+        return zx::kernel::Fail(ERROR_INVALID_NAME);
+    const CString path = zx::afx::MachinePath(lpszFileName);
+    struct stat info {};
+    if (::stat(path, &info) != 0)
+        return zx::kernel::FailWithErrno();
+    rStatus = CFileStatus{};
+    rStatus.m_size = static_cast<long long>(info.st_size);
+    if (S_ISDIR(info.st_mode))
+        rStatus.m_attribute |= directory;
+    else if (!S_ISREG(info.st_mode))
+        rStatus.m_attribute |= device;
+    if (::access(path, W_OK) != 0)
+        rStatus.m_attribute |= readOnly;
+    return TRUE;
+}

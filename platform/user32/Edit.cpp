@@ -1,0 +1,269 @@
+// The "Edit" window: the model of EditModel.h per window, keys and mouse
+// turned into its operations, and painting of the visible part.
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/gdi32/gdi32.h"
+#include "platform/user32/EditControl.h"
+#include "platform/user32/EditModel.h"
+#include "platform/user32/dialogs.h"
+
+using namespace zx::user32;
+
+namespace {
+
+std::mutex g_editsMutex;
+std::unordered_map<HWND, EditModel> g_edits;
+
+// The model is copied out and back, so that no lock is held while the
+// parent hears of a change (it may well ask for the text).
+EditModel Get(HWND edit)
+{
+    std::lock_guard lock(g_editsMutex);
+    auto it = g_edits.find(edit);
+    return it == g_edits.end() ? EditModel{} : it->second;
+}
+
+void Put(HWND edit, const EditModel& model)
+{
+    if (!IsWindow(edit))
+        return; // gone: nothing to keep
+    std::lock_guard lock(g_editsMutex);
+    g_edits[edit] = model;
+}
+
+SIZE CharacterSize(HWND edit)
+{
+    HDC dc = GetDC(edit);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    ReleaseDC(edit, dc);
+    return {std::max<LONG>(metrics.tmAveCharWidth, 1), std::max<LONG>(metrics.tmHeight, 1)};
+}
+
+int VisibleColumns(HWND edit)
+{
+    RECT client;
+    GetClientRect(edit, &client);
+    return std::max<int>(1, (client.right - client.left) / CharacterSize(edit).cx);
+}
+
+void NotifyParent(HWND edit, WORD code)
+{
+    SendMessageA(GetParent(edit), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(edit)), code),
+                 reinterpret_cast<LPARAM>(edit));
+}
+
+// Stores the model with the caret in view and repaints; the parent hears
+// EN_CHANGE when the text changed.
+void Update(HWND edit, EditModel& model, bool textChanged)
+{
+    model.keepCaretVisible(VisibleColumns(edit));
+    Put(edit, model);
+    InvalidateRect(edit, nullptr, FALSE);
+    if (textChanged)
+        NotifyParent(edit, EN_CHANGE);
+}
+
+bool ReadOnly(HWND edit) { return (GetWindowLongA(edit, GWL_STYLE) & ES_READONLY) != 0; }
+
+bool Pressed(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+void OnKeyDown(HWND edit, WPARAM key)
+{
+    EditModel model = Get(edit);
+    const bool shift = Pressed(VK_SHIFT);
+    bool changed = false;
+    switch (key) {
+    case VK_LEFT: model.moveTo(model.caret() - 1, shift); break;
+    case VK_RIGHT: model.moveTo(model.caret() + 1, shift); break;
+    case VK_HOME: model.moveTo(0, shift); break;
+    case VK_END: model.moveTo(model.length(), shift); break;
+    case VK_DELETE:
+        if (ReadOnly(edit))
+            return;
+        changed = model.deleteForward();
+        break;
+    case 'A':
+        if (!Pressed(VK_CONTROL))
+            return;
+        model.selectAll();
+        break;
+    default:
+        return;
+    }
+    Update(edit, model, changed);
+}
+
+void OnChar(HWND edit, WPARAM character)
+{
+    if (ReadOnly(edit))
+        return;
+    EditModel model = Get(edit);
+    const char c = static_cast<char>(character);
+    bool changed;
+    if (c == '\b')
+        changed = model.backspace();
+    else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
+        changed = model.insert(std::string_view(&c, 1));
+    else
+        return; // other control characters (Enter, Tab, Ctrl+letter) type nothing
+    Update(edit, model, changed);
+}
+
+void OnMouse(HWND edit, LPARAM lParam, bool extend)
+{
+    EditModel model = Get(edit);
+    model.moveTo(model.positionAtColumn(GET_X_LPARAM(lParam) / CharacterSize(edit).cx), extend);
+    Update(edit, model, false);
+}
+
+void Paint(HWND edit)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(edit, &paint);
+    RECT client;
+    GetClientRect(edit, &client);
+    const EditModel model = Get(edit);
+    const SIZE cell = CharacterSize(edit);
+    const bool enabled = IsWindowEnabled(edit);
+    FillRect(dc, &client, GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
+    const int visible = std::max<int>(1, (client.right - client.left) / cell.cx);
+    const int first = model.scroll();
+    const int last = std::min(model.length(), first + visible);
+    const bool focused = GetFocus() == edit;
+    SetBkMode(dc, OPAQUE);
+    for (int i = first; i < last; ++i) {
+        const bool selected = focused && i >= model.selectionStart() && i < model.selectionEnd();
+        SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : enabled ? COLOR_WINDOW : COLOR_BTNFACE));
+        SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+        TextOutA(dc, (i - first) * cell.cx, 0, model.text().c_str() + i, 1);
+    }
+    if (focused && !model.hasSelection() && model.caret() >= first && model.caret() - first < visible) {
+        // The caret is the character cell it stands before, shown reversed.
+        RECT caret{(model.caret() - first) * cell.cx, 0, (model.caret() - first + 1) * cell.cx, cell.cy};
+        FillRect(dc, &caret, GetSysColorBrush(COLOR_HIGHLIGHT));
+        if (model.caret() < model.length()) {
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+            TextOutA(dc, caret.left, 0, model.text().c_str() + model.caret(), 1);
+        }
+    }
+    EndPaint(edit, &paint);
+}
+
+LRESULT CopyText(HWND edit, WPARAM size, LPARAM buffer)
+{
+    if (buffer == 0 || size == 0)
+        return 0;
+    const EditModel model = Get(edit);
+    const std::size_t n = std::min(model.text().size(), static_cast<std::size_t>(size) - 1);
+    std::memcpy(reinterpret_cast<char*>(buffer), model.text().data(), n);
+    reinterpret_cast<char*>(buffer)[n] = '\0';
+    return static_cast<LRESULT>(n);
+}
+
+} // namespace
+
+namespace zx::user32 {
+
+LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE: {
+        auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        EditModel model;
+        if (create != nullptr && create->lpszName != nullptr)
+            model.setText(create->lpszName);
+        Put(edit, model);
+        return 0;
+    }
+    case WM_GETDLGCODE:
+        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_SETTEXT: {
+        EditModel model = Get(edit);
+        model.setText(lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "");
+        Update(edit, model, true);
+        return TRUE;
+    }
+    case WM_GETTEXT:
+        return CopyText(edit, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+        return Get(edit).length();
+    case EM_GETSEL: {
+        const EditModel model = Get(edit);
+        if (wParam != 0)
+            *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(model.selectionStart());
+        if (lParam != 0)
+            *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(model.selectionEnd());
+        return MAKELONG(static_cast<WORD>(model.selectionStart()), static_cast<WORD>(model.selectionEnd()));
+    }
+    case EM_SETSEL: {
+        EditModel model = Get(edit);
+        model.setSelection(static_cast<int>(wParam), static_cast<int>(lParam));
+        Update(edit, model, false);
+        return 0;
+    }
+    case EM_REPLACESEL: {
+        EditModel model = Get(edit);
+        const bool changed = model.insert(lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "");
+        Update(edit, model, changed);
+        return 0;
+    }
+    case EM_LIMITTEXT: {
+        EditModel model = Get(edit);
+        model.setLimit(static_cast<int>(wParam));
+        Update(edit, model, false);
+        return 0;
+    }
+    case EM_GETLIMITTEXT:
+        return Get(edit).limit();
+    case WM_KEYDOWN:
+        OnKeyDown(edit, wParam);
+        return 0;
+    case WM_CHAR:
+        OnChar(edit, wParam);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        SetFocus(edit);
+        OnMouse(edit, lParam, (wParam & MK_SHIFT) != 0);
+        SetCapture(edit);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (GetCapture() == edit && (wParam & MK_LBUTTON))
+            OnMouse(edit, lParam, true);
+        return 0;
+    case WM_LBUTTONUP:
+        if (GetCapture() == edit)
+            ReleaseCapture();
+        return 0;
+    case WM_SETFOCUS:
+        InvalidateRect(edit, nullptr, FALSE);
+        NotifyParent(edit, EN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        InvalidateRect(edit, nullptr, FALSE);
+        NotifyParent(edit, EN_KILLFOCUS);
+        return 0;
+    case WM_ENABLE:
+        InvalidateRect(edit, nullptr, FALSE);
+        return 0;
+    case WM_PAINT:
+        Paint(edit);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_NCDESTROY: {
+        std::lock_guard lock(g_editsMutex);
+        g_edits.erase(edit);
+        return 0;
+    }
+    default:
+        return DefWindowProcA(edit, message, wParam, lParam);
+    }
+}
+
+} // namespace zx::user32

@@ -1,0 +1,180 @@
+// Files and archives over real files: what is written arrives whole, and a
+// write that the medium refuses is reported, never taken for success.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <stdlib.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/afx/afx.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/zx-file-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_folder = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(m_folder, ignored);
+    }
+    std::string Read(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    fs::path m_folder;
+};
+
+TEST_F(FileArchiveTest, StoredBytesArriveWholeAcrossTheBuffer)
+{
+    const fs::path path = m_folder / "out.txt";
+    const std::string big(100, 'b');
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite));
+        CArchive ar(&file, CArchive::store, 16); // a small buffer: every path through it
+        EXPECT_TRUE(ar.IsStoring());
+        EXPECT_FALSE(ar.IsLoading());
+        for (int i = 0; i < 10; ++i) {
+            ar.WriteString("cell");
+            ar.Write("\t", 1);
+        }
+        ar.WriteString(big.c_str());
+        ar.Write("\r\n", 2);
+        ar.WriteString("");
+        EXPECT_TRUE(ar.Close());
+        EXPECT_TRUE(file.Close());
+    }
+    std::string expected;
+    for (int i = 0; i < 10; ++i)
+        expected += "cell\t";
+    EXPECT_EQ(Read(path), expected + big + "\r\n");
+
+    // Creating again truncates.
+    CFile again;
+    ASSERT_TRUE(again.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite));
+    EXPECT_TRUE(again.Close());
+    EXPECT_EQ(fs::file_size(path), 0u);
+}
+
+TEST_F(FileArchiveTest, LoadingReadsLinesAndBytes)
+{
+    const fs::path path = m_folder / "in.txt";
+    std::ofstream(path, std::ios::binary) << "one\r\ntwo\nthree";
+    CFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead));
+    CArchive ar(&file, CArchive::load, 4);
+    EXPECT_TRUE(ar.IsLoading());
+    CString line;
+    std::vector<std::string> lines;
+    while (ar.ReadString(line))
+        lines.emplace_back(line.View());
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three"}));
+    char byte;
+    EXPECT_EQ(ar.Read(&byte, 1), 0u);
+}
+
+TEST_F(FileArchiveTest, AFullDiskFailsTheArchiveAndEveryLaterWriteIsSkipped)
+{
+    CFile file;
+    ASSERT_TRUE(file.Open("/dev/full", CFile::modeCreate | CFile::modeWrite | CFile::modeNoTruncate));
+    CArchive ar(&file, CArchive::store, 8);
+    ar.WriteString("more than eight bytes");
+    EXPECT_EQ(ar.GetError(), ERROR_DISK_FULL);
+    ar.WriteString("x");
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(ar.Close());
+    EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);
+
+    // Unbuffered, the first write says so itself.
+    CFile direct;
+    ASSERT_TRUE(direct.Open("/dev/full", CFile::modeWrite));
+    EXPECT_FALSE(direct.Write("x", 1));
+    EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);
+}
+
+TEST_F(FileArchiveTest, OpenFailuresGiveTheirReason)
+{
+    struct Case {
+        const char* what;
+        fs::path path;
+        UINT flags;
+        DWORD error;
+    } cases[] = {
+        {"a folder that vanished", m_folder / "gone" / "x.txt", CFile::modeCreate | CFile::modeWrite,
+         ERROR_FILE_NOT_FOUND},
+        {"a missing file to read", m_folder / "missing.txt", CFile::modeRead, ERROR_FILE_NOT_FOUND},
+        {"a path through a file", fs::path("/dev/null") / "x.txt", CFile::modeCreate | CFile::modeWrite,
+         ERROR_PATH_NOT_FOUND},
+        {"a folder to read", m_folder, CFile::modeRead, ERROR_ACCESS_DENIED},
+    };
+    for (const Case& c : cases) {
+        CFile file;
+        EXPECT_FALSE(file.Open(c.path.c_str(), c.flags)) << c.what;
+        EXPECT_EQ(GetLastError(), c.error) << c.what;
+        EXPECT_FALSE(file.IsOpen());
+    }
+    CFile empty;
+    EXPECT_FALSE(empty.Open("", CFile::modeRead));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
+}
+
+TEST_F(FileArchiveTest, BackslashesSeparateFolders)
+{
+    fs::create_directories(m_folder / "sub");
+    std::string path = (m_folder / "sub").string() + "\\file.txt";
+    CFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite));
+    EXPECT_TRUE(file.Write("x", 1));
+    EXPECT_TRUE(file.Close());
+    EXPECT_TRUE(fs::exists(m_folder / "sub" / "file.txt"));
+    CFileStatus status;
+    ASSERT_TRUE(CFile::GetStatus(path.c_str(), status));
+    EXPECT_EQ(status.m_size, 1);
+    EXPECT_EQ(status.m_attribute, CFile::normal);
+    ASSERT_TRUE(CFile::GetStatus("/dev/full", status));
+    EXPECT_EQ(status.m_attribute & CFile::device, CFile::device);
+    EXPECT_TRUE(CFile::Remove(path.c_str()));
+    EXPECT_FALSE(CFile::GetStatus(path.c_str(), status));
+}
+
+// A read-only medium, mounted in a mount namespace of a child process of
+// its own, so that nothing outside the child sees it.
+TEST_F(FileArchiveTest, AReadOnlyMediumIsReported)
+{
+    const fs::path mountPoint = m_folder / "ro";
+    fs::create_directories(mountPoint);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("zx-ro", mountPoint.c_str(), "tmpfs", MS_RDONLY, nullptr) != 0)
+            _exit(77);
+        CFile file;
+        const std::string path = (mountPoint / "x.txt").string();
+        const bool refused = !file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        _exit(refused && GetLastError() == ERROR_WRITE_PROTECT ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no private mount namespace here (needs root)";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "open on a read-only medium fails with ERROR_WRITE_PROTECT";
+}
+
+} // namespace

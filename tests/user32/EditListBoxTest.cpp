@@ -1,0 +1,166 @@
+// The edit field and the list box: their models as tables of cases, and
+// the windows on the headless display, fed with keys.
+#include <gtest/gtest.h>
+
+#include "platform/display/Display.h"
+#include "platform/user32/EditControl.h"
+#include "platform/user32/EditModel.h"
+#include "platform/user32/ListBoxControl.h"
+#include "platform/user32/ListBoxModel.h"
+#include "platform/user32/dialogs.h"
+#include "tests/user32/HeadlessWindows.h"
+
+namespace {
+
+using zx::user32::EditModel;
+using zx::user32::ListBoxGeometry;
+using zx::user32::ListBoxModel;
+
+// One edit step of a case.
+enum class Op { Type, Back, Del, Left, ShiftLeft, Home, ShiftEnd, All };
+struct EditStep {
+    Op op;
+    const char* text = "";
+};
+
+std::string Apply(EditModel& m, std::initializer_list<EditStep> steps)
+{
+    for (const EditStep& s : steps) {
+        switch (s.op) {
+        case Op::Type: m.insert(s.text); break;
+        case Op::Back: m.backspace(); break;
+        case Op::Del: m.deleteForward(); break;
+        case Op::Left: m.moveTo(m.caret() - 1, false); break;
+        case Op::ShiftLeft: m.moveTo(m.caret() - 1, true); break;
+        case Op::Home: m.moveTo(0, false); break;
+        case Op::ShiftEnd: m.moveTo(m.length(), true); break;
+        case Op::All: m.selectAll(); break;
+        }
+    }
+    return m.text();
+}
+
+TEST(EditModel, EditingOperations)
+{
+    struct Case {
+        const char* what;
+        std::initializer_list<EditStep> steps;
+        const char* text;
+        int caret;
+    } cases[] = {
+        {"typing appends", {{Op::Type, "abc"}}, "abc", 3},
+        {"insertion at the caret", {{Op::Type, "ac"}, {Op::Left}, {Op::Type, "b"}}, "abc", 2},
+        {"backspace before the caret", {{Op::Type, "abc"}, {Op::Left}, {Op::Back}}, "ac", 1},
+        {"backspace at the start does nothing", {{Op::Type, "a"}, {Op::Home}, {Op::Back}}, "a", 0},
+        {"delete after the caret", {{Op::Type, "abc"}, {Op::Home}, {Op::Del}}, "bc", 0},
+        {"delete at the end does nothing", {{Op::Type, "ab"}, {Op::Del}}, "ab", 2},
+        {"a selection is replaced by typing", {{Op::Type, "abcd"}, {Op::ShiftLeft}, {Op::ShiftLeft}, {Op::Type, "X"}}, "abX", 3},
+        {"backspace erases the selection", {{Op::Type, "abcd"}, {Op::Home}, {Op::ShiftEnd}, {Op::Back}}, "", 0},
+        {"select all then type", {{Op::Type, "old"}, {Op::All}, {Op::Type, "new"}}, "new", 3},
+        {"control characters are not typed", {{Op::Type, "a\tb\r\n\x01" "c"}}, "abc", 3},
+    };
+    for (const Case& c : cases) {
+        EditModel m;
+        EXPECT_EQ(Apply(m, c.steps), c.text) << c.what;
+        EXPECT_EQ(m.caret(), c.caret) << c.what;
+    }
+}
+
+TEST(EditModel, LimitAndScroll)
+{
+    EditModel m;
+    m.setLimit(5);
+    m.insert("abcdefg");
+    EXPECT_EQ(m.text(), "abcde") << "a paste is cut at the limit";
+    m.selectAll();
+    m.insert("xy");
+    EXPECT_EQ(m.text(), "xy") << "the selection makes room";
+
+    EditModel wide;
+    wide.insert("0123456789");
+    wide.keepCaretVisible(4);
+    EXPECT_EQ(wide.scroll(), 7) << "the caret after the last character stays in view";
+    wide.moveTo(2, false);
+    wide.keepCaretVisible(4);
+    EXPECT_EQ(wide.scroll(), 2);
+    EXPECT_EQ(wide.positionAtColumn(1), 3);
+    EXPECT_EQ(wide.positionAtColumn(99), 10);
+}
+
+TEST(ListBoxModel, ItemsSelectionAndPaging)
+{
+    ListBoxModel m;
+    for (const char* text : {"pear", "Apple", "fig"})
+        m.insert(-1, text, true);
+    EXPECT_EQ(m.item(0)->text, "Apple") << "sorted without case";
+    EXPECT_EQ(m.item(2)->text, "pear");
+    EXPECT_EQ(m.insert(1, "first", false), 1);
+    EXPECT_TRUE(m.select(2));
+    EXPECT_TRUE(m.remove(0));
+    EXPECT_EQ(m.current(), 1) << "the current item follows a removal before it";
+    EXPECT_FALSE(m.select(9));
+    EXPECT_EQ(m.current(), -1);
+    EXPECT_EQ(m.find("p", -1), 2);
+    EXPECT_EQ(m.find("F", 0), 1) << "the next match after the current item, wrapping";
+    EXPECT_EQ(m.find("z", 0), -1);
+
+    ListBoxModel many;
+    for (int i = 0; i < 20; ++i)
+        many.insert(-1, std::to_string(i), false);
+    many.keepVisible(12, 5);
+    EXPECT_EQ(many.top(), 8);
+    many.keepVisible(3, 5);
+    EXPECT_EQ(many.top(), 3);
+    many.setTop(99, 5);
+    EXPECT_EQ(many.top(), 15);
+    ListBoxGeometry g{16, 80};
+    EXPECT_EQ(g.rowsPerPage(), 5);
+    EXPECT_EQ(g.itemAt(33, 15, 20), 17);
+    EXPECT_EQ(g.itemAt(79, 18, 20), -1) << "below the last item";
+}
+
+void Key(int virtualKey, char character = 0, bool shift = false)
+{
+    zx::display::CurrentDisplay().deliverKeyPress({virtualKey, character, {.shift = shift}});
+}
+
+std::string ScreenRow(int row)
+{
+    std::string screen = zx::display::CurrentDisplay().screen().ToString();
+    std::size_t start = 0;
+    for (int i = 0; i < row; ++i)
+        start = screen.find('\n', start) + 1;
+    return screen.substr(start, screen.find('\n', start) - start);
+}
+
+TEST(EditWindow, KeysEditTheTextAndTheScreenShowsIt)
+{
+    zx::user32::RegisterDialogClasses();
+    auto& parent = zx::test::RecordingClass::Get();
+    HWND owner = parent.Create(nullptr, WS_VISIBLE | WS_POPUP, {0, 0, 640, 64});
+    // One cell in from the left of the second row: the field covers whole cells.
+    const auto cell = zx::display::CurrentDisplay().grain();
+    HWND edit = CreateWindowExA(0, WC_EDITA, "trace.txt", WS_CHILD | WS_VISIBLE, cell.width, cell.height,
+                                20 * cell.width, cell.height, owner, reinterpret_cast<HMENU>(7), nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    SetFocus(edit);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    parent.Take();
+    for (char c : std::string("run"))
+        Key(std::toupper(c), c);
+    Key(VK_LEFT, 0, true);
+    Key(VK_BACK, '\b');
+    zx::test::PumpUntilQuiet();
+    char text[32];
+    GetWindowTextA(edit, text, sizeof text);
+    EXPECT_STREQ(text, "ru");
+    EXPECT_EQ(ScreenRow(1), " ru") << "nothing of the old text is left";
+    int changes = 0;
+    for (const auto& r : parent.Take())
+        if (r.message == WM_COMMAND && HIWORD(r.wParam) == EN_CHANGE && LOWORD(r.wParam) == 7)
+            ++changes;
+    EXPECT_EQ(changes, 4) << "three characters and a backspace";
+    DestroyWindow(owner);
+}
+
+} // namespace
