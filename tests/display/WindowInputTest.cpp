@@ -182,8 +182,11 @@ TEST_F(WindowInput, ClicksComeInClientCoordinatesAndTheWheelWithItsDelta)
 TEST_F(WindowInput, ADragOutsideTheWindowStillReportsToTheCapture)
 {
     // The program's window is 800 pixels high; the X screen goes on below it.
-    ASSERT_TRUE(Succeeds("xdotool mousemove --window " + m_xWindow + " 50 50 mousedown 1 mousemove --window " +
-                         m_xWindow + " 60 900 mouseup 1"));
+    ASSERT_TRUE(Succeeds("xdotool mousemove --window " + m_xWindow + " 50 50 mousedown 1"));
+    // The window takes the capture when it handles the press; the platform
+    // routes input as it arrives, so the drag goes on once it has.
+    ASSERT_EQ(Await(WM_LBUTTONDOWN).size(), 1u);
+    ASSERT_TRUE(Succeeds("xdotool mousemove --window " + m_xWindow + " 60 900 mouseup 1"));
     auto releases = Await(WM_LBUTTONUP);
     ASSERT_EQ(releases.size(), 1u);
     EXPECT_EQ(GET_X_LPARAM(releases[0].lParam), 60);

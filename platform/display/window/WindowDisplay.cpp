@@ -215,6 +215,9 @@ private:
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            // While a button is held the window keeps the pointer, so a drag
+            // that leaves it goes on reporting to whatever captured it.
+            SDL_CaptureMouse(SDL_GetMouseState(nullptr, nullptr) != 0 ? SDL_TRUE : SDL_FALSE);
             if (MouseButton button = ButtonOf(event.button.button); button != MouseButton::None)
                 deliver(Mouse(event.type == SDL_MOUSEBUTTONDOWN ? MouseAction::Press : MouseAction::Release, button,
                               event.button.x, event.button.y, modifiers));
