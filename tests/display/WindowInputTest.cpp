@@ -2,7 +2,8 @@
 // (xdotool) reaching a window of the program as the platform's messages:
 // keys with their modifiers, typed characters, Alt keys as system keys, the
 // lock keys' states, clicks in client coordinates, a drag that leaves the
-// window while the button is held, the wheel.
+// window while the button is held, the wheel, and the pointer's shape while
+// a wait runs.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -14,7 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/afx/afx.h"
 #include "tests/display/WindowTesting.h"
+
+// After the platform's headers: X11 defines names such as None as macros.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
 namespace {
 
@@ -195,6 +201,32 @@ TEST_F(WindowInput, ADragOutsideTheWindowStillReportsToTheCapture)
     for (const Received& r : g_log)
         movedOutside = movedOutside || (r.message == WM_MOUSEMOVE && GET_Y_LPARAM(r.lParam) == 900);
     EXPECT_TRUE(movedOutside);
+}
+
+// The pointer's picture as the X server shows it.
+std::vector<unsigned long> PointerShape(::Display* x)
+{
+    XFixesCursorImage* cursor = XFixesGetCursorImage(x);
+    if (!cursor)
+        return {};
+    std::vector<unsigned long> shape{cursor->width, cursor->height};
+    shape.insert(shape.end(), cursor->pixels, cursor->pixels + cursor->width * cursor->height);
+    XFree(cursor);
+    return shape;
+}
+
+TEST_F(WindowInput, ThePointerIsTheWaitCursorWhileAWaitRuns)
+{
+    ::Display* x = XOpenDisplay(nullptr);
+    ASSERT_NE(x, nullptr);
+    const auto arrow = PointerShape(x);
+    AfxGetApp()->DoWaitCursor(1);
+    AfxGetApp()->DoWaitCursor(1); // waits nest
+    AfxGetApp()->DoWaitCursor(-1);
+    EXPECT_TRUE(PumpUntil([&] { return PointerShape(x) != arrow; })) << "no wait cursor";
+    AfxGetApp()->DoWaitCursor(-1);
+    EXPECT_TRUE(PumpUntil([&] { return PointerShape(x) == arrow; })) << "the arrow did not come back";
+    XCloseDisplay(x);
 }
 
 } // namespace
