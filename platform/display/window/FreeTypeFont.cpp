@@ -71,6 +71,8 @@ std::unique_ptr<FreeTypeFont> FreeTypeFont::Open(const FontRequest& request, std
         return nullptr;
     }
     std::string file = FindFontFile(request.family);
+    // Nothing else asks fontconfig anything: what it holds goes now.
+    FcFini();
     if (file.empty()) {
         why = "no font was found for \"" + request.family + "\"";
         return nullptr;
