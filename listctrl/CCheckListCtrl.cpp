@@ -13,6 +13,7 @@ BEGIN_MESSAGE_MAP(CCheckListCtrl, CListCtrl)
     ON_WM_SETFOCUS()
     ON_WM_KILLFOCUS()
     ON_WM_LBUTTONDOWN()
+    ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 CCheckListCtrl::CCheckListCtrl() : CFullRowDrawing(TRUE) {}
@@ -82,4 +83,16 @@ void CCheckListCtrl::OnLButtonDown(UINT nFlags, CPoint point)
     // A press on a box leaves the selection alone: the control never sees it.
     if (PressCheckBox(rows, point))
         CListCtrl::OnLButtonDown(nFlags, point);
+}
+
+void CCheckListCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    // Space ticks the focused row as a press on its box would; Ctrl+Space
+    // stays the list's own selection toggle.
+    if (nChar == VK_SPACE && GetKeyState(VK_CONTROL) >= 0) {
+        ListWindowAccess rows(m_hWnd);
+        if (PressFocusedCheckBox(rows))
+            return;
+    }
+    CListCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Check boxes of a list's rows and the left-button press on them, over a
-// small interface to the list so the whole behaviour runs on a fake in tests.
+// Check boxes of a list's rows and what a left-button press or Space does to
+// them, over a small interface to the list so the whole behaviour runs on a
+// fake in tests.
 #include "listctrl/CheckBoxRules.h"
 
 class CheckRows {
@@ -26,3 +27,7 @@ bool ToggleRowCheck(CheckRows& rows, int row);
 // the list's own press handling (selection) must run; a press on a box
 // leaves the selection as it was.
 bool PressCheckBox(CheckRows& rows, POINT point);
+
+// Space: the focused row's box, as a press on it. False when no row has the
+// focus, so the key is the list's own.
+bool PressFocusedCheckBox(CheckRows& rows);

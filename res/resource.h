@@ -1,5 +1,6 @@
 #pragma once
-// Resource ids shared by the resource script and the code.
+// Resource ids shared by the resource script and the code. The framework's
+// own ids (commands, strings, indicators) are in its header.
 #define IDD_ABOUT 100
 #define IDR_MAIN 128
 #define IDI_DOCUMENT 129
@@ -7,7 +8,6 @@
 #define IDB_CHECK_STATES 133
 #define IDC_REFRESH 3
 #define IDC_PROCESS_LIST 1000
-#define AFX_IDS_APP_TITLE 57344
 
 // Commands
 #define ID_TRACE_START 32773

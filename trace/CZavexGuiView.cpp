@@ -11,6 +11,7 @@
 #include "process/CProcessFilterDlg.h"
 #include "res/resource.h"
 #include "trace/CaptureThreadProc.h"
+#include "trace/DriverGone.h"
 #include "trace/LoadServiceNames.h"
 
 IMPLEMENT_DYNCREATE(CZavexGuiView, CListViewEx)
@@ -25,6 +26,7 @@ BEGIN_MESSAGE_MAP(CZavexGuiView, CListViewEx)
     ON_COMMAND(ID_VIEW_AUTOSCROLL, OnViewAutoScroll)
     ON_UPDATE_COMMAND_UI(ID_VIEW_AUTOSCROLL, OnUpdateViewAutoScroll)
     ON_WM_DESTROY()
+    ON_MESSAGE(WM_ZAVEX_DRIVER_GONE, OnDriverGone)
 END_MESSAGE_MAP()
 
 namespace {
@@ -76,7 +78,6 @@ CZavexGuiView::CZavexGuiView() : m_runProcessFilter(RunProcessFilterDialog)
 
 CZavexGuiView::~CZavexGuiView()
 {
-    *m_alive = false;
     CloseHandle(m_hStopEvent);
     CloseHandle(m_hClearEvent);
     CloseHandle(m_hClearDoneEvent);
@@ -161,13 +162,13 @@ BOOL CZavexGuiView::SendProcessFilter(const CWordArray& ids)
 
 bool CZavexGuiView::PumpMessagesUntil(const std::function<bool()>& done)
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    const CViewLifetime::Witness view = m_lifetime.Watch();
     MSG msg;
     while (!done()) {
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
-            if (!*alive)
+            if (!view.IsAlive())
                 return false;
         }
         RestoreWaitCursor();
@@ -179,13 +180,26 @@ void CZavexGuiView::OnTraceStart()
 {
     if (IsCaptureRunning())
         return;
-    if (m_selectedPids.GetSize() == 0)
+    const CViewLifetime::Witness view = m_lifetime.Watch();
+    if (m_selectedPids.GetSize() == 0) {
         OnTraceFilter();
-    else if (!SendProcessFilter(m_selectedPids))
+        // Closing the window inside the dialog destroyed this view.
+        if (!view.IsAlive())
+            return;
+    } else if (!SendProcessFilter(m_selectedPids)) {
         return;
-    // A stop request left from a stop without a worker must not end this one.
+    }
+    StartWorker();
+}
+
+void CZavexGuiView::StartWorker()
+{
+    // No signal of an earlier capture may reach this one: a stop left by a
+    // Stop without a worker would end it at once, a clear-done left by a
+    // Clear that the worker outran would end the next Clear's wait early.
     ResetEvent(m_hStopEvent);
     ResetEvent(m_hClearEvent);
+    ResetEvent(m_hClearDoneEvent);
     unsigned threadId = 0;
     const auto thread = _beginthreadex(nullptr, 0, CaptureThreadProc, this, 0, &threadId);
     if (thread == 0)
@@ -200,27 +214,33 @@ void CZavexGuiView::OnTraceStop()
     // A Stop given inside another Stop's wait: the outer one finishes the job.
     if (m_bInStop)
         return;
+    const CViewLifetime::Witness view = m_lifetime.Watch();
     m_bInStop = true;
     BeginWaitCursor();
     const CWordArray none;
-    if (SendProcessFilter(none)) {
+    // The failure box is a modal loop too: the window may close inside it.
+    if (SendProcessFilter(none) && view.IsAlive()) {
         // Only a running worker may be signalled: a stale signal would end the next one at once.
         if (!WorkerHasEnded())
             SetEvent(m_hStopEvent);
-        if (!PumpMessagesUntil([this] { return WorkerHasEnded(); })) {
-            EndWaitCursor();
-            return;
-        }
+        PumpMessagesUntil([this] { return WorkerHasEnded(); });
     }
     EndWaitCursor();
-    m_bInStop = false;
+    if (view.IsAlive())
+        m_bInStop = false;
 }
 
 void CZavexGuiView::OnTraceFilter()
 {
+    const CViewLifetime::Witness view = m_lifetime.Watch();
+    // The dialog's loop may destroy this view: it works on copies.
+    const ProcessFilterRunner run = m_runProcessFilter;
+    CWordArray current;
+    current.Copy(m_selectedPids);
     ProcessNameMap names;
     CWordArray ids;
-    if (m_runProcessFilter(m_selectedPids, names, ids) != IDOK)
+    const int result = run(current, names, ids);
+    if (!view.IsAlive() || result != IDOK)
         return;
     m_processNames.ReplaceAll(std::move(names));
     m_selectedPids.Copy(ids);
@@ -237,11 +257,8 @@ void CZavexGuiView::OnTraceClear()
         bool cleared = false;
         // The worker may end first (a Stop dispatched inside this wait); then
         // it never answers, and the request must not linger for the next one.
-        if (!PumpMessagesUntil([&] { return (cleared = IsSignalled(m_hClearDoneEvent)) || WorkerHasEnded(); })) {
-            EndWaitCursor();
-            return;
-        }
-        if (!cleared) {
+        if (PumpMessagesUntil([&] { return (cleared = IsSignalled(m_hClearDoneEvent)) || WorkerHasEnded(); }) &&
+            !cleared) {
             ResetEvent(m_hClearEvent);
             GetListCtrl().DeleteAllItems();
         }
@@ -259,6 +276,18 @@ void CZavexGuiView::OnViewAutoScroll()
 void CZavexGuiView::OnUpdateTraceStart(CCmdUI* pCmdUI) { pCmdUI->Enable(!IsCaptureRunning()); }
 void CZavexGuiView::OnUpdateTraceStop(CCmdUI* pCmdUI) { pCmdUI->Enable(IsCaptureRunning()); }
 void CZavexGuiView::OnUpdateViewAutoScroll(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bAutoScroll.load()); }
+
+LRESULT CZavexGuiView::OnDriverGone(WPARAM error, LPARAM)
+{
+    if (m_bDriverGoneShown)
+        return 0;
+    m_bDriverGoneShown = true;
+    SetLastError(static_cast<DWORD>(error));
+    CString reason;
+    FormatLastError(reason);
+    AfxMessageBox(CString("Driver Zavex stopped : ") + reason);
+    return 0;
+}
 
 void CZavexGuiView::OnDestroy()
 {

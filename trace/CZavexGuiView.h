@@ -9,6 +9,7 @@
 #include "platform/afx/afx.h"
 #include "trace/ProcessNameTable.h"
 #include "trace/ServiceNameTables.h"
+#include "trace/ViewLifetime.h"
 
 class CCmdUI;
 
@@ -56,10 +57,12 @@ public:
 
 protected:
     afx_msg void OnDestroy();
+    afx_msg LRESULT OnDriverGone(WPARAM error, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
     void InsertTraceColumns();
+    void StartWorker();
     // Dispatches messages until done() holds; never blocks. Returns false
     // when a message dispatched meanwhile destroyed this view: the caller
     // must then return without touching it.
@@ -69,5 +72,7 @@ private:
     ProcessFilterRunner m_runProcessFilter;
     // Guards the waits of Stop and Clear against commands nested inside them.
     bool m_bInStop = false;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // The driver's end is told once; its device never comes back.
+    bool m_bDriverGoneShown = false;
+    CViewLifetime m_lifetime;
 };

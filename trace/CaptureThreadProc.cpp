@@ -3,24 +3,29 @@
 #include <vector>
 
 #include "app/CZavexGuiApp.h"
+#include "driver/DriverBuffers.h"
 #include "driver/ZavexIoctl.h"
 #include "trace/CZavexGuiView.h"
+#include "trace/DriverGone.h"
 #include "trace/TraceRows.h"
 
 namespace {
 
 constexpr DWORD kPollMilliseconds = 100;
 
-// Asks the driver for its next batch. A read that fails leaves the buffer
-// as an older read left it, so its count must not be used.
-bool ReadBatch(HANDLE device, std::vector<BYTE>& batch)
+// Asks the driver for its next batch: ERROR_SUCCESS, or why the read failed.
+// A read that fails leaves the buffer as an older read left it, so its count
+// must not be used.
+DWORD ReadBatch(HANDLE device, std::vector<BYTE>& batch)
 {
     DWORD parameter = ZAVEX_READ_PARAMETER;
     DWORD returned = 0;
     DeviceIoControl(device, IOCTL_ZAVEX_SET_READ_PARAMETER, &parameter, sizeof parameter, nullptr, 0, &returned,
                     nullptr);
-    return DeviceIoControl(device, IOCTL_ZAVEX_READ_EVENTS, nullptr, 0, batch.data(), ZAVEX_EVENT_BATCH_SIZE,
-                           &returned, nullptr) != FALSE;
+    if (DeviceIoControl(device, IOCTL_ZAVEX_READ_EVENTS, nullptr, 0, batch.data(), ZAVEX_EVENT_BATCH_SIZE,
+                        &returned, nullptr))
+        return ERROR_SUCCESS;
+    return GetLastError();
 }
 
 void AppendRow(CListCtrl& list, const TraceRow& row, int rowIndex, const std::atomic<int>& autoScroll)
@@ -37,26 +42,49 @@ void AppendRow(CListCtrl& list, const TraceRow& row, int rowIndex, const std::at
         list.EnsureVisible(rowIndex, FALSE);
 }
 
+// Each record is named just before its row goes in, so names confirmed in
+// the process filter during a batch show from the next row on. One row
+// serves every record.
+void AppendBatch(CZavexGuiView& view, CListCtrl& list, std::span<const BYTE> batch, TraceRow& row)
+{
+    int rowIndex = list.GetItemCount();
+    const WORD count = EventBatchCount(batch);
+    for (std::size_t i = 0; i < count; ++i) {
+        FillTraceRow(row, rowIndex, DecodeEventRecord(batch, i), view.m_processNames, view.m_serviceAddresses,
+                     view.m_functionNames);
+        AppendRow(list, row, rowIndex++, view.m_bAutoScroll);
+    }
+}
+
+void ServeClearRequest(CZavexGuiView& view, CListCtrl& list)
+{
+    if (WaitForSingleObject(view.m_hClearEvent, 0) == WAIT_OBJECT_0) {
+        list.DeleteAllItems();
+        SetEvent(view.m_hClearDoneEvent);
+    }
+}
+
 } // namespace
 
 unsigned CaptureThreadProc(void* argument)
 {
     auto* view = static_cast<CZavexGuiView*>(argument);
     CListCtrl& list = view->GetListCtrl();
+    const HWND window = view->m_hWnd;
     const HANDLE device = static_cast<CZavexGuiApp*>(AfxGetApp())->GetDeviceHandle();
     std::vector<BYTE> batch(ZAVEX_EVENT_BATCH_SIZE);
+    TraceRow row;
 
     while (WaitForSingleObject(view->m_hStopEvent, kPollMilliseconds) == WAIT_TIMEOUT) {
-        if (ReadBatch(device, batch)) {
-            int rowIndex = list.GetItemCount();
-            const std::vector<TraceRow> rows =
-                BatchToRows(batch, rowIndex, view->m_processNames, view->m_serviceAddresses, view->m_functionNames);
-            for (const TraceRow& row : rows)
-                AppendRow(list, row, rowIndex++, view->m_bAutoScroll);
-        }
-        if (WaitForSingleObject(view->m_hClearEvent, 0) == WAIT_OBJECT_0) {
-            list.DeleteAllItems();
-            SetEvent(view->m_hClearDoneEvent);
+        const DWORD readError = ReadBatch(device, batch);
+        if (readError == ERROR_SUCCESS)
+            AppendBatch(*view, list, batch, row);
+        ServeClearRequest(*view, list);
+        // A driver that is gone never answers again: the capture ends, and
+        // the view tells the user once it is back on its own thread.
+        if (IsDriverGone(readError)) {
+            PostMessageA(window, WM_ZAVEX_DRIVER_GONE, readError, 0);
+            break;
         }
     }
     return 0;

@@ -20,6 +20,15 @@ public:
         return name;
     }
 
+    // The same into name, which keeps its storage; emptied when the id has
+    // no entry.
+    void Lookup(DWORD processId, CString& name) const
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_names.Lookup(processId, name))
+            name.Empty();
+    }
+
     void ReplaceAll(ProcessNameMap names)
     {
         std::lock_guard lock(m_mutex);

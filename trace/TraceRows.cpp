@@ -1,18 +1,5 @@
 #include "trace/TraceRows.h"
 
-#include "driver/DriverBuffers.h"
-
-namespace {
-
-CString Decimal(unsigned value)
-{
-    CString text;
-    text.Format("%u", value);
-    return text;
-}
-
-} // namespace
-
 CString FormatTraceTime(ULONGLONG utcFileTime)
 {
     const FILETIME utc{static_cast<DWORD>(utcFileTime), static_cast<DWORD>(utcFileTime >> 32)};
@@ -33,17 +20,24 @@ CString FunctionNameOf(WORD callNumber, const ServiceAddressTable& serviceAddres
     return name == functionNames.end() ? CString() : CString(name->second);
 }
 
+void FillTraceRow(TraceRow& row, int rowIndex, const EventRecord& record, const CProcessNameTable& processNames,
+                  const ServiceAddressTable& serviceAddresses, const FunctionNameTable& functionNames)
+{
+    row.cells[0].Format("%d", rowIndex);
+    processNames.Lookup(record.processId, row.cells[1]);
+    row.cells[2].Format("%u", static_cast<unsigned>(record.processId));
+    row.cells[3].Format("%u", static_cast<unsigned>(record.callNumber));
+    row.cells[4] = FunctionNameOf(record.callNumber, serviceAddresses, functionNames);
+    row.cells[5] = FormatTraceTime(record.timeStamp);
+}
+
 TraceRow MakeTraceRow(int rowIndex, WORD processId, WORD callNumber, ULONGLONG timeStamp,
                       const CProcessNameTable& processNames, const ServiceAddressTable& serviceAddresses,
                       const FunctionNameTable& functionNames)
 {
     TraceRow row;
-    row.cells[0].Format("%d", rowIndex);
-    row.cells[1] = processNames.Lookup(processId);
-    row.cells[2] = Decimal(processId);
-    row.cells[3] = Decimal(callNumber);
-    row.cells[4] = FunctionNameOf(callNumber, serviceAddresses, functionNames);
-    row.cells[5] = FormatTraceTime(timeStamp);
+    FillTraceRow(row, rowIndex, EventRecord{callNumber, processId, timeStamp}, processNames, serviceAddresses,
+                 functionNames);
     return row;
 }
 

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "driver/DriverBuffers.h"
 #include "platform/afx/afx.h"
 #include "trace/ProcessNameTable.h"
 #include "trace/ServiceNameTables.h"
@@ -24,6 +25,11 @@ CString FormatTraceTime(ULONGLONG utcFileTime);
 // entry, the empty text when the address has none.
 CString FunctionNameOf(WORD callNumber, const ServiceAddressTable& serviceAddresses,
                        const FunctionNameTable& functionNames);
+
+// Fills row with the cells of one record; the cells keep their storage, so
+// a row reused for every record of a capture allocates little.
+void FillTraceRow(TraceRow& row, int rowIndex, const EventRecord& record, const CProcessNameTable& processNames,
+                  const ServiceAddressTable& serviceAddresses, const FunctionNameTable& functionNames);
 
 TraceRow MakeTraceRow(int rowIndex, WORD processId, WORD callNumber, ULONGLONG timeStamp,
                       const CProcessNameTable& processNames, const ServiceAddressTable& serviceAddresses,

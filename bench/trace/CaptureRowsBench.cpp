@@ -8,6 +8,8 @@
 //   BM_AppendBatchOnOwnThread: the same rows through the same list messages
 //     sent by the user-interface thread itself (plain calls): what the list
 //     view and the framework cost, without any handoff between threads.
+//   BM_NameBatch: naming the records of one full batch on the worker's side
+//     (process name, function name, local time), one reused row, no list.
 //   BM_SustainedCapture: the driver always has a full batch waiting; the
 //     worker's own 100-ms poll sets the ceiling (about 12,500 rows a second).
 //     Reports rows a second and the user-interface thread's processor use.
@@ -167,6 +169,24 @@ void BM_AppendBatchOnOwnThread(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()) * kFullBatch, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AppendBatchOnOwnThread)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_NameBatch(benchmark::State& state)
+{
+    Capture& capture = TheCapture();
+    CZavexGuiView& view = *capture.view;
+    std::vector<BYTE> batch(ZAVEX_EVENT_BATCH_SIZE);
+    EncodeEventBatch(FullBatch(), batch);
+    TraceRow row;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kFullBatch; ++i)
+            FillTraceRow(row, static_cast<int>(i), DecodeEventRecord(batch, i), view.m_processNames,
+                         view.m_serviceAddresses, view.m_functionNames);
+        benchmark::DoNotOptimize(row);
+    }
+    state.counters["records_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kFullBatch, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_NameBatch)->Unit(benchmark::kMicrosecond);
 
 void BM_SustainedCapture(benchmark::State& state)
 {

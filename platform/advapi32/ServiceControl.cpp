@@ -107,20 +107,35 @@ DWORD ClaimStart(const std::string& name, ServiceRecord& record)
     }
 }
 
-// Records the outcome of this process's start; FALSE with the last error
-// set when it failed.
-bool FinishStart(const std::string& name, LaunchResult launch)
+// Launches the service's daemon. Another daemon may hold the device: one
+// whose starter was killed before it could record it. That one is taken
+// on (in daemon) once it serves; one that gives the device up instead,
+// having found its starter gone, leaves it to a new launch.
+LaunchResult LaunchOrTakeOn(const ServiceRecord& record, std::optional<ProcessIdentity>& daemon)
 {
-    std::optional<ProcessIdentity> daemon;
-    if (launch.error == ERROR_ALREADY_EXISTS) {
-        // Another daemon holds the device: one whose starter was killed
-        // before it could record it. It is taken on once it serves.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(StartTimeoutMs());
-        while (!(daemon = ServingDaemon(name)) && std::chrono::steady_clock::now() < deadline)
+    std::string runtimeDirectory;
+    if (DWORD error = zx::iomgr::RuntimeDirectory(runtimeDirectory))
+        return {error, 0};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(StartTimeoutMs());
+    for (;;) {
+        LaunchResult launch =
+            LaunchDaemon(record.imagePath, zx::iomgr::CanonicalObjectName(record.name), runtimeDirectory);
+        if (launch.error != ERROR_ALREADY_EXISTS)
+            return launch;
+        while (!(daemon = ServingDaemon(record.name)) && DeviceClaimed(record.name) &&
+               std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (daemon)
-            launch = {ERROR_SUCCESS, daemon->pid};
+            return {ERROR_SUCCESS, daemon->pid};
+        if (std::chrono::steady_clock::now() >= deadline)
+            return launch;
     }
+}
+
+// Records the outcome of this process's start; FALSE with the last error
+// set when it failed.
+bool FinishStart(const std::string& name, LaunchResult launch, std::optional<ProcessIdentity> daemon)
+{
     if (launch.error == ERROR_SUCCESS && !daemon) {
         daemon = IdentifyProcess(launch.pid);
         if (!daemon)
@@ -228,11 +243,9 @@ BOOL StartServiceA(SC_HANDLE service, DWORD /*argumentCount*/, LPCSTR* /*argumen
     // The lock is not held while the daemon starts: the start is on record
     // instead, so a second starter waits for its outcome and a query
     // answers at once.
-    std::string runtimeDirectory;
-    LaunchResult launch{zx::iomgr::RuntimeDirectory(runtimeDirectory), 0};
-    if (launch.error == ERROR_SUCCESS)
-        launch = LaunchDaemon(record.imagePath, zx::iomgr::CanonicalObjectName(record.name), runtimeDirectory);
-    return FinishStart(object->name, launch) ? TRUE : Fail(GetLastError());
+    std::optional<ProcessIdentity> daemon;
+    const LaunchResult launch = LaunchOrTakeOn(record, daemon);
+    return FinishStart(object->name, launch, daemon) ? TRUE : Fail(GetLastError());
 }
 
 BOOL ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS status)

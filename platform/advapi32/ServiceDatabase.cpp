@@ -69,6 +69,14 @@ std::optional<ProcessIdentity> ServingDaemon(std::string_view name)
     return holder > 0 ? IdentifyProcess(holder) : std::nullopt;
 }
 
+bool DeviceClaimed(std::string_view name)
+{
+    kernel::UniqueFd devices;
+    if (iomgr::OpenDeviceDirectory(devices) != ERROR_SUCCESS)
+        return false;
+    return iomgr::LockHeld(devices.get(), iomgr::CanonicalObjectName(name) + ".lock");
+}
+
 namespace {
 
 // True when the entry changed.

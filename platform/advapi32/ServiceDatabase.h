@@ -73,6 +73,8 @@ DWORD RemoveUnusableService(std::string_view name, DWORD& reason);
 
 // The daemon serving the service's device, whether or not it is on record.
 std::optional<ProcessIdentity> ServingDaemon(std::string_view serviceName);
+// Whether a daemon holds the device's name, serving yet or not.
+bool DeviceClaimed(std::string_view serviceName);
 
 // The start time of a live process (not a zombie), as /proc tells it.
 std::optional<unsigned long long> ProcessStartTime(int pid);

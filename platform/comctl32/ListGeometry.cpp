@@ -35,37 +35,7 @@ int MaxTopIndex(const ListLayout& l) { return std::max(0, l.rowCount - std::max(
 
 int ClampTopIndex(const ListLayout& l, int top) { return std::clamp(top, 0, MaxTopIndex(l)); }
 
-int MaxScrollX(const ListLayout& l) {
-    int visible = l.clientWidth - (HasScrollBar(l) ? l.scrollBarWidth : 0);
-    return std::max(0, TotalColumnWidth(l) - visible);
-}
-
-bool HasScrollBar(const ListLayout& l) { return l.rowCount > CountPerPage(l) && RowsHeight(l) > 0; }
-
-RECT ScrollBarRect(const ListLayout& l) {
-    if (!HasScrollBar(l)) return {0, 0, 0, 0};
-    return {l.clientWidth - l.scrollBarWidth, l.headerHeight, l.clientWidth, l.clientHeight};
-}
-
-RECT ScrollThumbRect(const ListLayout& l) {
-    RECT bar = ScrollBarRect(l);
-    const int track = bar.bottom - bar.top;
-    if (track <= 0 || l.rowCount <= 0) return {0, 0, 0, 0};
-    const int page = std::max(1, CountPerPage(l));
-    const int thumb = std::clamp(static_cast<int>(static_cast<long long>(track) * page / l.rowCount), std::min(track, l.rowHeight), track);
-    const int maxTop = MaxTopIndex(l);
-    const int offset = maxTop > 0 ? static_cast<int>(static_cast<long long>(track - thumb) * l.topIndex / maxTop) : 0;
-    return {bar.left, bar.top + offset, bar.right, bar.top + offset + thumb};
-}
-
-int TopIndexForThumb(const ListLayout& l, int thumbTop) {
-    RECT bar = ScrollBarRect(l);
-    RECT thumb = ScrollThumbRect(l);
-    const int free = (bar.bottom - bar.top) - (thumb.bottom - thumb.top);
-    if (free <= 0) return 0;
-    const long long offset = std::clamp(thumbTop - static_cast<int>(bar.top), 0, free);
-    return ClampTopIndex(l, static_cast<int>((offset * MaxTopIndex(l) + free / 2) / free));
-}
+int MaxScrollX(const ListLayout& l) { return std::max(0, TotalColumnWidth(l) - l.clientWidth); }
 
 bool ItemRect(const ListLayout& l, int index, int code, RECT& r) {
     const int top = RowTop(l, index);

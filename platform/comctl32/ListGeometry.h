@@ -1,8 +1,8 @@
 #pragma once
 // Where things are in a report list, as pure functions of its layout: the
 // header on top, rows of equal height below it starting at the top index,
-// columns side by side from the horizontal scroll offset, and a vertical
-// scroll bar at the right edge while the rows do not fit.
+// columns side by side from the horizontal scroll offset. The vertical
+// scroll bar is the window's, outside the client area.
 #include <span>
 
 #include "platform/comctl32/comctl32.h"
@@ -19,7 +19,6 @@ struct ListLayout {
     int scrollX = 0;
     int topIndex = 0;
     int rowCount = 0;
-    int scrollBarWidth = 8;
     std::span<const int> columnWidths;  // in display order
 };
 
@@ -31,12 +30,6 @@ int TotalColumnWidth(const ListLayout& layout);
 int MaxTopIndex(const ListLayout& layout);
 int ClampTopIndex(const ListLayout& layout, int top);
 int MaxScrollX(const ListLayout& layout);
-bool HasScrollBar(const ListLayout& layout);
-RECT ScrollBarRect(const ListLayout& layout);
-// The scroll bar's thumb inside ScrollBarRect.
-RECT ScrollThumbRect(const ListLayout& layout);
-// The top index that puts the thumb's top edge at y (dragging).
-int TopIndexForThumb(const ListLayout& layout, int thumbTop);
 
 // LVIR_BOUNDS, LVIR_ICON, LVIR_LABEL or LVIR_SELECTBOUNDS of row `index`
 // (which need not be visible); false for another code.

@@ -1,5 +1,7 @@
 #include "platform/comctl32/ListView.h"
 
+#include "platform/user32/scrolling.h"
+
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
@@ -84,7 +86,6 @@ ListLayout ListView::Layout() const {
     l.scrollX = m_scrollX;
     l.topIndex = m_topIndex;
     l.rowCount = m_model.Count();
-    l.scrollBarWidth = std::max(1, GetSystemMetrics(SM_CXVSCROLL));
     l.columnWidths = m_widths;
     return l;
 }
@@ -99,6 +100,36 @@ void ListView::SetTopIndex(int top) {
     if (top == m_topIndex) return;
     m_topIndex = top;
     InvalidateRect(m_hwnd, nullptr, FALSE);
+    UpdateScrollBar();
+}
+
+// The window's scroll bar stands for the rows: one unit a row, a page of
+// the rows that fit, the top index as the position.
+void ListView::UpdateScrollBar() {
+    const ListLayout layout = Layout();
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, layout.rowCount - 1),
+                    static_cast<UINT>(std::max(1, CountPerPage(layout))), m_topIndex, 0};
+    SetScrollInfo(m_hwnd, SB_VERT, &info, m_redraw ? TRUE : FALSE);
+}
+
+void ListView::OnVScroll(WORD code) {
+    const int page = std::max(1, CountPerPage(Layout()));
+    switch (code) {
+    case SB_LINEUP: SetTopIndex(m_topIndex - 1); break;
+    case SB_LINEDOWN: SetTopIndex(m_topIndex + 1); break;
+    case SB_PAGEUP: SetTopIndex(m_topIndex - page); break;
+    case SB_PAGEDOWN: SetTopIndex(m_topIndex + page); break;
+    case SB_TOP: SetTopIndex(0); break;
+    case SB_BOTTOM: SetTopIndex(m_model.Count()); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+        // The full position: the message's 16 bits can't hold a long list's.
+        SCROLLINFO info{sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+        if (GetScrollInfo(m_hwnd, SB_VERT, &info)) SetTopIndex(info.nTrackPos);
+        break;
+    }
+    default: break;
+    }
 }
 
 void ListView::SetScrollX(int x) {
@@ -125,6 +156,10 @@ LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         m_topIndex = ClampTopIndex(Layout(), m_topIndex);
         m_scrollX = std::clamp(m_scrollX, 0, MaxScrollX(Layout()));
         InvalidateRect(m_hwnd, nullptr, FALSE);
+        UpdateScrollBar();
+        return 0;
+    case WM_VSCROLL:
+        OnVScroll(LOWORD(static_cast<DWORD_PTR>(wParam)));
         return 0;
     case WM_PAINT:
         Paint();
@@ -138,11 +173,15 @@ LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETREDRAW:
         m_redraw = wParam != 0;
-        if (m_redraw) InvalidateRect(m_hwnd, nullptr, FALSE);
+        if (m_redraw) {
+            InvalidateRect(m_hwnd, nullptr, FALSE);
+            UpdateScrollBar();
+        }
         return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         m_focused = message == WM_SETFOCUS;
+        if (m_focused) FocusTopRowIfNone();
         InvalidateFocusDependentRows();
         Notify(m_focused ? NM_SETFOCUS : NM_KILLFOCUS);
         return 0;
@@ -292,7 +331,7 @@ LRESULT ListView::InsertItem(const LVITEMA* item) {
     const int index = m_model.InsertRow(item->iItem, std::move(row), order);
     if (m_anchor >= index) ++m_anchor;
     InvalidateFrom(index);
-    InvalidateScrollBar();
+    UpdateScrollBar();
     return index;
 }
 
@@ -354,8 +393,8 @@ LRESULT ListView::DeleteItem(int index) {
         --m_anchor;
     }
     InvalidateFrom(index);
-    InvalidateScrollBar();
     m_topIndex = ClampTopIndex(Layout(), m_topIndex);
+    UpdateScrollBar();
     return TRUE;
 }
 
@@ -364,6 +403,7 @@ LRESULT ListView::DeleteAllItems() {
     m_anchor = -1;
     m_topIndex = 0;
     InvalidateRect(m_hwnd, nullptr, FALSE);
+    UpdateScrollBar();
     return TRUE;
 }
 
@@ -467,6 +507,12 @@ LRESULT ListView::SortItems(PFNLVCOMPARE compare, LPARAM sortData) {
     m_anchor = -1;
     InvalidateRect(m_hwnd, nullptr, FALSE);
     return TRUE;
+}
+
+// A list that gets the focus shows where the keyboard acts: without a
+// focused row, the top visible one takes the focus (not the selection).
+void ListView::FocusTopRowIfNone() {
+    if (m_model.FocusedRow() < 0 && m_model.Valid(m_topIndex)) ChangeState(m_topIndex, LVIS_FOCUSED, LVIS_FOCUSED);
 }
 
 void ListView::ChangeState(int index, UINT state, UINT mask) {

@@ -17,7 +17,7 @@ public:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    enum class Drag { None, Column, Thumb };
+    enum class Drag { None, Column };
 
     DWORD Style() const;
     bool OwnerDrawn() const { return (Style() & LVS_OWNERDRAWFIXED) != 0; }
@@ -51,10 +51,10 @@ private:
     void Paint();
     void PaintRow(HDC dc, const ListLayout& layout, int index, bool ownerDrawn);
     void PaintHeader(HDC dc, const ListLayout& layout);
-    void PaintScrollBar(HDC dc, const ListLayout& layout);
     void InvalidateRow(int index);
     void InvalidateFrom(int index);
-    void InvalidateScrollBar();
+    void UpdateScrollBar();
+    void OnVScroll(WORD code);
     void InvalidateFocusDependentRows();
 
     // Input
@@ -70,6 +70,7 @@ private:
     void DeselectAllBut(int keep);
     void SelectOnly(int index);
     void SelectRange(int from, int to, bool keepOthers);
+    void FocusTopRowIfNone();
 
     void Notify(UINT code, int item = -1, int subItem = 0, UINT newState = 0, UINT oldState = 0, UINT changed = 0);
 
@@ -92,7 +93,6 @@ private:
     int m_dragColumn = -1;
     int m_dragStartX = 0;
     int m_dragStartWidth = 0;
-    int m_dragGrab = 0;
 };
 
 LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -114,24 +114,6 @@ void ListView::OnButtonDown(WPARAM keys, POINT point, bool doubleClick) {
     if (GetFocus() != m_hwnd) SetFocus(m_hwnd);
     const ListLayout layout = Layout();
 
-    if (HasScrollBar(layout)) {
-        RECT bar = ScrollBarRect(layout);
-        if (PtInRect(&bar, point)) {
-            RECT thumb = ScrollThumbRect(layout);
-            const int page = std::max(1, CountPerPage(layout));
-            if (point.y < thumb.top) {
-                SetTopIndex(m_topIndex - page);
-            } else if (point.y >= thumb.bottom) {
-                SetTopIndex(m_topIndex + page);
-            } else {
-                m_drag = Drag::Thumb;
-                m_dragGrab = point.y - thumb.top;
-                SetCapture(m_hwnd);
-            }
-            return;
-        }
-    }
-
     if (point.y >= 0 && point.y < layout.headerHeight) {
         const int border = HeaderBorderAt(layout, point);
         if (border >= 0) {
@@ -174,8 +156,6 @@ void ListView::OnMouseMove(POINT point) {
             RebuildWidths();
             InvalidateRect(m_hwnd, nullptr, FALSE);
         }
-    } else if (m_drag == Drag::Thumb) {
-        SetTopIndex(TopIndexForThumb(Layout(), point.y - m_dragGrab));
     }
 }
 

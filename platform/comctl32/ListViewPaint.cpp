@@ -63,7 +63,6 @@ void ListView::Paint() {
     const int rowsBottom = layout.headerHeight + std::max(0, layout.rowCount - layout.topIndex) * layout.rowHeight;
     Fill(dc, {0, std::max(rowsBottom, layout.headerHeight), layout.clientWidth, layout.clientHeight}, background);
     if (layout.headerHeight > 0) PaintHeader(dc, layout);
-    PaintScrollBar(dc, layout);
     EndPaint(m_hwnd, &ps);
 }
 
@@ -159,12 +158,6 @@ void ListView::PaintHeader(HDC dc, const ListLayout& layout) {
     SetBkColor(dc, oldBack);
 }
 
-void ListView::PaintScrollBar(HDC dc, const ListLayout& layout) {
-    if (!HasScrollBar(layout)) return;
-    Fill(dc, ScrollBarRect(layout), GetSysColor(COLOR_SCROLLBAR));
-    Fill(dc, ScrollThumbRect(layout), GetSysColor(COLOR_BTNSHADOW));
-}
-
 void ListView::InvalidateRow(int index) {
     if (!m_model.Valid(index) || !m_redraw) return;
     const ListLayout layout = Layout();
@@ -182,14 +175,6 @@ void ListView::InvalidateFrom(int index) {
     const int top = index <= layout.topIndex ? layout.headerHeight : layout.headerHeight + (index - layout.topIndex) * layout.rowHeight;
     RECT below{0, top, layout.clientWidth, layout.clientHeight};
     InvalidateRect(m_hwnd, &below, FALSE);
-}
-
-void ListView::InvalidateScrollBar() {
-    if (!m_redraw) return;
-    const ListLayout layout = Layout();
-    // The bar appears, moves or goes: its column of the client area.
-    RECT bar{layout.clientWidth - layout.scrollBarWidth, layout.headerHeight, layout.clientWidth, layout.clientHeight};
-    InvalidateRect(m_hwnd, &bar, FALSE);
 }
 
 void ListView::InvalidateFocusDependentRows() {

@@ -15,6 +15,8 @@ namespace {
 int g_closePipe[2] = {-1, -1};
 std::atomic<int> g_closeRequests{0};
 
+constexpr int kCloseSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
+
 void OnCloseSignal(int signal)
 {
     if (g_closeRequests.fetch_add(1) > 0) {
@@ -42,7 +44,7 @@ void WatchCloseSignals(std::function<void()> close)
         }
         close();
     }).detach();
-    for (int signal : {SIGHUP, SIGTERM}) {
+    for (int signal : kCloseSignals) {
         struct sigaction action {};
         action.sa_handler = OnCloseSignal;
         sigemptyset(&action.sa_mask);
@@ -50,8 +52,8 @@ void WatchCloseSignals(std::function<void()> close)
         ::sigaction(signal, &action, nullptr);
     }
     ::pthread_atfork(nullptr, nullptr, [] {
-        ::signal(SIGHUP, SIG_DFL);
-        ::signal(SIGTERM, SIG_DFL);
+        for (int signal : kCloseSignals)
+            ::signal(signal, SIG_DFL);
     });
 }
 

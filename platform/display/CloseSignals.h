@@ -1,7 +1,7 @@
 #pragma once
-// A hang-up or termination signal closes the program in order, so that a
-// program without a terminal still removes its driver service; a second
-// one, if the program did not react, ends it the default way.
+// A hang-up, termination, interrupt or quit signal closes the program in
+// order, so that a program without a terminal still removes its driver
+// service; a second one, if the program did not react, ends it the default way.
 #include <functional>
 
 namespace zx::display {

@@ -2,10 +2,10 @@
 #include "platform/kernel32/Resources.h"
 #include "platform/kernel32/kernel32.h"
 
-HBITMAP LoadBitmapA(HINSTANCE, LPCSTR name)
+namespace zx::gdi {
+
+HBITMAP CreateResourceBitmap(const zx::res::Bitmap* resource)
 {
-    const auto id = reinterpret_cast<UINT_PTR>(name);
-    const zx::res::Bitmap* resource = id <= 0xFFFF ? zx::res::FindBitmap(static_cast<WORD>(id)) : nullptr;
     if (resource == nullptr) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
@@ -23,4 +23,12 @@ HBITMAP LoadBitmapA(HINSTANCE, LPCSTR name)
     for (const char* glyph : resource->glyphs)
         bitmap->glyphs.emplace_back(glyph != nullptr ? glyph : "");
     return handle;
+}
+
+} // namespace zx::gdi
+
+HBITMAP LoadBitmapA(HINSTANCE, LPCSTR name)
+{
+    const auto id = reinterpret_cast<UINT_PTR>(name);
+    return zx::gdi::CreateResourceBitmap(id <= 0xFFFF ? zx::res::FindBitmap(static_cast<WORD>(id)) : nullptr);
 }

@@ -7,6 +7,10 @@
 
 #include "platform/kernel32/WinTypes.h"
 
+namespace zx::res {
+struct Bitmap;
+}
+
 // Geometry shared by drawing and windows.
 struct POINT {
     LONG x;
@@ -274,6 +278,10 @@ namespace zx::gdi {
 // cells allow. BitBlt and TransparentBlt draw the same way.
 BOOL DrawBitmapPart(HDC dest, int x, int y, HBITMAP bitmap, int sourceX, int sourceY, int cx, int cy,
                     std::optional<COLORREF> mask, std::optional<COLORREF> blend50);
+
+// A new bitmap from a bitmap resource record (an icon's image, a strip),
+// glyphs included; NULL with ERROR_RESOURCE_NAME_NOT_FOUND for none.
+HBITMAP CreateResourceBitmap(const zx::res::Bitmap* resource);
 
 // A new bitmap with the pixels and glyphs of `bitmap`; NULL when it is none.
 HBITMAP DuplicateBitmap(HBITMAP bitmap);

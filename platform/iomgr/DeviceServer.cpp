@@ -93,7 +93,7 @@ struct DeviceServer::Connection {
 };
 
 DWORD DeviceServer::Create(std::string_view deviceName, std::shared_ptr<DeviceDriver> driver,
-                           std::unique_ptr<DeviceServer>& server, Limits limits)
+                           std::unique_ptr<DeviceServer>& server, Limits limits, const Confirm& confirm)
 {
     if (!IsValidObjectName(deviceName))
         return ERROR_INVALID_NAME;
@@ -123,6 +123,10 @@ DWORD DeviceServer::Create(std::string_view deviceName, std::shared_ptr<DeviceDr
     if (::bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::fchmodat(devices.get(), socketName.c_str(), 0600, 0) != 0 || ::listen(listener.get(), 16) != 0) {
         DWORD error = kernel::Win32ErrorFromErrno(errno);
+        ::unlinkat(devices.get(), socketName.c_str(), 0);
+        return error;
+    }
+    if (DWORD error = confirm ? confirm() : ERROR_SUCCESS) {
         ::unlinkat(devices.get(), socketName.c_str(), 0);
         return error;
     }

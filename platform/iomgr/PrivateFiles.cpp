@@ -24,6 +24,21 @@ bool StillNamed(int directory, const std::string& name, int fd)
            SameFile(held, named);
 }
 
+// The lock file open for reading when someone holds its lock.
+kernel::UniqueFd OpenHeldLock(int directory, std::string_view name)
+{
+    const std::string file(name);
+    kernel::UniqueFd fd(::openat(directory, file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd)
+        return {};
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    if (::fcntl(fd.get(), F_OFD_GETLK, &probe) != 0 || probe.l_type == F_UNLCK)
+        return {};
+    return fd;
+}
+
 } // namespace
 
 LockFile::LockFile(LockFile&& other) noexcept
@@ -87,16 +102,12 @@ void LockFile::noteHolder(int pid)
         [[maybe_unused]] ssize_t ignored = ::pwrite(m_lock.get(), text.data(), text.size(), 0);
 }
 
+bool LockHeld(int directory, std::string_view name) { return static_cast<bool>(OpenHeldLock(directory, name)); }
+
 int HolderOf(int directory, std::string_view name)
 {
-    const std::string file(name);
-    kernel::UniqueFd fd(::openat(directory, file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    kernel::UniqueFd fd = OpenHeldLock(directory, name);
     if (!fd)
-        return 0;
-    struct flock probe {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    if (::fcntl(fd.get(), F_OFD_GETLK, &probe) != 0 || probe.l_type == F_UNLCK)
         return 0;
     char text[24] = {};
     const ssize_t got = ::pread(fd.get(), text, sizeof text - 1, 0);

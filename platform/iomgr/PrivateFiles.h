@@ -38,6 +38,8 @@ private:
 // The pid a live holder noted in a lock file, without taking the lock;
 // 0 when nobody holds it.
 int HolderOf(int directory, std::string_view name);
+// Whether anyone holds the lock, noted or not.
+bool LockHeld(int directory, std::string_view name);
 
 // A regular file of at most maxBytes. ERROR_FILE_NOT_FOUND when absent,
 // ERROR_INVALID_DATA when it is no regular file or is larger.

@@ -23,6 +23,11 @@ const Module& ApplicationResources()
 const Dialog* FindDialog(WORD id) { return FindById(ApplicationResources().dialogs, id); }
 const Bitmap* FindBitmap(WORD id) { return FindById(ApplicationResources().bitmaps, id); }
 
+const Icon* FindIcon(WORD id) { return FindById(ApplicationResources().icons, id); }
+const Menu* FindMenu(WORD id) { return FindById(ApplicationResources().menus, id); }
+const AcceleratorTable* FindAccelerators(WORD id) { return FindById(ApplicationResources().accelerators, id); }
+const Toolbar* FindToolbar(WORD id) { return FindById(ApplicationResources().toolbars, id); }
+
 const char* FindString(WORD id)
 {
     const StringEntry* entry = FindById(ApplicationResources().strings, id);

@@ -1,7 +1,8 @@
 #pragma once
 // The application's resources: typed tables that the resource compiler
-// (tools/rc) generates from res/ and links into the program. Windows,
-// dialogs, strings and bitmaps are read from here by user32 and gdi32.
+// (tools/rc) generates from res/ and links into the program. Dialogs,
+// strings, menus, accelerators, icons, bitmaps and toolbars are read from
+// here by user32, gdi32 and comctl32.
 #include <span>
 
 #include "platform/kernel32/WinTypes.h"
@@ -47,10 +48,75 @@ struct StringEntry {
     const char* text;
 };
 
+// One icon in its sizes, largest first; each image may carry a glyph.
+struct Icon {
+    WORD id;
+    std::span<const Bitmap> images;
+};
+
+// flags are the menu functions' MF_ bits (grayed, checked, popup,
+// separator, ...); a popup's entries are its items.
+struct MenuEntry {
+    const char* text;
+    WORD id;
+    UINT flags;
+    std::span<const MenuEntry> items;
+};
+
+struct Menu {
+    WORD id;
+    std::span<const MenuEntry> items;
+};
+
+// flags are the accelerator functions' F-bits (virtual key, shift, ...).
+struct AcceleratorEntry {
+    BYTE flags;
+    WORD key;
+    WORD command;
+};
+
+struct AcceleratorTable {
+    WORD id;
+    std::span<const AcceleratorEntry> entries;
+};
+
+// Button commands in order, 0 for a separator; the bitmap of the same id
+// holds one image per button, left to right.
+struct Toolbar {
+    WORD id;
+    int buttonWidth;
+    int buttonHeight;
+    std::span<const WORD> items;
+};
+
+struct VersionString {
+    const char* key;
+    const char* value;
+};
+
+struct Version {
+    WORD fileVersion[4];
+    WORD productVersion[4];
+    DWORD flagsMask;
+    DWORD flags;
+    DWORD os;
+    DWORD type;
+    DWORD subtype;
+    WORD language;
+    WORD codePage;
+    std::span<const VersionString> strings;
+};
+
 struct Module {
     std::span<const Dialog> dialogs;
     std::span<const Bitmap> bitmaps;
     std::span<const StringEntry> strings;
+    std::span<const Icon> icons = {};
+    std::span<const Menu> menus = {};
+    std::span<const AcceleratorTable> accelerators = {};
+    std::span<const Toolbar> toolbars = {};
+    const Version* version = nullptr;
+    WORD language = 0;
 };
 
 // The resources linked into this program, or an empty module when none are.
@@ -58,6 +124,10 @@ const Module& ApplicationResources();
 const Dialog* FindDialog(WORD id);
 const Bitmap* FindBitmap(WORD id);
 const char* FindString(WORD id);
+const Icon* FindIcon(WORD id);
+const Menu* FindMenu(WORD id);
+const AcceleratorTable* FindAccelerators(WORD id);
+const Toolbar* FindToolbar(WORD id);
 
 } // namespace zx::res
 

@@ -1,3 +1,7 @@
+#include <cctype>
+
+#include "platform/display/Display.h"
+#include "platform/user32/NonClient.h"
 #include "platform/user32/WindowManager.h"
 
 using namespace zx::user32;
@@ -15,6 +19,91 @@ HBRUSH ClassBackground(HWND window)
     return w ? w->windowClass->info.hbrBackground : nullptr;
 }
 
+HWND RootOf(HWND window)
+{
+    auto lock = Lock();
+    Window* w = TopLevelOf(Find(window));
+    return w ? w->handle : nullptr;
+}
+
+// The main window's caption is the screen's title too, where it has one.
+void ShowCaptionAsTitle(HWND window)
+{
+    {
+        auto lock = Lock();
+        Window* w = Find(window);
+        if (!w || w->parent || w->owner || (w->style & WS_CAPTION) != WS_CAPTION)
+            return;
+    }
+    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)), '\0');
+    GetWindowTextA(window, text.data(), static_cast<int>(text.size()) + 1);
+    zx::display::CurrentDisplay().setTitle(text);
+}
+
+POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+
+LRESULT SystemCommand(HWND window, WPARAM command, LPARAM lParam)
+{
+    switch (command & 0xFFF0) {
+    case SC_CLOSE:
+        SendMessageA(window, WM_CLOSE, 0, 0);
+        return 0;
+    case SC_KEYMENU:
+        // Alt with a letter opens the bar's popup marked with it; Alt with
+        // the space bar (or a window without a bar) the system menu.
+        if (lParam == ' ' || !GetMenu(window)) {
+            if (lParam == ' ' || lParam == 0)
+                TrackSystemMenu(window, true);
+            return 0;
+        }
+        if (lParam == 0) {
+            TrackMenuBar(window, -1, true);
+            return 0;
+        }
+        if (auto items = MenuItemsOf(GetMenu(window))) {
+            std::vector<int> rows = RowsWithAccessKey(*items, static_cast<char>(std::tolower(static_cast<int>(lParam))));
+            if (!rows.empty())
+                TrackMenuBar(window, rows.front(), true);
+            else
+                MessageBeep(0);
+        }
+        return 0;
+    case SC_MAXIMIZE:
+        ShowWindow(window, SW_MAXIMIZE);
+        return 0;
+    case SC_RESTORE:
+        ShowWindow(window, SW_RESTORE);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+// Keys DefWindowProc turns into menu and window commands of the top-level
+// window: F10 (and Alt pressed alone, where a display tells it), Alt with a
+// letter, Alt+F4.
+LRESULT SystemKey(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND root = RootOf(window);
+    if (!root)
+        return 0;
+    if ((message == WM_SYSKEYDOWN || message == WM_KEYDOWN) && wParam == VK_F10 &&
+        !(GetKeyState(VK_SHIFT) < 0) && !(GetKeyState(VK_CONTROL) < 0)) {
+        SendMessageA(root, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        return 0;
+    }
+    if (message == WM_SYSKEYDOWN && wParam == VK_F4) {
+        SendMessageA(root, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    }
+    if (message == WM_SYSCHAR && wParam != VK_RETURN && wParam != VK_ESCAPE && wParam != VK_TAB) {
+        SendMessageA(root, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+        return 0;
+    }
+    (void)lParam;
+    return 0;
+}
+
 } // namespace
 
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -26,8 +115,8 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             if (create->lpszName)
                 DefaultText(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(create->lpszName));
         }
+        ShowCaptionAsTitle(window);
         return TRUE;
-    case WM_SETTEXT:
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH:
         return DefaultText(window, message, wParam, lParam);
@@ -49,6 +138,30 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         DestroyWindow(window);
         return 0;
+    case WM_NCCALCSIZE:
+        return NonClientCalcSize(window, wParam, lParam);
+    case WM_NCHITTEST:
+        return NonClientHitTest(window, PointOf(lParam));
+    case WM_NCPAINT:
+        PaintFrame(window);
+        return 0;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+        return NonClientButton(window, message, static_cast<LRESULT>(wParam), PointOf(lParam));
+    case WM_SYSCOMMAND:
+        return SystemCommand(window, wParam, lParam);
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_SYSCHAR:
+        return SystemKey(window, message, wParam, lParam);
+    case WM_SETTEXT: {
+        LRESULT result = DefaultText(window, message, wParam, lParam);
+        // The caption shows the text.
+        if ((GetWindowLongA(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION)
+            RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+        ShowCaptionAsTitle(window);
+        return result;
+    }
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) {
             HWND focus = GetFocus();

@@ -26,6 +26,11 @@ void RegisterDialogClasses()
         button.lpfnWndProc = ButtonProc;
         button.lpszClassName = WC_BUTTONA;
         RegisterClassA(&button);
+        WNDCLASSA staticClass{};
+        staticClass.lpfnWndProc = StaticProc;
+        staticClass.cbWndExtra = sizeof(LONG_PTR);
+        staticClass.lpszClassName = WC_STATICA;
+        RegisterClassA(&staticClass);
         WNDCLASSA edit{};
         edit.style = CS_DBLCLKS;
         edit.lpfnWndProc = EditProc;
@@ -60,9 +65,9 @@ CreatedDialog CreateHiddenDialog(LPCDLGTEMPLATEA dialogTemplate, HWND owner, DLG
     RegisterDialogClasses();
     DialogLayout layout = LayOutDialog(*dialogTemplate, DisplayDialogMetrics());
     SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    POINT at = CentreOnScreen(layout.window, screen, ScreenGrain());
+    POINT at = PlaceOnScreen(layout.window, screen, ScreenGrain(), ButtonsToKeepOnScreen(*dialogTemplate, layout));
     DWORD style = (dialogTemplate->style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
-    HWND dialog = CreateWindowExA(dialogTemplate->exStyle, WC_DIALOGA, dialogTemplate->caption, style, at.x, at.y,
+    HWND dialog = CreateWindowExA(DialogExStyle(*dialogTemplate), WC_DIALOGA, dialogTemplate->caption, style, at.x, at.y,
                                   layout.window.cx, layout.window.cy, TopLevelWindowOf(owner), nullptr, nullptr,
                                   nullptr);
     if (!dialog)

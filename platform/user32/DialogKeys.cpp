@@ -89,8 +89,10 @@ bool HandleDialogKey(HWND dialog, const DialogState& state, MSG* msg)
         if (code & DLGC_WANTTAB)
             return false;
         bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-        if (HWND next = GetNextDlgTabItem(dialog, ControlHolding(state, focus), back))
+        if (HWND next = GetNextDlgTabItem(dialog, ControlHolding(state, focus), back)) {
             SetFocus(next);
+            BringControlOnScreen(dialog, next);
+        }
         return true;
     }
     case VK_ESCAPE:

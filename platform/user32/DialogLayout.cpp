@@ -1,7 +1,10 @@
 #include "platform/user32/DialogLayout.h"
 
-#include <algorithm>
+#include "platform/user32/FrameLayout.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
 
 namespace zx::user32 {
 
@@ -12,6 +15,14 @@ LONG Scaled(LONG units, int base, int per)
     const long long scaled = static_cast<long long>(units) * base;
     const long long half = per / 2;
     return static_cast<LONG>(scaled >= 0 ? (scaled + half) / per : -((-scaled + half) / per));
+}
+
+FrameMetrics DialogFrameMetrics(const DialogMetrics& metrics)
+{
+    FrameMetrics frame;
+    frame.border = frame.dialogFrame = frame.sizingFrame = metrics.frameBorder;
+    frame.captionHeight = metrics.captionHeight;
+    return frame;
 }
 
 } // namespace
@@ -27,12 +38,13 @@ DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate, const DialogMetrics
     const DialogBaseUnits base = metrics.base;
     const int border = metrics.controlBorder;
     DialogLayout layout;
-    layout.captionHeight = (dialogTemplate.style & WS_CAPTION) == WS_CAPTION ? metrics.captionHeight : 0;
     RECT area = DialogUnitsToPixels({0, 0, dialogTemplate.cx, dialogTemplate.cy}, base);
-    layout.window = {area.right, area.bottom + layout.captionHeight};
+    AdjustForFrame(area, FrameStyle{(dialogTemplate.style & ~WS_CHILD) | WS_POPUP, DialogExStyle(dialogTemplate), false},
+                   DialogFrameMetrics(metrics));
+    layout.window = {area.right - area.left, area.bottom - area.top};
+    layout.clientOrigin = {-area.left, -area.top};
     for (const zx::res::DialogItem& item : dialogTemplate.items) {
         RECT frame = DialogUnitsToPixels({item.x, item.y, item.x + item.cx, item.y + item.cy}, base);
-        OffsetRect(&frame, 0, layout.captionHeight);
         RECT window = frame;
         if (item.style & WS_BORDER) {
             InflateRect(&window, -border, -border);
@@ -45,12 +57,62 @@ DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate, const DialogMetrics
     return layout;
 }
 
-POINT CentreOnScreen(SIZE window, SIZE screen, SIZE grain)
+DWORD DialogExStyle(const DLGTEMPLATE& dialogTemplate)
+{
+    return dialogTemplate.exStyle | ((dialogTemplate.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
+}
+
+namespace {
+
+LONG FloorToStep(LONG value, LONG step) { return value >= 0 ? value / step * step : -((-value + step - 1) / step * step); }
+
+// The window's start along one axis of the screen.
+LONG PlaceAlong(LONG window, LONG screen, LONG step, LONG keepStart, LONG keepEnd)
+{
+    if (window <= screen)
+        return FloorToStep((screen - window) / 2, step);
+    LONG at = 0;
+    if (keepEnd > screen)
+        at = -FloorToStep(keepEnd - screen + step - 1, step); // keep's end shows
+    if (at + keepStart < 0)
+        at = -FloorToStep(keepStart, step); // keep is longer than the screen: its start shows
+    return at;
+}
+
+bool IsButtonClass(std::string_view name)
+{
+    constexpr std::string_view kButton = "BUTTON";
+    return std::ranges::equal(name, kButton, [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+}
+
+bool IsDefaultPushButton(const zx::res::DialogItem& item)
+{
+    return (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && item.className != nullptr && IsButtonClass(item.className);
+}
+
+} // namespace
+
+POINT PlaceOnScreen(SIZE window, SIZE screen, SIZE grain, RECT keep)
 {
     const LONG stepX = std::max<LONG>(grain.cx, 1), stepY = std::max<LONG>(grain.cy, 1);
-    LONG x = std::max<LONG>(0, (screen.cx - window.cx) / 2) / stepX * stepX;
-    LONG y = std::max<LONG>(0, (screen.cy - window.cy) / 2) / stepY * stepY;
-    return {x, y};
+    return {PlaceAlong(window.cx, screen.cx, stepX, keep.left, keep.right),
+            PlaceAlong(window.cy, screen.cy, stepY, keep.top, keep.bottom)};
+}
+
+RECT ButtonsToKeepOnScreen(const DLGTEMPLATE& dialogTemplate, const DialogLayout& layout)
+{
+    RECT keep{};
+    for (std::size_t i = 0; i < dialogTemplate.items.size() && i < layout.frames.size(); ++i) {
+        const zx::res::DialogItem& item = dialogTemplate.items[i];
+        if (item.id == IDCANCEL || IsDefaultPushButton(item)) {
+            RECT both;
+            UnionRect(&both, &keep, &layout.frames[i]);
+            keep = both;
+        }
+    }
+    if (!IsRectEmpty(&keep))
+        OffsetRect(&keep, layout.clientOrigin.x, layout.clientOrigin.y);
+    return keep;
 }
 
 } // namespace zx::user32

@@ -15,8 +15,8 @@ struct DialogBaseUnits {
 };
 
 struct DialogLayout {
-    SIZE window{};                // the dialog window, caption bar included
-    int captionHeight = 0;        // the bar above the template's area
+    SIZE window{};                // the dialog window, its frame (caption) included
+    POINT clientOrigin{};         // where the client area starts in the window
     std::vector<RECT> controls;   // each control's window, in the dialog's client coordinates
     std::vector<RECT> frames;     // the rectangle each control was given; wider than its window by the border
 };
@@ -26,12 +26,26 @@ RECT DialogUnitsToPixels(const RECT& units, DialogBaseUnits base);
 // What a layout depends on besides the template.
 struct DialogMetrics {
     DialogBaseUnits base;
-    int captionHeight = 0; // the bar a WS_CAPTION dialog has above its area
+    int captionHeight = 0; // the frame's caption bar of a WS_CAPTION dialog, above its client area
     int controlBorder = 0; // the frame of a WS_BORDER control, inside its rectangle
+    int frameBorder = 0;   // the dialog frame around it all
 };
+// The client area is the template's; the frame the window's styles ask for
+// (a DS_MODALFRAME dialog's as WS_EX_DLGMODALFRAME) goes around it.
 DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate, const DialogMetrics& metrics);
-// The top-left corner of a window of that size centred on the screen, on a
-// step of the screen's grain so a cell screen shows its edges where they are.
-POINT CentreOnScreen(SIZE window, SIZE screen, SIZE grain);
+DWORD DialogExStyle(const DLGTEMPLATE& dialogTemplate);
+// The top-left corner of a window of that size on the screen, on a step of
+// the screen's grain so a cell screen shows its edges where they are. Along
+// an axis it fits in, the window is centred; along one it doesn't, it starts
+// at the screen's edge unless that would leave `keep` (a part in window
+// coordinates that must show, such as its buttons) off the screen: then it
+// moves just far enough for keep to show, as much of keep as fits.
+POINT PlaceOnScreen(SIZE window, SIZE screen, SIZE grain, RECT keep = {});
+
+// The frames of the default push button and of the Cancel button (IDCANCEL)
+// together, in window coordinates: what a dialog that doesn't fit on the
+// screen keeps on it, so that the user sees what Enter and Escape do and
+// can click them. Empty when the template has neither.
+RECT ButtonsToKeepOnScreen(const DLGTEMPLATE& dialogTemplate, const DialogLayout& layout);
 
 } // namespace zx::user32

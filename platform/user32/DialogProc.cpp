@@ -11,21 +11,9 @@ void PaintDialog(HWND dialog, const DialogState& state)
 {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(dialog, &paint);
-    RECT client;
-    GetClientRect(dialog, &client);
-    if ((GetWindowLongA(dialog, GWL_STYLE) & WS_CAPTION) == WS_CAPTION) {
-        int height = GetSystemMetrics(SM_CYCAPTION);
-        RECT bar{0, 0, client.right, height};
-        FillRect(dc, &bar, GetSysColorBrush(COLOR_ACTIVECAPTION));
-        char caption[256];
-        GetWindowTextA(dialog, caption, sizeof caption);
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
-        RECT text{GetDialogBaseUnits() & 0xFFFF, 0, client.right, height};
-        DrawTextA(dc, caption, -1, &text, DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER | DT_END_ELLIPSIS);
-    }
-    // The frames of bordered controls lie in the dialog, around their
-    // windows; none where the screen is too coarse for them.
+    // The caption is the frame's, drawn by DefWindowProc. The frames of
+    // bordered controls lie in the dialog, around their windows; none where
+    // the screen is too coarse for them.
     const int border = GetSystemMetrics(SM_CXEDGE);
     for (HWND control : state.controls) {
         if (border == 0)

@@ -25,6 +25,7 @@ void AddDialogState(HWND dialog, std::shared_ptr<DialogState> state);
 void RemoveDialogState(HWND dialog);
 
 LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
 
 // A dialog made from its template, hidden, after WM_INITDIALOG. setFocus
 // tells whether the dialog asked for the focus to go to firstFocus.
@@ -35,6 +36,8 @@ struct CreatedDialog {
 };
 CreatedDialog CreateHiddenDialog(LPCDLGTEMPLATEA dialogTemplate, HWND owner, DLGPROC proc, LPARAM param);
 LPCDLGTEMPLATEA FindDialogTemplate(LPCSTR templateName);
+// Moves a dialog that doesn't fit on the screen so that the control shows.
+void BringControlOnScreen(HWND dialog, HWND control);
 // The top-level window of window (itself when it is one).
 HWND TopLevelWindowOf(HWND window);
 

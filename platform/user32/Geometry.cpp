@@ -13,7 +13,7 @@ BOOL GetClientRect(HWND window, LPRECT rect)
         SetLastError(w ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    *rect = {0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+    *rect = ClientRectOf(*w);
     return TRUE;
 }
 
@@ -40,7 +40,7 @@ bool ScreenOrigin(HWND window, POINT& origin)
     Window* w = Find(window);
     if (!w)
         return false;
-    RECT r = ScreenRectOf(*w);
+    RECT r = ClientScreenRectOf(*w);
     origin = {r.left, r.top};
     return true;
 }
@@ -95,13 +95,16 @@ HWND HitTestLocked(POINT point)
         Window* w = Find(*it);
         if (!w || !(w->style & WS_VISIBLE) || !PtInRect(&w->rect, point))
             continue;
-        POINT local{point.x - w->rect.left, point.y - w->rect.top};
+        // Children lie in the client area; the frame is the window's own.
         for (bool descended = true; descended;) {
             descended = false;
+            RECT client = ClientScreenRectOf(*w);
+            if (!PtInRect(&client, point))
+                break;
+            POINT local{point.x - client.left, point.y - client.top};
             for (auto c = w->children.rbegin(); c != w->children.rend(); ++c) {
                 Window* child = Find(*c);
                 if (child && (child->style & WS_VISIBLE) && PtInRect(&child->rect, local)) {
-                    local = {local.x - child->rect.left, local.y - child->rect.top};
                     w = child;
                     descended = true;
                     break;
@@ -127,7 +130,7 @@ HWND ChildWindowFromPoint(HWND parent, POINT point)
     Window* p = Find(parent);
     if (!p)
         return nullptr;
-    RECT client{0, 0, p->rect.right - p->rect.left, p->rect.bottom - p->rect.top};
+    RECT client = ClientRectOf(*p);
     if (!PtInRect(&client, point))
         return nullptr;
     for (auto c = p->children.rbegin(); c != p->children.rend(); ++c)
@@ -138,7 +141,7 @@ HWND ChildWindowFromPoint(HWND parent, POINT point)
 
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags)
 {
-    RECT before, after;
+    RECT before, after, oldClient;
     DWORD style;
     {
         auto lock = Lock();
@@ -171,8 +174,10 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
         if (flags & SWP_HIDEWINDOW)
             w->style &= ~WS_VISIBLE;
         style = w->style;
-        if (!(flags & SWP_NOREDRAW)) {
-            // Old place: redrawn by what is beneath; new place: by the window.
+        // Old place: redrawn by what is beneath, unless the window still
+        // covers it (a frame that changed in place); new place: by the window.
+        const bool uncovers = !EqualRect(&before, &after) || (flags & SWP_HIDEWINDOW);
+        if (!(flags & SWP_NOREDRAW) && uncovers) {
             if (Window* parent = Find(w->parent))
                 InvalidateLocked(*parent, before, true);
             else
@@ -181,22 +186,38 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
                         RECT part;
                         if (IntersectRect(&part, &before, &t->rect)) {
                             OffsetRect(&part, -t->rect.left, -t->rect.top);
-                            InvalidateLocked(*t, part, true);
+                            InvalidateWindowPartLocked(*t, part, true);
                         }
                     }
         }
         w->rect = after;
+        oldClient = ClientRectOf(*w);
+    }
+    bool resized = after.right - after.left != before.right - before.left ||
+                   after.bottom - after.top != before.bottom - before.top;
+    if (resized || (flags & SWP_FRAMECHANGED))
+        RecalculateClient(window, after);
+    RECT client{}, clientOnParent{};
+    {
+        auto lock = Lock();
+        Window* w = Find(window);
+        if (!w)
+            return TRUE;
+        client = ClientRectOf(*w);
+        clientOnParent = w->client;
+        OffsetRect(&clientOnParent, after.left, after.top);
         if (!(flags & SWP_NOREDRAW) && (style & WS_VISIBLE))
-            InvalidateLocked(*w, RECT{0, 0, after.right - after.left, after.bottom - after.top}, true);
+            InvalidateWindowPartLocked(*w, RECT{0, 0, after.right - after.left, after.bottom - after.top}, true);
     }
     WINDOWPOS pos{window, insertAfter, after.left, after.top, after.right - after.left, after.bottom - after.top, flags};
     SendMessageA(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
     if (after.left != before.left || after.top != before.top)
-        SendMessageA(window, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(after.left), static_cast<WORD>(after.top)));
-    if (after.right - after.left != before.right - before.left || after.bottom - after.top != before.bottom - before.top) {
+        SendMessageA(window, WM_MOVE, 0,
+                     MAKELPARAM(static_cast<WORD>(clientOnParent.left), static_cast<WORD>(clientOnParent.top)));
+    // WM_SIZE tells the client area's size, which the frame may change alone.
+    if (client.right != oldClient.right || client.bottom != oldClient.bottom) {
         WPARAM kind = (style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
-        SendMessageA(window, WM_SIZE, kind,
-                     MAKELPARAM(static_cast<WORD>(after.right - after.left), static_cast<WORD>(after.bottom - after.top)));
+        SendMessageA(window, WM_SIZE, kind, MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
     }
     return TRUE;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/display/Display.h"
+#include "platform/user32/NonClient.h"
 #include "platform/user32/Retrieval.h"
 #include "platform/user32/WindowManager.h"
 
@@ -173,8 +174,10 @@ void DeliverMouse(const MouseEvent& e)
             message = Make(target->handle, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(KeyFlags(e)), static_cast<WORD>(delta)),
                            MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)), e.modifiers);
         } else {
-            RECT origin = ScreenRectOf(*target);
-            POINT local{screen.x - origin.left, screen.y - origin.top};
+            RECT client = ClientScreenRectOf(*target);
+            POINT local{screen.x - client.left, screen.y - client.top};
+            // Outside the client area the mouse is on the frame, unless captured.
+            const bool onFrame = !m.capture && !PtInRect(&client, screen);
             UINT msg = WM_MOUSEMOVE;
             if (e.action == MouseAction::Press || e.action == MouseAction::Release) {
                 bool press = e.action == MouseAction::Press;
@@ -207,8 +210,16 @@ void DeliverMouse(const MouseEvent& e)
                     }
                 }
             }
-            message = Make(target->handle, msg, KeyFlags(e),
-                           MAKELPARAM(static_cast<WORD>(local.x), static_cast<WORD>(local.y)), e.modifiers);
+            if (onFrame) {
+                RECT bounds = ScreenRectOf(*target);
+                SIZE size{bounds.right - bounds.left, bounds.bottom - bounds.top};
+                LRESULT hit = HitTestFrame(FramePartsOf(*target), size, POINT{screen.x - bounds.left, screen.y - bounds.top});
+                message = Make(target->handle, msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hit),
+                               MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)), e.modifiers);
+            } else {
+                message = Make(target->handle, msg, KeyFlags(e),
+                               MAKELPARAM(static_cast<WORD>(local.x), static_cast<WORD>(local.y)), e.modifiers);
+            }
         }
     }
     Queue(queue, message);

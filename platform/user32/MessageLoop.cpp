@@ -76,6 +76,8 @@ LRESULT DispatchMessageA(const MSG* msg)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
+    if (msg->message == WM_NCPAINT)
+        ValidateFrame(msg->hwnd);
     return proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 

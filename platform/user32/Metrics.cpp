@@ -12,7 +12,8 @@ DialogBaseUnits DisplayDialogBaseUnits()
 
 DialogMetrics DisplayDialogMetrics()
 {
-    return {DisplayDialogBaseUnits(), GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE)};
+    return {DisplayDialogBaseUnits(), GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE),
+            GetSystemMetrics(SM_CXDLGFRAME)};
 }
 
 SIZE ScreenGrain()

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "platform/display/Display.h"
 #include "platform/gdi32/DeviceContext.h"
 #include "platform/user32/WindowManager.h"
@@ -6,16 +8,14 @@ using namespace zx::user32;
 
 namespace {
 
-RECT ClientOf(const Window& w) { return {0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top}; }
-
 zx::display::PixelRect ToPixels(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 // A DC over the window's client area on the screen, clipped to what of it
 // is visible (and to `limit`, in client coordinates, when given).
 HDC ScreenDC(const Window& w, const RECT* limit)
 {
-    RECT origin = ScreenRectOf(w);
-    RECT box = VisibleBoxOf(w);
+    RECT origin = ClientScreenRectOf(w);
+    RECT box = VisibleClientBoxOf(w);
     if (limit) {
         RECT part = *limit;
         OffsetRect(&part, origin.left, origin.top);
@@ -39,7 +39,7 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    InvalidateLocked(*w, rect ? *rect : ClientOf(*w), erase != FALSE);
+    InvalidateLocked(*w, rect ? *rect : ClientRectOf(*w), erase != FALSE);
     return TRUE;
 }
 
@@ -86,7 +86,7 @@ BOOL UpdateWindow(HWND window)
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
-        if (!w->invalid || !IsShown(*w) || IsUnderLockedWindow(*w))
+        if ((!w->invalid && !w->frameInvalid) || !IsShown(*w) || IsUnderLockedWindow(*w))
             return TRUE;
     }
     SendMessageA(window, WM_PAINT, 0, 0);
@@ -95,6 +95,12 @@ BOOL UpdateWindow(HWND window)
 
 BOOL RedrawWindow(HWND window, const RECT* rect, void*, UINT flags)
 {
+    if ((flags & RDW_FRAME) && (flags & RDW_INVALIDATE)) {
+        auto lock = Lock();
+        if (Window* w = Find(window))
+            InvalidateWindowPartLocked(*w, RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top},
+                                       (flags & RDW_ERASE) != 0);
+    }
     if (flags & RDW_INVALIDATE)
         InvalidateRect(window, rect, (flags & RDW_ERASE) ? TRUE : FALSE);
     if (flags & RDW_VALIDATE)
@@ -141,6 +147,8 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint)
         return nullptr;
     }
     *paint = {};
+    if (ValidateFrame(window))
+        SendMessageA(window, WM_NCPAINT, 1, 0);
     bool erase;
     HDC dc;
     {
@@ -171,6 +179,30 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* paint)
     zx::gdi::ReleaseScreenDC(paint->hdc);
     zx::display::CurrentDisplay().present();
     return TRUE;
+}
+
+namespace zx::user32 {
+
+bool ValidateFrame(HWND window)
+{
+    auto lock = Lock();
+    Window* w = Find(window);
+    return w && std::exchange(w->frameInvalid, false);
+}
+
+} // namespace zx::user32
+
+HDC GetWindowDC(HWND window)
+{
+    auto lock = Lock();
+    Window* w = Find(window);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    RECT origin = ScreenRectOf(*w);
+    return zx::gdi::CreateScreenDC(zx::display::CurrentDisplay().screen(), POINT{origin.left, origin.top},
+                                   ToPixels(VisibleBoxOf(*w)), w->handle);
 }
 
 HDC GetDC(HWND window)

@@ -57,7 +57,8 @@ bool WindowAdmitted(const Filter& f, const std::unordered_set<HWND>& admitted, H
 
 bool PaintEligible(const Window& w, DWORD threadId)
 {
-    return w.threadId == threadId && w.invalid && !w.destroying && IsShown(w) && !IsUnderLockedWindow(w);
+    return w.threadId == threadId && (w.invalid || w.frameInvalid) && !w.destroying && IsShown(w) &&
+           !IsUnderLockedWindow(w);
 }
 
 bool RetrievePaint(ThreadQueue& q, MSG* out, const Filter& f, const std::unordered_set<HWND>& admitted)
@@ -90,7 +91,9 @@ bool RetrievePaint(ThreadQueue& q, MSG* out, const Filter& f, const std::unorder
         return false;
     }
     q.paintRoundOpen = true;
-    *out = MSG{first->handle, WM_PAINT, 0, 0, NowMilliseconds(), m.cursor};
+    // The frame first: WM_NCPAINT (its dispatch validates the frame), then WM_PAINT.
+    UINT message = first->frameInvalid && InRange(f, WM_NCPAINT) ? WM_NCPAINT : WM_PAINT;
+    *out = MSG{first->handle, message, message == WM_NCPAINT ? 1u : 0u, 0, NowMilliseconds(), m.cursor};
     return true;
 }
 

@@ -26,9 +26,19 @@ RECT ScreenRectOf(const Window& w)
 {
     RECT r = w.rect;
     for (Window* p = Find(w.parent); p; p = Find(p->parent))
-        OffsetRect(&r, p->rect.left, p->rect.top);
+        OffsetRect(&r, p->rect.left + p->client.left, p->rect.top + p->client.top);
     return r;
 }
+
+RECT ClientScreenRectOf(const Window& w)
+{
+    RECT r = w.client;
+    RECT window = ScreenRectOf(w);
+    OffsetRect(&r, window.left, window.top);
+    return r;
+}
+
+RECT ClientRectOf(const Window& w) { return {0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top}; }
 
 bool IsShown(const Window& w)
 {
@@ -58,10 +68,18 @@ RECT VisibleBoxOf(const Window& w)
     RECT bounds{0, 0, screen.width, screen.height};
     box = ScreenRectOf(w);
     for (Window* p = Find(w.parent); p; p = Find(p->parent)) {
-        RECT r = ScreenRectOf(*p);
+        RECT r = ClientScreenRectOf(*p);
         IntersectRect(&box, &box, &r);
     }
     IntersectRect(&box, &box, &bounds);
+    return box;
+}
+
+RECT VisibleClientBoxOf(const Window& w)
+{
+    RECT box = VisibleBoxOf(w);
+    RECT client = ClientScreenRectOf(w);
+    IntersectRect(&box, &box, &client);
     return box;
 }
 
@@ -74,23 +92,58 @@ Window* TopLevelOf(Window* w)
 
 namespace {
 
+void Wake(Window& w)
+{
+    if (w.queue) {
+        w.queue->maybePaint.store(true);
+        w.queue->notify();
+    }
+}
+
+void NoteInvalid(Window& w)
+{
+    if (!w.invalid && !w.frameInvalid)
+        w.invalidSince = ++Manager().invalidationSequence;
+}
+
+// rect in w's client coordinates.
 void MarkInvalid(Window& w, const RECT& rect, bool erase)
 {
-    RECT client{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top};
+    RECT client = ClientRectOf(w);
     RECT part;
     if (!IntersectRect(&part, &rect, &client))
         return;
+    NoteInvalid(w);
     if (w.invalid)
         UnionRect(&w.update, &w.update, &part);
     else {
         w.update = part;
         w.invalid = true;
-        w.invalidSince = ++Manager().invalidationSequence;
     }
     w.erase = w.erase || erase;
-    if (w.queue) {
-        w.queue->maybePaint.store(true);
-        w.queue->notify();
+    Wake(w);
+}
+
+void InvalidateTree(Window& w, const RECT& rect, bool erase);
+
+// rect in w's window coordinates: the frame where it reaches it, the
+// client area (and children) where it covers that.
+void InvalidateWindowTree(Window& w, const RECT& rect, bool erase)
+{
+    RECT whole{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top};
+    RECT part;
+    if (!IntersectRect(&part, &rect, &whole))
+        return;
+    RECT inClient;
+    IntersectRect(&inClient, &part, &w.client);
+    if (!EqualRect(&inClient, &part) && !EqualRect(&w.client, &whole)) {
+        NoteInvalid(w);
+        w.frameInvalid = true;
+        Wake(w);
+    }
+    if (!IsRectEmpty(&inClient)) {
+        OffsetRect(&inClient, -w.client.left, -w.client.top);
+        InvalidateTree(w, inClient, erase);
     }
 }
 
@@ -104,10 +157,7 @@ void InvalidateTree(Window& w, const RECT& rect, bool erase)
             continue;
         RECT inChild = rect;
         OffsetRect(&inChild, -child->rect.left, -child->rect.top);
-        RECT childClient{0, 0, child->rect.right - child->rect.left, child->rect.bottom - child->rect.top};
-        RECT part;
-        if (IntersectRect(&part, &inChild, &childClient))
-            InvalidateTree(*child, part, true);
+        InvalidateWindowTree(*child, inChild, true);
     }
 }
 
@@ -115,7 +165,14 @@ void InvalidateTree(Window& w, const RECT& rect, bool erase)
 
 void InvalidateLocked(Window& w, const RECT& rect, bool erase)
 {
-    InvalidateTree(w, rect, erase);
+    RECT inWindow = rect;
+    OffsetRect(&inWindow, w.client.left, w.client.top);
+    InvalidateWindowPartLocked(w, inWindow, erase);
+}
+
+void InvalidateWindowPartLocked(Window& w, const RECT& rect, bool erase)
+{
+    InvalidateWindowTree(w, rect, erase);
     // Windows above this one's top-level window redraw the part they cover.
     Window* top = TopLevelOf(&w);
     if (!top)
@@ -134,7 +191,7 @@ void InvalidateLocked(Window& w, const RECT& rect, bool erase)
         RECT part;
         if (IntersectRect(&part, &onScreen, &above->rect)) {
             OffsetRect(&part, -above->rect.left, -above->rect.top);
-            InvalidateTree(*above, part, true);
+            InvalidateWindowTree(*above, part, true);
         }
     }
 }
@@ -144,7 +201,7 @@ void InvalidateEverything()
     auto lock = Lock();
     for (HWND handle : Manager().topLevel)
         if (Window* w = Find(handle); w && (w->style & WS_VISIBLE))
-            InvalidateTree(*w, RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top}, true);
+            InvalidateWindowTree(*w, RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top}, true);
 }
 
 WNDPROC ProcedureOf(HWND window, DWORD threadId)

@@ -19,6 +19,15 @@ struct WindowClass {
     WORD atom = 0;
 };
 
+struct ScrollState {
+    int min = 0;
+    int max = 0;
+    int page = 0;
+    int pos = 0;
+    int trackPos = 0;
+    bool disabled = false; // shown for want of range, with SIF_DISABLENOSCROLL
+};
+
 struct Window {
     HWND handle = nullptr;
     std::shared_ptr<WindowClass> windowClass;
@@ -29,20 +38,28 @@ struct Window {
     DWORD exStyle = 0;
     LONG_PTR id = 0;
     LONG_PTR userData = 0;
+    std::vector<LONG_PTR> extra; // the class's cbWndExtra bytes: a control's own state
     HINSTANCE instance = nullptr;
     HWND parent = nullptr; // child windows only
     HWND owner = nullptr;  // top-level windows only
     std::vector<HWND> children; // bottom to top
     RECT rect{};         // in the parent's client coordinates (screen for top-level)
+    RECT client{};       // the client area in window coordinates, as WM_NCCALCSIZE gave it
     std::string text;
+    HMENU menu = nullptr;       // top-level windows' menu bar
+    HMENU systemMenu = nullptr; // made on first use
     bool destroying = false;
     std::uint64_t order = 0; // creation sequence: parents paint before children
 
     // Painting: the update region is the bounding box of what was invalidated.
     bool invalid = false;
-    RECT update{};
+    RECT update{}; // client coordinates
     bool erase = false;
+    bool frameInvalid = false; // the non-client area wants WM_NCPAINT
     std::uint64_t invalidSince = 0;
+
+    ScrollState vertical;
+    ScrollState horizontal;
 };
 
 struct WindowManager {
@@ -72,18 +89,30 @@ ManagerLock Lock();
 // With the lock held:
 Window* Find(HWND window);
 RECT ScreenRectOf(const Window& w);
+// The client area on the screen.
+RECT ClientScreenRectOf(const Window& w);
+RECT ClientRectOf(const Window& w); // in client coordinates: 0, 0, width, height
 // The part of the screen the window's drawing may reach: its rectangle
-// clipped by every ancestor and the screen (empty when hidden or locked).
+// clipped by every ancestor's client area and the screen (empty when hidden
+// or locked); and that part of its own client area.
 RECT VisibleBoxOf(const Window& w);
+RECT VisibleClientBoxOf(const Window& w);
 bool IsShown(const Window& w);
 bool IsUnderLockedWindow(const Window& w);
 Window* TopLevelOf(Window* w);
 // Marks part of a window (its client coordinates) for repainting, with the
 // children and higher windows that overlap it, since the screen is shared.
 void InvalidateLocked(Window& w, const RECT& rect, bool erase);
+// The same for a part in window coordinates, which may take in the frame.
+void InvalidateWindowPartLocked(Window& w, const RECT& rect, bool erase);
 
 // Without the lock:
 WNDPROC ProcedureOf(HWND window, DWORD threadId);
+// Takes the frame's pending repaint: true when WM_NCPAINT is due.
+bool ValidateFrame(HWND window);
+// Asks the window for its client area in a window rectangle (parent
+// coordinates) with WM_NCCALCSIZE and keeps it.
+void RecalculateClient(HWND window, const RECT& windowRect);
 void RegisterQueue(const std::shared_ptr<ThreadQueue>& queue);
 void ForgetWindowsOfThread(DWORD threadId);
 std::shared_ptr<ThreadQueue> MainQueue();

@@ -9,6 +9,7 @@ using namespace zx::user32;
 
 namespace zx::user32 {
 std::string ClassKey(LPCSTR name);
+void DestroyMenusOf(HMENU bar, HMENU system);
 }
 
 namespace {
@@ -35,11 +36,12 @@ RECT DefaultRect(int x, int y, int width, int height, bool topLevel)
     return RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
 }
 
-void SendSize(HWND window, const RECT& rect, DWORD style)
+void SendSize(HWND window, DWORD style)
 {
+    RECT client{};
+    GetClientRect(window, &client);
     WPARAM kind = (style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : (style & WS_MINIMIZE) ? SIZE_MINIMIZED : SIZE_RESTORED;
-    SendMessageA(window, WM_SIZE, kind,
-                 MAKELPARAM(static_cast<WORD>(rect.right - rect.left), static_cast<WORD>(rect.bottom - rect.top)));
+    SendMessageA(window, WM_SIZE, kind, MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
 }
 
 // Forgets a window once it got WM_NCDESTROY: its slot in the tree, focus,
@@ -47,6 +49,7 @@ void SendSize(HWND window, const RECT& rect, DWORD style)
 void RemoveWindow(HWND handle)
 {
     std::shared_ptr<ThreadQueue> queue;
+    HMENU menu = nullptr, systemMenu = nullptr;
     RECT uncovered{};
     HWND revealParent = nullptr;
     {
@@ -56,6 +59,8 @@ void RemoveWindow(HWND handle)
         if (!w)
             return;
         queue = w->queue;
+        menu = w->menu;
+        systemMenu = w->systemMenu;
         if (IsShown(*w)) {
             uncovered = ScreenRectOf(*w);
             revealParent = w->parent;
@@ -72,14 +77,14 @@ void RemoveWindow(HWND handle)
             if (Window* parent = Find(revealParent)) {
                 RECT origin = ScreenRectOf(*parent);
                 OffsetRect(&uncovered, -origin.left, -origin.top);
-                InvalidateLocked(*parent, uncovered, true);
+                InvalidateWindowPartLocked(*parent, uncovered, true);
             } else {
                 for (HWND top : m.topLevel)
                     if (Window* t = Find(top); t && (t->style & WS_VISIBLE)) {
                         RECT part;
                         if (IntersectRect(&part, &uncovered, &t->rect)) {
                             OffsetRect(&part, -t->rect.left, -t->rect.top);
-                            InvalidateLocked(*t, part, true);
+                            InvalidateWindowPartLocked(*t, part, true);
                         }
                     }
             }
@@ -89,6 +94,7 @@ void RemoveWindow(HWND handle)
         queue->abandonSentTo(handle);
         queue->removePostedFor(handle);
     }
+    DestroyMenusOf(menu, systemMenu);
 }
 
 void DestroyTree(HWND handle)
@@ -163,6 +169,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         w->queue = queue;
         w->threadId = queue->threadId;
         w->proc = it->second->info.lpfnWndProc;
+        w->extra.resize((static_cast<std::size_t>(std::max(it->second->info.cbWndExtra, 0)) + sizeof(LONG_PTR) - 1) /
+                        sizeof(LONG_PTR));
         w->style = style;
         w->exStyle = exStyle;
         w->instance = instance;
@@ -170,12 +178,14 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         w->order = m.nextOrder++;
         rect = DefaultRect(x, y, width, height, !child);
         w->rect = rect;
+        w->client = RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top};
         if (child) {
             w->parent = parent;
             w->id = static_cast<LONG_PTR>(reinterpret_cast<std::uintptr_t>(menu));
             Find(parent)->children.push_back(handle);
         } else {
             w->owner = Find(parent) ? parent : nullptr;
+            w->menu = menu;
             m.topLevel.push_back(handle);
         }
         m.windows.emplace(handle, std::move(w));
@@ -183,8 +193,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     CREATESTRUCTA create{param, instance, menu, parent, static_cast<int>(rect.bottom - rect.top),
                          static_cast<int>(rect.right - rect.left), static_cast<int>(rect.top),
                          static_cast<int>(rect.left), static_cast<LONG>(style), windowName, className, exStyle};
-    if (!SendMessageA(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create)) ||
-        SendMessageA(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+    bool created = SendMessageA(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create)) != 0;
+    if (created && IsWindow(handle))
+        RecalculateClient(handle, rect);
+    if (!created || SendMessageA(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
         DestroyWindow(handle);
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -192,8 +204,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     if (!IsWindow(handle))
         return nullptr;
     DWORD currentStyle = static_cast<DWORD>(GetWindowLongA(handle, GWL_STYLE));
-    SendSize(handle, rect, currentStyle);
-    SendMessageA(handle, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(rect.left), static_cast<WORD>(rect.top)));
+    SendSize(handle, currentStyle);
+    POINT clientOrigin{0, 0};
+    MapWindowPoints(handle, (currentStyle & WS_CHILD) ? GetParent(handle) : nullptr, &clientOrigin, 1);
+    SendMessageA(handle, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(clientOrigin.x), static_cast<WORD>(clientOrigin.y)));
     if (currentStyle & WS_VISIBLE)
         InvalidateRect(handle, nullptr, TRUE);
     return handle;
@@ -327,6 +341,19 @@ DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId)
     return w->threadId;
 }
 
+namespace {
+
+// The class's extra bytes, in pointer-sized slots at byte offsets.
+LONG_PTR* ExtraSlot(Window& w, int index)
+{
+    if (index < 0 || index % static_cast<int>(sizeof(LONG_PTR)) != 0)
+        return nullptr;
+    std::size_t slot = static_cast<std::size_t>(index) / sizeof(LONG_PTR);
+    return slot < w.extra.size() ? &w.extra[slot] : nullptr;
+}
+
+} // namespace
+
 LONG_PTR GetWindowLongPtrA(HWND window, int index)
 {
     auto lock = Lock();
@@ -351,6 +378,8 @@ LONG_PTR GetWindowLongPtrA(HWND window, int index)
     case GWLP_HWNDPARENT:
         return reinterpret_cast<LONG_PTR>(w->parent ? w->parent : w->owner);
     default:
+        if (LONG_PTR* slot = ExtraSlot(*w, index))
+            return *slot;
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -384,6 +413,8 @@ LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value)
     case GWLP_HINSTANCE:
         return reinterpret_cast<LONG_PTR>(std::exchange(w->instance, reinterpret_cast<HINSTANCE>(value)));
     default:
+        if (LONG_PTR* slot = ExtraSlot(*w, index))
+            return std::exchange(*slot, value);
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }

@@ -50,6 +50,18 @@ constexpr LRESULT BST_FOCUS = 0x0008;
 constexpr WORD BN_CLICKED = 0;
 inline constexpr const char WC_BUTTONA[] = "Button";
 
+// Statics: text (wrapped at word ends to the control's width) or an icon.
+// An icon static made from a template names its icon resource "#N".
+constexpr DWORD SS_LEFT = 0x0000;
+constexpr DWORD SS_CENTER = 0x0001;
+constexpr DWORD SS_RIGHT = 0x0002;
+constexpr DWORD SS_ICON = 0x0003;
+constexpr DWORD SS_TYPEMASK = 0x001F;
+constexpr DWORD SS_NOPREFIX = 0x0080;
+constexpr UINT STM_SETICON = 0x0170;
+constexpr UINT STM_GETICON = 0x0171;
+inline constexpr const char WC_STATICA[] = "Static";
+
 // WM_GETDLGCODE answers
 constexpr LRESULT DLGC_WANTARROWS = 0x0001;
 constexpr LRESULT DLGC_WANTTAB = 0x0002;

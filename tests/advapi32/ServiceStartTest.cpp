@@ -1,10 +1,17 @@
 #include "ServiceFixture.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 
 #include <future>
+#include <iterator>
+#include <thread>
 
+#include "platform/advapi32/ReadinessMessage.h"
 #include "platform/advapi32/ServiceDatabase.h"
+#include "platform/iomgr/DeviceClient.h"
+#include "platform/iomgr/RuntimeDirectory.h"
 
 namespace {
 
@@ -161,8 +168,9 @@ TEST_F(ServiceStartTest, AFailedStartLeavesNothingRunningAndNeverHoldsTheDatabas
         while (started.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
             sawPending = sawPending || state(c.name) == SERVICE_START_PENDING;
         EXPECT_EQ(started.get(), c.startError) << c.name;
-        if (c.lasts)
+        if (c.lasts) {
             EXPECT_TRUE(sawPending) << c.name << ": a query during the start saw it under way";
+        }
         EXPECT_EQ(state(c.name), SERVICE_STOPPED) << c.name;
         EXPECT_TRUE(ProcessGone(pids)) << c.name << ": the image's process group was ended";
         EXPECT_EQ(remove(c.name), ERROR_SUCCESS) << c.name;
@@ -192,6 +200,71 @@ TEST_F(ServiceStartTest, ADaemonWhoseStarterWasKilledIsTakenOnAndStopped)
         EXPECT_EQ(deviceOpenError("ZAVEX"), ERROR_FILE_NOT_FOUND) << delay << ": no daemon is left serving it";
         EXPECT_EQ(remove("ZAVEX"), ERROR_SUCCESS) << delay;
     }
+}
+
+TEST_F(ServiceStartTest, ADaemonWhoseStarterDiedBeforeItWasReadyNeverServes)
+{
+    // As a killed starter leaves it: nobody reads the pipe it reports on.
+    // Served, it would be on no record, and could come up after a later
+    // start's daemon was stopped and keep the entry from going.
+    int ready[2], watch[2];
+    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(watch, O_CLOEXEC), 0);
+    const pid_t first = ::fork();
+    if (first == 0) {
+        // Every process of the daemon keeps the watch pipe open: its end
+        // tells that all of them have gone.
+        const int readyCopy = ::fcntl(ready[1], F_DUPFD, 10);
+        const int watchCopy = ::fcntl(watch[1], F_DUPFD, 10);
+        ::dup2(readyCopy, 3);
+        ::dup2(watchCopy, 4);
+        ::setenv(zx::advapi32::readiness::kFdVariable, "3", 1);
+        ::setenv("ZAVEX_SERVICE_NAME", "ZAVEX", 1);
+        ::execl(kSimDriver, kSimDriver, nullptr);
+        ::_exit(127);
+    }
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ::close(watch[1]);
+    EXPECT_EQ(exitCodeOf(first), 0);
+    bool served = false;
+    for (;;) {
+        pollfd gone{watch[0], POLLIN, 0};
+        if (::poll(&gone, 1, 1) == 1)
+            break;
+        if (deviceOpenError("ZAVEX") == ERROR_SUCCESS) {
+            served = true;
+            zx::iomgr::RequestDeviceStop("ZAVEX");
+            break;
+        }
+    }
+    ::close(watch[0]);
+    EXPECT_FALSE(served);
+    EXPECT_EQ(deviceOpenError("ZAVEX"), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(ServiceStartTest, AStartLaunchesAgainWhenTheDaemonHoldingTheDeviceGivesItUp)
+{
+    // The device held, but never served, as by a daemon whose starter was
+    // killed just before it found that out.
+    zx::kernel::UniqueFd devices;
+    ASSERT_EQ(zx::iomgr::OpenDeviceDirectory(devices), ERROR_SUCCESS);
+    zx::iomgr::LockFile held;
+    ASSERT_EQ(held.acquire(devices.get(), "ZAVEX.lock", false), ERROR_SUCCESS);
+    ASSERT_EQ(create("ZAVEX", kSimDriver), ERROR_SUCCESS);
+    auto started = std::async(std::launch::async, [&] { return start("ZAVEX"); });
+    // Let go only once the start's own daemon has found the device taken.
+    const std::string log = runtime.path() + "/ZAVEX.log";
+    for (std::string text; text.find("cannot register device") == std::string::npos;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::ifstream in(log);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    held.release();
+    EXPECT_EQ(started.get(), ERROR_SUCCESS);
+    EXPECT_EQ(state("ZAVEX"), SERVICE_RUNNING);
+    EXPECT_EQ(stop("ZAVEX"), ERROR_SUCCESS);
+    EXPECT_EQ(remove("ZAVEX"), ERROR_SUCCESS);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -202,6 +203,76 @@ TEST_F(StartupShutdown, ASecondInstanceFailsWithASharingErrorAndLeavesTheFirstWo
     EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty());
 }
 
+// The program itself, as a user starts it from the driver's folder.
+TEST_F(StartupShutdown, HelpAndVersionAnswerWithoutTouchingTheDriver)
+{
+    fs::current_path(DriverFolder());
+    for (const char* request : {"--help", "--version"}) {
+        SCOPED_TRACE(request);
+        const fs::path output = m_root / "output";
+        const std::string command = std::string("ZAVEX_DISPLAY=headless '") + ZAVEX_GUI + "' " + request + " > '" +
+                                    output.string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        std::ifstream printed(output);
+        std::string firstLine;
+        std::getline(printed, firstLine);
+        EXPECT_TRUE(firstLine.starts_with(request == std::string("--help") ? "Usage: zavexgui" : "Zavex 1.0"))
+            << firstLine;
+        EXPECT_FALSE(ServiceExists());
+        EXPECT_FALSE(fs::exists(m_root / "run" / "ZAVEX.log")) << "the driver was started";
+    }
+}
+
+// Whether process pid catches the signal (its handlers are installed).
+bool Catches(pid_t pid, int signal)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("SigCgt:"))
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
+// The trace view live without a terminal, ended from the keyboard or by
+// quit: the program closes in order and its shutdown removes the service.
+TEST_F(StartupShutdown, AnInterruptOrQuitWithoutATerminalStillRemovesTheService)
+{
+    const std::string live = std::string(ZAVEX_TOOLS_DIR) + "/zavex-live";
+    fs::current_path(DriverFolder());
+    struct {
+        int signal;
+        const char* display; // nullptr: nothing chosen, output not a terminal
+    } const cases[] = {{SIGINT, nullptr}, {SIGQUIT, "headless"}, {SIGINT, "headless"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "signal " << c.signal << ", display " << (c.display ? c.display : "unset"));
+        const std::string output = (m_root / "live.out").string();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (c.display)
+                setenv("ZAVEX_DISPLAY", c.display, 1);
+            else
+                unsetenv("ZAVEX_DISPLAY");
+            if (!freopen(output.c_str(), "w", stdout) || !freopen(output.c_str(), "a", stderr))
+                _exit(126);
+            execl(live.c_str(), live.c_str(), nullptr);
+            _exit(127);
+        }
+        // Ready once it catches the signal; a generous bound instead of a hang.
+        for (int i = 0; i < 500 && !Catches(child, c.signal); ++i)
+            usleep(20 * 1000);
+        const bool ready = Catches(child, c.signal);
+        kill(child, ready ? c.signal : SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(ready) << "zavex-live never set up its display";
+        EXPECT_TRUE(WIFEXITED(status)) << "the signal ended it without its shutdown";
+        EXPECT_FALSE(ServiceExists());
+    }
+}
+
 TEST_F(StartupShutdown, ACurrentDirectoryTooLongForTheDriverPathFailsCleanly)
 {
     fs::path deep = m_root;
@@ -235,8 +306,9 @@ TEST_F(StartupShutdown, AnEntryLeftByAnEarlierRunRunsTheDriverBesideTheUser)
         const std::string oldImage = (oldFolder / "ZAVEX.SYS").string();
         SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
         ASSERT_EQ(CreateDriverService(manager, "ZAVEX", oldImage.c_str()), 1) << leftover.what;
-        if (leftover.running)
+        if (leftover.running) {
             ASSERT_EQ(StartDriverService(manager, "ZAVEX"), 1) << leftover.what;
+        }
         CloseServiceHandle(manager);
         if (leftover.withoutImage) {
             std::ifstream in(ServiceRecordPath());

@@ -116,20 +116,6 @@ TEST(ListGeometry, EnsureVisible) {
     }
 }
 
-TEST(ListGeometry, ScrollBarOnlyWhileRowsDoNotFit) {
-    EXPECT_FALSE(HasScrollBar(TraceLayout(20)));
-    EXPECT_TRUE(HasScrollBar(TraceLayout(21)));
-    ListLayout l = TraceLayout(1000);
-    RECT bar = ScrollBarRect(l);
-    EXPECT_TRUE(Same(bar, {632, 16, 640, l.clientHeight}));
-    EXPECT_EQ(ScrollThumbRect(l).top, bar.top);
-    l.topIndex = MaxTopIndex(l);
-    EXPECT_EQ(l.topIndex, 980);
-    EXPECT_EQ(ScrollThumbRect(l).bottom, bar.bottom);
-    EXPECT_EQ(TopIndexForThumb(l, bar.bottom), 980);
-    EXPECT_EQ(TopIndexForThumb(l, -50), 0);
-}
-
 TEST(ListGeometry, HeaderBordersAreFoundNearTheirEdge) {
     ListLayout l = TraceLayout(0);
     EXPECT_EQ(HeaderBorderAt(l, {50, 5}), 0);

@@ -5,7 +5,9 @@
 #include <thread>
 
 #include "platform/display/Display.h"
+#include "platform/user32/scrolling.h"
 #include "tests/comctl32/ListViewWindow.h"
+#include "tests/user32/HeadlessWindows.h"
 
 namespace {
 
@@ -53,6 +55,27 @@ protected:
         for (int i = 0; i < n; ++i) AppendRow(m_list, {std::to_string(i), "a.exe", "4", "7", "NtClose", "1:2.3'  4"});
     }
     int RowY(int row) { return 16 + row * 16 + 8; }
+    // The list's scroll bar at y pixels from its top, on the screen.
+    POINT OnBar(int y) {
+        RECT window{};
+        GetWindowRect(m_list, &window);
+        return {window.right - 1, window.top + y};
+    }
+    void PressOnBar(int y) {
+        POINT at = OnBar(y);
+        Send(WM_NCLBUTTONDOWN, static_cast<WPARAM>(7 /* the vertical bar */), MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
+    }
+    // Presses on the thumb at `from`, moves to `to` and lets go there, all
+    // from the display; the bar holds the mouse until the release.
+    void DragThumb(int from, int to) {
+        auto& display = zx::display::CurrentDisplay();
+        using zx::display::MouseAction;
+        for (auto [action, y] : {std::pair{MouseAction::Press, from}, {MouseAction::Move, to}, {MouseAction::Release, to}}) {
+            POINT at = OnBar(y);
+            display.deliver(zx::display::Mouse(action, zx::display::MouseButton::Left, at.x, at.y));
+        }
+        zx::test::PumpUntilQuiet();
+    }
 
     HWND m_parent = nullptr;
     HWND m_list = nullptr;
@@ -201,7 +224,7 @@ TEST_F(ListViewWindow, KeyboardMovesFocusAndSelectionAndScrolls) {
         int focused;
         int top;
     } steps[] = {
-        {VK_DOWN, 0, 0},  {VK_DOWN, 1, 0},   {VK_NEXT, 21, 2},  {VK_UP, 20, 2},
+        {VK_UP, 0, 0},    {VK_DOWN, 1, 0},   {VK_NEXT, 21, 2},  {VK_UP, 20, 2},
         {VK_END, 99, 80}, {VK_PRIOR, 79, 79}, {VK_HOME, 0, 0}, {VK_UP, 0, 0},
     };
     for (const Step& s : steps) {
@@ -210,6 +233,30 @@ TEST_F(ListViewWindow, KeyboardMovesFocusAndSelectionAndScrolls) {
         EXPECT_EQ(Selected(), (std::vector<int>{s.focused})) << s.key;
         EXPECT_EQ(Send(LVM_GETTOPINDEX), s.top) << s.key;
     }
+}
+
+TEST_F(ListViewWindow, GettingTheFocusShowsTheTopVisibleRowAsFocusedWithoutSelectingIt) {
+    Create(0);
+    SetFocus(m_list);
+    EXPECT_EQ(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), -1) << "an empty list has no row to focus";
+    SetFocus(m_parent);
+
+    AddRows(40);
+    Send(LVM_SCROLL, 0, 5 * 16);
+    SetFocus(m_list);
+    EXPECT_EQ(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), 5);
+    EXPECT_TRUE(Selected().empty());
+    UpdateWindow(m_list);
+    // Row 5 stands first below the header; its label is underlined, as the
+    // cell screen shows a focus rectangle.
+    const auto& screen = zx::display::CurrentDisplay().screen();
+    EXPECT_TRUE(screen.cell(2, 1).attributes & zx::display::kAttrUnderline);
+    EXPECT_FALSE(screen.cell(2, 2).attributes & zx::display::kAttrUnderline);
+
+    Send(WM_KEYDOWN, VK_DOWN, 0);
+    SetFocus(m_parent);
+    SetFocus(m_list);
+    EXPECT_EQ(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), 6) << "a focused row keeps the focus";
 }
 
 TEST_F(ListViewWindow, TypingALetterSelectsTheNextRowStartingWithIt) {
@@ -237,7 +284,7 @@ TEST_F(ListViewWindow, ShiftAndCtrlKeysFromTheDisplayExtendAndToggle) {
             DispatchMessageA(&msg);
         }
     };
-    key(VK_DOWN, false, false);
+    key(VK_HOME, false, false);
     key(VK_DOWN, true, false);
     key(VK_DOWN, true, false);
     EXPECT_EQ(Selected(), (std::vector<int>{0, 1, 2}));
@@ -280,10 +327,27 @@ TEST_F(ListViewWindow, HeaderBorderDragResizesTheColumn) {
 TEST_F(ListViewWindow, ScrollBarPagesAndWheelScrolls) {
     Create(0);
     AddRows(100);
-    Click(kWidth - 2, kHeight - 4);  // below the thumb
+    // The bar is the window's, beside the client area, and stands for the rows.
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    EXPECT_TRUE(GetWindowLongA(m_list, GWL_STYLE) & WS_VSCROLL);
+    RECT client{};
+    GetClientRect(m_list, &client);
+    EXPECT_EQ(client.right, kWidth - bar);
+    SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(m_list, SB_VERT, &info));
+    EXPECT_EQ(info.nMax, 99);
+    EXPECT_EQ(info.nPage, 20u);
+    EXPECT_EQ(info.nPos, 0);
+    PressOnBar(kHeight - 4);  // below the thumb
     EXPECT_EQ(Send(LVM_GETTOPINDEX), 20);
-    Click(kWidth - 2, 17);  // above the thumb
+    EXPECT_EQ(GetScrollPos(m_list, SB_VERT), 20);
+    PressOnBar(2);  // above the thumb
     EXPECT_EQ(Send(LVM_GETTOPINDEX), 0);
+    Send(WM_VSCROLL, SB_LINEDOWN);
+    EXPECT_EQ(Send(LVM_GETTOPINDEX), 1);
+    Send(WM_VSCROLL, SB_BOTTOM);
+    EXPECT_EQ(Send(LVM_GETTOPINDEX), 80);
+    Send(WM_VSCROLL, SB_TOP);
     Send(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
     EXPECT_EQ(Send(LVM_GETTOPINDEX), 3);
     Send(LVM_SETCOLUMNWIDTH, 5, MAKELPARAM(200, 0));  // the columns now end at 670, past the client area
@@ -295,15 +359,18 @@ TEST_F(ListViewWindow, ScrollBarPagesAndWheelScrolls) {
     for (int i = 0; i < 10; ++i) Send(WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, static_cast<WORD>(-WHEEL_DELTA)), 0);
     bounds.left = LVIR_BOUNDS;
     Send(LVM_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&bounds));
-    EXPECT_EQ(bounds.right, kWidth - GetSystemMetrics(SM_CXVSCROLL))
-        << "no further than the last column's edge beside the scroll bar";
+    EXPECT_EQ(bounds.right, kWidth - bar) << "no further than the last column's edge beside the scroll bar";
     EXPECT_EQ(Send(LVM_GETTOPINDEX), 3);
-    Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kWidth - 2, 40));  // on the thumb (rows 3 to 22 of 100 shown)
-    Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(kWidth - 2, kHeight + 100));
+    DragThumb(20, kHeight - 1);  // on the thumb (rows 3 to 22 of 100 shown), to the end
     EXPECT_EQ(Send(LVM_GETTOPINDEX), 80) << "dragging the thumb past the end shows the last page";
-    Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(kWidth - 2, 0));
-    Send(WM_LBUTTONUP, 0, MAKELPARAM(kWidth - 2, 0));
+    DragThumb(kHeight - 20, 0);
     EXPECT_EQ(Send(LVM_GETTOPINDEX), 0);
+    EXPECT_EQ(GetScrollPos(m_list, SB_VERT), 0);
+    // Rows that fit again take the bar away and give its column back.
+    Send(LVM_DELETEALLITEMS);
+    EXPECT_FALSE(GetWindowLongA(m_list, GWL_STYLE) & WS_VSCROLL);
+    GetClientRect(m_list, &client);
+    EXPECT_EQ(client.right, kWidth);
 }
 
 TEST_F(ListViewWindow, DrawsHeaderAndRowsOnTheScreen) {

@@ -51,18 +51,25 @@ TEST(DialogLayout, TheFilterTemplateInPixels)
     } cases[] = {
         {"the cell screen's: units of 1.25 x 2 pixels rounded, no control frames",
          {{5, 16}, 16, 0},
-         {283, 266 + 16}, // the caption bar above the template's area
-         {{"OK", {211, 30, 274, 58}, {211, 30, 274, 58}},
-          {"Cancel", {211, 64, 274, 92}, {211, 64, 274, 92}},
-          {"list", {9, 30, 199, 268}, {9, 30, 199, 268}},
-          {"Refresh", {211, 166, 274, 194}, {211, 166, 274, 194}}}},
+         {283, 266 + 16}, // the frame's caption above the template's area, the client area
+         {{"OK", {211, 14, 274, 42}, {211, 14, 274, 42}},
+          {"Cancel", {211, 48, 274, 76}, {211, 48, 274, 76}},
+          {"list", {9, 14, 199, 252}, {9, 14, 199, 252}},
+          {"Refresh", {211, 150, 274, 178}, {211, 150, 274, 178}}}},
         {"whole units, a 2-pixel frame inside the bordered list's rectangle",
          {{8, 16}, 16, 2},
          {452, 266 + 16},
-         {{"OK", {338, 30, 438, 58}, {338, 30, 438, 58}},
-          {"Cancel", {338, 64, 438, 92}, {338, 64, 438, 92}},
-          {"list", {16, 32, 316, 266}, {14, 30, 318, 268}},
-          {"Refresh", {338, 166, 438, 194}, {338, 166, 438, 194}}}},
+         {{"OK", {338, 14, 438, 42}, {338, 14, 438, 42}},
+          {"Cancel", {338, 48, 438, 76}, {338, 48, 438, 76}},
+          {"list", {16, 16, 316, 250}, {14, 14, 318, 252}},
+          {"Refresh", {338, 150, 438, 178}, {338, 150, 438, 178}}}},
+        {"a dialog frame of 3 pixels around the caption and client area",
+         {{8, 16}, 16, 0, 3},
+         {452 + 6, 266 + 16 + 6},
+         {{"OK", {338, 14, 438, 42}, {338, 14, 438, 42}},
+          {"Cancel", {338, 48, 438, 76}, {338, 48, 438, 76}},
+          {"list", {14, 14, 318, 252}, {14, 14, 318, 252}},
+          {"Refresh", {338, 150, 438, 178}, {338, 150, 438, 178}}}},
     };
     for (const Case& c : cases) {
         zx::user32::DialogLayout layout = zx::user32::LayOutDialog(*filter, c.metrics);
@@ -76,30 +83,94 @@ TEST(DialogLayout, TheFilterTemplateInPixels)
     }
 }
 
-TEST(DialogLayout, CentredOnCellBoundaries)
+TEST(DialogLayout, PlacedOnCellBoundariesWithItsButtonsOnTheScreen)
 {
+    const SIZE kFilter{283, 282};
+    const RECT kButtons{211, 30, 274, 92}; // the filter dialog's OK and Cancel, below its caption
     struct Case {
+        const char* what;
         SIZE window, screen;
+        RECT keep;
         POINT expected;
     } cases[] = {
-        {{452, 282}, {640, 384}, {88, 48}},
-        {{640, 384}, {640, 384}, {0, 0}},
-        {{800, 600}, {640, 384}, {0, 0}}, // larger than the screen: its top left stays visible
-        {{8, 16}, {24, 48}, {8, 16}},
+        {"fits: centred, 58 down to a step of 5", kFilter, {400, 384}, kButtons, {55, 48}},
+        {"as large as the screen", {400, 384}, {400, 384}, {}, {0, 0}},
+        {"too large, nothing to keep: its top left shows", {800, 600}, {400, 384}, {}, {0, 0}},
+        {"too large, keep within the screen from the top left", {800, 600}, {400, 384}, {5, 16, 395, 368}, {0, 0}},
+        {"40 x 10 cells: moved left just enough for the buttons", kFilter, {200, 160}, kButtons, {-75, 0}},
+        {"buttons below the screen: moved up by whole cells", kFilter, {400, 80}, kButtons, {55, -16}},
+        {"keep longer than the screen: its start shows", kFilter, {40, 32}, kButtons, {-210, -16}},
+        {"small", {5, 16}, {15, 48}, {}, {5, 16}},
     };
     for (const Case& c : cases) {
-        POINT at = zx::user32::CentreOnScreen(c.window, c.screen, {8, 16});
-        EXPECT_EQ(at.x, c.expected.x) << c.window.cx << "x" << c.window.cy;
-        EXPECT_EQ(at.y, c.expected.y) << c.window.cx << "x" << c.window.cy;
+        SCOPED_TRACE(c.what);
+        POINT at = zx::user32::PlaceOnScreen(c.window, c.screen, {5, 16}, c.keep);
+        EXPECT_EQ(at.x, c.expected.x);
+        EXPECT_EQ(at.y, c.expected.y);
     }
-    POINT onFiveWide = zx::user32::CentreOnScreen({283, 282}, {400, 384}, {5, 16});
-    EXPECT_EQ(onFiveWide.x, 55) << "58 down to a step of 5";
-    EXPECT_EQ(onFiveWide.y, 48);
+}
+
+TEST(DialogLayout, TheButtonsToKeepAreTheDefaultAndCancelButtons)
+{
+    const zx::user32::DialogMetrics cells{{5, 16}, 16, 0};
+    const zx::res::Dialog* filter = zx::res::FindDialog(IDD_PROCESS_FILTER);
+    ASSERT_NE(filter, nullptr);
+    const zx::user32::DialogLayout layout = zx::user32::LayOutDialog(*filter, cells);
+    EXPECT_EQ(layout.clientOrigin.y, 16);
+    EXPECT_EQ(zx::user32::ButtonsToKeepOnScreen(*filter, layout), (RECT{211, 30, 274, 92})) << "below the caption";
+
+    const zx::res::DialogItem plain[] = {{"BUTTON", "Go", 7, kButton, 0, 10, 10, 20, 10}};
+    const zx::res::Dialog none{3, "none", WS_POPUP, 0, "", 8, 0, 0, 50, 50, plain};
+    EXPECT_EQ(zx::user32::ButtonsToKeepOnScreen(none, zx::user32::LayOutDialog(none, cells)), (RECT{}));
 }
 
 TEST(DialogLayout, BaseUnitsAreTheCellScreensCharacter)
 {
     EXPECT_EQ(GetDialogBaseUnits(), MAKELONG(5, 16));
+}
+
+// A terminal of 40 x 10 cells, smaller than the dialog.
+TEST(ModalDialog, LargerThanTheScreenItsDefaultAndCancelButtonsShow)
+{
+    auto& display = zx::display::CurrentDisplay();
+    const auto before = display.size();
+    const auto grain = display.grain();
+    display.deliver(zx::display::Resize(40 * grain.width, 10 * grain.height));
+    const RECT screen{0, 0, 40 * grain.width, 10 * grain.height};
+    std::vector<int> shown;
+    RECT placed{}, field{}, back{};
+    std::string text;
+    RunDialog({[&](HWND dialog) {
+                   GetWindowRect(dialog, &placed);
+                   for (int id : {IDOK, IDCANCEL}) {
+                       RECT r, inside;
+                       GetWindowRect(GetDlgItem(dialog, id), &r);
+                       if (IntersectRect(&inside, &r, &screen) && EqualRect(&inside, &r))
+                           shown.push_back(id);
+                   }
+                   UpdateWindow(dialog);
+                   text = display.screen().ToString();
+               },
+               // The keyboard brings the control it moves to onto the screen.
+               [](HWND) { Deliver(KeyEvent(VK_TAB)); }, [](HWND) { Deliver(KeyEvent(VK_TAB)); },
+               [&](HWND dialog) { GetWindowRect(GetDlgItem(dialog, kFieldId), &field); },
+               [](HWND) { Deliver(KeyEvent(VK_TAB, 0, true)); },
+               [&](HWND dialog) {
+                   GetWindowRect(dialog, &back);
+                   // Clicked where it shows, Cancel answers.
+                   POINT at = CentreOf(GetDlgItem(dialog, IDCANCEL));
+                   Deliver(MouseEvent(MouseAction::Press, at));
+                   Deliver(MouseEvent(MouseAction::Release, at));
+               }});
+    display.deliver(zx::display::Resize(before.width, before.height));
+    EXPECT_EQ(shown, (std::vector<int>{IDOK, IDCANCEL}));
+    EXPECT_LT(placed.left, 0) << "moved left to bring the buttons in";
+    EXPECT_EQ(placed.top, 0);
+    EXPECT_TRUE(field.left >= 0 && field.right <= screen.right && field.top >= 0) << "the field's start shows";
+    EXPECT_EQ(back, placed) << "back on Cancel, the buttons show again";
+    EXPECT_NE(text.find("[ OK ]"), std::string::npos) << text;
+    EXPECT_NE(text.find("Cancel"), std::string::npos) << text;
+    EXPECT_EQ(TheLog().commands, (std::vector<Command>{{IDCANCEL, BN_CLICKED, true}}));
 }
 
 TEST(ModalDialog, DisablesTheOwnerWhileItRunsAndHandsBackTheEndResult)
@@ -174,10 +245,11 @@ TEST(ModalDialog, Keys)
                        EndDialog(dialog, 0);
                    }});
         EXPECT_EQ(TheLog().commands, c.commands);
-        if (c.focusAfter)
+        if (c.focusAfter) {
             EXPECT_EQ(focusAfter, c.focusAfter);
-        else
+        } else {
             EXPECT_EQ(focusAfter, -1) << "the dialog should have ended";
+        }
         EXPECT_EQ(TheLog().fieldKeys, c.fieldKeys);
     }
 }

@@ -1,6 +1,6 @@
-// A program without a screen closes its main window in order on a
-// termination or hang-up signal, as on the terminal: its shutdown (which
-// removes the driver service) must still run.
+// A program without a screen closes its main window in order on every
+// signal that asks it to end (termination, hang-up, interrupt, quit), as on
+// the terminal: its shutdown (which removes the driver service) must still run.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -24,11 +24,21 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+enum class Screen { Headless, PipedOutput };
+
 // In the child: a main window and its message loop; the exit code is the
 // quit code, so only an orderly close gives kClosedInOrder.
-[[noreturn]] void RunMainWindow(int readyPipe)
+[[noreturn]] void RunMainWindow(int readyPipe, Screen screen)
 {
-    ::setenv("ZAVEX_DISPLAY", "headless", 1);
+    if (screen == Screen::Headless) {
+        ::setenv("ZAVEX_DISPLAY", "headless", 1);
+    } else {
+        // Nothing chosen and the output piped: no terminal to draw on.
+        ::unsetenv("ZAVEX_DISPLAY");
+        int output[2];
+        if (::pipe(output) != 0 || ::dup2(output[1], STDOUT_FILENO) < 0)
+            ::_exit(1);
+    }
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = MainWindowProc;
     windowClass.lpszClassName = "CloseSignalMain";
@@ -43,26 +53,34 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     ::_exit(static_cast<int>(msg.wParam));
 }
 
-TEST(HeadlessCloseSignal, TerminationAndHangUpCloseTheMainWindowInOrder)
+TEST(HeadlessCloseSignal, EveryEndingSignalClosesTheMainWindowInOrder)
 {
-    for (int signal : {SIGTERM, SIGHUP}) {
+    struct {
+        int signal;
+        Screen screen;
+    } const cases[] = {
+        {SIGTERM, Screen::Headless}, {SIGHUP, Screen::Headless},    {SIGINT, Screen::Headless},
+        {SIGQUIT, Screen::Headless}, {SIGINT, Screen::PipedOutput}, {SIGQUIT, Screen::PipedOutput},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "signal " << c.signal << (c.screen == Screen::Headless ? ", headless" : ", piped"));
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0)
-            RunMainWindow(ready[1]);
+            RunMainWindow(ready[1], c.screen);
         char state = 0;
         ASSERT_EQ(::read(ready[0], &state, 1), 1);
         ::close(ready[0]);
         ::close(ready[1]);
         ASSERT_EQ(state, 'r');
-        ::kill(child, signal);
+        ::kill(child, c.signal);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status)) << "signal " << signal << " ended the program without closing it";
+        EXPECT_TRUE(WIFEXITED(status)) << "the signal ended the program without closing it";
         if (WIFEXITED(status)) {
-            EXPECT_EQ(WEXITSTATUS(status), kClosedInOrder) << "signal " << signal;
+            EXPECT_EQ(WEXITSTATUS(status), kClosedInOrder);
         }
     }
 }

@@ -45,12 +45,12 @@ protected:
             fs::remove_all(m_dir);
     }
     std::string Tmux(const std::string& arguments) { return m_tmux.run(arguments); }
-    void Start()
+    void Start(int columns = 80, int rows = 24)
     {
         std::string d = m_dir.string();
         std::string script = "stty -g > " + d + "/before; echo BEFORE-MARK; ZAVEX_DISPLAY=tty " ZAVEX_TTY_PROBE " " +
                              d + "/pid; echo exit=\\$?; stty -g > " + d + "/after; echo AFTER-MARK; sleep 60";
-        m_tmux.start(script);
+        m_tmux.start(script, columns, rows);
     }
     std::string Pane() { return m_tmux.pane(); }
     bool WaitFor(const std::string& text) { return m_tmux.waitFor(text); }
@@ -73,6 +73,9 @@ TEST_F(TerminalTmuxTest, DrawsResizesAndRestoresTheTerminalOnNormalExit)
     ASSERT_TRUE(WaitFor("ZAVEX PROBE 80x24")) << Pane();
     std::string pane = Pane();
     EXPECT_NE(pane.find("a selected row that is far too long for its column"), std::string::npos) << pane;
+    // The frame's caption: the system box, the window text, the close box at the right edge.
+    EXPECT_EQ(pane.substr(0, pane.find('\n')).find("[-] Probe"), 0u) << pane;
+    EXPECT_NE(pane.find("[X]\n"), std::string::npos) << pane;
     Tmux("resize-window -t main -x 100 -y 30");
     ASSERT_TRUE(WaitFor("ZAVEX PROBE 100x30")) << Pane();
     Tmux("resize-window -t main -x 40 -y 10");
@@ -97,6 +100,30 @@ TEST_F(TerminalTmuxTest, MessageBoxIsModalOnTheTerminalAndClosesWithEnter)
     ASSERT_TRUE(WaitFor("box closed")) << Pane();
     Tmux("send-keys -t main q");
     ExpectTerminalAsFound("exit=0");
+}
+
+TEST_F(TerminalTmuxTest, AMessageBoxIsAsWideAsItsTextNeedsUpToTheScreen)
+{
+    struct {
+        int columns, rows;
+        const char* shown; // a line of the box as the pane shows it
+    } const cases[] = {
+        {100, 30, "Can't install driver Zavex : Access is denied. (errorcode = 5)"},
+        {40, 10, "Access is denied. (errorcode ="},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.columns << " x " << c.rows);
+        Start(c.columns, c.rows);
+        ASSERT_TRUE(WaitFor("ZAVEX PROBE " + std::to_string(c.columns) + "x" + std::to_string(c.rows))) << Pane();
+        Tmux("send-keys -t main e");
+        ASSERT_TRUE(WaitFor(c.shown)) << Pane();
+        EXPECT_NE(Pane().find("OK"), std::string::npos) << Pane();
+        Tmux("send-keys -t main Enter");
+        ASSERT_TRUE(WaitFor("box closed")) << Pane();
+        Tmux("send-keys -t main q");
+        ExpectTerminalAsFound("exit=0");
+        m_tmux.stop();
+    }
 }
 
 // Raw mode: the main window's accelerator and menu keys reach the program as
@@ -128,6 +155,7 @@ TEST_F(TerminalTmuxTest, TheWindowTitleBecomesTheTerminalsTitleWithoutItsControl
 {
     Start();
     ASSERT_TRUE(WaitFor("ZAVEX PROBE 80x24")) << Pane();
+    EXPECT_EQ(Tmux("display-message -p -t main '#{pane_title}'").rfind("Probe", 0), 0u) << "the first caption";
     Tmux("send-keys -t main t");
     std::string title;
     for (int i = 0; i < 100 && title.rfind("Zavex probe", 0) != 0; ++i) {

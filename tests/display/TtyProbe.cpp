@@ -28,12 +28,15 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         RECT client;
         GetClientRect(window, &client);
         FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
-        // The size in characters of the display's font: the terminal's cells.
+        // The size in characters of the display's font: the terminal's
+        // cells. The window fills the screen: its size, caption included.
         TEXTMETRICA font{};
         GetTextMetricsA(dc, &font);
+        RECT frame;
+        GetWindowRect(window, &frame);
         char title[64];
-        std::snprintf(title, sizeof title, "ZAVEX PROBE %ldx%ld", static_cast<long>(client.right / font.tmAveCharWidth),
-                      static_cast<long>(client.bottom / font.tmHeight));
+        std::snprintf(title, sizeof title, "ZAVEX PROBE %ldx%ld", static_cast<long>(frame.right / font.tmAveCharWidth),
+                      static_cast<long>(frame.bottom / font.tmHeight));
         SetBkMode(dc, TRANSPARENT);
         TextOutA(dc, 0, 0, title, static_cast<int>(std::string(title).size()));
         RECT bar{0, 32, client.right, 48};
@@ -66,9 +69,14 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         case 's':
             std::raise(SIGSEGV);
             break;
-        case 't':
-            if (zx::display::CurrentDisplay().capabilities().setsTitle)
-                zx::display::CurrentDisplay().setTitle("Zavex probe\x1b]2;injected\x07");
+        case 't': // the caption of the main window is the terminal's title
+            SetWindowTextA(window, "Zavex probe\x1b]2;injected\x07");
+            break;
+        case 'e': // a failure box's text, longer than the box's old fixed width
+            MessageBoxA(window, "Can't install driver Zavex : Access is denied. (errorcode = 5)", "Zavex",
+                        MB_OK | MB_ICONEXCLAMATION);
+            g_status = "box closed";
+            InvalidateRect(window, nullptr, TRUE);
             break;
         case 'm':
             MessageBoxA(window, "Probe message", "Zavex", MB_OK | MB_ICONEXCLAMATION);

@@ -90,6 +90,35 @@ TEST(PressCheckBox, PressCases)
     }
 }
 
+TEST(PressFocusedCheckBox, SpaceActsOnTheFocusedRowAsAPressOnItsBox)
+{
+    constexpr UINT kFocused = 0x0001;
+    struct {
+        const char* what;
+        std::vector<UINT> before;
+        std::vector<UINT> after;
+        bool acted;
+    } const cases[] = {
+        {"focused unselected row: that row alone", {kUnchecked | kSelected, kUnchecked | kFocused, kChecked},
+         {kUnchecked | kSelected, kChecked | kFocused, kChecked}, true},
+        {"focused selected checked row: every selected row unchecked",
+         {kChecked | kSelected, kUnchecked, kChecked | kSelected | kFocused, kUnchecked | kSelected},
+         {kUnchecked | kSelected, kUnchecked, kUnchecked | kSelected | kFocused, kUnchecked | kSelected}, true},
+        {"focused selected unchecked row: every selected row checked",
+         {kUnchecked | kSelected | kFocused, kChecked | kSelected, kUnchecked},
+         {kChecked | kSelected | kFocused, kChecked | kSelected, kUnchecked}, true},
+        {"no focused row: the key is the list's", {kUnchecked | kSelected, kChecked}, {kUnchecked | kSelected, kChecked},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeCheckRows rows;
+        rows.states = c.before;
+        EXPECT_EQ(PressFocusedCheckBox(rows), c.acted);
+        EXPECT_EQ(rows.states, c.after);
+    }
+}
+
 TEST(CheckRowOperations, ToggleFlipsBetweenTheTwoBoxesAndReportsTheWrite)
 {
     FakeCheckRows rows;

@@ -131,6 +131,34 @@ TEST_F(CheckListWindow, PressesOnBoxesAndElsewhere)
     }
 }
 
+TEST_F(CheckListWindow, SpaceTicksTheFocusedRowAndLeavesTheSelection)
+{
+    const auto space = [this] {
+        m_list.SendMessage(WM_KEYDOWN, VK_SPACE, 1);
+        m_list.SendMessage(WM_CHAR, ' ', 1);
+    };
+    m_list.SetFocus();
+    ASSERT_EQ(m_list.GetNextItem(-1, LVNI_FOCUSED), 0) << "the list shows its focused row once it has the focus";
+    space();
+    EXPECT_EQ(Boxes(), (std::vector<UINT>{kChecked, kUnchecked, kUnchecked, kUnchecked, kUnchecked, kUnchecked}));
+    EXPECT_TRUE(Selected().empty());
+
+    // A focused row among the selected ones ticks them all alike.
+    Select({1, 3});
+    m_list.SetItemState(3, LVIS_FOCUSED, LVIS_FOCUSED);
+    space();
+    EXPECT_EQ(Boxes(), (std::vector<UINT>{kChecked, kChecked, kUnchecked, kChecked, kUnchecked, kUnchecked}));
+    EXPECT_EQ(Selected(), (std::vector<int>{1, 3}));
+    space();
+    EXPECT_EQ(Boxes(), (std::vector<UINT>{kChecked, kUnchecked, kUnchecked, kUnchecked, kUnchecked, kUnchecked}));
+
+    // The arrows still walk the rows.
+    m_list.SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_EQ(m_list.GetNextItem(-1, LVNI_FOCUSED), 4);
+    space();
+    EXPECT_EQ(m_list.GetItemState(4, LVIS_STATEIMAGEMASK), kChecked);
+}
+
 TEST_F(CheckListWindow, ToggleCheckAndIsCheckedOnTheList)
 {
     EXPECT_EQ(m_list.IsChecked(0), 0u);

@@ -17,6 +17,9 @@ struct Conversion {
     std::string narrow;
 };
 
+// A failing case shows its name, not its bytes.
+void PrintTo(const Conversion& c, std::ostream* os) { *os << c.name; }
+
 class RoundTrip : public testing::TestWithParam<Conversion> {};
 
 TEST_P(RoundTrip, ConvertsBothWays)

@@ -27,6 +27,9 @@ struct WideCase {
     WCHAR after; // what stands just after the characters counted
 };
 
+// A failing case shows its name, not its bytes.
+void PrintTo(const WideCase& c, std::ostream* os) { *os << c.name; }
+
 class ReadModuleBaseNameWCases : public testing::TestWithParam<WideCase> {};
 
 TEST_P(ReadModuleBaseNameWCases, CopiesByTheMaximumLengthAndTheBufferSize)
@@ -106,6 +109,8 @@ struct AnsiCase {
     DWORD expected;
     std::string bytes; // what stands in the buffer afterwards, up to the sentinel
 };
+
+void PrintTo(const AnsiCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadModuleBaseNameACases : public testing::TestWithParam<AnsiCase> {};
 

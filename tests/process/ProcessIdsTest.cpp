@@ -21,6 +21,9 @@ struct RoomCase {
     DWORD expectedStored;
 };
 
+// A failing case shows its name, not its bytes.
+void PrintTo(const RoomCase& c, std::ostream* os) { *os << c.name; }
+
 class ListProcessIdsRoom : public testing::TestWithParam<RoomCase> {};
 
 TEST_P(ListProcessIdsRoom, StoresTheFirstIdsThatFitAndCountsOnlyThose)

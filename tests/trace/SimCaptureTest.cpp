@@ -2,6 +2,7 @@
 // sim driver: the view shows exactly the script's calls, named and timed.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 
 #include "TraceViewFixture.h"
 #include "app/DriverService.h"
+#include "platform/afx/CCmdUI.h"
+#include "res/resource.h"
 
 namespace fs = std::filesystem;
 
@@ -45,6 +48,28 @@ long ParsedMsOfDay(const CString& text)
     if (std::sscanf(text, "%d:%d.%d'%d", &h, &m, &sec, &ms) != 4)
         return -1;
     return ((h * 60L + m) * 60L + sec) * 1000L + ms;
+}
+
+// The daemon that runs this image file, or 0.
+pid_t DaemonRunning(const fs::path& image)
+{
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator("/proc", ignored)) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        if (fs::read_symlink(entry.path() / "exe", ignored) == image)
+            return static_cast<pid_t>(std::stoi(name));
+    }
+    return 0;
+}
+
+BOOL Enabled(CWnd* view, UINT id)
+{
+    CCmdUI ui;
+    ui.m_nID = id;
+    ui.DoUpdate(view, TRUE);
+    return ui.m_bEnabled;
 }
 
 class SimCapture : public ::testing::Test {
@@ -124,6 +149,48 @@ TEST_F(SimCapture, TheScriptsCallsAppearInOrderWithNamesAndTimes)
         }
     }
     EXPECT_EQ(theApp.ExitInstance(), 0);
+}
+
+// The driver's daemon dies during a capture: the capture ends, the user is
+// told once, Start fails as any failed sending does, and the window closes.
+TEST_F(SimCapture, ADriverThatDiesEndsTheCaptureAndIsToldOnce)
+{
+    std::ofstream(m_root / "driver" / "zavex-sim.script", std::ios::trunc) << "call 39\nsleep 5\n";
+    ASSERT_FALSE(theApp.InitInstance());
+    ASSERT_NE(theApp.GetDeviceHandle(), nullptr);
+    const char* kGone = "The device is not connected. (errorcode = 1167)";
+    {
+        Frame frame;
+        auto* view = new CZavexGuiView;
+        ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 384), &frame, 1));
+        view->OnInitialUpdate();
+        view->m_selectedPids.Add(1234);
+        view->OnTraceStart();
+        CListCtrl& list = view->GetListCtrl();
+        ASSERT_TRUE(PumpUntil([&] { return list.GetItemCount() > 0; }));
+
+        const pid_t daemon = DaemonRunning(fs::canonical(m_root / "driver" / "ZAVEX.SYS"));
+        ASSERT_GT(daemon, 0);
+        ASSERT_EQ(::kill(daemon, SIGKILL), 0);
+        std::vector<std::string> boxes;
+        ASSERT_TRUE(PumpUntil([&] {
+            for (auto& box : zx::user32::TakeShownMessageBoxes())
+                boxes.push_back(box);
+            return !view->IsCaptureRunning() && !boxes.empty();
+        }));
+        EXPECT_EQ(boxes, std::vector<std::string>{std::string("Driver Zavex stopped : ") + kGone});
+        EXPECT_TRUE(Enabled(view, ID_TRACE_START));
+        EXPECT_FALSE(Enabled(view, ID_TRACE_STOP));
+
+        view->OnTraceStart();
+        EXPECT_FALSE(view->IsCaptureRunning());
+        EXPECT_EQ(zx::user32::TakeShownMessageBoxes(),
+                  std::vector<std::string>{std::string("Can't set process filter : ") + kGone});
+    } // the window closes: its empty list can't be sent either
+    EXPECT_EQ(zx::user32::TakeShownMessageBoxes(),
+              std::vector<std::string>{std::string("Can't set process filter : ") + kGone});
+    EXPECT_EQ(theApp.ExitInstance(), 0);
+    EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty()) << "the dead driver's service is removed quietly";
 }
 
 } // namespace

@@ -48,8 +48,12 @@ public:
             return countPerPage;
         if (message == LVM_ENSUREVISIBLE)
             ensureVisible.push_back({static_cast<int>(wParam), static_cast<int>(lParam)});
+        if (message == LVM_INSERTITEMA && onInsert)
+            onInsert(reinterpret_cast<const LVITEMA*>(lParam)->iItem);
         return CZavexGuiView::WindowProc(message, wParam, lParam);
     }
+    // Runs on the user-interface thread as it serves each row's insertion.
+    std::function<void(int row)> onInsert;
     int countPerPage = -1;
     std::vector<std::pair<int, int>> ensureVisible; // row, partial accepted
 };
@@ -74,15 +78,22 @@ protected:
         app().m_hDevice = CreateFileA("\\\\.\\ZAVEX", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(app().m_hDevice, INVALID_HANDLE_VALUE);
+        CreateFrameAndView();
+        zx::user32::TakeShownMessageBoxes();
+    }
+
+    // A new frame and view in place of the current ones (which must be gone).
+    void CreateFrameAndView()
+    {
         m_frame = std::make_unique<Frame>();
         m_view = new ProbeView; // deletes itself with its window
         ASSERT_TRUE(m_view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 384), m_frame.get(), 1));
         m_view->OnInitialUpdate();
-        zx::user32::TakeShownMessageBoxes();
     }
 
     void TearDown() override
     {
+        app().m_pMainWnd = nullptr;
         m_frame.reset(); // destroys the view, which stops any capture
         CloseHandle(app().m_hDevice);
         app().m_hDevice = nullptr;

@@ -22,8 +22,8 @@ TEST_F(WindowTreeTest, CreationSendsCreateAndSizeAndFailsForUnknownClassOrMissin
     std::vector<UINT> messages;
     for (auto& r : log)
         messages.push_back(r.message);
-    EXPECT_EQ(messages, (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE}));
-    EXPECT_EQ(log[2].lParam, MAKELPARAM(80, 48));
+    EXPECT_EQ(messages, (std::vector<UINT>{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE}));
+    EXPECT_EQ(log[3].lParam, MAKELPARAM(80, 48));
     RECT client;
     ASSERT_TRUE(GetClientRect(window, &client));
     EXPECT_EQ(client.right, 80);

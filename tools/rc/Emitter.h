@@ -6,8 +6,8 @@
 namespace zx::rc {
 
 // C++ source that defines the program's resource module from a script.
-// headerPrefix is how the generated file names the script's includes.
-std::string EmitModule(const Script& script, const std::string& scriptName, const std::string& headerPrefix);
+// Ids are emitted as numbers; styles as the platform's expressions.
+std::string EmitModule(const Script& script, const std::string& scriptName);
 
 // A C++ string literal for any bytes (non-ASCII as octal escapes).
 std::string CppLiteral(const std::string& bytes);

@@ -1,5 +1,6 @@
-// zavex-rc SCRIPT OUTPUT HEADER-PREFIX: compiles a resource script into a C++
-// source that defines the program's resource module.
+// zavex-rc SCRIPT OUTPUT INCLUDE-ROOT: compiles a resource script into a C++
+// source that defines the program's resource module. Files the script names
+// are found beside it, then under the include root.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -26,15 +27,18 @@ std::string ReadWholeFile(const std::filesystem::path& path)
 int main(int argc, char** argv)
 {
     if (argc != 4) {
-        std::cerr << "usage: zavex-rc SCRIPT OUTPUT HEADER-PREFIX\n";
+        std::cerr << "usage: zavex-rc SCRIPT OUTPUT INCLUDE-ROOT\n";
         return 2;
     }
     const std::filesystem::path script = argv[1];
     const std::filesystem::path folder = script.parent_path();
+    const std::filesystem::path root = argv[3];
     try {
-        auto readBeside = [&](const std::string& name) { return ReadWholeFile(folder / name); };
-        const std::string source = zx::rc::EmitModule(
-            zx::rc::ParseScript(ReadWholeFile(script), readBeside), script.filename().string(), argv[3]);
+        auto readBeside = [&](const std::string& name) {
+            return ReadWholeFile(std::filesystem::exists(folder / name) ? folder / name : root / name);
+        };
+        const std::string source =
+            zx::rc::EmitModule(zx::rc::ParseScript(ReadWholeFile(script), readBeside), script.filename().string());
         const std::filesystem::path output = argv[2];
         const std::filesystem::path partial = output.string() + ".tmp";
         {

@@ -3,15 +3,20 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/eventfd.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/advapi32/ReadinessMessage.h"
 #include "platform/iomgr/DeviceServer.h"
@@ -85,6 +90,71 @@ void Report(int& readyFd, DWORD status)
     readyFd = -1;
 }
 
+// A starter that was killed before we were ready closed the pipe's only
+// reading end. Nobody has us on record then, so we must not serve: a later
+// start, or the stop of a daemon started since, can't know about us. The
+// engine may take long to start, so its going ends us at once.
+class StarterWatch {
+public:
+    explicit StarterWatch(int readyFd) : m_readyFd(readyFd)
+    {
+        if (m_readyFd >= 0 && m_wake >= 0)
+            m_thread = std::thread([this] { watch(); });
+    }
+    ~StarterWatch()
+    {
+        if (m_thread.joinable()) {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] ssize_t ignored = ::write(m_wake, &one, sizeof one);
+            m_thread.join();
+        }
+        if (m_wake >= 0)
+            ::close(m_wake);
+    }
+    StarterWatch(const StarterWatch&) = delete;
+    StarterWatch& operator=(const StarterWatch&) = delete;
+
+    // True when we may serve: the starter is still there, and from now on
+    // its going no longer ends us.
+    bool commit()
+    {
+        std::lock_guard lock(m_mutex);
+        if (StarterGone())
+            return false;
+        m_committed = true;
+        return true;
+    }
+
+private:
+    bool StarterGone() const
+    {
+        if (m_readyFd < 0)
+            return false;
+        pollfd pipe{m_readyFd, POLLOUT, 0};
+        return ::poll(&pipe, 1, 0) == 1 && (pipe.revents & POLLERR);
+    }
+    void watch()
+    {
+        // A writing end reports POLLERR once no reader is left.
+        std::array<pollfd, 2> fds{pollfd{m_readyFd, 0, 0}, pollfd{m_wake, POLLIN, 0}};
+        while (::poll(fds.data(), fds.size(), -1) < 0 && errno == EINTR) {
+        }
+        if (!(fds[0].revents & POLLERR))
+            return;
+        std::lock_guard lock(m_mutex);
+        if (m_committed)
+            return;
+        Log("its starter is gone before it was ready: ending");
+        ::_exit(1);
+    }
+
+    const int m_readyFd;
+    const int m_wake = ::eventfd(0, EFD_CLOEXEC);
+    std::mutex m_mutex;
+    bool m_committed = false;
+    std::thread m_thread;
+};
+
 std::string TextOf(DWORD code)
 {
     std::string text(zx::kernel::ErrorText(code));
@@ -156,6 +226,8 @@ int Serve(const std::string& deviceName, int& readyFd, EngineFactory createEngin
         Report(readyFd, zx::kernel::Win32ErrorFromErrno(errno));
         return 1;
     }
+    // After the signal mask is set, so its thread inherits it.
+    std::optional<StarterWatch> starterWatch(std::in_place, readyFd);
     EventQueue queue;
     auto engine = createEngine();
     if (int error = engine->start(queue); error < 0) {
@@ -166,13 +238,20 @@ int Serve(const std::string& deviceName, int& readyFd, EngineFactory createEngin
     }
     std::unique_ptr<zx::iomgr::DeviceServer> server;
     auto device = std::make_shared<ZavexDevice>(*engine, queue);
-    if (DWORD error = zx::iomgr::DeviceServer::Create(deviceName, device, server)) {
+    const auto confirm = [&starterWatch] {
+        if (starterWatch->commit())
+            return static_cast<DWORD>(ERROR_SUCCESS);
+        Log("its starter is gone: not serving");
+        return static_cast<DWORD>(ERROR_PROCESS_ABORTED);
+    };
+    if (DWORD error = zx::iomgr::DeviceServer::Create(deviceName, device, server, {}, confirm)) {
         Log("cannot register device %s: %s", deviceName.c_str(), TextOf(error).c_str());
         engine->stop();
         Report(readyFd, error);
         return 1;
     }
     Log("serving device %s", deviceName.c_str());
+    starterWatch.reset(); // before the pipe closes
     Report(readyFd, ERROR_SUCCESS);
 
     const auto ended = server->serve(signals);

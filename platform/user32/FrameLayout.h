@@ -1,0 +1,59 @@
+#pragma once
+// Where the parts of a window's frame lie, in window coordinates: border,
+// caption with its boxes, menu bar, scroll bars, and the client area that
+// is left. A pure function of the window's size, styles and the metrics.
+#include "platform/user32/user32.h"
+
+namespace zx::user32 {
+
+struct FrameMetrics {
+    int border = 0;        // WS_BORDER
+    int dialogFrame = 0;   // WS_DLGFRAME, WS_EX_DLGMODALFRAME
+    int sizingFrame = 0;   // WS_THICKFRAME
+    int clientEdge = 0;    // WS_EX_CLIENTEDGE
+    int captionHeight = 0;
+    int captionBoxWidth = 0;
+    int menuHeight = 0;
+    int verticalScrollWidth = 0;
+    int horizontalScrollHeight = 0;
+};
+
+struct FrameParts {
+    RECT caption{};   // empty when the window has none
+    RECT systemBox{}; // the system menu's box at the caption's left
+    RECT closeBox{};  // at its right
+    RECT menuBar{};
+    RECT verticalScroll{};
+    RECT horizontalScroll{};
+    RECT client{};
+};
+
+struct FrameStyle {
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    bool hasMenu = false; // a top-level window with a menu bar
+};
+
+FrameParts LayOutFrame(SIZE window, const FrameStyle& frame, const FrameMetrics& metrics);
+// Grows a client rectangle by the frame around it.
+void AdjustForFrame(RECT& client, const FrameStyle& frame, const FrameMetrics& metrics);
+// From the system metrics of the display.
+FrameMetrics CurrentFrameMetrics();
+
+// Hit-test codes (WM_NCHITTEST's answers).
+constexpr LRESULT HTERROR = -2;
+constexpr LRESULT HTTRANSPARENT = -1;
+constexpr LRESULT HTNOWHERE = 0;
+constexpr LRESULT HTCLIENT = 1;
+constexpr LRESULT HTCAPTION = 2;
+constexpr LRESULT HTSYSMENU = 3;
+constexpr LRESULT HTMENU = 5;
+constexpr LRESULT HTHSCROLL = 6;
+constexpr LRESULT HTVSCROLL = 7;
+constexpr LRESULT HTBORDER = 18;
+constexpr LRESULT HTCLOSE = 20;
+
+// What lies at a point in window coordinates.
+LRESULT HitTestFrame(const FrameParts& parts, SIZE window, POINT point);
+
+} // namespace zx::user32

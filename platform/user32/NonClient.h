@@ -1,0 +1,42 @@
+#pragma once
+// The frame of a window as DefWindowProc draws and answers it.
+#include "platform/user32/FrameLayout.h"
+#include "platform/user32/MenuLayout.h"
+
+namespace zx::user32 {
+
+// The frame of a window as it is now; with the manager's lock held.
+struct Window;
+FrameParts FramePartsOf(const Window& w);
+// Without the lock.
+FrameParts FramePartsOf(HWND window);
+
+LRESULT NonClientCalcSize(HWND window, WPARAM wParam, LPARAM lParam);
+LRESULT NonClientHitTest(HWND window, POINT screen);
+void PaintFrame(HWND window);
+// The mouse on the frame: boxes, menu bar, scroll bars.
+LRESULT NonClientButton(HWND window, UINT message, LRESULT hit, POINT screen);
+
+// Menu text with its marked letter in its own colour (the cell display has
+// no underline); returns the width drawn.
+int DrawMenuLabel(HDC dc, int x, int y, const std::string& label, COLORREF text, COLORREF mark);
+MenuMetrics CurrentMenuMetrics(HDC dc);
+// The marks a menu draws as small images (a cell display shows their
+// glyphs): the check mark, one piece of a separator's line.
+enum class MenuMark { Check, Separator };
+void DrawMenuMark(HDC dc, MenuMark mark, int x, int y);
+int MenuMarkWidth();
+int MenuMarkHeight();
+MeasureText MeasureWith(HDC dc);
+
+// The bar entry a running menu highlights in this window, or -1.
+int HighlightedBarItem(HWND window);
+// Runs the menu bar (entry to open first, or -1 for the bar alone, from
+// the keyboard when `keyboard`), or the system menu, modally.
+void TrackMenuBar(HWND window, int open, bool keyboard);
+void TrackSystemMenu(HWND window, bool keyboard);
+// A scroll bar clicked or dragged.
+void TrackScrollBar(HWND window, int bar, POINT screen);
+void PaintScrollBars(HWND window, HDC dc, const FrameParts& parts);
+
+} // namespace zx::user32

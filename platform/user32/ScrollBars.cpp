@@ -1,0 +1,256 @@
+// The frame's scroll bars: their state, their look and their tracking.
+#include "platform/user32/NonClient.h"
+#include "platform/user32/ScrollGeometry.h"
+#include "platform/user32/WindowManager.h"
+#include "platform/user32/scrolling.h"
+
+using namespace zx::user32;
+
+namespace {
+
+ScrollState* StateOf(Window& w, int bar)
+{
+    if (bar == SB_VERT)
+        return &w.vertical;
+    if (bar == SB_HORZ)
+        return &w.horizontal;
+    return nullptr;
+}
+
+ScrollRange RangeOf(const ScrollState& s) { return {s.min, s.max, s.page, s.pos}; }
+
+DWORD StyleBitOf(int bar) { return bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL; }
+
+RECT BarRectOf(const FrameParts& parts, int bar) { return bar == SB_VERT ? parts.verticalScroll : parts.horizontalScroll; }
+
+// Along the bar: its length and the thickness a thumb keeps at least.
+int TrackLength(const RECT& bar, int which) { return which == SB_VERT ? bar.bottom - bar.top : bar.right - bar.left; }
+int MinThumb(const RECT& bar, int which) { return which == SB_VERT ? bar.right - bar.left : bar.bottom - bar.top; }
+
+void ChangeFrame(HWND window)
+{
+    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void Scroll(HWND window, int bar, WORD code, int pos)
+{
+    SendMessageA(window, bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL,
+                 MAKEWPARAM(code, static_cast<WORD>(std::clamp(pos, 0, 0xFFFF))), 0);
+}
+
+} // namespace
+
+int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw)
+{
+    if (!info) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    bool frameChanged = false;
+    int pos = 0;
+    {
+        auto lock = Lock();
+        Window* w = Find(window);
+        ScrollState* s = w ? StateOf(*w, bar) : nullptr;
+        if (!s) {
+            SetLastError(w ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
+        if (info->fMask & SIF_RANGE) {
+            s->min = info->nMin;
+            s->max = std::max(info->nMin, info->nMax);
+        }
+        if (info->fMask & SIF_PAGE)
+            s->page = static_cast<int>(std::min<UINT>(info->nPage, 0x7FFFFFFF));
+        if (info->fMask & SIF_POS)
+            s->pos = info->nPos;
+        s->pos = std::clamp(s->pos, s->min, MaxScrollPos(RangeOf(*s)));
+        pos = s->pos;
+        const bool needed = NeedsScrolling(RangeOf(*s));
+        const bool keep = (info->fMask & SIF_DISABLENOSCROLL) != 0;
+        const bool shown = (w->style & StyleBitOf(bar)) != 0;
+        const bool show = needed || (shown && keep);
+        s->disabled = !needed;
+        if (show != shown) {
+            w->style = show ? (w->style | StyleBitOf(bar)) : (w->style & ~StyleBitOf(bar));
+            frameChanged = true;
+        } else if (redraw && shown) {
+            InvalidateWindowPartLocked(*w, BarRectOf(FramePartsOf(*w), bar), false);
+        }
+    }
+    if (frameChanged)
+        ChangeFrame(window);
+    return pos;
+}
+
+BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info)
+{
+    auto lock = Lock();
+    Window* w = Find(window);
+    ScrollState* s = w ? StateOf(*w, bar) : nullptr;
+    if (!s || !info) {
+        SetLastError(w ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (info->fMask & SIF_RANGE) {
+        info->nMin = s->min;
+        info->nMax = s->max;
+    }
+    if (info->fMask & SIF_PAGE)
+        info->nPage = static_cast<UINT>(s->page);
+    if (info->fMask & SIF_POS)
+        info->nPos = s->pos;
+    if (info->fMask & SIF_TRACKPOS)
+        info->nTrackPos = s->trackPos;
+    return TRUE;
+}
+
+int SetScrollPos(HWND window, int bar, int pos, BOOL redraw)
+{
+    int previous = GetScrollPos(window, bar);
+    SCROLLINFO info{sizeof info, SIF_POS, 0, 0, 0, pos, 0};
+    SetScrollInfo(window, bar, &info, redraw);
+    return previous;
+}
+
+int GetScrollPos(HWND window, int bar)
+{
+    SCROLLINFO info{sizeof info, SIF_POS, 0, 0, 0, 0, 0};
+    return GetScrollInfo(window, bar, &info) ? info.nPos : 0;
+}
+
+BOOL SetScrollRange(HWND window, int bar, int min, int max, BOOL redraw)
+{
+    SCROLLINFO info{sizeof info, SIF_RANGE, min, max, 0, 0, 0};
+    SetScrollInfo(window, bar, &info, redraw);
+    return IsWindow(window);
+}
+
+BOOL GetScrollRange(HWND window, int bar, int* min, int* max)
+{
+    SCROLLINFO info{sizeof info, SIF_RANGE, 0, 0, 0, 0, 0};
+    if (!GetScrollInfo(window, bar, &info))
+        return FALSE;
+    if (min)
+        *min = info.nMin;
+    if (max)
+        *max = info.nMax;
+    return TRUE;
+}
+
+BOOL ShowScrollBar(HWND window, int bar, BOOL show)
+{
+    {
+        auto lock = Lock();
+        Window* w = Find(window);
+        if (!w) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        DWORD bits = bar == SB_BOTH ? (WS_VSCROLL | WS_HSCROLL) : StyleBitOf(bar);
+        DWORD style = show ? (w->style | bits) : (w->style & ~bits);
+        if (style == w->style)
+            return TRUE;
+        w->style = style;
+    }
+    ChangeFrame(window);
+    return TRUE;
+}
+
+namespace zx::user32 {
+
+void PaintScrollBars(HWND window, HDC dc, const FrameParts& parts)
+{
+    for (int bar : {SB_VERT, SB_HORZ}) {
+        RECT track = BarRectOf(parts, bar);
+        if (IsRectEmpty(&track))
+            continue;
+        FillRect(dc, &track, GetSysColorBrush(COLOR_SCROLLBAR));
+        SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+        GetScrollInfo(window, bar, &info);
+        ScrollRange range{info.nMin, info.nMax, static_cast<int>(info.nPage), info.nPos};
+        if (!NeedsScrolling(range))
+            continue; // a bar kept for want of range shows no thumb
+        ThumbSpan thumb = ThumbOf(range, TrackLength(track, bar), MinThumb(track, bar));
+        RECT r = track;
+        if (bar == SB_VERT) {
+            r.top += thumb.offset;
+            r.bottom = r.top + thumb.size;
+        } else {
+            r.left += thumb.offset;
+            r.right = r.left + thumb.size;
+        }
+        FillRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
+    }
+}
+
+// A press on the track pages once; on the thumb it drags the thumb until
+// the button is released, reporting each new position.
+void TrackScrollBar(HWND window, int bar, POINT screen)
+{
+    RECT bounds;
+    GetWindowRect(window, &bounds);
+    RECT track = BarRectOf(FramePartsOf(window), bar);
+    OffsetRect(&track, bounds.left, bounds.top);
+    SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+    if (IsRectEmpty(&track) || !GetScrollInfo(window, bar, &info))
+        return;
+    ScrollRange range{info.nMin, info.nMax, static_cast<int>(info.nPage), info.nPos};
+    if (!NeedsScrolling(range))
+        return;
+    const int length = TrackLength(track, bar), minThumb = MinThumb(track, bar);
+    const ThumbSpan thumb = ThumbOf(range, length, minThumb);
+    const int along = bar == SB_VERT ? screen.y - track.top : screen.x - track.left;
+    if (along < thumb.offset || along >= thumb.offset + thumb.size) {
+        Scroll(window, bar, along < thumb.offset ? SB_PAGEUP : SB_PAGEDOWN, 0);
+        Scroll(window, bar, SB_ENDSCROLL, 0);
+        return;
+    }
+    const int grab = along - thumb.offset;
+    int pos = range.pos;
+    {
+        auto lock = Lock();
+        if (Window* w = Find(window))
+            StateOf(*w, bar)->trackPos = pos;
+    }
+    SetCapture(window);
+    for (;;) {
+        MSG msg;
+        if (!GetMessageA(&msg, nullptr, 0, 0)) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        // Moves queued before the capture came may still be the frame's.
+        const bool move = msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE;
+        const bool release = msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP;
+        if (move || release) {
+            const int at = (bar == SB_VERT ? msg.pt.y - track.top : msg.pt.x - track.left) - grab;
+            const int next = PosForThumb(range, length, minThumb, at);
+            if (next != pos) {
+                pos = next;
+                auto lock = Lock();
+                if (Window* w = Find(window))
+                    StateOf(*w, bar)->trackPos = pos;
+            }
+            if (release) {
+                Scroll(window, bar, SB_THUMBPOSITION, pos);
+                Scroll(window, bar, SB_ENDSCROLL, 0);
+                break;
+            }
+            Scroll(window, bar, SB_THUMBTRACK, pos);
+            continue;
+        }
+        if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE)
+            break;
+        if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST)
+            continue; // the keyboard waits while the thumb is held
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+        if (GetCapture() != window || !IsWindow(window))
+            break;
+    }
+    if (GetCapture() == window)
+        ReleaseCapture();
+}
+
+} // namespace zx::user32

@@ -1,0 +1,177 @@
+// The pure parts of the frame and of menus: where a frame's parts lie and
+// what a point hits, scroll bar thumbs, menu texts and keyboard walking.
+#include <gtest/gtest.h>
+
+#include "platform/user32/FrameLayout.h"
+#include "platform/user32/MenuLayout.h"
+#include "platform/user32/ScrollGeometry.h"
+#include "platform/user32/dialogs.h"
+
+namespace {
+
+using namespace zx::user32;
+
+bool Same(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// A pixel display's metrics: every part has a size of its own.
+FrameMetrics PixelMetrics()
+{
+    FrameMetrics m;
+    m.border = 1;
+    m.dialogFrame = 3;
+    m.sizingFrame = 4;
+    m.clientEdge = 2;
+    m.captionHeight = 18;
+    m.captionBoxWidth = 16;
+    m.menuHeight = 19;
+    m.verticalScrollWidth = 16;
+    m.horizontalScrollHeight = 17;
+    return m;
+}
+
+TEST(FrameLayout, PartsComeOffTheWindowInOrder)
+{
+    const SIZE size{400, 300};
+    struct Case {
+        const char* what;
+        FrameStyle frame;
+        RECT client;
+    } cases[] = {
+        {"a child without frame", {WS_CHILD, 0, false}, {0, 0, 400, 300}},
+        {"a bordered child", {WS_CHILD | WS_BORDER, 0, false}, {1, 1, 399, 299}},
+        {"a sunken child with both bars", {WS_CHILD | WS_VSCROLL | WS_HSCROLL, WS_EX_CLIENTEDGE, false},
+         {2, 2, 382, 281}},
+        {"a main window with a menu", {WS_OVERLAPPEDWINDOW, 0, true}, {4, 41, 396, 296}},
+        {"a child's menu is its id, no bar", {WS_CHILD | WS_CAPTION, 0, true}, {3, 21, 397, 297}},
+        {"a dialog", {WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, false}, {3, 21, 397, 297}},
+    };
+    for (const Case& c : cases) {
+        FrameParts parts = LayOutFrame(size, c.frame, PixelMetrics());
+        EXPECT_TRUE(Same(parts.client, c.client))
+            << c.what << ": " << parts.client.left << "," << parts.client.top << "," << parts.client.right << ","
+            << parts.client.bottom;
+        RECT grown = parts.client;
+        AdjustForFrame(grown, c.frame, PixelMetrics());
+        EXPECT_TRUE(Same(grown, RECT{0, 0, 400, 300})) << c.what << ": the frame grows back to the window";
+    }
+    FrameParts main = LayOutFrame(size, {WS_OVERLAPPEDWINDOW, 0, true}, PixelMetrics());
+    EXPECT_TRUE(Same(main.caption, {4, 4, 396, 22}));
+    EXPECT_TRUE(Same(main.systemBox, {4, 4, 20, 22}));
+    EXPECT_TRUE(Same(main.closeBox, {380, 4, 396, 22}));
+    EXPECT_TRUE(Same(main.menuBar, {4, 22, 396, 41}));
+    FrameParts dialog = LayOutFrame(size, {WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, false}, PixelMetrics());
+    EXPECT_TRUE(IsRectEmpty(&dialog.systemBox)) << "a dialog frame has only the close box";
+    EXPECT_FALSE(IsRectEmpty(&dialog.closeBox));
+    FrameParts bars = LayOutFrame(size, {WS_CHILD | WS_VSCROLL | WS_HSCROLL, 0, false}, PixelMetrics());
+    EXPECT_TRUE(Same(bars.verticalScroll, {384, 0, 400, 283})) << "the vertical bar stops above the horizontal one";
+    EXPECT_TRUE(Same(bars.horizontalScroll, {0, 283, 384, 300}));
+}
+
+TEST(FrameLayout, ATinyWindowKeepsAnEmptyClientAreaInsideIt)
+{
+    FrameParts parts = LayOutFrame({10, 10}, {WS_OVERLAPPEDWINDOW | WS_VSCROLL, 0, true}, PixelMetrics());
+    EXPECT_GE(parts.client.right, parts.client.left);
+    EXPECT_GE(parts.client.bottom, parts.client.top);
+    EXPECT_LE(parts.client.bottom, 10);
+}
+
+TEST(FrameLayout, HitTestNamesEachPart)
+{
+    const SIZE size{400, 300};
+    FrameParts parts = LayOutFrame(size, {WS_OVERLAPPEDWINDOW | WS_VSCROLL, 0, true}, PixelMetrics());
+    struct Case {
+        POINT at;
+        LRESULT hit;
+    } cases[] = {
+        {{200, 150}, HTCLIENT}, {{10, 10}, HTSYSMENU}, {{390, 10}, HTCLOSE},  {{200, 10}, HTCAPTION},
+        {{200, 30}, HTMENU},    {{390, 150}, HTVSCROLL}, {{1, 150}, HTBORDER}, {{500, 10}, HTNOWHERE},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HitTestFrame(parts, size, c.at), c.hit) << c.at.x << "," << c.at.y;
+}
+
+TEST(ScrollGeometry, ThumbFollowsThePositionAndDraggingGivesItBack)
+{
+    const ScrollRange rows{0, 99, 20, 0};
+    EXPECT_TRUE(NeedsScrolling(rows));
+    EXPECT_FALSE(NeedsScrolling({0, 19, 20, 0})) << "a page holds all";
+    EXPECT_FALSE(NeedsScrolling({0, 0, 1, 0}));
+    EXPECT_EQ(MaxScrollPos(rows), 80);
+    struct Case {
+        int pos;
+        ThumbSpan thumb;
+    } cases[] = {{0, {0, 20}}, {40, {40, 20}}, {80, {80, 20}}, {500, {80, 20}}};
+    for (const Case& c : cases) {
+        ThumbSpan t = ThumbOf({0, 99, 20, c.pos}, 100, 5);
+        EXPECT_EQ(t.offset, c.thumb.offset) << c.pos;
+        EXPECT_EQ(t.size, c.thumb.size) << c.pos;
+        EXPECT_EQ(PosForThumb(rows, 100, 5, t.offset), std::min(c.pos, 80)) << c.pos;
+    }
+    // A million rows: the thumb keeps its least size and the ends still reach the ends.
+    const ScrollRange many{0, 999'999, 20, 999'980};
+    EXPECT_EQ(ThumbOf(many, 300, 16).size, 16);
+    EXPECT_EQ(ThumbOf(many, 300, 16).offset, 300 - 16);
+    EXPECT_EQ(PosForThumb(many, 300, 16, 10'000), 999'980);
+    EXPECT_EQ(PosForThumb(many, 300, 16, -10), 0);
+}
+
+TEST(MenuText, MarksKeyLabelsAndAccessKeys)
+{
+    struct Case {
+        const char* text;
+        const char* shown;
+        const char* key;
+        char access;
+    } cases[] = {
+        {"&Save As\tCtrl+S", "Save As", "Ctrl+S", 's'},
+        {"E&xit", "Exit", "", 'x'},
+        {"Recent File", "Recent File", "", 0},
+        {"Fish && &Chips", "Fish & Chips", "", 'c'},
+        {"&About ZavexGui...", "About ZavexGui...", "", 'a'},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MenuDisplayText(MenuLabelOf(c.text)), c.shown) << c.text;
+        EXPECT_EQ(MenuKeyLabelOf(c.text), c.key) << c.text;
+        EXPECT_EQ(MenuAccessKeyOf(c.text), c.access) << c.text;
+    }
+}
+
+TEST(MenuLayout, PopupsStayOnTheScreenAndTheKeyboardSkipsSeparators)
+{
+    EXPECT_EQ(PlacePopup({10, 20}, {50, 40}, {400, 300}).x, 10);
+    POINT moved = PlacePopup({380, 290}, {50, 40}, {400, 300});
+    EXPECT_EQ(moved.x, 350);
+    EXPECT_EQ(moved.y, 260);
+    POINT big = PlacePopup({10, 10}, {500, 400}, {400, 300});
+    EXPECT_EQ(big.x, 0);
+    EXPECT_EQ(big.y, 0);
+
+    std::vector<MenuItem> items(5);
+    items[1].flags = MF_SEPARATOR;
+    items[3].flags = MF_SEPARATOR;
+    items[2].flags = MF_GRAYED; // highlighted on the way, never chosen
+    EXPECT_EQ(NextSelectableRow(items, -1, 1), 0);
+    EXPECT_EQ(NextSelectableRow(items, 0, 1), 2);
+    EXPECT_EQ(NextSelectableRow(items, 2, 1), 4);
+    EXPECT_EQ(NextSelectableRow(items, 4, 1), 0) << "wraps";
+    EXPECT_EQ(NextSelectableRow(items, 0, -1), 4);
+    EXPECT_EQ(NextSelectableRow(std::vector<MenuItem>(2, MenuItem{"", 0, MF_SEPARATOR, nullptr}), -1, 1), -1);
+
+    auto chars = [](std::string_view s) { return static_cast<int>(s.size()) * 5; };
+    std::vector<MenuItem> file{{"&Save As\tCtrl+S", 1, 0, nullptr}, {"", 0, MF_SEPARATOR, nullptr}, {"E&xit", 2, 0, nullptr}};
+    PopupLayout popup = LayOutPopup(file, chars, {16, 5});
+    EXPECT_EQ(popup.labelLeft, 10);
+    EXPECT_EQ(popup.keyRight, 10 + 35 + 10 + 30) << "labels, a two-character gap, key labels";
+    EXPECT_EQ(popup.size.cx, popup.keyRight + 5);
+    EXPECT_EQ(popup.size.cy, 3 * 16);
+    EXPECT_EQ(PopupRowAt(popup, {3, 40}), 2);
+    std::vector<RECT> titles = LayOutMenuBar({{"&File", 0, MF_POPUP, nullptr}, {"&Edit", 0, MF_POPUP, nullptr}}, chars, {16, 5});
+    EXPECT_TRUE(Same(titles[1], {30, 0, 60, 16}));
+    EXPECT_EQ(MenuBarItemAt(titles, {45, 3}), 1);
+    EXPECT_EQ(MenuBarItemAt(titles, {61, 3}), -1);
+}
+
+} // namespace
