@@ -117,7 +117,7 @@ TEST(WindowScreens, TheProcessDialogWithOneRowTicked)
     ASSERT_EQ(dialog.DoModal(), IDCANCEL);
     // The check boxes' column holds images only; the OK button's left
     // side, its black frame and raised edge.
-    pixel_test::ExpectMatchesReference(screen, "process_dialog", {{{12, 40, 30, 110}, {254, 26, 258, 49}}, 0.02});
+    pixel_test::ExpectMatchesReference(screen, "process_dialog", {{{17, 50, 33, 112}, {257, 30, 261, 51}}, 0.02});
 }
 
 } // namespace

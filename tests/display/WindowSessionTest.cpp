@@ -27,8 +27,8 @@ namespace {
 
 // The process dialog's size on this display, as its reference image shows
 // it, and where in it the first row's check box and a plain face lie.
-constexpr int kDialogWidth = 339, kDialogHeight = 231;
-constexpr int kFirstBoxX = 21, kFirstBoxY = 48;
+constexpr int kDialogWidth = 345, kDialogHeight = 237;
+constexpr int kFirstBoxX = 25, kFirstBoxY = 56;
 constexpr int kFaceX = 300, kFaceY = 200;
 constexpr unsigned long kFace = 0xC0C0C0; // the dialog's grey, as the X server holds it
 constexpr unsigned long kWhite = 0xFFFFFF;
