@@ -66,8 +66,8 @@ protected:
             GTEST_SKIP() << "no X server: install xvfb and run under xvfb-run";
         if (!Succeeds("command -v xdotool >/dev/null"))
             GTEST_SKIP() << "xdotool is not installed";
-        char pattern[] = "/tmp/zavex-window-session-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (fs::temp_directory_path() / "zavex-window-session-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_runtime = pattern;
         fs::permissions(m_runtime, fs::perms::owner_all, fs::perm_options::replace);
         setenv("ZAVEX_RUNTIME_DIR", m_runtime.c_str(), 1);
