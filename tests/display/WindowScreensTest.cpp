@@ -67,7 +67,7 @@ public:
 TEST(WindowScreens, TheTraceViewWithRowsAndASelection)
 {
     SKIP_WITHOUT_DESKTOP();
-    constexpr int kWidth = 640, kHeight = 160;
+    constexpr int kWidth = 640, kHeight = 96;
     // The view tells the driver on closing that nothing is watched any more.
     auto device = std::make_shared<FakeZavexDevice>();
     zx::iomgr::RegisterInProcessDevice("ZAVEX", device);
@@ -92,6 +92,16 @@ TEST(WindowScreens, TheTraceViewWithRowsAndASelection)
     list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     PumpUntilQuiet();
     const auto screen = pixel_test::Crop(CurrentDisplay().pixels(), ScreenRectOf(frame.m_hWnd));
+    // The header's buttons end where the columns do: 50/100/50/70/200/100
+    // pixels, each button's right edge dark, the next one's left edge light.
+    int right = 0;
+    for (int width : {50, 100, 50, 70, 200, 100}) {
+        right += width;
+        SCOPED_TRACE(right);
+        EXPECT_EQ(screen.pixels[static_cast<std::size_t>(4) * screen.width + right - 1], GetSysColor(COLOR_3DDKSHADOW));
+        if (right < 570)
+            EXPECT_EQ(screen.pixels[static_cast<std::size_t>(4) * screen.width + right], GetSysColor(COLOR_3DLIGHT));
+    }
     // Right of the six columns (570 pixels) nothing but the window's colour.
     pixel_test::ExpectMatchesReference(screen, "trace_view", {{{572, 0, kWidth, kHeight}}, 0.02});
     frame.DestroyWindow();
