@@ -1,7 +1,12 @@
 #include "app/CZavexGuiApp.h"
 
+#include "app/CAboutBox.h"
+#include "app/CMainFrame.h"
 #include "app/DriverService.h"
 #include "app/FormatLastError.h"
+#include "doc/CZavexGuiDoc.h"
+#include "res/resource.h"
+#include "trace/CZavexGuiView.h"
 
 namespace {
 
@@ -34,6 +39,12 @@ void ShowFailure(LPCSTR prefix)
 
 } // namespace
 
+BEGIN_MESSAGE_MAP(CZavexGuiApp, CWinApp)
+    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+    ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
+END_MESSAGE_MAP()
+
 CZavexGuiApp::CZavexGuiApp() = default;
 
 BOOL CZavexGuiApp::InitInstance()
@@ -47,14 +58,36 @@ BOOL CZavexGuiApp::InitInstance()
         m_bStartupFailed = TRUE;
         return FALSE;
     }
-    return InitMainWindow();
+    // A main window that could not be made is a failed start too; the
+    // framework's box has said why.
+    if (!InitMainWindow()) {
+        m_bStartupFailed = TRUE;
+        return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL CZavexGuiApp::InitMainWindow()
 {
-    // FIXME: the main window arrives with the document template; until then a
-    // successful start-up ends at once and shutdown runs.
-    return FALSE;
+    Enable3dControls();
+    AddDocTemplate(new CSingleDocTemplate(IDR_MAIN, RUNTIME_CLASS(CZavexGuiDoc), RUNTIME_CLASS(CMainFrame),
+                                          RUNTIME_CLASS(CZavexGuiView)));
+    // With no argument this makes the document, the frame and the view,
+    // whose construction loads the kernel's service names (and may warn)
+    // before the window shows.
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    if (!ProcessShellCommand(cmdInfo))
+        return FALSE;
+    m_pMainWnd->ShowWindow(SW_SHOW);
+    m_pMainWnd->UpdateWindow();
+    return TRUE;
+}
+
+void CZavexGuiApp::OnAppAbout()
+{
+    CAboutBox aboutBox;
+    aboutBox.DoModal();
 }
 
 int CZavexGuiApp::ExitInstance()

@@ -3,13 +3,13 @@
 #include <array>
 #include <vector>
 
-#include "app/CZavexGuiApp.h"
 #include "app/FormatLastError.h"
 #include "driver/DriverBuffers.h"
 #include "driver/ZavexIoctl.h"
 #include "platform/afx/CCmdUI.h"
 #include "process/CProcessFilterDlg.h"
 #include "res/resource.h"
+#include "trace/CDeviceHandleOwner.h"
 #include "trace/CaptureThreadProc.h"
 #include "trace/DriverGone.h"
 #include "trace/LoadServiceNames.h"
@@ -44,11 +44,6 @@ constexpr std::array<TraceColumn, 6> kTraceColumns{{
     {"Function", 200},
     {"Time", 100},
 }};
-
-HANDLE DeviceHandle()
-{
-    return static_cast<CZavexGuiApp*>(AfxGetApp())->GetDeviceHandle();
-}
 
 void BeginWaitCursor() { AfxGetApp()->DoWaitCursor(1); }
 void EndWaitCursor() { AfxGetApp()->DoWaitCursor(-1); }
@@ -146,9 +141,9 @@ BOOL CZavexGuiView::SendProcessFilter(const CWordArray& ids)
     const std::size_t length = EncodeProcessListMessage(pids, message);
     DWORD returned = 0;
     const BOOL sent = length != 0 &&
-                      DeviceIoControl(DeviceHandle(), IOCTL_ZAVEX_SET_PROCESS_LIST, message.data(),
+                      DeviceIoControl(GetAppDeviceHandle(), IOCTL_ZAVEX_SET_PROCESS_LIST, message.data(),
                                       static_cast<DWORD>(length), nullptr, 0, &returned, nullptr) &&
-                      DeviceIoControl(DeviceHandle(), IOCTL_ZAVEX_APPLY_PROCESS_LIST, nullptr, 0, nullptr, 0,
+                      DeviceIoControl(GetAppDeviceHandle(), IOCTL_ZAVEX_APPLY_PROCESS_LIST, nullptr, 0, nullptr, 0,
                                       &returned, nullptr);
     if (!sent) {
         if (length == 0)

@@ -58,6 +58,10 @@ public:
     // application's command map.
     afx_msg void OnFileNew();
     afx_msg void OnFileOpen();
+    // ID_APP_EXIT: closes the main window, which ends the run.
+    afx_msg void OnAppExit();
+    // Dialogs draw in the display's own style already; kept for the start-up order.
+    BOOL Enable3dControls();
 
     // Start-up: every argument after the program's name to ParseParam.
     void ParseCommandLine(CCommandLineInfo& rCmdInfo);
@@ -72,6 +76,8 @@ public:
     LPCSTR m_pszAppName;
     LPCSTR m_pszExeName;
     CWnd* m_pMainWnd = nullptr;
+
+    DECLARE_MESSAGE_MAP()
 
 private:
     friend int AfxWinMain(int argc, char** argv);

@@ -1,14 +1,29 @@
 #include <mutex>
 
 #include "platform/comctl32/ListView.h"
+#include "platform/comctl32/StatusBar.h"
+#include "platform/comctl32/Toolbar.h"
+#include "platform/comctl32/Tooltip.h"
+
+namespace {
+
+void RegisterControl(LPCSTR name, WNDPROC proc, UINT style, int background) {
+    WNDCLASSA wc{};
+    wc.style = style | CS_GLOBALCLASS;
+    wc.lpfnWndProc = proc;
+    wc.lpszClassName = name;
+    wc.hbrBackground = background >= 0 ? reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(background + 1)) : nullptr;
+    RegisterClassA(&wc);
+}
+
+}  // namespace
 
 void InitCommonControls() {
     static std::once_flag once;
     std::call_once(once, [] {
-        WNDCLASSA wc{};
-        wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-        wc.lpfnWndProc = zx::comctl32::ListViewProc;
-        wc.lpszClassName = WC_LISTVIEWA;
-        RegisterClassA(&wc);
+        RegisterControl(WC_LISTVIEWA, zx::comctl32::ListViewProc, CS_DBLCLKS, -1);
+        RegisterControl(TOOLBARCLASSNAMEA, zx::comctl32::ToolbarProc, CS_DBLCLKS, COLOR_BTNFACE);
+        RegisterControl(STATUSCLASSNAMEA, zx::comctl32::StatusBarProc, CS_DBLCLKS, COLOR_BTNFACE);
+        RegisterControl(TOOLTIPS_CLASSA, zx::comctl32::TooltipProc, CS_SAVEBITS, COLOR_INFOBK);
     });
 }

@@ -276,3 +276,6 @@ struct NMHEADERA {
     int iButton;
     void* pitem;
 };
+
+// Toolbar, status bar and tooltips.
+#include "platform/comctl32/bars.h"

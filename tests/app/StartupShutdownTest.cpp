@@ -1,131 +1,31 @@
-// Start-up and shutdown against the real service manager and the sim
-// driver, in a private runtime directory of the test's own.
-#include <gtest/gtest.h>
-
-#include <signal.h>
+// Start-up and shutdown of the whole application: driver, document
+// template, main window, and the service gone afterwards.
 #include <sys/wait.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <string>
-
-#include "app/CZavexGuiApp.h"
-#include "app/DriverService.h"
-#include "driver/DriverBuffers.h"
-#include "driver/ZavexIoctl.h"
-#include "platform/windows.h"
-
-namespace fs = std::filesystem;
+#include "tests/app/StartupFixture.h"
 
 CZavexGuiApp theApp;
 
 namespace {
 
-const fs::path kSimDriver = fs::path(ZAVEX_SIM_DRIVER_DIR) / "ZAVEX.SYS";
-
-class StartupShutdown : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!fs::exists(kSimDriver))
-            GTEST_SKIP() << "the sim driver is not built";
-        char pattern[] = "/tmp/zavex-app-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
-        fs::create_directories(m_root / "run");
-        fs::permissions(m_root / "run", fs::perms::owner_all, fs::perm_options::replace);
-        setenv("ZAVEX_RUNTIME_DIR", (m_root / "run").c_str(), 1);
-        m_savedDirectory = fs::current_path();
-        zx::user32::TakeShownMessageBoxes();
-    }
-
-    void TearDown() override
-    {
-        if (m_root.empty())
-            return;
-        fs::current_path(m_savedDirectory);
-        // Whatever a failing test left running goes with the directory.
-        UnloadDriver("ZAVEX");
-        unsetenv("ZAVEX_RUNTIME_DIR");
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-
-    // A folder holding a copy of the sim driver (and its symbols), as a user
-    // would start Zavex from.
-    fs::path DriverFolder()
-    {
-        fs::path folder = m_root / "driver";
-        fs::create_directories(folder);
-        for (const auto& entry : fs::directory_iterator(kSimDriver.parent_path()))
-            if (entry.is_regular_file())
-                fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
-        return folder;
-    }
-
-    // A copy of the sim driver whose workload is only the given call, so a
-    // row tells which folder's driver made it.
-    fs::path DriverFolderMaking(const std::string& name, WORD call)
-    {
-        fs::path folder = m_root / name;
-        fs::create_directories(folder);
-        fs::copy_file(kSimDriver, folder / "ZAVEX.SYS", fs::copy_options::overwrite_existing);
-        std::ofstream(folder / "zavex-sim.script") << "call " << call << "\nsleep 5\n";
-        return folder;
-    }
-
-    // The call number of the first event the device delivers for a watched id.
-    static int FirstCallThrough(HANDLE device)
-    {
-        const WORD ids[] = {4242};
-        BYTE message[8];
-        const DWORD length = static_cast<DWORD>(EncodeProcessListMessage(ids, message));
-        DWORD bytes = 0;
-        if (!DeviceIoControl(device, IOCTL_ZAVEX_SET_PROCESS_LIST, message, length, nullptr, 0, &bytes, nullptr) ||
-            !DeviceIoControl(device, IOCTL_ZAVEX_APPLY_PROCESS_LIST, nullptr, 0, nullptr, 0, &bytes, nullptr))
-            return -1;
-        std::vector<BYTE> batch(ZAVEX_EVENT_BATCH_SIZE);
-        for (int i = 0; i < 5000; ++i) {
-            if (!DeviceIoControl(device, IOCTL_ZAVEX_READ_EVENTS, nullptr, 0, batch.data(),
-                                 static_cast<DWORD>(batch.size()), &bytes, nullptr))
-                return -1;
-            if (EventBatchCount(std::span(batch).first(bytes)) > 0)
-                return DecodeEventRecord(std::span(batch).first(bytes), 0).callNumber;
-            usleep(1000);
-        }
-        return -1;
-    }
-
-    fs::path ServiceRecordPath() const { return m_root / "run" / "services" / "ZAVEX.service"; }
-
-    static bool ServiceExists()
-    {
-        SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
-        SC_HANDLE service = OpenServiceA(manager, "ZAVEX", SERVICE_ALL_ACCESS);
-        if (service)
-            CloseServiceHandle(service);
-        CloseServiceHandle(manager);
-        return service != nullptr;
-    }
-
-    static bool DeviceExists() { return OpenDriverDevice("ZAVEX", nullptr) == 1; }
-
-    fs::path m_root;
-    fs::path m_savedDirectory;
-};
+namespace fs = std::filesystem;
+using StartupShutdown = zavex_test::StartupFixture;
 
 TEST_F(StartupShutdown, FromTheDriversFolderStartsAndShutdownRemovesEverything)
 {
     fs::current_path(DriverFolder());
-    ASSERT_FALSE(theApp.InitInstance()) << "until the main window exists, start-up ends after the driver";
+    ASSERT_TRUE(theApp.InitInstance());
     EXPECT_NE(theApp.GetDeviceHandle(), nullptr);
     EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty());
     EXPECT_TRUE(ServiceExists());
     EXPECT_FALSE(DeviceExists()) << "the open handle is exclusive";
+    ASSERT_NE(theApp.m_pMainWnd, nullptr);
+    EXPECT_TRUE(theApp.m_pMainWnd->IsWindowVisible());
 
+    CloseMainWindow(theApp);
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr) << "closing the main window ends the run";
     EXPECT_EQ(theApp.ExitInstance(), 0);
     EXPECT_EQ(theApp.GetDeviceHandle(), nullptr);
     // The device was closed before the stop: otherwise the driver would still run.
@@ -165,9 +65,10 @@ TEST_F(StartupShutdown, AnEntryAndARunningDriverFromAnEarlierRunAreReused)
     CloseServiceHandle(manager);
 
     fs::current_path(folder);
-    EXPECT_FALSE(theApp.InitInstance());
+    EXPECT_TRUE(theApp.InitInstance());
     EXPECT_NE(theApp.GetDeviceHandle(), nullptr);
     EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty());
+    CloseMainWindow(theApp);
     theApp.ExitInstance();
     EXPECT_FALSE(ServiceExists());
 }
@@ -175,7 +76,7 @@ TEST_F(StartupShutdown, AnEntryAndARunningDriverFromAnEarlierRunAreReused)
 TEST_F(StartupShutdown, ASecondInstanceFailsWithASharingErrorAndLeavesTheFirstWorking)
 {
     fs::current_path(DriverFolder());
-    ASSERT_FALSE(theApp.InitInstance());
+    ASSERT_TRUE(theApp.InitInstance());
     ASSERT_NE(theApp.GetDeviceHandle(), nullptr);
 
     // The second instance is another process started from the same folder.
@@ -198,6 +99,7 @@ TEST_F(StartupShutdown, ASecondInstanceFailsWithASharingErrorAndLeavesTheFirstWo
     EXPECT_TRUE(DeviceIoControl(theApp.GetDeviceHandle(), 0x8F000004, nullptr, 0, reply, sizeof reply, &returned,
                                 nullptr));
 
+    CloseMainWindow(theApp);
     EXPECT_EQ(theApp.ExitInstance(), 0);
     EXPECT_FALSE(ServiceExists());
     EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty());
@@ -235,11 +137,11 @@ bool Catches(pid_t pid, int signal)
     return false;
 }
 
-// The trace view live without a terminal, ended from the keyboard or by
-// quit: the program closes in order and its shutdown removes the service.
+// Zavex without a terminal, ended from the keyboard or by quit: the
+// program closes in order and its shutdown removes the service.
 TEST_F(StartupShutdown, AnInterruptOrQuitWithoutATerminalStillRemovesTheService)
 {
-    const std::string live = std::string(ZAVEX_TOOLS_DIR) + "/zavex-live";
+    const std::string gui = ZAVEX_GUI;
     fs::current_path(DriverFolder());
     struct {
         int signal;
@@ -247,7 +149,7 @@ TEST_F(StartupShutdown, AnInterruptOrQuitWithoutATerminalStillRemovesTheService)
     } const cases[] = {{SIGINT, nullptr}, {SIGQUIT, "headless"}, {SIGINT, "headless"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "signal " << c.signal << ", display " << (c.display ? c.display : "unset"));
-        const std::string output = (m_root / "live.out").string();
+        const std::string output = (m_root / "gui.out").string();
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -257,17 +159,24 @@ TEST_F(StartupShutdown, AnInterruptOrQuitWithoutATerminalStillRemovesTheService)
                 unsetenv("ZAVEX_DISPLAY");
             if (!freopen(output.c_str(), "w", stdout) || !freopen(output.c_str(), "a", stderr))
                 _exit(126);
-            execl(live.c_str(), live.c_str(), nullptr);
+            execl(gui.c_str(), gui.c_str(), nullptr);
             _exit(127);
         }
-        // Ready once it catches the signal; a generous bound instead of a hang.
-        for (int i = 0; i < 500 && !Catches(child, c.signal); ++i)
+        // Ready once the program itself (not the fork, which has this test's
+        // handlers when an earlier test made a display here) catches the
+        // signal; a generous bound instead of a hang.
+        auto ready = [&] {
+            std::error_code error;
+            return fs::equivalent(fs::read_symlink("/proc/" + std::to_string(child) + "/exe", error), gui, error) &&
+                   Catches(child, c.signal);
+        };
+        for (int i = 0; i < 500 && !ready(); ++i)
             usleep(20 * 1000);
-        const bool ready = Catches(child, c.signal);
-        kill(child, ready ? c.signal : SIGKILL);
+        const bool isReady = ready();
+        kill(child, isReady ? c.signal : SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(ready) << "zavex-live never set up its display";
+        ASSERT_TRUE(isReady) << "zavexgui never set up its display";
         EXPECT_TRUE(WIFEXITED(status)) << "the signal ended it without its shutdown";
         EXPECT_FALSE(ServiceExists());
     }
@@ -306,9 +215,8 @@ TEST_F(StartupShutdown, AnEntryLeftByAnEarlierRunRunsTheDriverBesideTheUser)
         const std::string oldImage = (oldFolder / "ZAVEX.SYS").string();
         SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
         ASSERT_EQ(CreateDriverService(manager, "ZAVEX", oldImage.c_str()), 1) << leftover.what;
-        if (leftover.running) {
+        if (leftover.running)
             ASSERT_EQ(StartDriverService(manager, "ZAVEX"), 1) << leftover.what;
-        }
         CloseServiceHandle(manager);
         if (leftover.withoutImage) {
             std::ifstream in(ServiceRecordPath());
@@ -320,10 +228,12 @@ TEST_F(StartupShutdown, AnEntryLeftByAnEarlierRunRunsTheDriverBesideTheUser)
         }
 
         fs::current_path(newFolder);
-        EXPECT_FALSE(theApp.InitInstance()) << leftover.what;
+        EXPECT_TRUE(theApp.InitInstance()) << leftover.what;
         EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty()) << leftover.what;
         ASSERT_NE(theApp.GetDeviceHandle(), nullptr) << leftover.what;
         EXPECT_EQ(FirstCallThrough(theApp.GetDeviceHandle()), 9) << leftover.what << ": the calls come from the new folder's driver";
+        CloseMainWindow(theApp);
+        zx::user32::TakeShownMessageBoxes();
         EXPECT_EQ(theApp.ExitInstance(), 0) << leftover.what;
         EXPECT_FALSE(ServiceExists()) << leftover.what;
         fs::current_path(m_root);
@@ -364,7 +274,10 @@ TEST_F(StartupShutdown, TheProgramEndsWithAFailureStatusOnlyWhenStartUpFails)
     };
     const Case cases[] = {{"without a driver", empty, 1}, {"beside the driver", driverFolder, 0}};
     for (const Case& c : cases) {
-        const std::string command = "cd '" + c.folder.string() + "' && ZAVEX_DISPLAY=headless '" ZAVEX_GUI "' 2>&1";
+        // A started main window runs until something closes it: here a
+        // termination signal, which closes it in order.
+        const std::string command = "cd '" + c.folder.string() + "' && { ZAVEX_DISPLAY=headless '" ZAVEX_GUI
+                                    "' 2>&1 & pid=$!; sleep 1; kill -TERM $pid 2>/dev/null; wait $pid; }";
         FILE* pipe = popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         char line[512];

@@ -19,7 +19,12 @@
 
 namespace fs = std::filesystem;
 
-CZavexGuiApp theApp;
+// Start-up up to the driver: the test makes its own frame and view.
+class CDriverOnlyApp : public CZavexGuiApp {
+protected:
+    BOOL InitMainWindow() override { return FALSE; }
+};
+CDriverOnlyApp theApp;
 
 namespace {
 
@@ -55,8 +60,8 @@ protected:
     void SetUp() override
     {
         const fs::path sim = ZAVEX_SIM_DRIVER_DIR;
-        if (!fs::exists(sim / "ZAVEX.SYS"))
-            GTEST_SKIP() << "the sim driver is not built";
+        // The build always makes the sim driver: its absence is a fault, not a reason to skip.
+        ASSERT_TRUE(fs::exists(sim / "ZAVEX.SYS")) << "the sim driver was not built";
         char pattern[] = "/tmp/zavex-save-capture-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_root = pattern;

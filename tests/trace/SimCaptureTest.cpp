@@ -17,7 +17,12 @@
 
 namespace fs = std::filesystem;
 
-CZavexGuiApp theApp;
+// Start-up up to the driver: the test makes its own frame and view.
+class CDriverOnlyApp : public CZavexGuiApp {
+protected:
+    BOOL InitMainWindow() override { return FALSE; }
+};
+CDriverOnlyApp theApp;
 
 namespace {
 
@@ -76,8 +81,8 @@ class SimCapture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(kSimFolder / "ZAVEX.SYS"))
-            GTEST_SKIP() << "the sim driver is not built";
+        // The build always makes the sim driver: its absence is a fault, not a reason to skip.
+        ASSERT_TRUE(fs::exists(kSimFolder / "ZAVEX.SYS")) << "the sim driver was not built";
         char pattern[] = "/tmp/zavex-sim-capture-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_root = pattern;
@@ -108,7 +113,7 @@ protected:
 
 TEST_F(SimCapture, TheScriptsCallsAppearInOrderWithNamesAndTimes)
 {
-    ASSERT_FALSE(theApp.InitInstance()); // no main window yet: only the driver
+    ASSERT_FALSE(theApp.InitInstance()); // only the driver
     ASSERT_NE(theApp.GetDeviceHandle(), nullptr);
     {
         Frame frame;

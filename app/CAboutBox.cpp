@@ -1,0 +1,5 @@
+#include "app/CAboutBox.h"
+
+#include "res/resource.h"
+
+CAboutBox::CAboutBox() : CDialog(IDD_ABOUT) {}

@@ -1,0 +1,36 @@
+#pragma once
+// The "msctls_statusbar32" window: panes of text along the bottom of its
+// parent. WM_SETTEXT is pane 0; SB_SIMPLE shows one pane across the bar.
+#include <vector>
+
+#include "platform/comctl32/StatusBarLayout.h"
+
+namespace zx::comctl32 {
+
+class StatusBar {
+public:
+    explicit StatusBar(HWND hwnd) : m_hwnd(hwnd) {}
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    DWORD Style() const;
+    int Height() const;
+    int Gap() const;
+    std::vector<RECT> Rects() const;
+    LRESULT SetParts(int count, const int* rights);
+    LRESULT SetText(int part, UINT style, LPCSTR text);
+    LRESULT GetText(int part, LPSTR buffer) const;
+    void AutoSize();
+    void Paint();
+    void InvalidatePart(int part);
+
+    HWND m_hwnd;
+    std::vector<StatusPane> m_panes{StatusPane{}};
+    StatusPane m_simple;
+    bool m_isSimple = false;
+    int m_minHeight = 0;
+};
+
+LRESULT CALLBACK StatusBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace zx::comctl32

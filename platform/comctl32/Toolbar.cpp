@@ -1,0 +1,460 @@
+#include "platform/comctl32/Toolbar.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/comctl32/BarText.h"
+
+namespace zx::comctl32 {
+namespace {
+
+thread_local std::unordered_map<HWND, std::shared_ptr<Toolbar>> t_toolbars;
+
+// The pointer leaving the bar sends no message, so a hot button is checked
+// against the pointer's position while it lasts.
+constexpr UINT_PTR kLeaveTimer = 0x7B01;
+constexpr UINT kLeaveCheckMs = 100;
+// The colour the toolbar bitmaps paint their background in.
+constexpr COLORREF kBitmapBackground = RGB(192, 192, 192);
+
+POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+
+}  // namespace
+
+LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto it = t_toolbars.find(hwnd);
+    if (it == t_toolbars.end()) {
+        if (message != WM_NCCREATE) return DefWindowProcA(hwnd, message, wParam, lParam);
+        it = t_toolbars.emplace(hwnd, std::make_shared<Toolbar>(hwnd)).first;
+    }
+    std::shared_ptr<Toolbar> bar = it->second;
+    LRESULT result = bar->Handle(message, wParam, lParam);
+    if (message == WM_NCDESTROY) t_toolbars.erase(hwnd);
+    return result;
+}
+
+DWORD Toolbar::Style() const { return static_cast<DWORD>(GetWindowLongA(m_hwnd, GWL_STYLE)); }
+
+ToolbarMetrics Toolbar::Metrics() const {
+    ToolbarMetrics m;
+    const SIZE cell = CharacterCell(m_hwnd);
+    // A button is its image with an edge and one character of room beside
+    // it, so that neighbouring images never touch, in whole characters so
+    // that every button starts on a character of its own.
+    const int edgeX = GetSystemMetrics(SM_CXEDGE);
+    const int edgeY = GetSystemMetrics(SM_CYEDGE);
+    const int natural = m_bitmapSize.cx + 2 * edgeX + cell.cx;
+    const int character = std::max<int>(1, cell.cx);
+    m.buttonWidth = m_buttonSize.cx > 0 ? m_buttonSize.cx : (natural + character - 1) / character * character;
+    m.buttonHeight = m_buttonSize.cy > 0 ? m_buttonSize.cy : std::max<int>(m_bitmapSize.cy, cell.cy) + 2 * edgeY;
+    m.separatorWidth = std::max<int>(cell.cx, 2 * edgeX);
+    m.marginX = edgeX;
+    m.marginY = edgeY;
+    return m;
+}
+
+void Toolbar::Relayout() {
+    m_rects = LayOutButtons(m_model.Buttons(), Metrics(), Vertical());
+    UpdateToolRects();
+    InvalidateRect(m_hwnd, nullptr, TRUE);
+}
+
+RECT Toolbar::RectOf(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_rects.size())) return {0, 0, 0, 0};
+    return m_rects[static_cast<size_t>(index)];
+}
+
+LRESULT Toolbar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_NCCREATE:
+        return DefWindowProcA(m_hwnd, message, wParam, lParam);
+    case WM_CREATE:
+        if (Style() & TBSTYLE_TOOLTIPS) CreateTooltip();
+        Relayout();
+        return 0;
+    case WM_DESTROY:
+        if (m_leaveTimer) KillTimer(m_hwnd, kLeaveTimer);
+        if (m_images != nullptr) ImageList_Destroy(m_images);
+        m_images = nullptr;
+        return 0;
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_ERASEBKGND: {
+        RECT client{};
+        GetClientRect(m_hwnd, &client);
+        FillSys(reinterpret_cast<HDC>(wParam), client, COLOR_BTNFACE);
+        return 1;
+    }
+    case WM_MOUSEMOVE:
+        RelayToTooltip(message, wParam, lParam);
+        OnMouseMove(PointOf(lParam));
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        RelayToTooltip(message, wParam, lParam);
+        OnButtonDown(PointOf(lParam));
+        return 0;
+    case WM_LBUTTONUP:
+        RelayToTooltip(message, wParam, lParam);
+        OnButtonUp(PointOf(lParam));
+        return 0;
+    case WM_CAPTURECHANGED:
+        if (m_pressed >= 0 && reinterpret_cast<HWND>(lParam) != m_hwnd) {
+            InvalidateButton(m_pressed);
+            m_pressed = -1;
+        }
+        return 0;
+    case WM_TIMER:
+        if (wParam == kLeaveTimer) OnLeaveCheck();
+        return 0;
+    case WM_NOTIFY:
+        // Tooltips ask the tool's window for their text; the bar's parent
+        // knows the commands.
+        if (HWND parent = GetParent(m_hwnd)) return SendMessageA(parent, WM_NOTIFY, wParam, lParam);
+        return 0;
+    case TB_BUTTONSTRUCTSIZE:
+        return 0;
+    case TB_SETBITMAPSIZE:
+        m_bitmapSize = {static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam))),
+                        static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lParam)))};
+        if (m_images != nullptr && m_imageCount == 0) {
+            ImageList_Destroy(m_images);
+            m_images = nullptr;
+        }
+        Relayout();
+        return TRUE;
+    case TB_SETBUTTONSIZE:
+        m_buttonSize = {static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam))),
+                        static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lParam)))};
+        Relayout();
+        return TRUE;
+    case TB_GETBUTTONSIZE: {
+        const ToolbarMetrics m = Metrics();
+        return MAKELRESULT(static_cast<WORD>(m.buttonWidth), static_cast<WORD>(m.buttonHeight));
+    }
+    case TB_ADDBITMAP:
+        return AddBitmap(static_cast<int>(wParam), reinterpret_cast<const TBADDBITMAP*>(lParam));
+    case TB_ADDBUTTONSA:
+        return InsertButtons(-1, static_cast<int>(wParam), reinterpret_cast<const TBBUTTON*>(lParam));
+    case TB_INSERTBUTTONA:
+        return InsertButtons(static_cast<int>(wParam), 1, reinterpret_cast<const TBBUTTON*>(lParam));
+    case TB_DELETEBUTTON:
+        return DeleteButton(static_cast<int>(wParam));
+    case TB_GETBUTTON:
+        return GetButton(static_cast<int>(wParam), reinterpret_cast<TBBUTTON*>(lParam));
+    case TB_BUTTONCOUNT:
+        return m_model.Count();
+    case TB_COMMANDTOINDEX:
+        return m_model.IndexOfCommand(static_cast<int>(wParam));
+    case TB_GETITEMRECT: {
+        auto* rect = reinterpret_cast<RECT*>(lParam);
+        const int index = static_cast<int>(wParam);
+        if (rect == nullptr || !m_model.Valid(index) || m_model.At(index).IsHidden()) return FALSE;
+        *rect = RectOf(index);
+        return TRUE;
+    }
+    case TB_ENABLEBUTTON:
+        return ChangeState(static_cast<int>(wParam), TBSTATE_ENABLED, LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
+    case TB_CHECKBUTTON:
+        return ChangeState(static_cast<int>(wParam), TBSTATE_CHECKED, LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
+    case TB_PRESSBUTTON:
+        return ChangeState(static_cast<int>(wParam), TBSTATE_PRESSED, LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
+    case TB_HIDEBUTTON:
+        return ChangeState(static_cast<int>(wParam), TBSTATE_HIDDEN, LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
+    case TB_ISBUTTONENABLED:
+    case TB_ISBUTTONCHECKED:
+    case TB_ISBUTTONPRESSED:
+    case TB_ISBUTTONHIDDEN: {
+        const int state = m_model.State(static_cast<int>(wParam));
+        if (state < 0) return 0;
+        const BYTE bit = message == TB_ISBUTTONENABLED   ? TBSTATE_ENABLED
+                         : message == TB_ISBUTTONCHECKED ? TBSTATE_CHECKED
+                         : message == TB_ISBUTTONPRESSED ? TBSTATE_PRESSED
+                                                         : TBSTATE_HIDDEN;
+        return (state & bit) != 0;
+    }
+    case TB_SETSTATE:
+        return SetState(static_cast<int>(wParam), static_cast<BYTE>(LOWORD(static_cast<DWORD_PTR>(lParam))));
+    case TB_GETSTATE:
+        return m_model.State(static_cast<int>(wParam));
+    case TB_AUTOSIZE:
+        AutoSize();
+        return 0;
+    case TB_SETROWS:
+        return SetRows(LOWORD(wParam), reinterpret_cast<RECT*>(lParam));
+    case TB_GETROWS:
+        return m_rows;
+    case TB_GETMAXSIZE: {
+        auto* size = reinterpret_cast<SIZE*>(lParam);
+        if (size == nullptr) return FALSE;
+        *size = BarSizeFor(m_rects, Metrics());
+        return TRUE;
+    }
+    case TB_HITTEST: {
+        auto* point = reinterpret_cast<POINT*>(lParam);
+        if (point == nullptr) return -1;
+        const int index = ButtonAt(m_model.Buttons(), m_rects, *point);
+        return index >= 0 ? index : -1;
+    }
+    case TB_GETHOTITEM:
+        return m_hot;
+    case TB_SETHOTITEM: {
+        const int previous = m_hot;
+        SetHot(static_cast<int>(wParam), 0);
+        return previous;
+    }
+    case TB_GETTOOLTIPS:
+        return reinterpret_cast<LRESULT>(m_tooltip);
+    case TB_SETTOOLTIPS:
+        m_tooltip = reinterpret_cast<HWND>(wParam);
+        UpdateToolRects();
+        return 0;
+    default:
+        return DefWindowProcA(m_hwnd, message, wParam, lParam);
+    }
+}
+
+LRESULT Toolbar::AddBitmap(int count, const TBADDBITMAP* bitmap) {
+    if (bitmap == nullptr || count <= 0) return -1;
+    HBITMAP strip = bitmap->hInst != nullptr
+                        ? LoadBitmapA(bitmap->hInst, reinterpret_cast<LPCSTR>(bitmap->nID))
+                        : reinterpret_cast<HBITMAP>(bitmap->nID);
+    if (strip == nullptr) return -1;
+    if (m_images == nullptr)
+        m_images = ImageList_Create(m_bitmapSize.cx, m_bitmapSize.cy, ILC_COLOR | ILC_MASK, count, 4);
+    const int first = m_images != nullptr ? ImageList_AddMasked(m_images, strip, kBitmapBackground) : -1;
+    if (bitmap->hInst != nullptr) DeleteObject(strip);
+    if (first < 0) return -1;
+    m_imageCount = ImageList_GetImageCount(m_images);
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+    return first;
+}
+
+LRESULT Toolbar::InsertButtons(int index, int count, const TBBUTTON* buttons) {
+    if (buttons == nullptr || count <= 0) return FALSE;
+    for (int i = 0; i < count; ++i) {
+        if (!m_model.Insert(index < 0 ? -1 : index + i, ToolButtonFrom(buttons[i]))) return FALSE;
+    }
+    m_hot = -1;
+    Relayout();
+    return TRUE;
+}
+
+LRESULT Toolbar::DeleteButton(int index) {
+    if (!m_model.Remove(index)) return FALSE;
+    m_hot = -1;
+    m_pressed = -1;
+    Relayout();
+    return TRUE;
+}
+
+LRESULT Toolbar::GetButton(int index, TBBUTTON* out) const {
+    if (out == nullptr || !m_model.Valid(index)) return FALSE;
+    *out = ToTBBUTTON(m_model.At(index));
+    return TRUE;
+}
+
+LRESULT Toolbar::ChangeState(int command, BYTE bits, bool on) {
+    const int before = m_model.State(command);
+    if (!m_model.ChangeState(command, bits, on)) return FALSE;
+    const int index = m_model.IndexOfCommand(command);
+    if ((before ^ m_model.State(command)) & TBSTATE_HIDDEN) {
+        Relayout();
+    } else if (before != m_model.State(command)) {
+        InvalidateButton(index);
+    }
+    return TRUE;
+}
+
+LRESULT Toolbar::SetState(int command, BYTE state) {
+    const int before = m_model.State(command);
+    if (!m_model.SetState(command, state)) return FALSE;
+    if ((before ^ state) & (TBSTATE_HIDDEN | TBSTATE_WRAP)) {
+        Relayout();
+    } else if (before != state) {
+        InvalidateButton(m_model.IndexOfCommand(command));
+    }
+    return TRUE;
+}
+
+LRESULT Toolbar::SetRows(int rows, RECT* out) {
+    const ToolbarMetrics metrics = Metrics();
+    // Clear the old breaks first: they would count in the new width.
+    for (int i = 0; i < m_model.Count(); ++i)
+        m_model.SetStateAt(i, static_cast<BYTE>(m_model.At(i).state & ~TBSTATE_WRAP));
+    const int width = WidthForRows(m_model.Buttons(), metrics, rows);
+    const std::vector<bool> wraps = WrapsForWidth(m_model.Buttons(), metrics, width);
+    m_rows = 1;
+    for (int i = 0; i < m_model.Count(); ++i) {
+        if (wraps[static_cast<size_t>(i)]) {
+            m_model.SetStateAt(i, static_cast<BYTE>(m_model.At(i).state | TBSTATE_WRAP));
+            ++m_rows;
+        }
+    }
+    Relayout();
+    if (out != nullptr) {
+        const SIZE size = BarSizeFor(m_rects, metrics);
+        *out = {0, 0, size.cx, size.cy};
+    }
+    return TRUE;
+}
+
+void Toolbar::AutoSize() {
+    // The orientation may have changed with the style.
+    Relayout();
+    if (Style() & CCS_NORESIZE) return;
+    HWND parent = GetParent(m_hwnd);
+    if (parent == nullptr) return;
+    RECT client{};
+    GetClientRect(parent, &client);
+    const SIZE size = BarSizeFor(m_rects, Metrics());
+    const bool bottom = (Style() & CCS_BOTTOM) == CCS_BOTTOM;
+    MoveWindow(m_hwnd, 0, bottom ? client.bottom - size.cy : 0, client.right, size.cy, TRUE);
+}
+
+void Toolbar::Paint() {
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(m_hwnd, &ps);
+    if (dc == nullptr) return;
+    for (int i = 0; i < m_model.Count(); ++i) {
+        const ToolButton& b = m_model.At(i);
+        if (b.IsHidden() || b.IsSeparator()) continue;
+        RECT r = RectOf(i), overlap{};
+        if (IntersectRect(&overlap, &r, &ps.rcPaint)) PaintButton(dc, i);
+    }
+    EndPaint(m_hwnd, &ps);
+}
+
+void Toolbar::PaintButton(HDC dc, int index) {
+    const ToolButton& b = m_model.At(index);
+    const RECT r = RectOf(index);
+    const bool down = (b.state & (TBSTATE_PRESSED | TBSTATE_CHECKED)) != 0 || (index == m_pressed && m_pressedInside);
+    const bool hot = index == m_hot && b.IsEnabled();
+    // States show as the button's face, which every display can show: sunk
+    // in shadow while pressed, lit while the pointer is on it.
+    FillSys(dc, r, down ? COLOR_BTNSHADOW : hot ? COLOR_3DLIGHT : COLOR_BTNFACE);
+    if (m_images == nullptr || b.image < 0 || b.image >= m_imageCount) return;
+    const int x = r.left + (r.right - r.left - m_bitmapSize.cx) / 2 + (down ? 1 : 0);
+    const int y = r.top + (r.bottom - r.top - m_bitmapSize.cy) / 2 + (down ? 1 : 0);
+    const COLORREF oldText = SetTextColor(dc, GetSysColor(b.IsEnabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    if (b.IsEnabled()) {
+        ImageList_Draw(m_images, b.image, dc, x, y, ILD_TRANSPARENT);
+    } else {
+        ImageList_DrawEx(m_images, b.image, dc, x, y, 0, 0, CLR_NONE, GetSysColor(COLOR_BTNFACE),
+                         ILD_TRANSPARENT | ILD_BLEND50);
+    }
+    SetTextColor(dc, oldText);
+}
+
+void Toolbar::InvalidateButton(int index) {
+    if (!m_model.Valid(index)) return;
+    RECT r = RectOf(index);
+    InvalidateRect(m_hwnd, &r, TRUE);
+}
+
+void Toolbar::OnMouseMove(POINT point) {
+    const int hit = ButtonAt(m_model.Buttons(), m_rects, point);
+    if (m_pressed >= 0) {
+        const bool inside = hit == m_pressed;
+        if (inside != m_pressedInside) {
+            m_pressedInside = inside;
+            InvalidateButton(m_pressed);
+        }
+    }
+    if (hit != m_hot) SetHot(hit, HICF_MOUSE);
+}
+
+void Toolbar::OnButtonDown(POINT point) {
+    const int hit = ButtonAt(m_model.Buttons(), m_rects, point);
+    if (hit < 0 || !m_model.At(hit).IsPressable()) return;
+    m_pressed = hit;
+    m_pressedInside = true;
+    SetCapture(m_hwnd);
+    InvalidateButton(hit);
+}
+
+void Toolbar::OnButtonUp(POINT point) {
+    if (m_pressed < 0) return;
+    const int pressed = m_pressed;
+    m_pressed = -1;
+    if (GetCapture() == m_hwnd) ReleaseCapture();
+    InvalidateButton(pressed);
+    if (ButtonAt(m_model.Buttons(), m_rects, point) != pressed || !m_model.At(pressed).IsPressable()) return;
+    const ToolButton& b = m_model.At(pressed);
+    if (b.style & TBSTYLE_CHECK) ChangeState(b.command, TBSTATE_CHECKED, !(b.state & TBSTATE_CHECKED));
+    if (HWND parent = GetParent(m_hwnd))
+        SendMessageA(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(b.command), 0), reinterpret_cast<LPARAM>(m_hwnd));
+}
+
+void Toolbar::OnLeaveCheck() {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    if (WindowFromPoint(cursor) == m_hwnd || m_pressed >= 0) return;
+    SetHot(-1, HICF_LEAVING);
+    if (m_tooltip != nullptr) SendMessageA(m_tooltip, TTM_POP, 0, 0);
+}
+
+void Toolbar::SetHot(int index, DWORD flags) {
+    if (!m_model.Valid(index) || m_model.At(index).IsSeparator() || m_model.At(index).IsHidden()) index = -1;
+    if (index == m_hot) return;
+    const int old = m_hot;
+    m_hot = index;
+    InvalidateButton(old);
+    InvalidateButton(index);
+    if (m_hot >= 0 && !m_leaveTimer) {
+        SetTimer(m_hwnd, kLeaveTimer, kLeaveCheckMs, nullptr);
+        m_leaveTimer = true;
+    } else if (m_hot < 0 && m_leaveTimer) {
+        KillTimer(m_hwnd, kLeaveTimer);
+        m_leaveTimer = false;
+    }
+    NMTBHOTITEM nm{};
+    nm.hdr.hwndFrom = m_hwnd;
+    nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(m_hwnd));
+    nm.hdr.code = TBN_HOTITEMCHANGE;
+    nm.idOld = old >= 0 ? m_model.At(old).command : 0;
+    nm.idNew = index >= 0 ? m_model.At(index).command : 0;
+    nm.dwFlags = flags | (index < 0 ? HICF_LEAVING : 0);
+    if (HWND parent = GetParent(m_hwnd)) SendMessageA(parent, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+}
+
+void Toolbar::RelayToTooltip(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_tooltip == nullptr) return;
+    MSG msg{m_hwnd, message, wParam, lParam, 0, {}};
+    GetCursorPos(&msg.pt);
+    SendMessageA(m_tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+}
+
+void Toolbar::CreateTooltip() {
+    m_tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, "", WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, m_hwnd,
+                                nullptr, nullptr, nullptr);
+}
+
+void Toolbar::UpdateToolRects() {
+    if (m_tooltip == nullptr) return;
+    // One tool a button, named by its command; rebuilt whenever the layout changes.
+    for (int command : m_toolIds) {
+        TOOLINFOA info{};
+        info.cbSize = sizeof info;
+        info.hwnd = m_hwnd;
+        info.uId = static_cast<UINT_PTR>(command);
+        SendMessageA(m_tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+    }
+    m_toolIds.clear();
+    for (int i = 0; i < m_model.Count(); ++i) {
+        const ToolButton& b = m_model.At(i);
+        if (b.IsSeparator() || b.IsHidden()) continue;
+        TOOLINFOA info{};
+        info.cbSize = sizeof info;
+        info.hwnd = m_hwnd;
+        info.uId = static_cast<UINT_PTR>(b.command);
+        info.rect = RectOf(i);
+        info.lpszText = LPSTR_TEXTCALLBACKA;
+        SendMessageA(m_tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+        m_toolIds.push_back(b.command);
+    }
+}
+
+}  // namespace zx::comctl32

@@ -1,0 +1,198 @@
+// The main window in a real terminal, with the sim driver: what a user
+// sees and what the keys and the mouse do.
+#include <algorithm>
+#include <cctype>
+
+#include "tests/app/MainWindowTerminal.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zavex_test::LineOf;
+using zavex_test::MainWindowTerminal;
+using zavex_test::RowOf;
+
+TEST_F(MainWindowTerminal, ShowsTheToolbarTheListAndReadyAndATerminationRemovesTheDriver)
+{
+    Start(SimFolder());
+    const std::string pane = Pane();
+    for (const char* glyph : {kSave, kStart, kStop, kFilter, kClear, kAbout})
+        EXPECT_GE(ButtonColumn(glyph), 0) << glyph << "\n" << pane;
+    EXPECT_LT(ButtonColumn(kSave), ButtonColumn(kStart));
+    EXPECT_LT(ButtonColumn(kStart), ButtonColumn(kStop));
+    EXPECT_LT(ButtonColumn(kFilter), ButtonColumn(kClear));
+    EXPECT_LT(ButtonColumn(kClear), ButtonColumn(kAbout));
+    const int header = RowOf(pane, "Image Name");
+    ASSERT_GE(header, 0) << pane;
+    for (const char* title : {"PID", "Call number", "Function", "Time"})
+        EXPECT_NE(LineOf(pane, header).find(title), std::string::npos) << title;
+    EXPECT_TRUE(ServiceLeft()) << "the driver runs while the window is open";
+
+    EXPECT_EQ(Terminate(), "EXIT=0");
+    EXPECT_FALSE(ServiceLeft());
+}
+
+TEST_F(MainWindowTerminal, ThePointerOnStopShowsItsPromptAndThenItsTooltip)
+{
+    Start(SimFolder());
+    const int below = ToolbarRow() + 1;
+    HoverButton(kStop);
+    ASSERT_TRUE(WaitFor("Stop spying")) << Pane();
+    // The tip comes after a pause, on the line below the pointer.
+    ASSERT_TRUE(WaitUntil([&](const std::string& pane) { return LineOf(pane, below).find("Stop ") != std::string::npos; }))
+        << Pane();
+    HoverButton(kAbout);
+    EXPECT_TRUE(WaitFor("Display program information, version number and copyright")) << Pane();
+    EXPECT_TRUE(WaitUntil([&](const std::string& pane) { return LineOf(pane, below).find("About") != std::string::npos; }));
+    Hover(40, 12);
+    EXPECT_TRUE(WaitUntil([](const std::string& pane) { return pane.find("Stop spying") == std::string::npos; }));
+    EXPECT_TRUE(WaitFor("Ready"));
+}
+
+TEST_F(MainWindowTerminal, TheEditAndPaneKeysDoNothingAndCtrlCDoesNotInterrupt)
+{
+    Start(SimFolder());
+    const std::string before = Pane();
+    Keys("C-z C-x C-c C-v F6 S-F6 M-BSpace S-DC C-IC S-IC");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(Pane(), before) << "nothing changed on the screen";
+    EXPECT_TRUE(ServiceLeft()) << "still running";
+    EXPECT_EQ(Terminate(), "EXIT=0");
+}
+
+TEST_F(MainWindowTerminal, CtrlSSavesAndSavesAgainToTheSameFileWithoutAsking)
+{
+    const fs::path folder = SimFolder();
+    Start(folder);
+    Keys("C-s");
+    ASSERT_TRUE(WaitFor("File name:")) << Pane();
+    EXPECT_NE(Pane().find("trace.txt"), std::string::npos) << "the name proposed";
+    Keys("Enter");
+    ASSERT_TRUE(WaitUntil([&](const std::string&) { return fs::exists(folder / "trace.txt"); })) << Pane();
+    ASSERT_TRUE(WaitUntil([](const std::string& pane) { return pane.find("File name:") == std::string::npos; }));
+
+    // Save again: no dialog, the same file written anew (the empty list
+    // makes it empty again).
+    std::ofstream(folder / "trace.txt") << "left from before";
+    Keys("C-s");
+    EXPECT_TRUE(WaitUntil([&](const std::string&) { return fs::file_size(folder / "trace.txt") == 0; })) << Pane();
+    EXPECT_EQ(Pane().find("File name:"), std::string::npos);
+    EXPECT_EQ(Terminate(), "EXIT=0");
+}
+
+TEST_F(MainWindowTerminal, TheAboutBoxOpensDuringACaptureAndTheRowsKeepComingBehindIt)
+{
+    Start(SimFolder());
+    ClickButton(kStart);
+    ASSERT_TRUE(WaitFor("Select processes to spy")) << Pane();
+    // Tick the first listed process and confirm.
+    const std::string dialog = Pane();
+    const int firstRow = RowOf(dialog, "\xe2\x98\x90");  // ☐
+    ASSERT_GE(firstRow, 0) << dialog;
+    Click(zavex_test::ColumnOf(LineOf(dialog, firstRow), "\xe2\x98\x90"), firstRow);
+    ASSERT_TRUE(WaitFor("\xe2\x98\x91")) << Pane();  // ☑
+    Keys("Enter");
+    ASSERT_TRUE(WaitFor("__x64_sys_read")) << Pane();
+
+    ClickButton(kAbout);
+    ASSERT_TRUE(WaitFor("About Zavex")) << Pane();
+    EXPECT_NE(Pane().find("Zavex GUI Version 1.0(beta)"), std::string::npos);
+    // The list goes on: the newest row number in sight grows behind the box.
+    auto lastNumber = [](const std::string& pane) {
+        int best = -1;
+        std::istringstream in(pane);
+        std::string line;
+        while (std::getline(in, line))
+            if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])))
+                best = std::max(best, std::atoi(line.c_str()));
+        return best;
+    };
+    const int seen = lastNumber(Pane());
+    EXPECT_TRUE(WaitUntil([&](const std::string& pane) { return lastNumber(pane) > seen; })) << Pane();
+    Keys("Escape");
+    EXPECT_TRUE(WaitUntil([](const std::string& pane) { return pane.find("About Zavex") == std::string::npos; }));
+    EXPECT_EQ(Terminate(), "EXIT=0");
+    EXPECT_FALSE(ServiceLeft());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTerminal, FileExitQuitsAndTheCaptionStaysZavexAfterSaveNewAndOpen)
+{
+    const fs::path folder = SimFolder();
+    Start(folder);
+    auto captionIsZavex = [this] {
+        const std::string caption = LineOf(Pane(), 0);
+        return caption.find("Zavex") != std::string::npos && caption.find("trace") == std::string::npos &&
+               m_tmux.run("display -p -t main '#{pane_title}'").find("Zavex") == 0;
+    };
+    EXPECT_TRUE(captionIsZavex()) << Pane();
+    Keys("C-s");
+    ASSERT_TRUE(WaitFor("File name:")) << Pane();
+    Keys("Enter");
+    ASSERT_TRUE(WaitUntil([&](const std::string&) { return fs::exists(folder / "trace.txt"); }));
+    EXPECT_TRUE(captionIsZavex()) << "after Save\n" << Pane();
+    Keys("C-n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(captionIsZavex()) << "after New\n" << Pane();
+    Keys("C-o");
+    ASSERT_TRUE(WaitFor("File name:")) << Pane();
+    Keys("-l trace.txt");
+    Keys("Enter");
+    ASSERT_TRUE(WaitUntil([](const std::string& pane) { return pane.find("File name:") == std::string::npos; })) << Pane();
+    EXPECT_TRUE(captionIsZavex()) << "after Open\n" << Pane();
+
+    OpenMenu("M-f", "Exit");
+    Keys("x");
+    ASSERT_TRUE(WaitFor("EXIT=0")) << Pane();
+    EXPECT_FALSE(ServiceLeft());
+}
+
+TEST_F(MainWindowTerminal, WithTheToolbarHiddenOnlyAutoScrollStaysInReach)
+{
+    Start(SimFolder());
+    Keys("M-v");
+    ASSERT_TRUE(WaitFor("Auto Scroll")) << Pane();
+    Keys("t");
+    ASSERT_TRUE(WaitUntil([](const std::string& pane) { return pane.find(kStart) == std::string::npos; })) << Pane();
+    // The menus offer no trace command; Auto Scroll is still there and flips.
+    for (const char* menu : {"M-f", "M-e", "M-v", "M-h"}) {
+        Keys(menu);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const std::string pane = Pane();
+        for (const char* command : {"Start", "Stop", "filter", "Clear"})
+            EXPECT_EQ(pane.find(command), std::string::npos) << menu << " " << command << "\n" << pane;
+        Keys("Escape");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    Keys("M-v");
+    ASSERT_TRUE(WaitFor("Auto Scroll")) << Pane();
+    const std::string checked = LineOf(Pane(), RowOf(Pane(), "Auto Scroll"));
+    Keys("a");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Keys("M-v");
+    ASSERT_TRUE(WaitFor("Auto Scroll")) << Pane();
+    EXPECT_NE(LineOf(Pane(), RowOf(Pane(), "Auto Scroll")), checked) << "its check mark flipped";
+    Keys("t");
+    EXPECT_TRUE(WaitFor(kStart)) << "the toolbar back\n" << Pane();
+    EXPECT_EQ(Terminate(), "EXIT=0");
+}
+
+TEST_F(MainWindowTerminal, TheEditEntriesAreGreyedAndChoosingThemDoesNothing)
+{
+    Start(SimFolder());
+    Keys("M-e");
+    ASSERT_TRUE(WaitFor("Undo")) << Pane();
+    Keys("Enter");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(WaitFor("Undo")) << "a greyed entry is not chosen: the menu stays\n" << Pane();
+    Keys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Keys("Escape");
+    EXPECT_TRUE(WaitFor("Ready")) << Pane();
+    EXPECT_EQ(Terminate(), "EXIT=0");
+}
+
+}  // namespace
