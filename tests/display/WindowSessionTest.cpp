@@ -100,7 +100,7 @@ protected:
             if (::chdir(ZAVEX_SIM_DRIVER_DIR) != 0)
                 _exit(126);
             setenv("ZAVEX_DISPLAY", "x11", 1);
-            execl(ZAVEX_LIVE, ZAVEX_LIVE, static_cast<char*>(nullptr));
+            execl(ZAVEX_GUI, ZAVEX_GUI, static_cast<char*>(nullptr));
             _exit(127);
         }
         ASSERT_GT(m_child, 0);
