@@ -26,10 +26,12 @@ namespace fs = std::filesystem;
 namespace {
 
 // The process dialog's size on this display, as its reference image shows
-// it, and where in it the first row's check box and a plain face lie.
+// it, and where in it the first row's check box and a plain face lie; the
+// toolbar's buttons in the main window.
 constexpr int kDialogWidth = 345, kDialogHeight = 237;
 constexpr int kFirstBoxX = 25, kFirstBoxY = 56;
 constexpr int kFaceX = 300, kFaceY = 200;
+constexpr int kToolbarY = 45, kStartX = 55, kStopX = 87, kFilterX = 122;
 constexpr unsigned long kFace = 0xC0C0C0; // the dialog's grey, as the X server holds it
 constexpr unsigned long kWhite = 0xFFFFFF;
 
@@ -180,12 +182,10 @@ protected:
 TEST_F(WindowSession, TickAProcessStartStopAndTheCloseBoxEndsInOrderWithoutADriverLeft)
 {
     StartProgram();
-    // The rows under the header, left of the dialog: empty before Start.
-    const int rowsLeft = 4, rowsTop = 24, rowsWidth = 400, rowsHeight = 64;
+    // Rows of the list, under its header.
+    const int rowsLeft = 10, rowsTop = 90, rowsWidth = 400, rowsHeight = 64;
     ASSERT_TRUE(Eventually([&] { return PixelAt(m_width / 2, m_height / 2) == kWhite; })) << "the view never showed";
-    // Keys go to the window under the pointer: there is no window manager.
-    ClickAt(m_width / 2, m_height / 2);
-    Key("f");
+    ClickAt(kFilterX, kToolbarY);
     ASSERT_TRUE(Eventually([&] { return DialogShown(); })) << "the process dialog never showed";
     const int boxX = m_dialogLeft + kFirstBoxX, boxY = m_dialogTop + kFirstBoxY;
     const int inkBefore = InkIn(boxX - 3, boxY - 3, 7, 7);
@@ -195,10 +195,10 @@ TEST_F(WindowSession, TickAProcessStartStopAndTheCloseBoxEndsInOrderWithoutADriv
     ASSERT_TRUE(Eventually([&] { return !DialogShown(); })) << "OK did not close the dialog";
     EXPECT_EQ(InkIn(rowsLeft, rowsTop, rowsWidth, rowsHeight), 0);
 
-    Key("s");
+    ClickAt(kStartX, kToolbarY);
     EXPECT_TRUE(Eventually([&] { return InkIn(rowsLeft, rowsTop, rowsWidth, rowsHeight) > 50; }))
         << "no rows of the ticked process appeared";
-    Key("t");
+    ClickAt(kStopX, kToolbarY);
 
     // A smaller window: the main window fits it again, its status line at the new bottom.
     const int newWidth = 900, newHeight = 600;
