@@ -71,7 +71,8 @@ ListLayout ListView::Layout() const {
     ListLayout l;
     l.clientWidth = m_clientWidth;
     l.clientHeight = m_clientHeight;
-    l.headerHeight = (Style() & LVS_NOCOLUMNHEADER) ? 0 : m_lineHeight;
+    // Header items are buttons: their edges around a line of text, where edges show.
+    l.headerHeight = (Style() & LVS_NOCOLUMNHEADER) ? 0 : m_lineHeight + 2 * GetSystemMetrics(SM_CYEDGE);
     l.rowHeight = m_lineHeight;
     int cx = 0, cy = 0;
     if (m_images[LVSIL_STATE] && ImageList_GetIconSize(m_images[LVSIL_STATE], &cx, &cy)) {

@@ -147,6 +147,10 @@ void ListView::PaintHeader(HDC dc, const ListLayout& layout) {
         if (item.right < 0 || item.left >= layout.clientWidth) continue;
         const ListColumn* c = m_model.Column(column);
         DrawCellText(dc, c->text, item, 6, column == 0 ? DT_LEFT : Justify(c->fmt));
+        if (GetSystemMetrics(SM_CXEDGE) > 0) {
+            DrawEdge(dc, &item, EDGE_RAISED, BF_RECT); // a button each, where edges show
+            continue;
+        }
         // The border a drag resizes.
         Fill(dc, {item.right - 1, item.top, item.right, item.bottom}, GetSysColor(COLOR_BTNSHADOW));
     }
