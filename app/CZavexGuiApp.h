@@ -1,7 +1,8 @@
 #pragma once
 #include "platform/afx/afx.h"
+#include "trace/CDeviceHandleOwner.h"
 
-class CZavexGuiApp : public CWinApp {
+class CZavexGuiApp : public CWinApp, public CDeviceHandleOwner {
 public:
     CZavexGuiApp();
 
@@ -11,7 +12,7 @@ public:
 
     // Valid from a successful start-up to shutdown; every user of the
     // driver reaches the device through it.
-    HANDLE GetDeviceHandle() const { return m_hDevice; }
+    HANDLE GetDeviceHandle() const override { return m_hDevice; }
 
     // Written only by start-up, before any other thread exists.
     HANDLE m_hDevice = nullptr;

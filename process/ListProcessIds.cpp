@@ -1,5 +1,5 @@
 #include "process/CLocalBuffer.h"
-#include "process/LittleEndian.h"
+#include "platform/kernel32/LittleEndian.h"
 #include "process/ProcessEnum.h"
 
 namespace {
@@ -22,8 +22,8 @@ BOOL CopyProcessIds(const BYTE* records, SIZE_T size, DWORD* ids, DWORD room, DW
         }
         const BYTE* record = records + offset;
         if (*stored < room)
-            ids[(*stored)++] = ReadLittleDword(record + SYSTEM_PROCESS_ID_OFFSET);
-        DWORD next = ReadLittleDword(record + SYSTEM_PROCESS_NEXT_OFFSET);
+            ids[(*stored)++] = ReadLittleEndian<DWORD>(record + SYSTEM_PROCESS_ID_OFFSET);
+        DWORD next = ReadLittleEndian<DWORD>(record + SYSTEM_PROCESS_NEXT_OFFSET);
         if (next == 0)
             return TRUE;
         offset += next;

@@ -1,4 +1,4 @@
-#include "process/LittleEndian.h"
+#include "platform/kernel32/LittleEndian.h"
 #include "process/ProcessEnum.h"
 
 namespace {
@@ -23,7 +23,7 @@ BOOL QueryEnvironmentBlock(CNativeProcessAccess& access, HANDLE process, DWORD* 
         SetLastError(RtlNtStatusToDosError(status));
         return FALSE;
     }
-    *environmentBlock = ReadLittleDword(information + PROCESS_BASIC_ENVIRONMENT_OFFSET);
+    *environmentBlock = ReadLittleEndian<DWORD>(information + PROCESS_BASIC_ENVIRONMENT_OFFSET);
     return TRUE;
 }
 
@@ -32,7 +32,7 @@ BOOL ReadDword(CNativeProcessAccess& access, HANDLE process, DWORD address, DWOR
     BYTE bytes[4];
     if (!access.ReadMemory(process, address, bytes, sizeof bytes))
         return FALSE;
-    *value = ReadLittleDword(bytes);
+    *value = ReadLittleEndian<DWORD>(bytes);
     return TRUE;
 }
 
@@ -59,7 +59,7 @@ WalkEnd WalkModuleList(CNativeProcessAccess& access, HANDLE process, DWORD envir
             return WalkEnd::Failed;
         if (visit(entry))
             return WalkEnd::Stopped;
-        link = ReadLittleDword(entry + kEntryMemoryOrderLink);
+        link = ReadLittleEndian<DWORD>(entry + kEntryMemoryOrderLink);
     }
     return WalkEnd::Head;
 }
@@ -77,7 +77,7 @@ BOOL ListProcessModules(CNativeProcessAccess& access, HANDLE process, DWORD* mod
     BYTE entry[MODULE_ENTRY_SIZE];
     WalkEnd end = WalkModuleList(access, process, environmentBlock, entry, [&](const BYTE* found) {
         if (count < room)
-            modules[count] = ReadLittleDword(found + kEntryBase);
+            modules[count] = ReadLittleEndian<DWORD>(found + kEntryBase);
         ++count;
         return false;
     });
@@ -95,7 +95,7 @@ BOOL FindModuleEntry(CNativeProcessAccess& access, HANDLE process, DWORD module,
     if (module == 0 && !ReadDword(access, process, environmentBlock + kEnvironmentImageBase, &module))
         return FALSE;
     WalkEnd end = WalkModuleList(access, process, environmentBlock, entry,
-                                 [&](const BYTE* found) { return ReadLittleDword(found + kEntryBase) == module; });
+                                 [&](const BYTE* found) { return ReadLittleEndian<DWORD>(found + kEntryBase) == module; });
     if (end == WalkEnd::Head)
         SetLastError(ERROR_INVALID_HANDLE);
     return end == WalkEnd::Stopped;

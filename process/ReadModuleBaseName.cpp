@@ -1,5 +1,5 @@
 #include "process/CLocalBuffer.h"
-#include "process/LittleEndian.h"
+#include "platform/kernel32/LittleEndian.h"
 #include "process/ProcessEnum.h"
 
 namespace {
@@ -16,7 +16,7 @@ DWORD ReadModuleBaseNameW(CNativeProcessAccess& access, HANDLE process, DWORD mo
         return 0;
     // A maximum below one character has no room for the terminator that the
     // length rule below takes for granted: such an entry has no name.
-    DWORD maximum = ReadLittleWord(entry + kEntryBaseNameMaximum);
+    DWORD maximum = ReadLittleEndian<WORD>(entry + kEntryBaseNameMaximum);
     if (maximum < 2) {
         SetLastError(ERROR_INVALID_DATA);
         return 0;
@@ -28,7 +28,7 @@ DWORD ReadModuleBaseNameW(CNativeProcessAccess& access, HANDLE process, DWORD mo
     // size is at least 1 and maximum at most 65535, so the smaller of the two
     // byte counts fits a DWORD.
     DWORD count = 2 * static_cast<ULONGLONG>(size) < maximum ? 2 * size : maximum;
-    if (!access.ReadMemory(process, ReadLittleDword(entry + kEntryBaseNameText), buffer, count))
+    if (!access.ReadMemory(process, ReadLittleEndian<DWORD>(entry + kEntryBaseNameText), buffer, count))
         return 0;
     return count == maximum ? (maximum - 2) / 2 : count / 2;
 }

@@ -3,13 +3,13 @@
 #include <array>
 #include <vector>
 
-#include "app/CZavexGuiApp.h"
 #include "app/FormatLastError.h"
 #include "driver/DriverBuffers.h"
 #include "driver/ZavexIoctl.h"
 #include "platform/afx/CCmdUI.h"
 #include "process/CProcessFilterDlg.h"
 #include "res/resource.h"
+#include "trace/CDeviceHandleOwner.h"
 #include "trace/CaptureHealth.h"
 #include "trace/CaptureThreadProc.h"
 #include "trace/DriverGone.h"
@@ -51,11 +51,6 @@ constexpr std::array<TraceColumn, 6> kTraceColumns{{
     {"Function", 200},
     {"Time", 100},
 }};
-
-HANDLE DeviceHandle()
-{
-    return static_cast<CZavexGuiApp*>(AfxGetApp())->GetDeviceHandle();
-}
 
 void BeginWaitCursor() { AfxGetApp()->DoWaitCursor(1); }
 void EndWaitCursor() { AfxGetApp()->DoWaitCursor(-1); }
@@ -153,9 +148,9 @@ BOOL CZavexGuiView::SendProcessFilter(const CWordArray& ids)
     const std::size_t length = EncodeProcessListMessage(pids, message);
     DWORD returned = 0;
     const BOOL sent = length != 0 &&
-                      DeviceIoControl(DeviceHandle(), IOCTL_ZAVEX_SET_PROCESS_LIST, message.data(),
+                      DeviceIoControl(GetAppDeviceHandle(), IOCTL_ZAVEX_SET_PROCESS_LIST, message.data(),
                                       static_cast<DWORD>(length), nullptr, 0, &returned, nullptr) &&
-                      DeviceIoControl(DeviceHandle(), IOCTL_ZAVEX_APPLY_PROCESS_LIST, nullptr, 0, nullptr, 0,
+                      DeviceIoControl(GetAppDeviceHandle(), IOCTL_ZAVEX_APPLY_PROCESS_LIST, nullptr, 0, nullptr, 0,
                                       &returned, nullptr);
     if (!sent) {
         if (length == 0)
@@ -221,7 +216,7 @@ void CZavexGuiView::StartWorker()
 
 void CZavexGuiView::RefreshCaptureHealth()
 {
-    const std::optional<CaptureStatistics> statistics = ReadCaptureStatistics(DeviceHandle());
+    const std::optional<CaptureStatistics> statistics = ReadCaptureStatistics(GetAppDeviceHandle());
     m_captureHealthText = statistics ? CaptureHealthText(*statistics) : CString();
 }
 

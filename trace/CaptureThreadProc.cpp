@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "app/CZavexGuiApp.h"
 #include "driver/DriverBuffers.h"
 #include "driver/ZavexIoctl.h"
+#include "trace/CDeviceHandleOwner.h"
 #include "trace/CZavexGuiView.h"
 #include "trace/DriverGone.h"
 #include "trace/TraceRows.h"
@@ -71,7 +71,7 @@ unsigned CaptureThreadProc(void* argument)
     auto* view = static_cast<CZavexGuiView*>(argument);
     CListCtrl& list = view->GetListCtrl();
     const HWND window = view->m_hWnd;
-    const HANDLE device = static_cast<CZavexGuiApp*>(AfxGetApp())->GetDeviceHandle();
+    const HANDLE device = GetAppDeviceHandle();
     std::vector<BYTE> batch(ZAVEX_EVENT_BATCH_SIZE);
     TraceRow row;
 

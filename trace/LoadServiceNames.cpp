@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/CZavexGuiApp.h"
 #include "driver/DriverBuffers.h"
 #include "driver/ZavexIoctl.h"
 #include "platform/afx/afx.h"
 #include "platform/imagehlp/imagehlp.h"
+#include "trace/CDeviceHandleOwner.h"
 #include "platform/windows.h"
 
 namespace {
@@ -22,12 +22,6 @@ constexpr LPCSTR kNoDebugInformationWarning =
     "Warning: cannot find debug information file for ntoskrnl.exe (ntoskrnl.dbg), generating function "
     "symbols from export table. Some function names may lose.";
 
-HANDLE DeviceHandle()
-{
-    CWinApp* app = AfxGetApp();
-    return app ? static_cast<CZavexGuiApp*>(app)->GetDeviceHandle() : nullptr;
-}
-
 // Step 1 and 2: the driver's table into serviceAddresses. The reply is
 // zeroed first: a driver that writes less than it counts gives address 0
 // (no function), not stale memory.
@@ -35,7 +29,7 @@ bool ReadServiceTable(ServiceAddressTable& serviceAddresses)
 {
     std::vector<BYTE> reply(ZAVEX_SERVICE_TABLE_REPLY_SIZE);
     DWORD returned = 0;
-    if (!DeviceIoControl(DeviceHandle(), IOCTL_ZAVEX_GET_SERVICE_TABLE, nullptr, 0, reply.data(),
+    if (!DeviceIoControl(GetAppDeviceHandle(), IOCTL_ZAVEX_GET_SERVICE_TABLE, nullptr, 0, reply.data(),
                          ZAVEX_SERVICE_TABLE_REPLY_SIZE, &returned, nullptr))
         return false;
     const std::vector<DWORD> addresses = DecodeServiceTableReply(reply);

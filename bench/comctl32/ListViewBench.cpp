@@ -1,9 +1,12 @@
 // The list view under a capture's load: a worker appends six-cell rows
 // through SendMessage while the owner thread pumps, the way the capture
-// worker fills the trace list. Reports rows per second and heap bytes per
-// row (glibc's count of bytes in use, before and after).
+// worker fills the trace list. Reports rows per second and bytes per row
+// (resident memory of the process, before and after, and the model's own
+// count); painting and scrolling a list of millions beside one of 100 rows;
+// and how much of its memory a Clear gives back to the system.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -20,7 +23,20 @@ constexpr int kRows = 1'000'000;
 const char* const kTitles[] = {"#", "Image Name", "PID", "Call number", "Function", "Time"};
 const int kWidths[] = {50, 100, 50, 70, 200, 100};
 
-size_t HeapInUse() { return mallinfo2().uordblks; }
+size_t ResidentBytes() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f == nullptr) return 0;
+    unsigned long pages = 0, resident = 0;
+    const int got = std::fscanf(f, "%lu %lu", &pages, &resident);
+    std::fclose(f);
+    return got == 2 ? resident * static_cast<size_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// Heap in use by malloc plus the pages mapped by the list itself.
+size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
 
 HWND CreateTraceList(DWORD style) {
     ::setenv("ZAVEX_DISPLAY", "headless", 1);
@@ -62,7 +78,7 @@ void SendTraceRow(HWND list, int index, char* text) {
 void BM_AppendRowsFromAnotherThread(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        const size_t heapBefore = HeapInUse();
+        const size_t residentBefore = ResidentBytes();
         HWND list = CreateTraceList(0);
         std::atomic<bool> done{false};
         state.ResumeTiming();
@@ -78,8 +94,7 @@ void BM_AppendRowsFromAnotherThread(benchmark::State& state) {
         }
         worker.join();
         state.PauseTiming();
-        const size_t heapAfter = HeapInUse();
-        state.counters["bytes_per_row"] = static_cast<double>(heapAfter - heapBefore) / kRows;
+        state.counters["resident_bytes_per_row"] = static_cast<double>(ResidentBytes() - residentBefore) / kRows;
         DestroyWindow(list);
         state.ResumeTiming();
     }
@@ -88,39 +103,96 @@ void BM_AppendRowsFromAnotherThread(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendRowsFromAnotherThread)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
 
-// The same rows straight into the model: the cost of storage alone.
+void AppendTraceRowsToModel(zx::comctl32::ListModel& model, int rows) {
+    static const char* const pids[] = {"1234", "987", "31337", "4"};
+    static const char* const names[] = {"explorer.exe", "bash", "zavexgui", "systemd"};
+    static const char* const functions[] = {"NtQueryInformationProcess", "NtClose", "NtReadFile", ""};
+    char number[16], call[16], time[32];
+    for (int i = 0; i < rows; ++i) {
+        std::snprintf(number, sizeof number, "%d", i);
+        std::snprintf(call, sizeof call, "%d", i % 300);
+        std::snprintf(time, sizeof time, "%d:%d.%d'%3d", (i / 3600000) % 24, (i / 60000) % 60, (i / 1000) % 60, i % 1000);
+        zx::comctl32::ListRow row;
+        row.label = number;
+        const int index = model.InsertRow(i, std::move(row), zx::comctl32::SortOrder::None);
+        model.SetText(index, 1, names[i % 4]);
+        model.SetText(index, 2, pids[i % 4]);
+        model.SetText(index, 3, call);
+        model.SetText(index, 4, functions[i % 4]);
+        model.SetText(index, 5, time);
+    }
+}
+
+// The same kind of rows straight into the model: the cost of storage alone.
 void BM_AppendRowsToTheModel(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        const size_t heapBefore = HeapInUse();
+        const size_t residentBefore = ResidentBytes(), heapBefore = HeapInUse();
         zx::comctl32::ListModel model;
-        static const char* const cells[] = {"explorer.exe", "1234", "67", "NtQueryInformationProcess", "23:59.59'999"};
-        for (int i = 0; i < kRows; ++i) {
-            zx::comctl32::ListRow row;
-            row.texts.Set(0, std::to_string(i));
-            int index = model.InsertRow(i, std::move(row), zx::comctl32::SortOrder::None);
-            for (int sub = 1; sub <= 5; ++sub) model.SetText(index, sub, cells[sub - 1]);
-        }
-        state.counters["bytes_per_row"] = static_cast<double>(HeapInUse() - heapBefore) / kRows;
+        AppendTraceRowsToModel(model, rows);
+        state.counters["resident_bytes_per_row"] = static_cast<double>(ResidentBytes() - residentBefore) / rows;
+        state.counters["heap_bytes_per_row"] = static_cast<double>(HeapInUse() - heapBefore) / rows;
+        state.counters["model_bytes_per_row"] = static_cast<double>(model.RowBytes()) / rows;
+        state.counters["resident_MB"] = static_cast<double>(ResidentBytes() - residentBefore) / 1e6;
         benchmark::DoNotOptimize(model.Count());
     }
-    state.counters["rows_per_second"] = benchmark::Counter(static_cast<double>(kRows) * state.iterations(),
+    state.counters["rows_per_second"] = benchmark::Counter(static_cast<double>(rows) * state.iterations(),
                                                            benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_AppendRowsToTheModel)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_AppendRowsToTheModel)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_AppendRowsToTheModel)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// One repaint of a full screen of rows (40 rows) of a list holding a million.
-void BM_PaintFullScreenOfRows(benchmark::State& state) {
+HWND TraceListOf(int rows) {
     HWND list = CreateTraceList(0);
     char text[32];
-    for (int i = 0; i < kRows; ++i) SendTraceRow(list, i, text);
-    SendMessageA(list, LVM_ENSUREVISIBLE, kRows / 2, FALSE);
+    for (int i = 0; i < rows; ++i) SendTraceRow(list, i, text);
+    SendMessageA(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(rows / 2), FALSE);
+    return list;
+}
+
+// One repaint of a full screen of rows (40 rows): 100 rows as the reference.
+void BM_PaintFullScreenOfRows(benchmark::State& state) {
+    HWND list = TraceListOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         InvalidateRect(list, nullptr, FALSE);
         UpdateWindow(list);
     }
     DestroyWindow(list);
 }
-BENCHMARK(BM_PaintFullScreenOfRows)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_PaintFullScreenOfRows)->Arg(100)->Arg(1'000'000)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+// One row down or up and the repaint it causes, in the middle of the list.
+void BM_ScrollOneRowAndPaint(benchmark::State& state) {
+    HWND list = TraceListOf(static_cast<int>(state.range(0)));
+    int step = 16;
+    for (auto _ : state) {
+        SendMessageA(list, LVM_SCROLL, 0, step);
+        UpdateWindow(list);
+        step = -step;
+    }
+    DestroyWindow(list);
+}
+BENCHMARK(BM_ScrollOneRowAndPaint)->Arg(100)->Arg(1'000'000)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+// Resident memory before a million rows, with them, and after Clear
+// (LVM_DELETEALLITEMS): what the list keeps from a capture once cleared.
+void BM_ClearGivesMemoryBack(benchmark::State& state) {
+    HWND list = CreateTraceList(0);
+    for (auto _ : state) {
+        const size_t before = ResidentBytes();
+        char text[32];
+        for (int i = 0; i < kRows; ++i) SendTraceRow(list, i, text);
+        const size_t full = ResidentBytes();
+        SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+        const size_t after = ResidentBytes();
+        state.counters["before_MB"] = static_cast<double>(before) / 1e6;
+        state.counters["full_MB"] = static_cast<double>(full) / 1e6;
+        state.counters["after_clear_MB"] = static_cast<double>(after) / 1e6;
+        state.counters["after_over_before"] = static_cast<double>(after) / static_cast<double>(before);
+    }
+    DestroyWindow(list);
+}
+BENCHMARK(BM_ClearGivesMemoryBack)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 //   BM_AppendBatchOnOwnThread: the same rows through the same list messages
 //     sent by the user-interface thread itself (plain calls): what the list
 //     view and the framework cost, without any handoff between threads.
+//   BM_SpinningHandoffsOfABatch: the floor the handoffs of a batch set.
 //   BM_NameBatch: naming the records of one full batch on the worker's side
 //     (process name, function name, local time), one reused row, no list.
 //   BM_SustainedCapture: the driver always has a full batch waiting; the
@@ -17,9 +18,12 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "FakeZavexDevice.h"
+#include "SpinningHandoff.h"
 #include "app/CZavexGuiApp.h"
 #include "driver/DriverBuffers.h"
 #include "driver/ZavexIoctl.h"
@@ -44,6 +48,14 @@ double WallSeconds()
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 std::vector<EventRecord> FullBatch()
@@ -117,18 +129,22 @@ Capture& TheCapture()
 void BM_AppendBatch(benchmark::State& state)
 {
     Capture& capture = TheCapture();
+    std::vector<double> uiCores;
     for (auto _ : state) {
         capture.view->OnTraceClear();
         capture.device->queue(FullBatch());
         while (capture.rows() == 0) // the worker's next poll takes the batch
             Pump();
-        const double start = WallSeconds();
+        const double start = WallSeconds(), cpu = ThreadCpuSeconds();
         while (capture.rows() < kFullBatch || capture.view->GetListCtrl().GetItemText(kFullBatch - 1, 5).IsEmpty())
             Pump();
-        state.SetIterationTime(WallSeconds() - start);
+        const double wallUsed = WallSeconds() - start;
+        state.SetIterationTime(wallUsed);
+        uiCores.push_back((ThreadCpuSeconds() - cpu) / wallUsed);
     }
     state.counters["rows_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kFullBatch, benchmark::Counter::kIsRate);
+    state.counters["ui_thread_cores"] = Median(uiCores);
 }
 BENCHMARK(BM_AppendBatch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -169,6 +185,21 @@ void BM_AppendBatchOnOwnThread(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()) * kFullBatch, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AppendBatchOnOwnThread)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The reference in the same run: as many round trips between two spinning
+// threads as a batch has sends (seven a row), with nothing served. A batch
+// can cost this plus its work on the owner's own thread, not less.
+void BM_SpinningHandoffsOfABatch(benchmark::State& state)
+{
+    SpinningHandoff handoff;
+    for (auto _ : state) {
+        const double start = WallSeconds();
+        for (int i = 0; i < 7 * kFullBatch; ++i)
+            handoff.roundTrip();
+        state.SetIterationTime(WallSeconds() - start);
+    }
+}
+BENCHMARK(BM_SpinningHandoffsOfABatch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_NameBatch(benchmark::State& state)
 {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "SpinningHandoff.h"
 #include "platform/user32/user32.h"
 
 namespace {
@@ -102,6 +103,16 @@ void BM_SleepingHandoffBaseline(benchmark::State& state)
     server.join();
 }
 BENCHMARK(BM_SleepingHandoffBaseline)->UseRealTime();
+
+// The floor in the same run: two threads spinning on shared words.
+void BM_SpinningHandoffBaseline(benchmark::State& state)
+{
+    SpinningHandoff handoff;
+    for (auto _ : state)
+        handoff.roundTrip();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SpinningHandoffBaseline)->UseRealTime();
 
 void BM_SameThreadSendMessage(benchmark::State& state)
 {

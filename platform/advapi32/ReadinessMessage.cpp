@@ -6,36 +6,23 @@
 #include <cerrno>
 #include <chrono>
 
+#include "platform/kernel32/LittleEndian.h"
 #include "platform/kernel32/WinError.h"
 
 namespace zx::advapi32::readiness {
 namespace {
-
-void PutU32(BYTE* out, DWORD value)
-{
-    for (int i = 0; i < 4; ++i)
-        out[i] = static_cast<BYTE>(value >> (8 * i));
-}
-
-DWORD GetU32(const BYTE* in)
-{
-    DWORD value = 0;
-    for (int i = 0; i < 4; ++i)
-        value |= static_cast<DWORD>(in[i]) << (8 * i);
-    return value;
-}
 
 } // namespace
 
 std::array<BYTE, kSize> Encode(const Message& message)
 {
     std::array<BYTE, kSize> bytes{};
-    PutU32(bytes.data(), message.status);
-    PutU32(bytes.data() + 4, message.pid);
+    WriteLittleEndian<DWORD>(bytes.data(), message.status);
+    WriteLittleEndian<DWORD>(bytes.data() + 4, message.pid);
     return bytes;
 }
 
-Message Decode(std::span<const BYTE, kSize> bytes) { return {GetU32(bytes.data()), GetU32(bytes.data() + 4)}; }
+Message Decode(std::span<const BYTE, kSize> bytes) { return {ReadLittleEndian<DWORD>(bytes.data()), ReadLittleEndian<DWORD>(bytes.data() + 4)}; }
 
 void Write(int fd, const Message& message)
 {

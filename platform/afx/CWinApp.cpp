@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "platform/afx/CDocTemplate.h"
+#include "platform/display/Display.h"
 
 namespace {
 std::atomic<CWinApp*> theApp{nullptr};
@@ -30,6 +31,8 @@ void CWinApp::DoWaitCursor(int nCode) {
     } else if (nCode < 0 && m_nWaitCursorCount > 0) {
         --m_nWaitCursorCount;
     }
+    // 0 restores the cursor after a box may have changed it.
+    zx::display::CurrentDisplay().showWaitCursor(m_nWaitCursorCount > 0);
 }
 
 CWinApp* AfxGetApp() { return theApp.load(); }

@@ -1,7 +1,10 @@
 #include "platform/comctl32/ListModel.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cctype>
+#include <numeric>
 
 namespace zx::comctl32 {
 
@@ -53,8 +56,8 @@ int ListModel::TotalWidth() const {
 
 int ListModel::SortedPosition(std::string_view label, SortOrder order) const {
     // After every row that sorts equal, so equal labels keep insertion order.
-    auto it = std::upper_bound(m_rows.begin(), m_rows.end(), label, [order](std::string_view l, const ListRow& r) {
-        int c = CompareLabels(l, r.texts.Get(0));
+    auto it = std::upper_bound(m_rows.begin(), m_rows.end(), label, [&](std::string_view l, const StoredRow& r) {
+        int c = CompareLabels(l, m_texts.Get(r.texts, 0));
         return order == SortOrder::Ascending ? c < 0 : c > 0;
     });
     return static_cast<int>(it - m_rows.begin());
@@ -62,48 +65,82 @@ int ListModel::SortedPosition(std::string_view label, SortOrder order) const {
 
 int ListModel::InsertRow(int index, ListRow row, SortOrder order) {
     if (order != SortOrder::None) {
-        index = SortedPosition(row.texts.Get(0), order);
+        index = SortedPosition(row.label, order);
     } else {
         index = std::clamp(index, 0, Count());
     }
-    const UINT state = row.state;
-    row.state = 0;
-    m_rows.insert(m_rows.begin() + index, std::move(row));
+    StoredRow stored;
+    m_texts.Set(stored.texts, 0, row.label);
+    m_rows.insert(m_rows.begin() + index, stored);
+    if (!m_extras.empty() || row.lParam != 0 || row.image != 0) {
+        if (m_extras.empty()) m_extras.resize(m_rows.size() - 1);
+        m_extras.insert(m_extras.begin() + index, RowExtras{row.lParam, row.image});
+    }
     if (m_focused >= index) ++m_focused;
-    if (state != 0) SetState(index, state, ~0u);
+    if (row.state != 0) SetState(index, row.state, ~0u);
     return index;
 }
 
 bool ListModel::DeleteRow(int index) {
     if (!Valid(index)) return false;
-    if (Row(index).state & LVIS_SELECTED) --m_selectedCount;
+    if (State(index, LVIS_SELECTED)) --m_selectedCount;
     if (m_focused == index) {
         m_focused = -1;
     } else if (m_focused > index) {
         --m_focused;
     }
+    m_texts.Release(m_rows[static_cast<size_t>(index)].texts);
     m_rows.erase(m_rows.begin() + index);
+    if (!m_extras.empty()) m_extras.erase(m_extras.begin() + index);
     return true;
 }
 
 void ListModel::DeleteAll() {
-    std::vector<ListRow>().swap(m_rows);
+    std::vector<StoredRow>().swap(m_rows);
+    std::vector<RowExtras>().swap(m_extras);
+    m_texts.Clear();
     m_focused = -1;
     m_selectedCount = 0;
+    // What the rows' vectors and shared texts left free in the heap goes
+    // back to the system too, not only the text chunks.
+    malloc_trim(0);
 }
 
-std::string_view ListModel::Text(int index, int subItem) const {
+ListRow ListModel::Row(int index) const {
+    ListRow row;
+    row.state = m_rows[static_cast<size_t>(index)].state;
+    if (!m_extras.empty()) {
+        row.lParam = m_extras[static_cast<size_t>(index)].lParam;
+        row.image = m_extras[static_cast<size_t>(index)].image;
+    }
+    return row;
+}
+
+ListModel::RowExtras& ListModel::ExtrasOf(int index) {
+    if (m_extras.empty()) m_extras.resize(m_rows.size());
+    return m_extras[static_cast<size_t>(index)];
+}
+
+void ListModel::SetImage(int index, int image) {
+    if (image != 0 || !m_extras.empty()) ExtrasOf(index).image = image;
+}
+
+void ListModel::SetParam(int index, LPARAM lParam) {
+    if (lParam != 0 || !m_extras.empty()) ExtrasOf(index).lParam = lParam;
+}
+
+std::string ListModel::Text(int index, int subItem) const {
     if (!Valid(index)) return {};
-    return Row(index).texts.Get(subItem);
+    return m_texts.Get(m_rows[static_cast<size_t>(index)].texts, subItem);
 }
 
 bool ListModel::SetText(int index, int subItem, std::string_view text) {
     if (!Valid(index)) return false;
-    return m_rows[static_cast<size_t>(index)].texts.Set(subItem, text);
+    return m_texts.Set(m_rows[static_cast<size_t>(index)].texts, subItem, text);
 }
 
 UINT ListModel::SetState(int index, UINT state, UINT mask) {
-    ListRow& row = m_rows[static_cast<size_t>(index)];
+    StoredRow& row = m_rows[static_cast<size_t>(index)];
     const UINT old = row.state;
     row.state = (old & ~mask) | (state & mask);
     if ((old ^ row.state) & LVIS_SELECTED) m_selectedCount += (row.state & LVIS_SELECTED) ? 1 : -1;
@@ -125,16 +162,28 @@ int ListModel::NextItem(int start, UINT flags) const {
     }
     int i = start < 0 ? (step > 0 ? 0 : Count() - 1) : start + step;
     for (; i >= 0 && i < Count(); i += step) {
-        if ((Row(i).state & wanted) == wanted) return i;
+        if (State(i, wanted) == wanted) return i;
     }
     return -1;
 }
 
 void ListModel::Sort(PFNLVCOMPARE compare, LPARAM sortData) {
     if (compare == nullptr) return;
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const ListRow& a, const ListRow& b) {
-        return compare(a.lParam, b.lParam, sortData) < 0;
-    });
+    std::vector<size_t> order(m_rows.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    auto param = [&](size_t i) { return m_extras.empty() ? LPARAM{0} : m_extras[i].lParam; };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return compare(param(a), param(b), sortData) < 0; });
+    std::vector<StoredRow> rows;
+    rows.reserve(m_rows.size());
+    for (size_t i : order) rows.push_back(m_rows[i]);
+    m_rows = std::move(rows);
+    if (!m_extras.empty()) {
+        std::vector<RowExtras> extras;
+        extras.reserve(m_extras.size());
+        for (size_t i : order) extras.push_back(m_extras[i]);
+        m_extras = std::move(extras);
+    }
     Recount();
 }
 
@@ -142,15 +191,13 @@ void ListModel::Recount() {
     m_focused = -1;
     m_selectedCount = 0;
     for (int i = 0; i < Count(); ++i) {
-        if (Row(i).state & LVIS_SELECTED) ++m_selectedCount;
-        if (Row(i).state & LVIS_FOCUSED) m_focused = i;
+        if (State(i, LVIS_SELECTED)) ++m_selectedCount;
+        if (State(i, LVIS_FOCUSED)) m_focused = i;
     }
 }
 
 size_t ListModel::RowBytes() const {
-    size_t bytes = m_rows.capacity() * sizeof(ListRow);
-    for (const ListRow& row : m_rows) bytes += row.texts.BlockSize();
-    return bytes;
+    return m_rows.capacity() * sizeof(StoredRow) + m_extras.capacity() * sizeof(RowExtras) + m_texts.BytesHeld();
 }
 
 }  // namespace zx::comctl32

@@ -3,11 +3,13 @@
 // item data and state bits, sorted insertion, sorting, and the walks of
 // LVM_GETNEXTITEM. Appending is amortised O(1); the focused row and the
 // number of selected rows are kept so that their queries need no scan.
+// A row is 8 bytes and its texts' block; item data and images, which lists
+// of millions of rows leave at 0, take room only once some row has them.
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/comctl32/RowTexts.h"
+#include "platform/comctl32/RowTextStore.h"
 #include "platform/comctl32/comctl32.h"
 
 namespace zx::comctl32 {
@@ -23,8 +25,9 @@ struct ListColumn {
     int subItem = 0;
 };
 
+// A row to insert, and what Row() tells of one (its label aside).
 struct ListRow {
-    RowTexts texts;
+    std::string label;
     LPARAM lParam = 0;
     int image = 0;
     UINT state = 0;
@@ -51,13 +54,14 @@ public:
     bool DeleteRow(int index);
     void DeleteAll();
     bool Valid(int index) const { return index >= 0 && index < Count(); }
-    const ListRow& Row(int index) const { return m_rows[static_cast<size_t>(index)]; }
-    std::string_view Text(int index, int subItem) const;
+    // Item data, image and state of a valid row; no label.
+    ListRow Row(int index) const;
+    std::string Text(int index, int subItem) const;
     bool SetText(int index, int subItem, std::string_view text);
-    void SetImage(int index, int image) { m_rows[static_cast<size_t>(index)].image = image; }
-    void SetParam(int index, LPARAM lParam) { m_rows[static_cast<size_t>(index)].lParam = lParam; }
+    void SetImage(int index, int image);
+    void SetParam(int index, LPARAM lParam);
 
-    UINT State(int index, UINT mask) const { return Row(index).state & mask; }
+    UINT State(int index, UINT mask) const { return m_rows[static_cast<size_t>(index)].state & mask; }
     // Sets the bits of `mask` to those of `state`; returns the old state.
     // Focusing a row takes the focus from the row that had it.
     UINT SetState(int index, UINT state, UINT mask);
@@ -70,15 +74,26 @@ public:
     // Stable sort by a comparison of the rows' item data.
     void Sort(PFNLVCOMPARE compare, LPARAM sortData);
 
-    // Heap bytes held for rows (row records and text blocks), for measuring.
+    // Bytes held for rows (row records, text blocks, shared texts), for measuring.
     size_t RowBytes() const;
 
 private:
+    struct StoredRow {
+        RowTextStore::Row texts = 0;
+        UINT state = 0;
+    };
+    struct RowExtras {
+        LPARAM lParam = 0;
+        int image = 0;
+    };
     int SortedPosition(std::string_view label, SortOrder order) const;
     void Recount();
+    RowExtras& ExtrasOf(int index);
 
     std::vector<ListColumn> m_columns;
-    std::vector<ListRow> m_rows;
+    std::vector<StoredRow> m_rows;
+    std::vector<RowExtras> m_extras;  // empty, or one per row
+    RowTextStore m_texts;
     int m_focused = -1;
     int m_selectedCount = 0;
 };

@@ -71,7 +71,8 @@ ListLayout ListView::Layout() const {
     ListLayout l;
     l.clientWidth = m_clientWidth;
     l.clientHeight = m_clientHeight;
-    l.headerHeight = (Style() & LVS_NOCOLUMNHEADER) ? 0 : m_lineHeight;
+    // Header items are buttons: their edges around a line of text, where edges show.
+    l.headerHeight = (Style() & LVS_NOCOLUMNHEADER) ? 0 : m_lineHeight + 2 * GetSystemMetrics(SM_CYEDGE);
     l.rowHeight = m_lineHeight;
     int cx = 0, cy = 0;
     if (m_images[LVSIL_STATE] && ImageList_GetIconSize(m_images[LVSIL_STATE], &cx, &cy)) {
@@ -319,7 +320,7 @@ LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT ListView::InsertItem(const LVITEMA* item) {
     if (item == nullptr || item->iItem < 0 || item->iSubItem != 0) return -1;
     ListRow row;
-    if (item->mask & LVIF_TEXT) row.texts.Set(0, TextIn(item->pszText));
+    if (item->mask & LVIF_TEXT) row.label = TextIn(item->pszText);
     if (item->mask & LVIF_IMAGE) row.image = item->iImage;
     if (item->mask & LVIF_PARAM) row.lParam = item->lParam;
     if (item->mask & LVIF_STATE) row.state = item->state & item->stateMask;
@@ -351,8 +352,8 @@ LRESULT ListView::SetItem(const LVITEMA* item) {
 
 LRESULT ListView::GetItem(LVITEMA* item) const {
     if (item == nullptr || !m_model.Valid(item->iItem) || item->iSubItem < 0) return FALSE;
-    const ListRow& row = m_model.Row(item->iItem);
-    if (item->mask & LVIF_TEXT) CopyOut(row.texts.Get(item->iSubItem), item->pszText, item->cchTextMax);
+    const ListRow row = m_model.Row(item->iItem);
+    if (item->mask & LVIF_TEXT) CopyOut(m_model.Text(item->iItem, item->iSubItem), item->pszText, item->cchTextMax);
     if (item->mask & LVIF_IMAGE) item->iImage = item->iSubItem == 0 ? row.image : 0;
     if (item->mask & LVIF_PARAM) item->lParam = row.lParam;
     if (item->mask & LVIF_STATE) item->state = row.state & item->stateMask;

@@ -101,8 +101,8 @@ void ListView::OnChar(char ch) {
     const int start = m_model.FocusedRow();
     for (int step = 1; step <= count; ++step) {
         const int i = ((start < 0 ? -1 : start) + step) % count;
-        std::string_view label = m_model.Text(i, 0);
-        if (!label.empty() && CompareLabels(label.substr(0, 1), std::string_view(&ch, 1)) == 0) {
+        const std::string label = m_model.Text(i, 0);
+        if (!label.empty() && CompareLabels(std::string_view(label).substr(0, 1), std::string_view(&ch, 1)) == 0) {
             SelectOnly(i);
             EnsureVisible(i, false);
             return;

@@ -69,7 +69,7 @@ void ListView::Paint() {
 void ListView::PaintRow(HDC dc, const ListLayout& layout, int index, bool ownerDrawn) {
     RECT bounds{};
     ItemRect(layout, index, LVIR_BOUNDS, bounds);
-    const ListRow& row = m_model.Row(index);
+    const ListRow row = m_model.Row(index);
     const COLORREF background = m_bkColour == CLR_NONE ? GetSysColor(COLOR_WINDOW) : m_bkColour;
     const COLORREF textBackground = m_textBkColour == CLR_NONE ? background : m_textBkColour;
     // Right of the columns the row shows the list's background, unless its owner draws further.
@@ -121,7 +121,7 @@ void ListView::PaintRow(HDC dc, const ListLayout& layout, int index, bool ownerD
         ImageList_DrawEx(m_images[LVSIL_SMALL], row.image, dc, icon.left, icon.top, 0, 0, CLR_NONE,
                          (row.state & LVIS_CUT) ? background : CLR_DEFAULT, style);
     }
-    DrawCellText(dc, row.texts.Get(m_model.Column(0) ? m_model.Column(0)->subItem : 0), label, 2, DT_LEFT);
+    DrawCellText(dc, m_model.Text(index, m_model.Column(0) ? m_model.Column(0)->subItem : 0), label, 2, DT_LEFT);
     if (selected) {
         SetTextColor(dc, m_textColour);
         SetBkColor(dc, textBackground);
@@ -131,7 +131,7 @@ void ListView::PaintRow(HDC dc, const ListLayout& layout, int index, bool ownerD
         SubItemRect(layout, index, column, LVIR_BOUNDS, cell);
         if (cell.right < 0 || cell.left >= layout.clientWidth) continue;
         const ListColumn* c = m_model.Column(column);
-        DrawCellText(dc, row.texts.Get(c->subItem), cell, 6, Justify(c->fmt));
+        DrawCellText(dc, m_model.Text(index, c->subItem), cell, 6, Justify(c->fmt));
     }
     if ((row.state & LVIS_FOCUSED) && m_focused) DrawFocusRect(dc, &label);
     SetTextColor(dc, oldText);
@@ -147,6 +147,10 @@ void ListView::PaintHeader(HDC dc, const ListLayout& layout) {
         if (item.right < 0 || item.left >= layout.clientWidth) continue;
         const ListColumn* c = m_model.Column(column);
         DrawCellText(dc, c->text, item, 6, column == 0 ? DT_LEFT : Justify(c->fmt));
+        if (GetSystemMetrics(SM_CXEDGE) > 0) {
+            DrawEdge(dc, &item, EDGE_RAISED, BF_RECT); // a button each, where edges show
+            continue;
+        }
         // The border a drag resizes.
         Fill(dc, {item.right - 1, item.top, item.right, item.bottom}, GetSysColor(COLOR_BTNSHADOW));
     }
@@ -156,6 +160,9 @@ void ListView::PaintHeader(HDC dc, const ListLayout& layout) {
 
 void ListView::InvalidateRow(int index) {
     if (!m_model.Valid(index) || !m_redraw) return;
+    // Rows are at least a line high: a row past this bound is out of view,
+    // as appended rows usually are, and needs no layout to tell.
+    if (m_lineHeight > 0 && (index < m_topIndex || index > m_topIndex + m_clientHeight / m_lineHeight + 1)) return;
     const ListLayout layout = Layout();
     if (index < layout.topIndex || index >= layout.topIndex + VisibleRowCount(layout)) return;
     RECT bounds{};

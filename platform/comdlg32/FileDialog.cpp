@@ -320,7 +320,7 @@ BOOL RunFileDialog(LPOPENFILENAMEA ofn, bool saving)
         return FALSE;
     }
     RegisterLabelClass();
-    FileDialog state{ofn, saving, ParseFilter(ofn->lpstrFilter), {}, {}};
+    FileDialog state{ofn, saving, ParseFilter(ofn->lpstrFilter), {}, {}, {}};
     t_dialog = &state;
     const INT_PTR result = DialogBoxIndirectParamA(nullptr, &kTemplate, ofn->hwndOwner, FileDialogProc, 0);
     t_dialog = nullptr;

@@ -28,6 +28,13 @@ constexpr Rgb Blend50(Rgb a, Rgb b)
     return MakeRgb((RedOf(a) + RedOf(b)) / 2, (GreenOf(a) + GreenOf(b)) / 2, (BlueOf(a) + BlueOf(b)) / 2);
 }
 
+// `cover` parts of 255 of a, the rest of b.
+constexpr Rgb Mix(Rgb a, Rgb b, int cover)
+{
+    auto channel = [&](int ca, int cb) { return (ca * cover + cb * (255 - cover) + 127) / 255; };
+    return MakeRgb(channel(RedOf(a), RedOf(b)), channel(GreenOf(a), GreenOf(b)), channel(BlueOf(a), BlueOf(b)));
+}
+
 // Half-open: left and top inside, right and bottom outside.
 struct PixelRect {
     int left = 0;

@@ -2,6 +2,16 @@
 
 namespace zx::display {
 
+Display::Display(int columns, int rows)
+    : m_screen(columns, rows), m_canvas(&m_screen),
+      m_grain{m_screen.cellFont().cellWidth(), m_screen.cellFont().cellHeight()}
+{
+}
+
+Display::Display(Canvas& pixels) : m_screen(0, 0), m_canvas(&pixels), m_grain{1, 1} {}
+
+void Display::resizeCanvas(PixelSize size) { m_screen.resize(size.width / m_grain.width, size.height / m_grain.height); }
+
 void Display::setInputSink(InputSink sink)
 {
     std::lock_guard lock(m_mutex);
@@ -16,7 +26,7 @@ void Display::deliver(const InputEvent& event)
         sink = m_sink;
     }
     if (const auto* resize = std::get_if<ResizeEvent>(&event))
-        m_screen.resize(resize->width / grain().width, resize->height / grain().height);
+        resizeCanvas({resize->width, resize->height});
     if (sink)
         sink(event);
 }

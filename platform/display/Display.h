@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/display/CellGrid.h"
 #include "platform/display/InputEvent.h"
@@ -18,6 +19,7 @@ struct DisplayCapabilities {
     bool personSees = false;    // someone looks at the screen: a box can ask them something
     bool knowsLockKeys = false; // Caps, Num and Scroll Lock states can be read
     bool setsTitle = false;     // the screen has a title of its own that a window's caption can set
+    bool showsPointer = false;  // a mouse pointer of the display's own, which can show the wait cursor
 };
 
 struct LockKeys {
@@ -25,6 +27,25 @@ struct LockKeys {
     bool numLock = false;
     bool scrollLock = false;
     friend bool operator==(const LockKeys&, const LockKeys&) = default;
+};
+
+// A copy of a screen's pixels, row after row.
+struct PixelCopy {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;
+    Image image() const { return {width, height, pixels}; }
+};
+
+// How presenting went since it was last asked, for benchmarks; zero where a
+// display does not count. Latency runs from the first present() of a frame
+// to the frame shown; a frame is late when that exceeds two frame intervals.
+struct PresentStatistics {
+    long frames = 0;
+    double secondsPresenting = 0; // copying and showing, all frames
+    double slowestFrameSeconds = 0;
+    double worstLatencySeconds = 0;
+    long lateFrames = 0;
 };
 
 using InputSink = std::function<void(const InputEvent&)>;
@@ -35,14 +56,20 @@ public:
     virtual DisplayCapabilities capabilities() const = 0;
 
     // The back buffer windows paint into.
-    Canvas& canvas() { return m_screen; }
-    PixelSize size() const { return {m_screen.width(), m_screen.height()}; }
-    const Font& font() const { return m_screen.font(); }
+    Canvas& canvas() { return *m_canvas; }
+    PixelSize size() const { return {m_canvas->width(), m_canvas->height()}; }
+    const Font& font() const { return m_canvas->font(); }
     // The smallest step the screen shows: positions between two steps look
     // the same, so borders thinner than one show nothing.
-    PixelSize grain() const { return {m_screen.cellFont().cellWidth(), m_screen.cellFont().cellHeight()}; }
-    // The cells, for tests and backends that read the screen back as text.
+    PixelSize grain() const { return m_grain; }
+    // The cells, for tests and backends that read the screen back as text;
+    // empty on a display of pixels.
     CellGrid& screen() { return m_screen; }
+
+    // The back buffer's pixels, for tests; empty on a screen of cells.
+    virtual PixelCopy pixels() const { return {}; }
+
+    virtual PresentStatistics takePresentStatistics() { return {}; }
 
     // All off where the display cannot tell (capabilities().knowsLockKeys).
     virtual LockKeys lockKeys() const { return {}; }
@@ -52,6 +79,8 @@ public:
 
     // Painting finished: the screen is brought up to date within a frame.
     virtual void present() {}
+    // While a wait runs, where the display has a pointer of its own.
+    virtual void showWaitCursor(bool) {}
 
     // Input is delivered on the display's own thread (terminal) or the
     // caller's (headless injection); the sink must be thread-safe.
@@ -61,11 +90,19 @@ public:
     void deliverKeyPress(const KeyDownEvent& press);
 
 protected:
-    Display(int columns, int rows) : m_screen(columns, rows) {}
+    // A screen of character cells.
+    Display(int columns, int rows);
+    // A canvas of pixels the backend owns; it is not used before the
+    // backend's constructor has run.
+    explicit Display(Canvas& pixels);
     virtual void showTitle(std::string_view) {}
+    // A new screen size, in pixels, before the sink hears of it.
+    virtual void resizeCanvas(PixelSize size);
 
 private:
     CellGrid m_screen;
+    Canvas* m_canvas;
+    PixelSize m_grain;
     mutable std::mutex m_mutex; // the sink and the title
     InputSink m_sink;
     std::string m_title;

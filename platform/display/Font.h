@@ -2,7 +2,9 @@
 // A display's font: what text measures and how tall a line is. Every text
 // the platform draws or measures goes through the font of the surface it is
 // drawn on, so system metrics, dialog units and text extents all follow it.
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace zx::display {
 
@@ -15,6 +17,18 @@ struct FontMetrics {
     bool fixedPitch = false;
 };
 
+// The picture of one character: coverage from 0 (none) to 255 (full), row
+// after row, placed from the pen on the baseline.
+struct Glyph {
+    int left = 0;    // from the pen to the first column
+    int top = 0;     // from the baseline up to the first row
+    int width = 0;
+    int height = 0;
+    int advance = 0; // how far the pen moves on
+    std::vector<std::uint8_t> coverage;
+    std::uint8_t at(int x, int y) const { return coverage[static_cast<std::size_t>(y) * width + x]; }
+};
+
 class Font {
 public:
     virtual ~Font() = default;
@@ -23,6 +37,9 @@ public:
     virtual int measure(std::string_view text) const = 0;
     // How many leading characters of the text fit within `width` pixels.
     virtual std::size_t fitting(std::string_view text, int width) const;
+    // The picture of a character (a byte of single-byte text); null in a
+    // font without pictures, such as the cell font.
+    virtual const Glyph* glyph(unsigned char) const { return nullptr; }
 };
 
 // The font of a screen of character cells: every character is one cell,

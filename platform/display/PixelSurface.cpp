@@ -1,6 +1,7 @@
 #include "platform/display/PixelSurface.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zx::display {
 
@@ -13,14 +14,43 @@ PixelSurface::PixelSurface(int width, int height, const Font& font)
 void PixelSurface::fillRect(PixelRect rect, Rgb colour)
 {
     rect = Intersect(rect, bounds());
-    for (int y = rect.top; y < rect.bottom; ++y)
-        std::fill_n(&at(rect.left, y), rect.right - rect.left, colour);
+    if (rect.empty())
+        return;
+    // One row filled, the others copied from it: copying runs at memory
+    // speed where a fill of 32-bit values would go pixel by pixel.
+    const int width = rect.right - rect.left;
+    Rgb* first = &at(rect.left, rect.top);
+    std::fill_n(first, width, colour);
+    for (int y = rect.top + 1; y < rect.bottom; ++y)
+        std::memcpy(&at(rect.left, y), first, static_cast<std::size_t>(width) * sizeof(Rgb));
 }
 
-void PixelSurface::drawText(int x, int y, std::string_view text, Rgb, std::optional<Rgb> background, PixelRect clip)
+void PixelSurface::drawText(int x, int y, std::string_view text, Rgb foreground, std::optional<Rgb> background,
+                            PixelRect clip)
 {
+    const int baseline = y + m_font->metrics().ascent;
     if (background)
         fillRect(Intersect({x, y, x + measureText(text), y + m_font->metrics().height}, clip), *background);
+    clip = Intersect(clip, bounds());
+    int pen = x;
+    for (char c : text) {
+        const Glyph* glyph = m_font->glyph(static_cast<unsigned char>(c));
+        if (!glyph)
+            return;
+        drawGlyph(*glyph, pen + glyph->left, baseline - glyph->top, foreground, clip);
+        pen += glyph->advance;
+        if (pen >= clip.right)
+            return;
+    }
+}
+
+void PixelSurface::drawGlyph(const Glyph& glyph, int left, int top, Rgb colour, PixelRect clip)
+{
+    PixelRect area = Intersect({left, top, left + glyph.width, top + glyph.height}, clip);
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (std::uint8_t cover = glyph.at(x - left, y - top))
+                at(x, y) = cover == 255 ? colour : Mix(colour, at(x, y), cover);
 }
 
 void PixelSurface::invertFocusRect(PixelRect rect)

@@ -1,8 +1,8 @@
 #pragma once
 // A surface of pixels: what memory bitmaps draw on (and a pixel display
 // will present). Fills, focus rectangles and images are exact per pixel.
-// Text is measured with the surface's font; a font without glyphs (the cell
-// font) paints only the text's opaque background box.
+// Text is measured and drawn with the surface's font; a font without glyphs
+// (the cell font) paints only the text's opaque background box.
 #include <vector>
 
 #include "platform/display/Canvas.h"
@@ -31,6 +31,7 @@ public:
 private:
     PixelRect bounds() const { return {0, 0, m_width, m_height}; }
     void invert(int x, int y) { at(x, y) ^= 0x00FFFFFF; }
+    void drawGlyph(const Glyph& glyph, int left, int top, Rgb colour, PixelRect clip);
 
     int m_width;
     int m_height;

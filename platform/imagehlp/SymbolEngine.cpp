@@ -162,11 +162,11 @@ Found FindSymbols(const ImagePath& image, const Session& session)
             return LoadSymbolFile(candidate, image.baseName);
     }
     if (!IsRunningKernelImage(image, SystemDirectory()))
-        return {ERROR_FILE_NOT_FOUND, {}, {}};
+        return {ERROR_FILE_NOT_FOUND, {}, {}, {}};
     // The running kernel always exists; when its list can't be read it is
     // a module without symbols, not a missing one.
     std::string text;
-    Found found{ERROR_SUCCESS, kRunningKernelSymbols, {}};
+    Found found{ERROR_SUCCESS, kRunningKernelSymbols, {}, {}};
     if (ReadWholeFile(kRunningKernelSymbols, text) == ERROR_SUCCESS)
         found.symbols = ReadKallsyms(text);
     return found;

@@ -2,19 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <string>
 #include <utility>
 
 namespace zx::imagehlp {
 namespace {
-
-// Plain loops rather than find_first_of: the kernel's list has a hundred
-// thousand lines, and a character-set search per character shows.
-constexpr bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r';
-}
 
 std::string_view Trim(std::string_view text)
 {
@@ -23,31 +15,6 @@ std::string_view Trim(std::string_view text)
     while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-// The next blank-separated field of text, which loses it.
-std::string_view TakeField(std::string_view& text)
-{
-    std::size_t start = 0;
-    while (start < text.size() && IsBlank(text[start]))
-        ++start;
-    std::size_t end = start;
-    while (end < text.size() && !IsBlank(text[end]))
-        ++end;
-    const auto field = text.substr(start, end - start);
-    text.remove_prefix(end);
-    return field;
-}
-
-std::optional<ULONGLONG> ParseHexAddress(std::string_view text)
-{
-    if (text.empty() || text.size() > 16)
-        return std::nullopt;
-    ULONGLONG value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
 }
 
 bool IsComment(std::string_view line)
@@ -108,20 +75,6 @@ std::nullopt_t Problem(std::string* problem, const Lines& lines, std::string_vie
 }
 
 } // namespace
-
-std::optional<SymbolLine> ParseSymbolLine(std::string_view line)
-{
-    const auto address = ParseHexAddress(TakeField(line));
-    const auto type = TakeField(line);
-    const auto name = TakeField(line);
-    const auto module = TakeField(line);
-    if (!address || type.size() != 1 || name.empty() || !TakeField(line).empty())
-        return std::nullopt;
-    const bool inModule = !module.empty();
-    if (inModule && (module.size() < 3 || module.front() != '[' || module.back() != ']'))
-        return std::nullopt;
-    return SymbolLine{*address, type.front(), name, inModule};
-}
 
 std::optional<SYM_TYPE> SymTypeFromKindName(std::string_view kind)
 {

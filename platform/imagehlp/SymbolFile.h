@@ -5,20 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/imagehlp/SymbolLine.h"
 #include "platform/imagehlp/SymbolTable.h"
 #include "platform/imagehlp/imagehlp.h"
 
 namespace zx::imagehlp {
-
-struct SymbolLine {
-    ULONGLONG address;
-    char type;
-    std::string_view name;
-    bool inLoadableModule; // a "[name]" field: not part of the kernel image
-};
-
-// "<hex address> <type letter> <name>", optionally followed by "[module]".
-std::optional<SymbolLine> ParseSymbolLine(std::string_view line);
 
 std::optional<SYM_TYPE> SymTypeFromKindName(std::string_view kind);
 

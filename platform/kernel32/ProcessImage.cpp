@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/kernel32/LittleEndian.h"
 #include "platform/kernel32/Utf.h"
 
 namespace zx::kernel {
@@ -31,18 +32,6 @@ constexpr DWORD kEnvironmentLoaderData = 12;
 // the terminator in the maximum.
 constexpr std::size_t kMaxNameUnits = 0x7FFE;
 
-void Put16(std::vector<BYTE>& bytes, std::size_t offset, WORD value)
-{
-    bytes[offset] = static_cast<BYTE>(value);
-    bytes[offset + 1] = static_cast<BYTE>(value >> 8);
-}
-
-void Put32(std::vector<BYTE>& bytes, std::size_t offset, DWORD value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + i] = static_cast<BYTE>(value >> (8 * i));
-}
-
 std::u16string NameUnits(std::string_view text)
 {
     std::u16string units = Utf8ToUtf16(text).value_or(std::u16string{});
@@ -63,21 +52,21 @@ public:
     explicit LoaderDataWriter(std::size_t modules)
         : m_modules(modules), m_bytes(kLoaderDataSize + modules * ProcessImage::kEntrySize)
     {
-        Put32(m_bytes, 0, 36);
-        Put32(m_bytes, 4, 1);
+        WriteLittleEndian<DWORD>(m_bytes, 0, 36);
+        WriteLittleEndian<DWORD>(m_bytes, 4, 1);
         LinkList(kLoadOrderHead, kLoadOrderLinks);
         LinkList(kMemoryOrderHead, kMemoryOrderLinks);
         // No entry is on the initialisation-order list: its head points to itself.
-        Put32(m_bytes, kInitOrderHead, ProcessImage::kLoaderData + kInitOrderHead);
-        Put32(m_bytes, kInitOrderHead + 4, ProcessImage::kLoaderData + kInitOrderHead);
+        WriteLittleEndian<DWORD>(m_bytes, kInitOrderHead, ProcessImage::kLoaderData + kInitOrderHead);
+        WriteLittleEndian<DWORD>(m_bytes, kInitOrderHead + 4, ProcessImage::kLoaderData + kInitOrderHead);
     }
 
     void describe(std::size_t index, DWORD base, const ModuleFile& file)
     {
         std::size_t entry = EntryOffset(index);
-        Put32(m_bytes, entry + kBase, base);
-        Put32(m_bytes, entry + kSizeOfImage, file.sizeOfImage);
-        Put16(m_bytes, entry + kLoadCount, 0xFFFF);
+        WriteLittleEndian<DWORD>(m_bytes, entry + kBase, base);
+        WriteLittleEndian<DWORD>(m_bytes, entry + kSizeOfImage, file.sizeOfImage);
+        WriteLittleEndian<WORD>(m_bytes, entry + kLoadCount, 0xFFFF);
         putName(entry + kFullName, NameUnits(file.path));
         putName(entry + kBaseName, NameUnits(BaseNameOf(file.path)));
     }
@@ -98,8 +87,8 @@ private:
         std::size_t previous = head;
         for (std::size_t index = 0; index <= m_modules; ++index) {
             std::size_t link = linkAt(index);
-            Put32(m_bytes, previous, AddressOf(link));
-            Put32(m_bytes, link + 4, AddressOf(previous));
+            WriteLittleEndian<DWORD>(m_bytes, previous, AddressOf(link));
+            WriteLittleEndian<DWORD>(m_bytes, link + 4, AddressOf(previous));
             previous = link;
         }
     }
@@ -109,10 +98,10 @@ private:
         std::size_t text = (m_bytes.size() + 3) & ~std::size_t{3};
         m_bytes.resize(text + 2 * (units.size() + 1));
         for (std::size_t i = 0; i < units.size(); ++i)
-            Put16(m_bytes, text + 2 * i, units[i]);
-        Put16(m_bytes, field, static_cast<WORD>(2 * units.size()));
-        Put16(m_bytes, field + 2, static_cast<WORD>(2 * units.size() + 2));
-        Put32(m_bytes, field + 4, AddressOf(text));
+            WriteLittleEndian<WORD>(m_bytes, text + 2 * i, units[i]);
+        WriteLittleEndian<WORD>(m_bytes, field, static_cast<WORD>(2 * units.size()));
+        WriteLittleEndian<WORD>(m_bytes, field + 2, static_cast<WORD>(2 * units.size() + 2));
+        WriteLittleEndian<DWORD>(m_bytes, field + 4, AddressOf(text));
     }
 
     std::size_t m_modules;
@@ -132,8 +121,8 @@ ProcessImage::ProcessImage(std::span<const ModuleFile> modules)
     m_regions.push_back({kLoaderData, loader.take()});
 
     std::vector<BYTE> environment(kEnvironmentBlockSize);
-    Put32(environment, kEnvironmentImageBase, modules.empty() ? 0 : kImageBase);
-    Put32(environment, kEnvironmentLoaderData, kLoaderData);
+    WriteLittleEndian<DWORD>(environment, kEnvironmentImageBase, modules.empty() ? 0 : kImageBase);
+    WriteLittleEndian<DWORD>(environment, kEnvironmentLoaderData, kLoaderData);
     m_regions.push_back({kEnvironmentBlock, std::move(environment)});
 }
 

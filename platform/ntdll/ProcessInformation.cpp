@@ -1,18 +1,9 @@
 #include <cstring>
 
 #include "platform/kernel32/ProcessObject.h"
+#include "platform/kernel32/LittleEndian.h"
 #include "platform/kernel32/process.h"
 #include "platform/ntdll/ntdll.h"
-
-namespace {
-
-void Put32(BYTE* at, DWORD value)
-{
-    for (int i = 0; i < 4; ++i)
-        at[i] = static_cast<BYTE>(value >> (8 * i));
-}
-
-} // namespace
 
 NTSTATUS NtQueryInformationProcess(HANDLE process, ULONG informationClass, PVOID buffer, ULONG length,
                                    PULONG returnLength)
@@ -32,9 +23,9 @@ NTSTATUS NtQueryInformationProcess(HANDLE process, ULONG informationClass, PVOID
     // The exit code of a process that is not our child is not known here.
     auto* information = static_cast<BYTE*>(buffer);
     std::memset(information, 0, PROCESS_BASIC_INFORMATION_SIZE);
-    Put32(information, object->hasEnded() ? 0 : static_cast<DWORD>(STATUS_PENDING));
-    Put32(information + PROCESS_BASIC_ENVIRONMENT_OFFSET, zx::kernel::ProcessImage::kEnvironmentBlock);
-    Put32(information + PROCESS_BASIC_ID_OFFSET, object->processId());
+    WriteLittleEndian<DWORD>(information, object->hasEnded() ? 0 : static_cast<DWORD>(STATUS_PENDING));
+    WriteLittleEndian<DWORD>(information + PROCESS_BASIC_ENVIRONMENT_OFFSET, zx::kernel::ProcessImage::kEnvironmentBlock);
+    WriteLittleEndian<DWORD>(information + PROCESS_BASIC_ID_OFFSET, object->processId());
     if (returnLength != nullptr)
         *returnLength = PROCESS_BASIC_INFORMATION_SIZE;
     return STATUS_SUCCESS;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/kernel32/LittleEndian.h"
 #include "platform/ntdll/ntdll.h"
 
 namespace {
@@ -28,12 +29,6 @@ std::vector<DWORD> ListedProcessIds()
     return ids;
 }
 
-void Put32(BYTE* at, DWORD value)
-{
-    for (int i = 0; i < 4; ++i)
-        at[i] = static_cast<BYTE>(value >> (8 * i));
-}
-
 } // namespace
 
 NTSTATUS NtQuerySystemInformation(ULONG informationClass, PVOID buffer, ULONG length, PULONG returnLength)
@@ -54,8 +49,8 @@ NTSTATUS NtQuerySystemInformation(ULONG informationClass, PVOID buffer, ULONG le
     for (std::size_t i = 0; i < ids.size(); ++i) {
         BYTE* record = records + i * SYSTEM_PROCESS_RECORD_SIZE;
         bool last = i + 1 == ids.size();
-        Put32(record + SYSTEM_PROCESS_NEXT_OFFSET, last ? 0 : SYSTEM_PROCESS_RECORD_SIZE);
-        Put32(record + SYSTEM_PROCESS_ID_OFFSET, ids[i]);
+        WriteLittleEndian<DWORD>(record + SYSTEM_PROCESS_NEXT_OFFSET, last ? 0 : SYSTEM_PROCESS_RECORD_SIZE);
+        WriteLittleEndian<DWORD>(record + SYSTEM_PROCESS_ID_OFFSET, ids[i]);
     }
     return STATUS_SUCCESS;
 }

@@ -56,14 +56,32 @@ bool Inside(HWND button, LPARAM lParam)
     return PtInRect(&client, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
 }
 
-void Paint(HWND button)
+// Where the display shows edges: a raised face (sunken while pushed), the
+// default button framed in black, the focus a dotted rectangle inside.
+void PaintWithEdges(HWND button, HDC dc, RECT client, bool focused, bool enabled)
 {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(button, &paint);
-    RECT client;
-    GetClientRect(button, &client);
-    bool focused = GetFocus() == button;
-    bool enabled = IsWindowEnabled(button);
+    const bool pushed = Get(button).pushed;
+    if (IsDefault(button)) {
+        FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME));
+        InflateRect(&client, -1, -1);
+    }
+    DrawEdge(dc, &client, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST);
+    char text[256];
+    GetWindowTextA(button, text, sizeof text);
+    RECT label = client;
+    if (pushed)
+        OffsetRect(&label, 1, 1);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    DrawTextA(dc, text, -1, &label, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    if (focused) {
+        InflateRect(&client, -2, -2);
+        DrawFocusRect(dc, &client);
+    }
+}
+
+void PaintFlat(HWND button, HDC dc, RECT client, bool focused, bool enabled)
+{
     int face = Get(button).pushed ? COLOR_BTNSHADOW : focused ? COLOR_HIGHLIGHT : COLOR_3DLIGHT;
     FillRect(dc, &client, GetSysColorBrush(face));
     char text[256];
@@ -75,6 +93,20 @@ void Paint(HWND button)
     DrawTextA(dc, label.c_str(), -1, &client, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     if (focused)
         DrawFocusRect(dc, &client);
+}
+
+void Paint(HWND button)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(button, &paint);
+    RECT client;
+    GetClientRect(button, &client);
+    const bool focused = GetFocus() == button;
+    const bool enabled = IsWindowEnabled(button);
+    if (GetSystemMetrics(SM_CXEDGE) > 0)
+        PaintWithEdges(button, dc, client, focused, enabled);
+    else
+        PaintFlat(button, dc, client, focused, enabled);
     EndPaint(button, &paint);
 }
 

@@ -25,57 +25,99 @@ constexpr auto kStreamTurn = std::chrono::milliseconds(2);
 
 } // namespace
 
-bool SpinUntil(const std::function<bool()>& ready) { return SpinUntil(ready, kHandoffSpin); }
-
-bool SpinUntil(const std::function<bool()>& ready, std::chrono::nanoseconds spinTime,
-               const std::atomic<int>* partnerProcessor)
+bool SpinBudget::another()
 {
-    const auto start = Clock::now();
-    const auto end = start + spinTime;
-    bool moved = false;
-    for (unsigned i = 0;; ++i) {
-        if (ready())
-            return true;
-        if ((i & 63) == 63) {
-            const auto now = Clock::now();
-            if (now >= end)
-                return false;
-            if (partnerProcessor && !moved && now - start >= kPartnerLate) {
-                const int processor = zx::kernel::CurrentProcessor();
-                if (processor >= 0 && partnerProcessor->load(std::memory_order_relaxed) == processor) {
-                    zx::kernel::LeaveProcessor(processor);
-                    moved = true;
-                }
-            }
-        }
-        zx::kernel::CpuRelax();
+    zx::kernel::CpuRelax();
+    if ((++m_looks & 63) != 0)
+        return true;
+    const auto now = Clock::now();
+    if (!m_started) {
+        m_started = true;
+        m_start = now;
+        return true;
     }
+    if (now - m_start >= m_spinTime)
+        return false;
+    if (m_partner && !m_moved && now - m_start >= kPartnerLate) {
+        const int processor = zx::kernel::CurrentProcessor();
+        if (processor >= 0 && m_partner->load(std::memory_order_relaxed) == processor) {
+            zx::kernel::LeaveProcessor(processor);
+            m_moved = true;
+        }
+    }
+    return true;
+}
+
+std::shared_ptr<SentMessage> SentMessage::Make(HWND w, UINT m, WPARAM wp, LPARAM lp)
+{
+    // A few kept per thread: sends nest while a sender serves the sends it
+    // receives. Reuse spares a new block and its lines for every message.
+    thread_local std::vector<std::shared_ptr<SentMessage>> t_spares;
+    for (auto& spare : t_spares) {
+        if (spare.use_count() != 1)
+            continue;
+        std::atomic_thread_fence(std::memory_order_acquire); // after the owner's last use
+        spare->window = w;
+        spare->message = m;
+        spare->wParam = wp;
+        spare->lParam = lp;
+        spare->next = nullptr;
+        spare->m_result = 0;
+        spare->m_completed.store(false, std::memory_order_relaxed);
+        spare->m_state.store(kPending, std::memory_order_relaxed);
+        return spare;
+    }
+    auto fresh = std::make_shared<SentMessage>(w, m, wp, lp);
+    if (t_spares.size() < 8)
+        t_spares.push_back(fresh);
+    return fresh;
 }
 
 bool ThreadQueue::spinForActivity()
 {
     ownerProcessor.store(zx::kernel::CurrentProcessor(), std::memory_order_relaxed);
-    return SpinUntil([this] { return m_activity.load(std::memory_order_acquire); });
+    return SpinUntil([this] { return m_activity.load(std::memory_order_acquire); }, kHandoffSpin);
 }
 
-bool ThreadQueue::enqueueSent(const std::shared_ptr<SentMessage>& message)
+bool ThreadQueue::enqueueSent(SentMessage* message)
 {
-    {
-        std::lock_guard lock(mutex);
-        if (!m_alive)
+    SentMessage* head = m_arrived.load();
+    do {
+        if (head == kClosed)
             return false;
-        sent.push_back(message);
-        senderProcessor.store(zx::kernel::CurrentProcessor(), std::memory_order_relaxed);
-        m_sentWaiting.store(true, std::memory_order_release);
-    }
+        message->next = head;
+    } while (!m_arrived.compare_exchange_weak(head, message));
+    senderProcessor.store(zx::kernel::CurrentProcessor(), std::memory_order_relaxed);
     notify();
     return true;
+}
+
+void ThreadQueue::takeArrived()
+{
+    if (m_arrived.load(std::memory_order_relaxed) == nullptr || m_arrived.load() == kClosed)
+        return;
+    appendArrived(m_arrived.exchange(nullptr));
+}
+
+void ThreadQueue::appendArrived(SentMessage* newestFirst)
+{
+    SentMessage* oldestFirst = nullptr;
+    while (newestFirst) {
+        SentMessage* next = newestFirst->next;
+        newestFirst->next = oldestFirst;
+        oldestFirst = newestFirst;
+        newestFirst = next;
+    }
+    for (SentMessage* m = oldestFirst; m; m = m->next)
+        m_sent.push_back(m);
+    m_sentTaken.store(!m_sent.empty(), std::memory_order_relaxed);
 }
 
 bool ThreadQueue::hasSent()
 {
     std::lock_guard lock(mutex);
-    return !sent.empty();
+    takeArrived();
+    return !m_sent.empty();
 }
 
 bool ThreadQueue::serveSentMessages()
@@ -83,16 +125,16 @@ bool ThreadQueue::serveSentMessages()
     if (sentWaiting())
         ownerProcessor.store(zx::kernel::CurrentProcessor(), std::memory_order_relaxed);
     bool served = false;
-    for (;;) {
-        std::shared_ptr<SentMessage> message;
+    while (sentWaiting()) {
+        SentMessage* message = nullptr;
         {
             std::lock_guard lock(mutex);
-            if (sent.empty()) {
-                m_sentWaiting.store(false, std::memory_order_relaxed);
-                return served;
-            }
-            message = std::move(sent.front());
-            sent.pop_front();
+            takeArrived();
+            if (m_sent.empty())
+                break;
+            message = m_sent.front();
+            m_sent.pop_front();
+            m_sentTaken.store(!m_sent.empty(), std::memory_order_relaxed);
         }
         served = true;
         WNDPROC proc = ProcedureOf(message->window, threadId);
@@ -105,6 +147,7 @@ bool ThreadQueue::serveSentMessages()
         --sendDepth;
         message->complete(result);
     }
+    return served;
 }
 
 bool ThreadQueue::serveSentStream()
@@ -112,26 +155,44 @@ bool ThreadQueue::serveSentStream()
     if (!serveSentMessages())
         return false;
     const auto turnEnd = Clock::now() + kStreamTurn;
-    while (Clock::now() < turnEnd && SpinUntil([this] { return sentWaiting(); }, kStreamGap, &senderProcessor))
+    // The clock every few messages: a stream's message comes every microsecond or so.
+    for (unsigned served = 1; SpinUntil([this] { return sentWaiting(); }, kStreamGap, &senderProcessor); ++served) {
         serveSentMessages();
+        if ((served & 15) == 0 && Clock::now() >= turnEnd)
+            break;
+    }
+    return true;
+}
+
+bool ThreadQueue::withdrawSent(SentMessage* message)
+{
+    std::lock_guard lock(mutex);
+    takeArrived();
+    auto it = std::find(m_sent.begin(), m_sent.end(), message);
+    if (it == m_sent.end())
+        return false;
+    m_sent.erase(it);
+    m_sentTaken.store(!m_sent.empty(), std::memory_order_relaxed);
     return true;
 }
 
 void ThreadQueue::abandonSentTo(HWND window)
 {
-    std::vector<std::shared_ptr<SentMessage>> abandoned;
+    std::vector<SentMessage*> abandoned;
     {
         std::lock_guard lock(mutex);
-        for (auto it = sent.begin(); it != sent.end();) {
+        takeArrived();
+        for (auto it = m_sent.begin(); it != m_sent.end();) {
             if ((*it)->window == window) {
-                abandoned.push_back(std::move(*it));
-                it = sent.erase(it);
+                abandoned.push_back(*it);
+                it = m_sent.erase(it);
             } else {
                 ++it;
             }
         }
+        m_sentTaken.store(!m_sent.empty(), std::memory_order_relaxed);
     }
-    for (auto& message : abandoned)
+    for (SentMessage* message : abandoned)
         message->complete(0);
 }
 
@@ -186,18 +247,21 @@ void ThreadQueue::removePostedFor(HWND window)
 
 void ThreadQueue::shutDown()
 {
-    std::deque<std::shared_ptr<SentMessage>> abandoned;
+    std::deque<SentMessage*> abandoned;
     {
         std::lock_guard lock(mutex);
         m_alive = false;
-        abandoned.swap(sent);
-        m_sentWaiting.store(false);
+        // Nothing is pushed after this; what was is abandoned with the rest.
+        if (SentMessage* arrived = m_arrived.exchange(kClosed); arrived != kClosed)
+            appendArrived(arrived);
+        abandoned.swap(m_sent);
+        m_sentTaken.store(false);
         posted.clear();
         input.clear();
         timers.clear();
         timerCount.store(0);
     }
-    for (auto& message : abandoned)
+    for (SentMessage* message : abandoned)
         message->complete(0);
 }
 

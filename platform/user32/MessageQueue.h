@@ -8,7 +8,6 @@
 // re-check their own condition after every wake, so no change is missed.
 #include <atomic>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,32 +23,55 @@ using zx::kernel::Clock;
 class SentMessage final : public zx::kernel::Waitable {
 public:
     SentMessage(HWND w, UINT m, WPARAM wp, LPARAM lp) : window(w), message(m), wParam(wp), lParam(lp) {}
-    bool tryAcquire() override { return m_done.load(std::memory_order_acquire); }
-    bool done() const { return m_done.load(std::memory_order_acquire); }
+    // A sender reuses its messages: the thread's next one, fresh, for
+    // which nobody else holds a reference any more.
+    static std::shared_ptr<SentMessage> Make(HWND w, UINT m, WPARAM wp, LPARAM lp);
+    bool tryAcquire() override { return done(); }
+    bool done() const { return m_state.load(std::memory_order_acquire) == kDone; }
     // Called exactly once, by the thread that took the message off the
     // queue (served, or abandoned because its window or thread went away).
+    // Queues hold messages by plain pointer: the sender's reference keeps
+    // one alive until it has seen the reply and, if it said it might
+    // sleep, until the completer is through with the wake.
     void complete(LRESULT value)
     {
         m_result = value;
-        m_done.store(true);
-        // A spinning sender sees m_done by itself; only one that may have
-        // gone to sleep needs the wake (and its lock).
-        if (m_senderMaySleep.load())
+        // A spinning sender sees the state by itself, and the message may be
+        // gone right after: only one that may have gone to sleep is woken.
+        if (m_state.exchange(kDone) == kSenderMaySleep) {
             wakeWaiters();
+            m_completed.store(true, std::memory_order_release);
+        }
     }
-    // Set by the sender before it sleeps on the message: with m_done, a
-    // Dekker pair, so either the sender sees the reply or the reply wakes it.
-    void senderMaySleep() { m_senderMaySleep.store(true); }
+    // Before the sender sleeps on the message; false when the reply is
+    // there already. One word for both sides: either the sender sees the
+    // reply or the completer sees that it must wake the sender.
+    bool senderMaySleep()
+    {
+        int expected = kPending;
+        return m_state.compare_exchange_strong(expected, kSenderMaySleep);
+    }
+    // For a sender that said it might sleep, once done(): the completer may
+    // still be waking it.
+    void awaitCompleter() const
+    {
+        while (!m_completed.load(std::memory_order_acquire))
+            zx::kernel::CpuRelax();
+    }
     LRESULT result() const { return m_result; }
 
-    const HWND window;
-    const UINT message;
-    const WPARAM wParam;
-    const LPARAM lParam;
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    // The link of the queue's list of new arrivals; the sender's reference
+    // keeps the message alive while it is there.
+    SentMessage* next = nullptr;
 
 private:
-    std::atomic<bool> m_done{false};
-    std::atomic<bool> m_senderMaySleep{false};
+    static constexpr int kPending = 0, kSenderMaySleep = 1, kDone = 2;
+    std::atomic<int> m_state{kPending};
+    std::atomic<bool> m_completed{false};
     LRESULT m_result = 0;
 };
 
@@ -79,7 +101,10 @@ public:
     bool spinForActivity();
     void notify()
     {
-        m_activity.store(true);
+        // Already flagged and not yet seen: writing it again would only
+        // take the line from an owner that is looking at it.
+        if (!m_activity.load())
+            m_activity.store(true);
         if (m_ownerMaySleep.load())
             wakeWaiters();
     }
@@ -90,7 +115,7 @@ public:
 
     // --- send path ---
     // False when the queue's thread has ended; the message is then not queued.
-    bool enqueueSent(const std::shared_ptr<SentMessage>& message);
+    bool enqueueSent(SentMessage* message);
     // Serves every message waiting in `sent`, on the owner thread. Returns
     // whether any was served.
     bool serveSentMessages();
@@ -102,9 +127,15 @@ public:
     bool serveSentStream();
     // Completes with 0 the waiting messages for a window being destroyed.
     void abandonSentTo(HWND window);
+    // Takes back a message not yet taken by the owner; false if it was.
+    bool withdrawSent(SentMessage* message);
     bool hasSent();
     // Cheap look, without the lock, for the owner's spin loops.
-    bool sentWaiting() const { return m_sentWaiting.load(std::memory_order_acquire); }
+    bool sentWaiting() const
+    {
+        SentMessage* arrived = m_arrived.load();
+        return (arrived != nullptr && arrived != kClosed) || m_sentTaken.load(std::memory_order_relaxed);
+    }
 
     // --- post path ---
     bool enqueuePosted(const MSG& msg);
@@ -117,11 +148,12 @@ public:
     bool alive();
 
     const DWORD threadId;
-    // Where the owner and the latest sender last ran, for SpinUntil.
-    std::atomic<int> ownerProcessor{-1};
-    std::atomic<int> senderProcessor{-1};
+    // Where the owner and the latest sender last ran, for SpinUntil. Apart
+    // from what senders write, as is what the owner alone writes (below):
+    // every line both threads write moves between their processors.
+    alignas(64) std::atomic<int> ownerProcessor{-1};
+    alignas(64) std::atomic<int> senderProcessor{-1};
     zx::kernel::SpinThenBlockMutex mutex; // guards everything below
-    std::deque<std::shared_ptr<SentMessage>> sent;
     std::deque<MSG> posted;
     std::deque<InputMessage> input;
     std::vector<Timer> timers;
@@ -135,15 +167,27 @@ public:
     std::atomic<int> timerCount{0};
 
     // Owner thread only.
-    Clock::time_point nextPaint{};
+    alignas(64) Clock::time_point nextPaint{};
     bool paintRoundOpen = false;
     std::uint64_t paintRoundLimit = 0;
     int sendDepth = 0; // > 0 while serving a message sent by another thread
 
 private:
-    std::atomic<bool> m_activity{false};
-    std::atomic<bool> m_sentWaiting{false};
+    // Moves what senders pushed onto m_arrived, oldest first, to m_sent.
+    // With the lock held.
+    void takeArrived();
+    void appendArrived(SentMessage* newestFirst);
+
+    // Sent messages: senders push onto m_arrived without a lock, newest
+    // first (kClosed once the thread has ended); the owner takes the list
+    // under the lock into m_sent. A sender then touches one word of the
+    // queue per message, the one the owner watches.
+    static inline SentMessage* const kClosed = reinterpret_cast<SentMessage*>(alignof(SentMessage));
+    alignas(64) std::atomic<SentMessage*> m_arrived{nullptr};
+    alignas(64) std::atomic<bool> m_activity{false};
     std::atomic<bool> m_ownerMaySleep{false};
+    alignas(64) std::deque<SentMessage*> m_sent; // under the lock
+    std::atomic<bool> m_sentTaken{false};                         // !m_sent.empty()
     bool m_alive = true;
 };
 
@@ -152,9 +196,35 @@ private:
 // where the thread that will make `ready` true last ran: a spinner that
 // finds itself on that very processor, the partner not running, moves away
 // instead of waiting for a thread that cannot run while it spins.
-bool SpinUntil(const std::function<bool()>& ready);
-bool SpinUntil(const std::function<bool()>& ready, std::chrono::nanoseconds spinTime,
-               const std::atomic<int>* partnerProcessor = nullptr);
+// The clock is first read after a few dozen looks: most handoffs are over
+// by then, and a read of it costs as much as the handoff on these machines.
+class SpinBudget {
+public:
+    SpinBudget(std::chrono::nanoseconds spinTime, const std::atomic<int>* partnerProcessor)
+        : m_spinTime(spinTime), m_partner(partnerProcessor) {}
+    // Called between looks; false once the spin time is over.
+    bool another();
+
+private:
+    std::chrono::nanoseconds m_spinTime;
+    const std::atomic<int>* m_partner;
+    unsigned m_looks = 0;
+    bool m_started = false;
+    bool m_moved = false;
+    Clock::time_point m_start{};
+};
+
+template <class Ready>
+bool SpinUntil(Ready&& ready, std::chrono::nanoseconds spinTime, const std::atomic<int>* partnerProcessor = nullptr)
+{
+    SpinBudget budget(spinTime, partnerProcessor);
+    for (;;) {
+        if (ready())
+            return true;
+        if (!budget.another())
+            return false;
+    }
+}
 
 // The calling thread's id, asked of the system once per thread.
 DWORD CurrentThreadId();

@@ -201,7 +201,7 @@ HDC GetWindowDC(HWND window)
         return nullptr;
     }
     RECT origin = ScreenRectOf(*w);
-    return zx::gdi::CreateScreenDC(zx::display::CurrentDisplay().screen(), POINT{origin.left, origin.top},
+    return zx::gdi::CreateScreenDC(zx::display::CurrentDisplay().canvas(), POINT{origin.left, origin.top},
                                    ToPixels(VisibleBoxOf(*w)), w->handle);
 }
 

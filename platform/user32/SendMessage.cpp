@@ -21,7 +21,40 @@ struct Target {
     bool exists = false;
 };
 
+Target ResolveLocked(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The window a thread sent to last, with its owner's queue: a stream of
+// sends to one window queues without the manager's lock, which the owner
+// keeps taking as it serves them. Good while no window has left the table.
+struct LastTarget {
+    HWND window = nullptr;
+    std::shared_ptr<ThreadQueue> owner;
+    std::uint64_t tableChanges = 0;
+};
+thread_local LastTarget t_lastTarget;
+
 Target Resolve(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    std::atomic<std::uint64_t>& changes = Manager().tableChanges;
+    LastTarget& last = t_lastTarget;
+    if (!window || last.window != window || last.tableChanges != changes.load(std::memory_order_acquire))
+        return ResolveLocked(window, message, wParam, lParam);
+    Target t;
+    t.exists = true;
+    auto sent = SentMessage::Make(window, message, wParam, lParam);
+    if (!last.owner->enqueueSent(sent.get())) // its thread has ended
+        return t;
+    if (changes.load() != last.tableChanges && last.owner->withdrawSent(sent.get())) {
+        // A window left meanwhile, perhaps this one: queue again as if
+        // uncached (the owner had not taken the message yet).
+        return ResolveLocked(window, message, wParam, lParam);
+    }
+    t.queued = std::move(sent);
+    t.owner = last.owner;
+    return t;
+}
+
+Target ResolveLocked(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto lock = Lock();
     Window* w = Find(window);
@@ -33,10 +66,11 @@ Target Resolve(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         t.proc = w->proc;
         return t;
     }
-    auto sent = std::make_shared<SentMessage>(window, message, wParam, lParam);
-    if (w->queue->enqueueSent(sent)) { // false: its thread has ended
+    auto sent = SentMessage::Make(window, message, wParam, lParam);
+    if (w->queue->enqueueSent(sent.get())) { // false: its thread has ended
         t.queued = std::move(sent);
         t.owner = w->queue;
+        t_lastTarget = {window, w->queue, Manager().tableChanges.load(std::memory_order_relaxed)};
     }
     return t;
 }
@@ -49,8 +83,9 @@ LRESULT WaitForReply(const std::shared_ptr<SentMessage>& sent, const ThreadQueue
     while (SpinUntil([&] { return sent->done() || own.sentWaiting(); }, kReplySpin, &owner.ownerProcessor) &&
            !sent->done())
         own.serveSentMessages();
+    if (sent->done() || !sent->senderMaySleep())
+        return sent->result();
     zx::kernel::Waitable* objects[] = {sent.get(), &own};
-    sent->senderMaySleep();
     while (!sent->done()) {
         own.serveSentMessages();
         if (sent->done())
@@ -61,6 +96,7 @@ LRESULT WaitForReply(const std::shared_ptr<SentMessage>& sent, const ThreadQueue
         zx::kernel::WaitForAny(objects, std::nullopt);
         own.ownerMaySleep(false);
     }
+    sent->awaitCompleter();
     return sent->result();
 }
 

@@ -206,10 +206,23 @@ void InvalidateEverything()
 
 WNDPROC ProcedureOf(HWND window, DWORD threadId)
 {
+    // The owner serving a stream of sends asks for the same window each
+    // time; the lock it would take is the one the senders need.
+    struct Cached {
+        HWND window = nullptr;
+        DWORD threadId = 0;
+        std::uint64_t tableChanges = 0;
+        WNDPROC proc = nullptr;
+    };
+    thread_local Cached cached;
+    const std::uint64_t changes = Manager().tableChanges.load(std::memory_order_acquire);
+    if (cached.window == window && cached.threadId == threadId && cached.tableChanges == changes && window)
+        return cached.proc;
     auto lock = Lock();
     Window* w = Find(window);
     if (!w || w->threadId != threadId)
         return nullptr;
+    cached = {window, threadId, Manager().tableChanges.load(std::memory_order_relaxed), w->proc};
     return w->proc;
 }
 
@@ -249,6 +262,7 @@ void ForgetWindowsOfThread(DWORD threadId)
         }
         for (HWND handle : gone)
             m.windows.erase(handle);
+        m.tableChanges.fetch_add(1);
         std::erase_if(m.queues, [&](const std::weak_ptr<ThreadQueue>& q) {
             auto queue = q.lock();
             return !queue || queue->threadId == threadId;

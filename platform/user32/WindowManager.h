@@ -80,6 +80,9 @@ struct WindowManager {
     POINT cursor{0, 0};
     SIZE screen{0, 0}; // the screen size the windows were last fitted to
     std::vector<std::weak_ptr<ThreadQueue>> queues; // every thread's, first one is the main thread's
+    // Bumped (under the lock) whenever a window leaves the table or changes
+    // its procedure: lookups cached by a thread stay good while it holds.
+    std::atomic<std::uint64_t> tableChanges{0};
 };
 
 WindowManager& Manager();
@@ -107,6 +110,8 @@ void InvalidateLocked(Window& w, const RECT& rect, bool erase);
 void InvalidateWindowPartLocked(Window& w, const RECT& rect, bool erase);
 
 // Without the lock:
+// The procedure of a window of `threadId` (null if it has none), looked up
+// once per window while the table does not change.
 WNDPROC ProcedureOf(HWND window, DWORD threadId);
 // Takes the frame's pending repaint: true when WM_NCPAINT is due.
 bool ValidateFrame(HWND window);

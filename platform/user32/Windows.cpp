@@ -72,6 +72,7 @@ void RemoveWindow(HWND handle)
             if (*slot == handle)
                 *slot = nullptr;
         m.windows.erase(handle);
+        m.tableChanges.fetch_add(1);
         // Whatever the window covered is drawn again by what lies beneath.
         if (!IsRectEmpty(&uncovered)) {
             if (Window* parent = Find(revealParent)) {
@@ -409,6 +410,7 @@ LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value)
             SetLastError(ERROR_INVALID_PARAMETER);
             return 0;
         }
+        Manager().tableChanges.fetch_add(1);
         return reinterpret_cast<LONG_PTR>(std::exchange(w->proc, reinterpret_cast<WNDPROC>(value)));
     case GWLP_HINSTANCE:
         return reinterpret_cast<LONG_PTR>(std::exchange(w->instance, reinterpret_cast<HINSTANCE>(value)));

@@ -168,8 +168,9 @@ TEST_F(ServiceStartTest, AFailedStartLeavesNothingRunningAndNeverHoldsTheDatabas
         while (started.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
             sawPending = sawPending || state(c.name) == SERVICE_START_PENDING;
         EXPECT_EQ(started.get(), c.startError) << c.name;
-        if (c.lasts)
+        if (c.lasts) {
             EXPECT_TRUE(sawPending) << c.name << ": a query during the start saw it under way";
+        }
         EXPECT_EQ(state(c.name), SERVICE_STOPPED) << c.name;
         EXPECT_TRUE(ProcessGone(pids)) << c.name << ": the image's process group was ended";
         EXPECT_EQ(remove(c.name), ERROR_SUCCESS) << c.name;

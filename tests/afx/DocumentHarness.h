@@ -7,13 +7,9 @@
 #include <vector>
 
 #include "platform/afx/afx.h"
+#include "tests/support/HeadlessDisplay.h"
 
 namespace doc_test {
-
-inline const bool kHeadless = [] {
-    ::setenv("ZAVEX_DISPLAY", "headless", 1);
-    return true;
-}();
 
 constexpr UINT kTemplateId = 128;
 constexpr UINT ID_TEST_VIEW = 40001;

@@ -10,13 +10,9 @@
 #include <vector>
 
 #include "platform/afx/afx.h"
+#include "tests/support/HeadlessDisplay.h"
 
 namespace {
-
-const bool kHeadless = [] {
-    ::setenv("ZAVEX_DISPLAY", "headless", 1);
-    return true;
-}();
 
 constexpr UINT ID_TEST_GO = 32771;
 constexpr UINT ID_TEST_OTHER = 32772;

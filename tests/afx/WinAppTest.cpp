@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/afx/afx.h"
+#include "tests/support/HeadlessDisplay.h"
 
 namespace {
 
@@ -40,11 +41,6 @@ public:
     std::unique_ptr<CWnd> m_pOwnedMain;
     std::string m_steps;
 };
-
-const bool kHeadless = [] {
-    ::setenv("ZAVEX_DISPLAY", "headless", 1);
-    return true;
-}();
 
 CRecordingApp theApp;
 

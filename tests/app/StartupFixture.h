@@ -34,8 +34,8 @@ class StartupFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(kSimDriver))
-            GTEST_SKIP() << "the sim driver is not built";
+        // The build always makes the sim driver: its absence is a fault, not a reason to skip.
+        ASSERT_TRUE(fs::exists(kSimDriver)) << "the sim driver was not built";
         std::string pattern = (fs::temp_directory_path() / "zavex-app-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_root = pattern;

@@ -215,8 +215,9 @@ TEST_F(StartupShutdown, AnEntryLeftByAnEarlierRunRunsTheDriverBesideTheUser)
         const std::string oldImage = (oldFolder / "ZAVEX.SYS").string();
         SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
         ASSERT_EQ(CreateDriverService(manager, "ZAVEX", oldImage.c_str()), 1) << leftover.what;
-        if (leftover.running)
+        if (leftover.running) {
             ASSERT_EQ(StartDriverService(manager, "ZAVEX"), 1) << leftover.what;
+        }
         CloseServiceHandle(manager);
         if (leftover.withoutImage) {
             std::ifstream in(ServiceRecordPath());

@@ -73,7 +73,7 @@ void Button(int x, int y, zx::display::MouseAction action) {
 class BarWindows : public ::testing::Test {
 protected:
     void SetUp() override {
-        (void)zx::test::kListViewHeadless;
+        (void)zavex_test::kHeadlessDisplay;
         static const bool registered = [] {
             WNDCLASSA wc{};
             wc.lpfnWndProc = BarParentProc;

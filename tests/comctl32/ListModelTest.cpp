@@ -10,7 +10,7 @@ namespace {
 
 ListRow Labelled(std::string_view label, LPARAM data = 0) {
     ListRow row;
-    row.texts.Set(0, label);
+    row.label = label;
     row.lParam = data;
     return row;
 }
@@ -21,44 +21,101 @@ std::vector<std::string> Labels(const ListModel& model) {
     return labels;
 }
 
-TEST(RowTexts, CellsRoundTripWhateverTheirLengthOrOrder) {
-    RowTexts texts;
-    const std::string longText(300, 'x');  // needs a two-byte length
-    texts.Set(3, "NtOpenFile");
-    texts.Set(0, "12");
-    texts.Set(5, longText);
-    texts.Set(1, "");
-    texts.Set(3, "NtClose");
-    EXPECT_EQ(texts.Get(0), "12");
-    EXPECT_EQ(texts.Get(1), "");
-    EXPECT_EQ(texts.Get(2), "") << "a cell never set is empty";
-    EXPECT_EQ(texts.Get(3), "NtClose");
-    EXPECT_EQ(texts.Get(5), longText);
-    EXPECT_EQ(texts.Get(6), "");
-    EXPECT_EQ(texts.Get(-1), "");
-    EXPECT_FALSE(texts.Set(RowTexts::kMaxCells, "x"));
-    EXPECT_FALSE(texts.Set(-1, "x"));
-    EXPECT_EQ(texts.CellCount(), 6);
-}
+// Texts that the store takes apart (numbers out of their shapes, shared
+// names) or keeps whole; every one must read back byte for byte.
+const std::string kCellTexts[] = {
+    "",
+    "0",
+    "7",
+    "123456",
+    "007",                      // a leading zero is not a number
+    "1234567890123456789012",   // too many digits for one number
+    "18446744073709551615",
+    "explorer.exe",
+    "NtQueryInformationProcess",
+    "23:59.59'999",
+    "9:5.3'  7",
+    "0:0.0'  0",
+    "a1b22c333d",
+    "12 34  56",
+    std::string(254, 'n'),
+    std::string(300, 'x'),
+    std::string(150, '9') + "x" + std::string(150, '1'),
+    "caf\xc3\xa9 \xe2\x82\xac 42",
+    "\xff\xfe\x80\x01\x7f",
+    std::string("nul\0inside 5", 12),
+};
 
-TEST(RowTexts, SettingACellFromItsOwnTextIsSafe) {
-    RowTexts texts;
-    texts.Set(0, "abcdef");
-    texts.Set(1, texts.Get(0).substr(2));
-    texts.Set(0, texts.Get(0));
-    EXPECT_EQ(texts.Get(0), "abcdef");
-    EXPECT_EQ(texts.Get(1), "cdef");
-}
-
-TEST(RowTexts, TraceRowIsCompact) {
-    RowTexts texts;
-    const char* cells[] = {"123456", "explorer.exe", "1234", "67", "NtQueryInformationProcess", "23:59.59'999"};
-    size_t characters = 0;
-    for (int i = 0; i < 6; ++i) {
-        texts.Set(i, cells[i]);
-        characters += std::string_view(cells[i]).size();
+TEST(RowTextStore, EveryTextReadsBackExactlyInAnyCellAndOrder) {
+    RowTextStore store;
+    const int n = static_cast<int>(std::size(kCellTexts));
+    std::vector<RowTextStore::Row> rows(3, 0);
+    // Row 0 cells in order, row 1 backwards, row 2 every text in cell 4 in turn
+    // (the same texts repeated across rows share their shapes).
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(store.Set(rows[0], i, kCellTexts[i]));
+    for (int i = n - 1; i >= 0; --i) ASSERT_TRUE(store.Set(rows[1], i, kCellTexts[i]));
+    for (int i = 0; i < n; ++i) {
+        ASSERT_TRUE(store.Set(rows[2], 4, kCellTexts[i]));
+        EXPECT_EQ(store.Get(rows[2], 4), kCellTexts[i]) << "overwritten with text " << i;
     }
-    EXPECT_EQ(texts.BlockSize(), 1 + 6 + characters);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(store.Get(rows[0], i), kCellTexts[i]) << "text " << i;
+        EXPECT_EQ(store.Get(rows[1], i), kCellTexts[i]) << "text " << i << ", set backwards";
+    }
+    EXPECT_EQ(store.Get(rows[2], 3), "") << "a cell never set is empty";
+    EXPECT_EQ(store.Get(rows[0], n), "");
+    EXPECT_EQ(store.Get(rows[0], -1), "");
+    EXPECT_FALSE(store.Set(rows[0], RowTextStore::kMaxCells, "x"));
+    EXPECT_FALSE(store.Set(rows[0], -1, "x"));
+    EXPECT_EQ(store.CellCount(rows[0]), n);
+    EXPECT_EQ(store.CellCount(rows[2]), 5);
+}
+
+TEST(RowTextStore, FreedBlocksAreReusedAndClearGivesEverythingBack) {
+    RowTextStore store;
+    std::vector<RowTextStore::Row> rows(1000, 0);
+    for (auto& row : rows)
+        for (int cell = 0; cell < 6; ++cell) store.Set(row, cell, kCellTexts[9 + cell]);
+    const size_t held = store.BytesHeld();
+    for (auto& row : rows) store.Release(row);
+    for (auto& row : rows)
+        for (int cell = 0; cell < 6; ++cell) store.Set(row, cell, kCellTexts[9 + cell]);
+    EXPECT_EQ(store.BytesHeld(), held) << "the same rows again fit in the blocks freed";
+    EXPECT_EQ(store.Get(rows[999], 5), kCellTexts[14]);
+    store.Clear();
+    EXPECT_EQ(store.BytesHeld(), 0u);
+    // The texts and shapes set last before Clear, set again after it.
+    RowTextStore::Row row = 0, next = 0;
+    store.Set(row, 5, kCellTexts[14]);
+    store.Set(row, 1, "9:5.3'  7");
+    store.Set(next, 1, "9:5.3'  8");
+    EXPECT_EQ(store.Get(row, 5), kCellTexts[14]);
+    EXPECT_EQ(store.Get(row, 1), "9:5.3'  7");
+    EXPECT_EQ(store.Get(next, 1), "9:5.3'  8");
+}
+
+TEST(RowTextStore, TraceRowIsCompact) {
+    RowTextStore store;
+    RowTextStore::Row row = 0;
+    const char* cells[] = {"123456", "explorer.exe", "1234", "67", "NtQueryInformationProcess", "23:59.59'999"};
+    for (int i = 0; i < 6; ++i) store.Set(row, i, cells[i]);
+    EXPECT_LE(store.BlockSize(row), 20u);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(store.Get(row, i), cells[i]);
+}
+
+TEST(ListModel, ItemDataAndImagesFollowTheirRowsOnceAnyRowHasThem) {
+    ListModel model;
+    for (int i = 0; i < 3; ++i) model.InsertRow(i, Labelled("r" + std::to_string(i)), SortOrder::None);
+    EXPECT_EQ(model.Row(1).lParam, 0);
+    model.SetParam(1, 42);
+    model.SetImage(2, 3);
+    model.InsertRow(0, Labelled("first", 7), SortOrder::None);
+    model.DeleteRow(1);
+    EXPECT_EQ(Labels(model), (std::vector<std::string>{"first", "r1", "r2"}));
+    EXPECT_EQ(model.Row(0).lParam, 7);
+    EXPECT_EQ(model.Row(1).lParam, 42);
+    EXPECT_EQ(model.Row(2).image, 3);
+    EXPECT_EQ(model.Row(2).lParam, 0);
 }
 
 TEST(ListModel, InsertionKeepsTheGivenPositionWithoutSortStyle) {

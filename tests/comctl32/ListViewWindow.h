@@ -6,13 +6,9 @@
 #include <vector>
 
 #include "platform/comctl32/comctl32.h"
+#include "tests/support/HeadlessDisplay.h"
 
 namespace zx::test {
-
-inline const bool kListViewHeadless = [] {
-    ::setenv("ZAVEX_DISPLAY", "headless", 1);
-    return true;
-}();
 
 struct ParentLog {
     std::vector<DRAWITEMSTRUCT> draws;

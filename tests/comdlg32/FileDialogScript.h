@@ -11,13 +11,9 @@
 
 #include "platform/display/Display.h"
 #include "platform/windows.h"
+#include "tests/support/HeadlessDisplay.h"
 
 namespace file_dialog_test {
-
-inline const bool kHeadless = [] {
-    ::setenv("ZAVEX_DISPLAY", "headless", 1);
-    return true;
-}();
 
 inline zx::display::InputEvent Key(int virtualKey, char character = 0, bool shift = false, bool control = false)
 {

@@ -11,13 +11,9 @@
 
 #include "platform/display/Display.h"
 #include "platform/windows.h"
+#include "tests/support/HeadlessDisplay.h"
 
 namespace dialog_test {
-
-inline const bool kHeadless = [] {
-    ::setenv("ZAVEX_DISPLAY", "headless", 1);
-    return true;
-}();
 
 constexpr int kFieldId = 10;
 constexpr int kRefreshId = 3;

@@ -245,10 +245,11 @@ TEST(ModalDialog, Keys)
                        EndDialog(dialog, 0);
                    }});
         EXPECT_EQ(TheLog().commands, c.commands);
-        if (c.focusAfter)
+        if (c.focusAfter) {
             EXPECT_EQ(focusAfter, c.focusAfter);
-        else
+        } else {
             EXPECT_EQ(focusAfter, -1) << "the dialog should have ended";
+        }
         EXPECT_EQ(TheLog().fieldKeys, c.fieldKeys);
     }
 }

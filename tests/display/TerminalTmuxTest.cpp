@@ -45,11 +45,11 @@ protected:
             fs::remove_all(m_dir);
     }
     std::string Tmux(const std::string& arguments) { return m_tmux.run(arguments); }
-    void Start(int columns = 80, int rows = 24)
+    void Start(int columns = 80, int rows = 24, const std::string& mode = "")
     {
         std::string d = m_dir.string();
         std::string script = "stty -g > " + d + "/before; echo BEFORE-MARK; ZAVEX_DISPLAY=tty " ZAVEX_TTY_PROBE " " +
-                             d + "/pid; echo exit=\\$?; stty -g > " + d + "/after; echo AFTER-MARK; sleep 60";
+                             d + "/pid " + mode + "; echo exit=\\$?; stty -g > " + d + "/after; echo AFTER-MARK; sleep 60";
         m_tmux.start(script, columns, rows);
     }
     std::string Pane() { return m_tmux.pane(); }
@@ -200,6 +200,26 @@ TEST_F(TerminalTmuxTest, TerminationSignalAlsoEndsAnOpenMessageBox)
     ASSERT_GT(pid, 0);
     ::kill(pid, SIGTERM);
     ExpectTerminalAsFound("exit=0");
+}
+
+// Closing the terminal ends the program even when its shutdown has a box
+// to show: nobody is left to answer it, so it must not wait for an answer.
+TEST_F(TerminalTmuxTest, AHangUpNeverLeavesTheProgramWaitingOnABox)
+{
+    Start(80, 24, "box-at-exit");
+    ASSERT_TRUE(WaitFor("ZAVEX PROBE 80x24")) << Pane();
+    const pid_t pid = std::atoi(ReadFile(m_dir / "pid").c_str());
+    ASSERT_GT(pid, 0);
+    m_tmux.stop();
+    bool gone = false;
+    for (int i = 0; i < 1000 && !gone; ++i) {
+        gone = ::kill(pid, 0) != 0;
+        if (!gone)
+            ::usleep(10000);
+    }
+    EXPECT_TRUE(gone) << "the program still waits after its terminal hung up";
+    if (!gone)
+        ::kill(pid, SIGKILL);
 }
 
 } // namespace

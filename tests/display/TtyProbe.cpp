@@ -2,7 +2,9 @@
 // size, a highlighted row and the last key pressed with the modifiers
 // GetKeyState saw, and on keys quits (q), aborts (a), crashes (s), shows a
 // message box (m) or sets the terminal's title (t). It writes its pid to
-// the file named by its argument, so the test can signal it.
+// the file named by its argument, so the test can signal it; with a second
+// argument "box-at-exit" it shows a failure box after its window is gone,
+// as a failed shutdown does.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -116,5 +118,7 @@ int main(int argc, char** argv)
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+    if (argc > 2 && std::string(argv[2]) == "box-at-exit")
+        MessageBoxA(nullptr, "Can't unload driver Zavex : Probe failure", "Zavex", MB_OK | MB_ICONEXCLAMATION);
     return static_cast<int>(msg.wParam);
 }

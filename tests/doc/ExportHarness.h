@@ -14,13 +14,9 @@
 
 #include "doc/CZavexGuiDoc.h"
 #include "res/resource.h"
+#include "tests/support/HeadlessDisplay.h"
 
 namespace export_test {
-
-inline const bool kHeadless = [] {
-    ::setenv("ZAVEX_DISPLAY", "headless", 1);
-    return true;
-}();
 
 class CRowsView : public CListView {
     DECLARE_DYNCREATE(CRowsView)

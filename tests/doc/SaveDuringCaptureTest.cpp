@@ -60,8 +60,8 @@ protected:
     void SetUp() override
     {
         const fs::path sim = ZAVEX_SIM_DRIVER_DIR;
-        if (!fs::exists(sim / "ZAVEX.SYS"))
-            GTEST_SKIP() << "the sim driver is not built";
+        // The build always makes the sim driver: its absence is a fault, not a reason to skip.
+        ASSERT_TRUE(fs::exists(sim / "ZAVEX.SYS")) << "the sim driver was not built";
         char pattern[] = "/tmp/zavex-save-capture-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_root = pattern;
@@ -101,16 +101,18 @@ void ExpectWellFormedRows(const std::string& path, int rows)
     ASSERT_EQ(lines.back(), "") << "the file ends with a line end";
     lines.pop_back();
     const int count = static_cast<int>(lines.size());
-    if (rows >= 0)
+    if (rows >= 0) {
         ASSERT_EQ(count, rows);
-    else
+    } else {
         ASSERT_GE(count, 3000);
+    }
     for (int row = 0; row < count; ++row) {
         const std::string& line = lines[static_cast<std::size_t>(row)];
         const std::vector<std::string> cells = Split(line, "\t");
         ASSERT_EQ(cells.back(), "") << line;
-        if (row + 1 < count)
+        if (row + 1 < count) {
             ASSERT_EQ(cells.size(), 7u) << row << ": " << line;
+        }
         ASSERT_EQ(cells[0], std::to_string(row)) << line;
         if (cells.size() == 7u) {
             EXPECT_EQ(cells[1], "demo");

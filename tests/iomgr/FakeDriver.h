@@ -1,10 +1,12 @@
 #pragma once
 // A driver for tests: echoes its input after the code, or fails with a set
 // status, and counts its calls.
+#include <array>
 #include <atomic>
 #include <cstring>
 
 #include "platform/iomgr/iomgr.h"
+#include "platform/kernel32/LittleEndian.h"
 
 class FakeDriver : public zx::iomgr::DeviceDriver {
 public:
@@ -16,9 +18,11 @@ public:
         if (code == kFailingCode)
             return ERROR_INVALID_FUNCTION;
         // Reply: the code (4 bytes) then the input, as much as fits.
+        std::array<BYTE, 4> codeBytes{};
+        WriteLittleEndian(codeBytes.data(), code);
         std::size_t n = 0;
-        for (int i = 0; i < 4 && n < output.size(); ++i)
-            output[n++] = static_cast<BYTE>(code >> (8 * i));
+        for (std::size_t i = 0; i < codeBytes.size() && n < output.size(); ++i)
+            output[n++] = codeBytes[i];
         for (std::size_t i = 0; i < input.size() && n < output.size(); ++i)
             output[n++] = input[i];
         bytes = static_cast<DWORD>(n);

@@ -89,8 +89,9 @@ TEST_F(RuntimeDirectoryTest, LinksAndOpenModesAreRefusedWhereverTheyStand)
         const DWORD deviceError = zx::iomgr::OpenDeviceDirectory(devices);
         const DWORD serviceError = zx::iomgr::OpenServiceDirectory(services);
         EXPECT_TRUE(deviceError == ERROR_ACCESS_DENIED || serviceError == ERROR_ACCESS_DENIED) << c.what;
-        if (deviceError == ERROR_ACCESS_DENIED)
+        if (deviceError == ERROR_ACCESS_DENIED) {
             EXPECT_EQ(serveDevice(), ERROR_ACCESS_DENIED) << c.what;
+        }
         EXPECT_TRUE(fs::is_empty(other)) << c.what << ": nothing was made where the link leads";
     }
 }

@@ -4,6 +4,11 @@
 
 namespace {
 
+// State images 1 and 2 are the unchecked and the checked box.
+constexpr UINT kNoBox = 0;
+constexpr UINT kUnchecked = INDEXTOSTATEIMAGEMASK(1);
+constexpr UINT kChecked = INDEXTOSTATEIMAGEMASK(2);
+
 TEST(CheckBoxBits, ToggleAndCheckedReadOnlyTheStateImageBits)
 {
     struct {
@@ -11,23 +16,25 @@ TEST(CheckBoxBits, ToggleAndCheckedReadOnlyTheStateImageBits)
         UINT checked;
         UINT toggled;
     } const cases[] = {
-        {0x1000, 0, 0x2000},      // unchecked -> checked
-        {0x2000, 0x2000, 0x1000}, // checked -> unchecked
-        {0x0000, 0, 0x1000},      // no box -> unchecked box
-        {0x1003, 0, 0x2000},      // selection and focus bits do not matter
-        {0x2002, 0x2000, 0x1000},
+        {kUnchecked, kNoBox, kChecked},
+        {kChecked, kChecked, kUnchecked},
+        {kNoBox, kNoBox, kUnchecked},
+        // selection and focus bits do not matter
+        {kUnchecked | LVIS_SELECTED | LVIS_FOCUSED, kNoBox, kChecked},
+        {kChecked | LVIS_SELECTED, kChecked, kUnchecked},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
         EXPECT_EQ(CheckedBits(c.state), c.checked);
         EXPECT_EQ(ToggledCheckBits(c.state), c.toggled);
     }
-    EXPECT_EQ(SelectionCheckBits(true), 0x1000u);
-    EXPECT_EQ(SelectionCheckBits(false), 0x2000u);
+    EXPECT_EQ(SelectionCheckBits(true), kUnchecked);
+    EXPECT_EQ(SelectionCheckBits(false), kChecked);
 }
 
-constexpr DWORD kReport = 0x0001;
-constexpr DWORD kOwnerDrawn = 0x0401;
+constexpr DWORD kReport = LVS_REPORT;
+constexpr DWORD kOwnerDrawn = LVS_REPORT | LVS_OWNERDRAWFIXED;
+constexpr int kIconLeft = 16;
 
 TEST(IsPressOnCheckBox, PressCases)
 {
@@ -39,21 +46,21 @@ TEST(IsPressOnCheckBox, PressCases)
         int x;
         bool onBox;
     } const cases[] = {
-        {"owner-drawn, whole item, left of the icon", 3, 0x000E, kOwnerDrawn, 10, true},
-        {"owner-drawn, whole item, at the icon's left edge", 3, 0x000E, kOwnerDrawn, 16, false},
-        {"owner-drawn, whole item, on a cell", 3, 0x000E, kOwnerDrawn, 300, false},
-        {"owner-drawn, state icon alone", 3, 0x0008, kOwnerDrawn, 300, true},
-        {"owner-drawn, label alone", 3, 0x0004, kOwnerDrawn, 10, false},
-        {"plain, state icon", 3, 0x0008, kReport, 10, true},
-        {"plain, whole item counts as the box", 3, 0x000E, kReport, 300, true},
-        {"plain, label", 3, 0x0004, kReport, 10, false},
-        {"plain, icon", 3, 0x0002, kReport, 10, false},
-        {"no row", -1, 0x0001, kReport, 10, false},
-        {"no row, stray state-icon bit", -1, 0x0008, kReport, 10, false},
+        {"owner-drawn, whole item, left of the icon", 3, LVHT_ONITEM, kOwnerDrawn, 10, true},
+        {"owner-drawn, whole item, at the icon's left edge", 3, LVHT_ONITEM, kOwnerDrawn, kIconLeft, false},
+        {"owner-drawn, whole item, on a cell", 3, LVHT_ONITEM, kOwnerDrawn, 300, false},
+        {"owner-drawn, state icon alone", 3, LVHT_ONITEMSTATEICON, kOwnerDrawn, 300, true},
+        {"owner-drawn, label alone", 3, LVHT_ONITEMLABEL, kOwnerDrawn, 10, false},
+        {"plain, state icon", 3, LVHT_ONITEMSTATEICON, kReport, 10, true},
+        {"plain, whole item counts as the box", 3, LVHT_ONITEM, kReport, 300, true},
+        {"plain, label", 3, LVHT_ONITEMLABEL, kReport, 10, false},
+        {"plain, icon", 3, LVHT_ONITEMICON, kReport, 10, false},
+        {"no row", -1, LVHT_NOWHERE, kReport, 10, false},
+        {"no row, stray state-icon bit", -1, LVHT_ONITEMSTATEICON, kReport, 10, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(IsPressOnCheckBox(c.row, c.flags, c.style, c.x, 16), c.onBox);
+        EXPECT_EQ(IsPressOnCheckBox(c.row, c.flags, c.style, c.x, kIconLeft), c.onBox);
     }
 }
 

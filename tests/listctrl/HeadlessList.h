@@ -5,30 +5,11 @@
 
 #include "platform/afx/afx.h"
 #include "platform/display/Display.h"
+#include "tests/support/HeadlessDisplay.h"
 
 namespace listctrl_test {
 
-inline const bool kHeadless = [] {
-    ::setenv("ZAVEX_DISPLAY", "headless", 1);
-    return true;
-}();
-
-// Dispatches until nothing is waiting, paint included (paint rounds are at
-// most a frame apart, so it waits that long for one).
-inline void PumpUntilQuiet()
-{
-    for (int idle = 0; idle < 3;) {
-        MSG msg;
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            idle = 0;
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        } else {
-            ++idle;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        }
-    }
-}
+using zavex_test::PumpUntilQuiet;
 
 inline zx::display::CellGrid& Screen() { return zx::display::CurrentDisplay().screen(); }
 // The screen column that shows pixel x.

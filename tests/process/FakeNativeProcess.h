@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel32/LittleEndian.h"
 #include "process/CNativeProcessAccess.h"
 
 class FakeNativeProcess : public CNativeProcessAccess {
@@ -62,12 +63,8 @@ public:
     void unmap(DWORD address) { m_memory.erase(address); }
     BYTE* at(DWORD address) { return m_memory.at(address).data(); }
 
-    static void Put16(BYTE* at, WORD value) { at[0] = BYTE(value), at[1] = BYTE(value >> 8); }
-    static void Put32(BYTE* at, DWORD value)
-    {
-        for (int i = 0; i < 4; ++i)
-            at[i] = BYTE(value >> (8 * i));
-    }
+    static void Put16(BYTE* at, WORD value) { WriteLittleEndian(at, value); }
+    static void Put32(BYTE* at, DWORD value) { WriteLittleEndian(at, value); }
 
 private:
     std::map<DWORD, std::vector<BYTE>> m_memory;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel32/LittleEndian.h"
 #include "platform/kernel32/ProcessImage.h"
 #include "process/ProcessEnum.h"
 
@@ -24,8 +25,7 @@ public:
             return STATUS_INFO_LENGTH_MISMATCH;
         auto* bytes = static_cast<BYTE*>(buffer);
         std::fill(bytes, bytes + length, 0);
-        for (int i = 0; i < 4; ++i)
-            bytes[PROCESS_BASIC_ENVIRONMENT_OFFSET + i] = BYTE(ProcessImage::kEnvironmentBlock >> (8 * i));
+        WriteLittleEndian<DWORD>(bytes + PROCESS_BASIC_ENVIRONMENT_OFFSET, ProcessImage::kEnvironmentBlock);
         return STATUS_SUCCESS;
     }
 

@@ -10,13 +10,9 @@
 #include "res/resource.h"
 #include "tests/process_dialog/FakeProcessSystem.h"
 #include "tests/process_dialog/ScriptedFilterDlg.h"
+#include "tests/support/HeadlessDisplay.h"
 
 namespace {
-
-const bool kHeadless = [] {
-    ::setenv("ZAVEX_DISPLAY", "headless", 1);
-    return true;
-}();
 
 using Row = ScriptedFilterDlg::Row;
 

@@ -12,16 +12,12 @@
 
 #include "platform/display/Display.h"
 #include "tests/process_dialog/ScriptedFilterDlg.h"
+#include "tests/support/HeadlessDisplay.h"
 
 namespace {
 
 using zx::display::MouseAction;
 using zx::display::MouseButton;
-
-const bool kHeadless = [] {
-    ::setenv("ZAVEX_DISPLAY", "headless", 1);
-    return true;
-}();
 
 std::string OwnExecutableName()
 {

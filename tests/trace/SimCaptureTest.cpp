@@ -82,8 +82,8 @@ class SimCapture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(kSimFolder / "ZAVEX.SYS"))
-            GTEST_SKIP() << "the sim driver is not built";
+        // The build always makes the sim driver: its absence is a fault, not a reason to skip.
+        ASSERT_TRUE(fs::exists(kSimFolder / "ZAVEX.SYS")) << "the sim driver was not built";
         char pattern[] = "/tmp/zavex-sim-capture-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_root = pattern;

@@ -12,31 +12,11 @@
 #include "FakeZavexDevice.h"
 #include "app/CZavexGuiApp.h"
 #include "trace/CZavexGuiView.h"
+#include "tests/support/HeadlessDisplay.h"
 
 namespace trace_test {
 
-inline const bool kHeadless = [] {
-    ::setenv("ZAVEX_DISPLAY", "headless", 1);
-    return true;
-}();
-
-// Dispatches until the condition holds; false after the time-out.
-inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        MSG msg;
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        } else {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-        }
-    }
-    return true;
-}
+using zavex_test::PumpUntil;
 
 // Records what the worker asks of the list, and can pretend to show a
 // given number of rows per page.

@@ -11,13 +11,9 @@
 #include <vector>
 
 #include "platform/user32/user32.h"
+#include "tests/support/HeadlessDisplay.h"
 
 namespace zx::test {
-
-inline const bool kHeadless = [] {
-    ::setenv("ZAVEX_DISPLAY", "headless", 1);
-    return true;
-}();
 
 struct Received {
     HWND window;
@@ -95,21 +91,6 @@ private:
     std::map<UINT, std::function<LRESULT(HWND, WPARAM, LPARAM)>> m_handlers;
 };
 
-// Dispatches until nothing is waiting, paint included (paint rounds are at
-// most a frame apart, so the pump waits that long for one).
-inline void PumpUntilQuiet()
-{
-    for (int idle = 0; idle < 3;) {
-        MSG msg;
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            idle = 0;
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        } else {
-            ++idle;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        }
-    }
-}
+using zavex_test::PumpUntilQuiet;
 
 } // namespace zx::test

@@ -156,8 +156,9 @@ TEST_F(MenuTrackingTest, KeyboardWalksAPopupTellsEachEntryAndChoosesWithEnter)
     EXPECT_EQ(order, (std::vector<UINT>{WM_ENTERMENULOOP, WM_INITMENU, WM_INITMENUPOPUP}));
     EXPECT_EQ(Ids(heard, WM_MENUSELECT), (std::vector<WORD>{0, ID_FILE_SAVE_AS, ID_FILE_MRU_FILE1, ID_APP_EXIT, 0}));
     for (const auto& r : heard)
-        if (r.message == WM_MENUSELECT && LOWORD(r.wParam) == ID_FILE_MRU_FILE1)
+        if (r.message == WM_MENUSELECT && LOWORD(r.wParam) == ID_FILE_MRU_FILE1) {
             EXPECT_TRUE(HIWORD(r.wParam) & MF_GRAYED);
+        }
     // The last WM_MENUSELECT says the menu closed: no menu, flags 0xFFFF.
     const auto closing = std::find_if(heard.rbegin(), heard.rend(), [](auto& r) { return r.message == WM_MENUSELECT; });
     ASSERT_NE(closing, heard.rend());
@@ -227,8 +228,9 @@ TEST_F(MenuTrackingTest, SystemMenuTellsItsIdsAndBothItAndTheCloseBoxClose)
     auto heard = Run({{Key(VK_SPACE, ' ', true)}, {Key(VK_UP)}, {Key(VK_ESCAPE)}});
     EXPECT_EQ(Ids(heard, WM_MENUSELECT), (std::vector<WORD>{SC_RESTORE, SC_CLOSE, 0}));
     for (const auto& r : heard)
-        if (r.message == WM_MENUSELECT && HIWORD(r.wParam) != 0xFFFF)
+        if (r.message == WM_MENUSELECT && HIWORD(r.wParam) != 0xFFFF) {
             EXPECT_TRUE(HIWORD(r.wParam) & MF_SYSMENU);
+        }
     RecordingClass::Get().OnMessage(WM_CLOSE, [](HWND, WPARAM, LPARAM) { return LRESULT{0}; });
     heard = Run({{Key(VK_SPACE, ' ', true)}, {Key('C', 'c')}});
     EXPECT_EQ(Ids(heard, WM_SYSCOMMAND), (std::vector<WORD>{SC_KEYMENU, SC_CLOSE}));

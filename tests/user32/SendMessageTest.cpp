@@ -208,6 +208,48 @@ TEST_F(SendMessageTest, SendToAWindowThatIsGoneReturnsZeroAtOnce)
     EXPECT_FALSE(PostMessageA(m_window, kAsk, 0, 0));
 }
 
+// A sender remembers where its last send went; a new procedure, and a
+// window that is gone, must still be seen by its next send.
+TEST_F(SendMessageTest, RepeatedSendsFollowANewProcedureAndAWindowThatIsGone)
+{
+    m_window = RecordingClass::Get().Create();
+    RecordingClass::Get().OnMessage(kAsk, [](HWND, WPARAM, LPARAM) { return LRESULT{7}; });
+    std::atomic<int> step{0};
+    std::atomic<LRESULT> results[3] = {-1, -1, -1};
+    std::atomic<DWORD> lastError{0};
+    std::thread worker([&] {
+        for (int i = 0; i < 3; ++i) {
+            for (int now; (now = step.load()) != 2 * i;)
+                step.wait(now);
+            SetLastError(0);
+            results[i] = SendMessageA(m_window, kAsk, 0, 0);
+            lastError = GetLastError();
+            step = 2 * i + 1;
+            step.notify_all();
+        }
+    });
+    auto serveUntil = [&](int reached) {
+        MSG msg;
+        while (step.load() < reached)
+            if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
+    };
+    serveUntil(1);
+    static WNDPROC replaced = [](HWND, UINT message, WPARAM, LPARAM) -> LRESULT { return message == kAsk ? 9 : 0; };
+    SetWindowLongPtrA(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(replaced));
+    step = 2;
+    step.notify_all();
+    serveUntil(3);
+    ASSERT_TRUE(DestroyWindow(m_window));
+    step = 4;
+    step.notify_all();
+    worker.join(); // nothing serves now: a send queued for the gone window would never return
+    EXPECT_EQ(results[0].load(), 7);
+    EXPECT_EQ(results[1].load(), 9) << "the new procedure serves the next send";
+    EXPECT_EQ(results[2].load(), 0);
+    EXPECT_EQ(lastError.load(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+}
+
 TEST_F(SendMessageTest, SenderServesSendsToItsOwnWindowsWhileWaiting)
 {
     // Two threads sending to each other: each serves the other's message

@@ -266,8 +266,9 @@ TEST_F(SimDaemonTest, AClientKilledDuringACaptureLeavesTheDriverIdleForTheNext)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     watch({200});
+    // One batch may bring more than asked for; every one must be the new client's.
     const auto events = readEvents(3);
-    ASSERT_EQ(events.size(), 3u);
+    ASSERT_GE(events.size(), 3u);
     for (const auto& event : events)
         EXPECT_EQ(event.processId, 200) << "only the new client's process";
 }

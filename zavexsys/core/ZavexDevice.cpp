@@ -6,6 +6,7 @@
 #include "driver/DriverBuffers.h"
 #include "driver/ZavexIoctl.h"
 #include "platform/kernel32/Errno.h"
+#include "platform/kernel32/LittleEndian.h"
 #include "zavexsys/core/DaemonLog.h"
 
 namespace zavexsys {
@@ -90,8 +91,7 @@ DWORD ZavexDevice::setReadParameter(std::span<const BYTE> input)
 {
     if (input.size() != 4)
         return ERROR_INVALID_PARAMETER;
-    m_readParameter = static_cast<DWORD>(input[0]) | (static_cast<DWORD>(input[1]) << 8) |
-                      (static_cast<DWORD>(input[2]) << 16) | (static_cast<DWORD>(input[3]) << 24);
+    m_readParameter = ReadLittleEndian<DWORD>(input, 0);
     return ERROR_SUCCESS;
 }
 

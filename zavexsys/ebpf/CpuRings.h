@@ -1,10 +1,10 @@
 #pragma once
-// The reading side of the per-CPU rings (layout in zavexsys/bpf/ZavexRecord.h),
+// The reading side of the per-CPU rings (layout in zavexsys/ebpf/ZavexRecord.h),
 // as functions on the bytes of the mapped array, so the protocol can be
 // tested without a kernel. The reader tells the program how far it has read
 // once per drain, not once per record: every such store takes a cache line
 // the producing CPU reads on each record.
-#include "zavexsys/bpf/ZavexRecord.h"
+#include "zavexsys/ebpf/ZavexRecord.h"
 
 #include <algorithm>
 #include <atomic>

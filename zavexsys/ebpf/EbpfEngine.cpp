@@ -45,21 +45,13 @@ int EbpfEngine::start(EventSink& sink)
     m_reportedLost = 0;
     m_pending.clear();
     m_capture = std::move(capture);
-    {
-        std::lock_guard stopLock(m_stopMutex);
-        m_stopRequested = false;
-    }
-    m_drainThread = std::thread([this] { drainLoop(); });
+    m_drainThread = std::jthread([this](std::stop_token stop) { drainLoop(stop); });
     return 0;
 }
 
 void EbpfEngine::stop()
 {
-    {
-        std::lock_guard lock(m_stopMutex);
-        m_stopRequested = true;
-    }
-    m_stopSignal.notify_all();
+    m_drainThread.request_stop();
     if (m_drainThread.joinable())
         m_drainThread.join();
 
@@ -93,16 +85,14 @@ int EbpfEngine::applyProcessList(std::span<const std::uint16_t> processIds)
     return 0;
 }
 
-void EbpfEngine::drainLoop()
+void EbpfEngine::drainLoop(std::stop_token stop)
 {
-    std::unique_lock lock(m_stopMutex);
-    while (!m_stopSignal.wait_for(lock, m_drainPeriod, [this] { return m_stopRequested; })) {
-        lock.unlock();
-        {
-            std::lock_guard drainLock(m_drainMutex);
-            drainOnce(Drain::Ongoing);
-        }
-        lock.lock();
+    // Only the stop request notifies the timer, so its mutex guards nothing shared.
+    std::mutex timerMutex;
+    std::unique_lock timerLock(timerMutex);
+    while (!m_drainTimer.wait_for(timerLock, stop, m_drainPeriod, [&stop] { return stop.stop_requested(); })) {
+        std::lock_guard drainLock(m_drainMutex);
+        drainOnce(Drain::Ongoing);
     }
 }
 

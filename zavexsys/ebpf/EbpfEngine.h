@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -33,7 +34,7 @@ public:
     int applyProcessList(std::span<const std::uint16_t> processIds) override;
 
 private:
-    void drainLoop();
+    void drainLoop(std::stop_token stop);
     // The last drain (after detaching) delivers everything it finds.
     enum class Drain { Ongoing, Last };
     void drainOnce(Drain drain);
@@ -47,10 +48,9 @@ private:
     std::mutex m_captureMutex;
     std::unique_ptr<LoadedCapture> m_capture;
 
-    std::mutex m_stopMutex;
-    std::condition_variable m_stopSignal;
-    bool m_stopRequested = false;
-    std::thread m_drainThread;
+    // Times the drains; a stop request wakes it at once.
+    std::condition_variable_any m_drainTimer;
+    std::jthread m_drainThread;
 
     // Serialises drains: the drain thread's and the one an apply makes.
     std::mutex m_drainMutex;

@@ -1,6 +1,6 @@
 #include "zavexsys/ebpf/KernelNumbering.h"
 
-#include "zavexsys/bpf/KernelMemory.h"
+#include "zavexsys/ebpf/KernelMemory.h"
 #include "zavexsys/ebpf/LibbpfLog.h"
 #include "zavexsys/ebpf/SyscallNumbering.h"
 

@@ -2,7 +2,7 @@
 // The capture program loaded into the kernel with its maps: one ring of
 // records per CPU and the watched-id stamps, both mapped into this process. Destroying it detaches and
 // unloads everything; nothing of it outlives the object.
-#include "zavexsys/bpf/ZavexRecord.h"
+#include "zavexsys/ebpf/ZavexRecord.h"
 #include "zavexsys/core/Engine.h"
 #include "zavexsys/ebpf/FileTimeClock.h"
 

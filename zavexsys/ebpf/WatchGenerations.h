@@ -1,9 +1,9 @@
 #pragma once
 // The watched set in the kernel is a stamp array indexed by the wire's 16-bit
-// process id plus a generation counter (see zavexsys/bpf/ZavexRecord.h).
+// process id plus a generation counter (see zavexsys/ebpf/ZavexRecord.h).
 // These functions are the user side's half of that protocol, kept apart from
 // the mapping so the rule can be tested without a kernel.
-#include "zavexsys/bpf/ZavexRecord.h"
+#include "zavexsys/ebpf/ZavexRecord.h"
 
 #include <cstdint>
 #include <span>

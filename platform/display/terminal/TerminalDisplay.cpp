@@ -85,7 +85,8 @@ void OnCloseSignal(int signal)
         ::raise(signal);
         return;
     }
-    char c = 'c';
+    // A hang-up means nobody is at the terminal any more.
+    char c = signal == SIGHUP ? 'h' : 'c';
     int saved = errno;
     [[maybe_unused]] auto n = ::write(g_wakePipe[1], &c, 1);
     errno = saved;
@@ -146,8 +147,9 @@ public:
 
     DisplayCapabilities capabilities() const override
     {
-        // A terminal sends no key releases and no lock-key states.
-        return {.personSees = true, .knowsLockKeys = false, .setsTitle = true};
+        // A terminal sends no key releases and no lock-key states; once it
+        // has hung up, a box would wait for an answer nobody can give.
+        return {.personSees = !m_hungUp.load(), .knowsLockKeys = false, .setsTitle = true};
     }
 
     void present() override
@@ -235,6 +237,7 @@ private:
                 ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
                 if (n <= 0 && errno != EINTR && errno != EAGAIN) {
                     // The terminal is gone: the same as a hang-up.
+                    m_hungUp.store(true);
                     deliverClose();
                     return;
                 }
@@ -257,7 +260,9 @@ private:
 
     void handleSignal(char what)
     {
-        if (what == 'c') {
+        if (what == 'c' || what == 'h') {
+            if (what == 'h')
+                m_hungUp.store(true);
             deliverClose();
             return;
         }
@@ -281,6 +286,7 @@ private:
 
     ColourDepth m_depth;
     std::atomic<bool> m_redrawAll{false};
+    std::atomic<bool> m_hungUp{false};
     std::mutex m_frameMutex;
     std::condition_variable m_frameWake;
     bool m_frameWanted = false;

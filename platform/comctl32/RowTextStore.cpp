@@ -1,0 +1,213 @@
+#include "platform/comctl32/RowTextStore.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+
+namespace zx::comctl32 {
+namespace {
+
+// Digit runs longer than this, or with a leading zero, stay characters.
+constexpr size_t kMaxNumberDigits = 18;
+// Texts longer than this are not looked at for numbers.
+constexpr size_t kMaxShapedText = 256;
+
+void PutVarint(std::string& out, std::uint64_t value) {
+    while (value >= 0x80) {
+        out.push_back(static_cast<char>(value | 0x80));
+        value >>= 7;
+    }
+    out.push_back(static_cast<char>(value));
+}
+
+const unsigned char* GetVarint(const unsigned char* in, std::uint64_t& value) {
+    value = 0;
+    for (int shift = 0;; shift += 7) {
+        const unsigned char byte = *in++;
+        value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0) return in;
+    }
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Cell tags: 0 empty; odd: 2 * length + 1, the characters follow;
+// even: 2 * (shape + 1), the shape's numbers follow.
+constexpr std::uint64_t RawTag(size_t length) { return 2 * static_cast<std::uint64_t>(length) + 1; }
+constexpr std::uint64_t ShapeTag(std::uint32_t shape) { return 2 * (static_cast<std::uint64_t>(shape) + 1); }
+
+}  // namespace
+
+const std::string& RowTextStore::Encode(int cell, std::string_view text) {
+    LastOfColumn* last = cell < kRememberedColumns ? &m_last[cell] : nullptr;
+    if (last && last->valid && last->text == text) return last->encoded;
+    std::string& out = last ? last->encoded : m_encoded;
+    out.clear();
+    if (text.empty()) {
+        PutVarint(out, 0);
+        if (last) {
+            last->text.clear();
+            last->shape.clear();
+            last->valid = true;
+        }
+        return out;
+    }
+    if (text.size() <= kMaxShapedText && text.find('\0') == std::string_view::npos) {
+        std::string& shape = m_shape;
+        std::string& numbers = m_numbers;
+        shape.clear();
+        numbers.clear();
+        for (size_t i = 0; i < text.size();) {
+            if (!IsDigit(text[i])) {
+                const size_t end = static_cast<size_t>(std::find_if(text.begin() + i, text.end(), IsDigit) - text.begin());
+                shape.append(text.substr(i, end - i));
+                i = end;
+                continue;
+            }
+            size_t end = i;
+            while (end < text.size() && IsDigit(text[end])) ++end;
+            const std::string_view run = text.substr(i, end - i);
+            if (run.size() <= kMaxNumberDigits && (run.size() == 1 || run[0] != '0')) {
+                std::uint64_t value = 0;
+                std::from_chars(run.data(), run.data() + run.size(), value);
+                shape.push_back('\0');
+                PutVarint(numbers, value);
+            } else {
+                shape.append(run);
+            }
+            i = end;
+        }
+        std::optional<std::uint32_t> id;
+        if (last && last->valid && last->shape == shape && !last->shape.empty()) {
+            id = last->shapeId;
+        } else {
+            id = m_pool.Intern(shape);
+        }
+        if (id) {
+            PutVarint(out, ShapeTag(*id));
+            out += numbers;
+            if (last) {
+                last->text.assign(text);
+                last->shape.assign(shape);
+                last->shapeId = *id;
+                last->valid = true;
+            }
+            return out;
+        }
+    }
+    PutVarint(out, RawTag(text.size()));
+    out.append(text);
+    if (last) {
+        last->text.assign(text);
+        last->shape.clear();
+        last->valid = true;
+    }
+    return out;
+}
+
+const unsigned char* RowTextStore::SkipCell(const unsigned char* p) const {
+    std::uint64_t tag = 0;
+    p = GetVarint(p, tag);
+    if (tag == 0) return p;
+    if (tag & 1) return p + (tag >> 1);
+    std::uint64_t number = 0;
+    for (int i = 0, n = m_pool.Holes(static_cast<std::uint32_t>(tag / 2 - 1)); i < n; ++i) p = GetVarint(p, number);
+    return p;
+}
+
+void RowTextStore::AppendCell(const unsigned char* p, std::string& out) const {
+    std::uint64_t tag = 0;
+    p = GetVarint(p, tag);
+    if (tag == 0) return;
+    if (tag & 1) {
+        out.append(reinterpret_cast<const char*>(p), tag >> 1);
+        return;
+    }
+    for (char c : m_pool.Text(static_cast<std::uint32_t>(tag / 2 - 1))) {
+        if (c != '\0') {
+            out.push_back(c);
+            continue;
+        }
+        std::uint64_t number = 0;
+        p = GetVarint(p, number);
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        out.append(digits, end);
+    }
+}
+
+int RowTextStore::CellCount(Row row) const { return row == 0 ? 0 : m_arena.Data(row)[0]; }
+
+std::string RowTextStore::Get(Row row, int cell) const {
+    std::string text;
+    if (cell < 0 || cell >= CellCount(row)) return text;
+    const unsigned char* p = m_arena.Data(row) + 1;
+    for (int i = 0; i < cell; ++i) p = SkipCell(p);
+    AppendCell(p, text);
+    return text;
+}
+
+size_t RowTextStore::BlockSize(Row row) const {
+    if (row == 0) return 0;
+    const unsigned char* start = m_arena.Data(row);
+    const unsigned char* p = start + 1;
+    for (int i = 0, n = start[0]; i < n; ++i) p = SkipCell(p);
+    return static_cast<size_t>(p - start);
+}
+
+bool RowTextStore::Set(Row& row, int cell, std::string_view text) {
+    if (cell < 0 || cell >= kMaxCells) return false;
+    const int oldCount = CellCount(row);
+    if (cell >= oldCount && text.empty()) return true;  // absent cells are empty already
+    const std::string& encoded = Encode(cell, text);
+
+    // The old block as [header][before][cell][after], in one walk; a cell
+    // past the end is reached through empty cells.
+    size_t before = 0, after = 0, gap = 0, oldSize = 0;
+    if (row != 0) {
+        const unsigned char* start = m_arena.Data(row);
+        const unsigned char* p = start + 1;
+        const unsigned char* cellEnd = nullptr;
+        for (int i = 0; i < oldCount; ++i) {
+            if (i == cell) before = static_cast<size_t>(p - start) - 1;
+            p = SkipCell(p);
+            if (i == cell) cellEnd = p;
+        }
+        oldSize = static_cast<size_t>(p - start);
+        if (cell < oldCount) {
+            after = static_cast<size_t>(p - cellEnd);
+        } else {
+            before = oldSize - 1;
+        }
+    }
+    if (cell >= oldCount) gap = static_cast<size_t>(cell - oldCount);
+    const size_t size = 1 + before + gap + encoded.size() + after;
+
+    const Row fresh = m_arena.Allocate(size);
+    unsigned char* out = m_arena.Data(fresh);
+    out[0] = static_cast<unsigned char>(cell >= oldCount ? cell + 1 : oldCount);
+    if (row != 0) {
+        const unsigned char* in = m_arena.Data(row);
+        std::memcpy(out + 1, in + 1, before);
+        std::memcpy(out + 1 + before + gap + encoded.size(), in + oldSize - after, after);
+    }
+    std::memset(out + 1 + before, 0, gap);
+    std::memcpy(out + 1 + before + gap, encoded.data(), encoded.size());
+    m_arena.Free(row, oldSize);
+    row = fresh;
+    return true;
+}
+
+void RowTextStore::Release(Row& row) {
+    m_arena.Free(row, BlockSize(row));
+    row = 0;
+}
+
+void RowTextStore::Clear() {
+    m_arena.Clear();
+    m_pool.Clear();  // the shapes' numbers are void now
+    for (LastOfColumn& last : m_last) last = LastOfColumn{};
+}
+
+}  // namespace zx::comctl32

@@ -1,0 +1,55 @@
+#pragma once
+// The cell texts of every row of one list. A row's cells lie in one small
+// block of a CellArena: a cell count, then per cell either its characters
+// or the number of its shape in a TextPool followed by the numbers that
+// fill the shape's holes. Trace cells come from small sets of names and
+// number layouts, so a six-cell trace row takes about twenty bytes.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/comctl32/CellArena.h"
+#include "platform/comctl32/TextPool.h"
+
+namespace zx::comctl32 {
+
+class RowTextStore {
+public:
+    using Row = CellArena::Handle;  // 0: a row without texts
+    static constexpr int kMaxCells = 255;
+
+    std::string Get(Row row, int cell) const;
+    // False (and nothing changed) for a cell outside 0..kMaxCells-1.
+    bool Set(Row& row, int cell, std::string_view text);
+    int CellCount(Row row) const;
+    void Release(Row& row);
+    // Bytes of the row's block (0 when it has none).
+    size_t BlockSize(Row row) const;
+    // Forgets every row and gives their memory back.
+    void Clear();
+    size_t BytesHeld() const { return m_arena.BytesHeld() + m_pool.BytesHeld(); }
+
+private:
+    // Valid until the next call.
+    const std::string& Encode(int cell, std::string_view text);
+    const unsigned char* SkipCell(const unsigned char* p) const;
+    void AppendCell(const unsigned char* p, std::string& out) const;
+
+    CellArena m_arena;
+    TextPool m_pool;
+    // Kept between calls so that setting a cell allocates nothing.
+    std::string m_encoded, m_shape, m_numbers;
+    // The last text of each of the first columns, encoded, and its shape:
+    // names and numbers' layouts repeat from one row to the next, so most
+    // cells are encoded by a comparison instead of a lookup.
+    struct LastOfColumn {
+        std::string text, encoded, shape;
+        std::uint32_t shapeId = 0;
+        bool valid = false;
+    };
+    static constexpr int kRememberedColumns = 8;
+    LastOfColumn m_last[kRememberedColumns];
+};
+
+}  // namespace zx::comctl32

@@ -1,0 +1,34 @@
+#include "platform/comctl32/TextPool.h"
+
+#include <algorithm>
+
+namespace zx::comctl32 {
+
+std::optional<std::uint32_t> TextPool::Intern(std::string_view text) {
+    if (text.size() > kMaxLength) return std::nullopt;
+    if (auto it = m_ids.find(text); it != m_ids.end()) return it->second;
+    if (m_texts.size() >= kMaxTexts) return std::nullopt;
+    const auto id = static_cast<std::uint32_t>(m_texts.size());
+    const std::string& stored = m_texts.emplace_back(text);
+    m_holes.push_back(static_cast<std::uint8_t>(std::count(stored.begin(), stored.end(), '\0')));
+    m_ids.emplace(stored, id);
+    return id;
+}
+
+void TextPool::Clear() {
+    std::unordered_map<std::string_view, std::uint32_t>().swap(m_ids);
+    std::vector<std::uint8_t>().swap(m_holes);
+    std::deque<std::string>().swap(m_texts);
+}
+
+size_t TextPool::BytesHeld() const {
+    if (m_texts.empty()) return 0;
+    size_t bytes = m_ids.bucket_count() * sizeof(void*) + m_holes.capacity();
+    // A map node, a deque slot and the characters beyond the short-string buffer.
+    for (const std::string& text : m_texts)
+        bytes += sizeof(std::string) + 2 * sizeof(void*) + sizeof(std::string_view) + sizeof(std::uint32_t) +
+                 (text.capacity() > 15 ? text.capacity() + 1 : 0);
+    return bytes;
+}
+
+}  // namespace zx::comctl32

@@ -1,0 +1,36 @@
+#pragma once
+// Texts that repeat across a list's rows, each held once and named by a
+// small number: image names, function names, and the shapes that numeric
+// cells leave when their numbers are taken out ("\0:\0.\0'\0").
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace zx::comctl32 {
+
+class TextPool {
+public:
+    // Longer texts are rarely repeated; they stay with their rows.
+    static constexpr size_t kMaxLength = 64;
+    static constexpr std::uint32_t kMaxTexts = 1u << 16;
+
+    // The text's number, adding it when new; nothing when too long or full.
+    std::optional<std::uint32_t> Intern(std::string_view text);
+    std::string_view Text(std::uint32_t id) const { return m_texts[id]; }
+    // How many '\0' (places of numbers) the text holds.
+    int Holes(std::uint32_t id) const { return m_holes[id]; }
+    void Clear();
+    size_t BytesHeld() const;
+
+private:
+    std::deque<std::string> m_texts;  // a deque: the map's keys point into them
+    std::vector<std::uint8_t> m_holes;
+    std::unordered_map<std::string_view, std::uint32_t> m_ids;
+};
+
+}  // namespace zx::comctl32

@@ -1,0 +1,129 @@
+#include "platform/display/window/SdlKeys.h"
+
+#include <cctype>
+
+namespace zx::display {
+namespace {
+
+// The platform's virtual key numbers.
+namespace vk {
+constexpr int Back = 0x08, Tab = 0x09, Return = 0x0D, Shift = 0x10, Control = 0x11, Menu = 0x12;
+constexpr int Pause = 0x13, Capital = 0x14, Escape = 0x1B, Space = 0x20;
+constexpr int Prior = 0x21, Next = 0x22, End = 0x23, Home = 0x24;
+constexpr int Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28, Insert = 0x2D, Delete = 0x2E, Apps = 0x5D;
+constexpr int Numpad0 = 0x60, Multiply = 0x6A, Add = 0x6B, Subtract = 0x6D, Decimal = 0x6E, Divide = 0x6F;
+constexpr int F1 = 0x70, NumLock = 0x90, Scroll = 0x91;
+constexpr int Oem1 = 0xBA, OemPlus = 0xBB, OemComma = 0xBC, OemMinus = 0xBD, OemPeriod = 0xBE, Oem2 = 0xBF;
+constexpr int Oem3 = 0xC0, Oem4 = 0xDB, Oem5 = 0xDC, Oem6 = 0xDD, Oem7 = 0xDE;
+} // namespace vk
+
+struct KeyName {
+    SDL_Keycode key;
+    int virtualKey;
+    char character; // what the key types by itself, when it is no text
+};
+
+constexpr KeyName kKeys[] = {
+    {SDLK_BACKSPACE, vk::Back, '\b'}, {SDLK_TAB, vk::Tab, '\t'},       {SDLK_RETURN, vk::Return, '\r'},
+    {SDLK_KP_ENTER, vk::Return, '\r'}, {SDLK_ESCAPE, vk::Escape, 0x1B}, {SDLK_SPACE, vk::Space, 0},
+    {SDLK_LSHIFT, vk::Shift, 0},      {SDLK_RSHIFT, vk::Shift, 0},     {SDLK_LCTRL, vk::Control, 0},
+    {SDLK_RCTRL, vk::Control, 0},     {SDLK_LALT, vk::Menu, 0},        {SDLK_RALT, vk::Menu, 0},
+    {SDLK_PAUSE, vk::Pause, 0},       {SDLK_CAPSLOCK, vk::Capital, 0}, {SDLK_NUMLOCKCLEAR, vk::NumLock, 0},
+    {SDLK_SCROLLLOCK, vk::Scroll, 0}, {SDLK_PAGEUP, vk::Prior, 0},     {SDLK_PAGEDOWN, vk::Next, 0},
+    {SDLK_END, vk::End, 0},           {SDLK_HOME, vk::Home, 0},        {SDLK_LEFT, vk::Left, 0},
+    {SDLK_UP, vk::Up, 0},             {SDLK_RIGHT, vk::Right, 0},      {SDLK_DOWN, vk::Down, 0},
+    {SDLK_INSERT, vk::Insert, 0},     {SDLK_DELETE, vk::Delete, 0},    {SDLK_APPLICATION, vk::Apps, 0},
+    {SDLK_KP_MULTIPLY, vk::Multiply, 0}, {SDLK_KP_PLUS, vk::Add, 0},   {SDLK_KP_MINUS, vk::Subtract, 0},
+    {SDLK_KP_PERIOD, vk::Decimal, 0}, {SDLK_KP_DIVIDE, vk::Divide, 0}, {SDLK_SEMICOLON, vk::Oem1, 0},
+    {SDLK_EQUALS, vk::OemPlus, 0},    {SDLK_COMMA, vk::OemComma, 0},   {SDLK_MINUS, vk::OemMinus, 0},
+    {SDLK_PERIOD, vk::OemPeriod, 0},  {SDLK_SLASH, vk::Oem2, 0},       {SDLK_BACKQUOTE, vk::Oem3, 0},
+    {SDLK_LEFTBRACKET, vk::Oem4, 0},  {SDLK_BACKSLASH, vk::Oem5, 0},   {SDLK_RIGHTBRACKET, vk::Oem6, 0},
+    {SDLK_QUOTE, vk::Oem7, 0},
+};
+
+std::optional<int> VirtualKeyOf(SDL_Keycode key)
+{
+    if (key >= SDLK_a && key <= SDLK_z)
+        return 'A' + (key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return '0' + (key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return vk::F1 + (key - SDLK_F1);
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return vk::Numpad0 + 1 + (key - SDLK_KP_1);
+    if (key == SDLK_KP_0)
+        return vk::Numpad0;
+    for (const KeyName& name : kKeys)
+        if (name.key == key)
+            return name.virtualKey;
+    return std::nullopt;
+}
+
+char CharacterOf(SDL_Keycode key, const Modifiers& modifiers)
+{
+    for (const KeyName& name : kKeys)
+        if (name.key == key && name.character)
+            return name.character;
+    const bool printable = key >= 0x20 && key < 0x7F;
+    if (!printable || !(modifiers.control || modifiers.alt))
+        return 0;
+    // Ctrl with a letter types its control character, as TranslateMessage
+    // would make it; with Alt alone the key types its own character, which
+    // access keys look for.
+    if (modifiers.control && !modifiers.alt)
+        return key >= SDLK_a && key <= SDLK_z ? static_cast<char>(key - SDLK_a + 1) : 0;
+    if (modifiers.alt && !modifiers.control)
+        return static_cast<char>(key);
+    return 0;
+}
+
+void AppendLatin1(char32_t point, std::vector<char>& out)
+{
+    if (point >= 0x20 && point <= 0xFF && !(point >= 0x7F && point < 0xA0))
+        out.push_back(static_cast<char>(point));
+}
+
+} // namespace
+
+Modifiers ModifiersOfSdl(Uint16 state)
+{
+    return {(state & KMOD_SHIFT) != 0, (state & KMOD_CTRL) != 0, (state & KMOD_ALT) != 0};
+}
+
+LockKeys LockKeysOfSdl(Uint16 state)
+{
+    return {(state & KMOD_CAPS) != 0, (state & KMOD_NUM) != 0, (state & KMOD_SCROLL) != 0};
+}
+
+std::optional<KeyDownEvent> KeyOfSdl(SDL_Keycode key, Uint16 state)
+{
+    auto virtualKey = VirtualKeyOf(key);
+    if (!virtualKey)
+        return std::nullopt;
+    const Modifiers modifiers = ModifiersOfSdl(state);
+    return KeyDownEvent{*virtualKey, CharacterOf(key, modifiers), modifiers};
+}
+
+std::vector<char> CharactersOfSdlText(std::string_view utf8, Uint16 state)
+{
+    std::vector<char> out;
+    const Modifiers modifiers = ModifiersOfSdl(state);
+    if (modifiers.control || modifiers.alt)
+        return out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        auto lead = static_cast<unsigned char>(utf8[i]);
+        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > utf8.size()) {
+            ++i; // not the start of a character: skipped
+            continue;
+        }
+        char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length; ++k)
+            point = (point << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        AppendLatin1(point, out);
+        i += length;
+    }
+    return out;
+}
+
+} // namespace zx::display

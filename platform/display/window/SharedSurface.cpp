@@ -1,0 +1,104 @@
+#include "platform/display/window/SharedSurface.h"
+
+#include <algorithm>
+
+namespace zx::display {
+namespace {
+
+// Glyphs may reach a little outside the box their text measures.
+constexpr int kGlyphOverhang = 2;
+
+PixelRect Union(PixelRect a, PixelRect b)
+{
+    if (a.empty())
+        return b;
+    if (b.empty())
+        return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+} // namespace
+
+SharedSurface::SharedSurface(int width, int height, const Font& font)
+    : m_font(&font), m_pixels(width, height, font), m_changed{0, 0, width, height}
+{
+}
+
+void SharedSurface::resize(int width, int height)
+{
+    std::lock_guard lock(m_mutex);
+    m_pixels = PixelSurface(width, height, *m_font);
+    m_changed = {0, 0, m_pixels.width(), m_pixels.height()};
+}
+
+void SharedSurface::changedAll()
+{
+    std::lock_guard lock(m_mutex);
+    m_changed = {0, 0, m_pixels.width(), m_pixels.height()};
+}
+
+PixelCopy SharedSurface::copy() const
+{
+    std::lock_guard lock(m_mutex);
+    return {m_pixels.width(), m_pixels.height(), {m_pixels.image().pixels.begin(), m_pixels.image().pixels.end()}};
+}
+
+PixelRect SharedSurface::takeChanges(std::vector<Rgb>& into)
+{
+    std::lock_guard lock(m_mutex);
+    const PixelRect changed = Intersect(m_changed, {0, 0, m_pixels.width(), m_pixels.height()});
+    m_changed = {};
+    const int width = changed.right - changed.left;
+    into.resize(changed.empty() ? 0 : static_cast<std::size_t>(width) * (changed.bottom - changed.top));
+    for (int y = changed.top; y < changed.bottom && width > 0; ++y)
+        std::copy_n(&m_pixels.at(changed.left, y), width, into.begin() + static_cast<std::ptrdiff_t>(y - changed.top) * width);
+    return changed;
+}
+
+int SharedSurface::width() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_pixels.width();
+}
+
+int SharedSurface::height() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_pixels.height();
+}
+
+void SharedSurface::touch(PixelRect rect) { m_changed = Union(m_changed, rect); }
+
+void SharedSurface::fillRect(PixelRect rect, Rgb colour)
+{
+    std::lock_guard lock(m_mutex);
+    m_pixels.fillRect(rect, colour);
+    touch(rect);
+}
+
+void SharedSurface::drawText(int x, int y, std::string_view text, Rgb foreground, std::optional<Rgb> background,
+                             PixelRect clip)
+{
+    std::lock_guard lock(m_mutex);
+    m_pixels.drawText(x, y, text, foreground, background, clip);
+    PixelRect box{x - kGlyphOverhang, y, x + m_font->measure(text) + kGlyphOverhang, y + m_font->metrics().height};
+    touch(Intersect(box, clip));
+}
+
+void SharedSurface::invertFocusRect(PixelRect rect)
+{
+    std::lock_guard lock(m_mutex);
+    m_pixels.invertFocusRect(rect);
+    touch(rect);
+}
+
+void SharedSurface::drawImage(const Image& image, const ImageDraw& how, PixelRect clip)
+{
+    std::lock_guard lock(m_mutex);
+    m_pixels.drawImage(image, how, clip);
+    PixelRect target{how.x, how.y, how.x + how.source.right - how.source.left,
+                     how.y + how.source.bottom - how.source.top};
+    touch(Intersect(target, clip));
+}
+
+} // namespace zx::display

@@ -1,0 +1,133 @@
+// The window display under a virtual X server: what it can do, the font
+// the dialogs are laid out in, and the trace view and the process dialog as
+// pixels in its back buffer, against reference images.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/CZavexGuiApp.h"
+#include "platform/display/Display.h"
+#include "tests/display/PixelReference.h"
+#include "tests/display/WindowTesting.h"
+#include "tests/trace/FakeZavexDevice.h"
+#include "tests/process_dialog/FakeProcessSystem.h"
+#include "tests/process_dialog/ScriptedFilterDlg.h"
+#include "trace/CZavexGuiView.h"
+
+CZavexGuiApp theApp;
+
+namespace {
+
+using zx::display::CurrentDisplay;
+using zx::display::PixelRect;
+using window_test::PumpUntilQuiet;
+
+PixelRect ScreenRectOf(HWND window)
+{
+    RECT r{};
+    GetWindowRect(window, &r);
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+TEST(WindowDisplay, IsAWindowOfPixelsWithLockKeysAPointerAndAProportionalFont)
+{
+    SKIP_WITHOUT_DESKTOP();
+    auto& display = CurrentDisplay();
+    const auto can = display.capabilities();
+    EXPECT_TRUE(can.personSees);
+    EXPECT_TRUE(can.knowsLockKeys);
+    EXPECT_TRUE(can.setsTitle);
+    EXPECT_EQ(display.grain(), (zx::display::PixelSize{1, 1}));
+    EXPECT_EQ(display.pixels().width, display.size().width);
+    const auto font = display.font().metrics();
+    EXPECT_FALSE(font.fixedPitch);
+    EXPECT_EQ(font.height, 13); // the dialogs' font: a line of 13 pixels at 96 dots an inch
+    EXPECT_GE(font.averageWidth, 5);
+    EXPECT_LE(font.averageWidth, 6);
+    // What the trace's and the dialog's columns were made to hold, with the
+    // list's margins of 6 pixels each side.
+    EXPECT_LE(display.font().measure("Call number"), 70 - 12);
+    EXPECT_LE(display.font().measure("24020"), 50 - 12);
+    EXPECT_LT(display.font().measure("iiii"), display.font().measure("MMMM"));
+}
+
+class Frame : public CWnd {
+public:
+    Frame(int width, int height)
+    {
+        CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr);
+    }
+    ~Frame() override
+    {
+        if (m_hWnd != nullptr)
+            DestroyWindow();
+    }
+};
+
+TEST(WindowScreens, TheTraceViewWithRowsAndASelection)
+{
+    SKIP_WITHOUT_DESKTOP();
+    constexpr int kWidth = 640, kHeight = 96;
+    // The view tells the driver on closing that nothing is watched any more.
+    auto device = std::make_shared<FakeZavexDevice>();
+    zx::iomgr::RegisterInProcessDevice("ZAVEX", device);
+    theApp.m_hDevice = CreateFileA("\\\\.\\ZAVEX", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(theApp.m_hDevice, INVALID_HANDLE_VALUE);
+    Frame frame(kWidth, kHeight);
+    auto* view = new CZavexGuiView; // deletes itself with its window
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), &frame, 1));
+    view->OnInitialUpdate();
+    CListCtrl& list = view->GetListCtrl();
+    const char* rows[][6] = {
+        {"1", "bash", "4242", "0", "__x64_sys_read", "10:4:7'  5"},
+        {"2", "bash", "4242", "1", "__x64_sys_write", "10:4:7' 12"},
+        {"3", "sshd", "24020", "232", "__x64_sys_epoll_wait", "10:4:8'301"},
+    };
+    for (int row = 0; row < 3; ++row) {
+        list.InsertItem(row, rows[row][0]);
+        for (int column = 1; column < 6; ++column)
+            list.SetItemText(row, column, rows[row][column]);
+    }
+    list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    PumpUntilQuiet();
+    const auto screen = pixel_test::Crop(CurrentDisplay().pixels(), ScreenRectOf(frame.m_hWnd));
+    // The header's buttons end where the columns do: 50/100/50/70/200/100
+    // pixels, each button's right edge dark, the next one's left edge light.
+    int right = 0;
+    for (int width : {50, 100, 50, 70, 200, 100}) {
+        right += width;
+        SCOPED_TRACE(right);
+        EXPECT_EQ(screen.pixels[static_cast<std::size_t>(4) * screen.width + right - 1], GetSysColor(COLOR_3DDKSHADOW));
+        if (right < 570)
+            EXPECT_EQ(screen.pixels[static_cast<std::size_t>(4) * screen.width + right], GetSysColor(COLOR_3DLIGHT));
+    }
+    // Right of the six columns (570 pixels) nothing but the window's colour.
+    pixel_test::ExpectMatchesReference(screen, "trace_view", {{{572, 0, kWidth, kHeight}}, 0.02});
+    frame.DestroyWindow();
+    CloseHandle(theApp.m_hDevice);
+    theApp.m_hDevice = nullptr;
+    zx::iomgr::UnregisterInProcessDevice("ZAVEX");
+}
+
+TEST(WindowScreens, TheProcessDialogWithOneRowTicked)
+{
+    SKIP_WITHOUT_DESKTOP();
+    FakeProcessSystem system;
+    system.AddProcess(1, u"init");
+    system.AddProcess(7, u"bash");
+    system.AddProcess(24020, u"gnome-terminal-");
+    ScriptedFilterDlg dialog(system, system);
+    CWordArray selection;
+    selection.Add(7);
+    dialog.SetSelectedPids(selection);
+    zx::display::PixelCopy screen;
+    dialog.steps = {[&](ScriptedFilterDlg& d) { screen = pixel_test::Crop(CurrentDisplay().pixels(), ScreenRectOf(d.m_hWnd)); },
+                    [](ScriptedFilterDlg& d) { d.Press(IDCANCEL); }};
+    ASSERT_EQ(dialog.DoModal(), IDCANCEL);
+    // The check boxes' column holds images only; the OK button's left
+    // side, its black frame and raised edge.
+    pixel_test::ExpectMatchesReference(screen, "process_dialog", {{{17, 50, 33, 112}, {257, 30, 261, 51}}, 0.02});
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+// One whole session in a window under a virtual X server, driven with real
+// input events (xdotool, through the X server's test extension): open the
+// process dialog, tick the first process by clicking its box, OK, Start,
+// Stop, a smaller window, and the close box. What reached the screen is read back from the X
+// server; the program must end in order and leave no driver behind.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "platform/advapi32/services.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The process dialog's size on this display, as its reference image shows
+// it, and where in it the first row's check box and a plain face lie; the
+// toolbar's buttons in the main window.
+constexpr int kDialogWidth = 345, kDialogHeight = 237;
+constexpr int kFirstBoxX = 25, kFirstBoxY = 56;
+constexpr int kFaceX = 300, kFaceY = 200;
+constexpr int kToolbarY = 45, kStartX = 55, kStopX = 87, kFilterX = 122;
+constexpr unsigned long kFace = 0xC0C0C0; // the dialog's grey, as the X server holds it
+constexpr unsigned long kWhite = 0xFFFFFF;
+
+bool Eventually(const std::function<bool()>& done, int timeoutMs = 15000)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+std::string Output(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+bool Succeeds(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+class WindowSession : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY") || !(m_x = XOpenDisplay(nullptr)))
+            GTEST_SKIP() << "no X server: install xvfb and run under xvfb-run";
+        if (!Succeeds("command -v xdotool >/dev/null"))
+            GTEST_SKIP() << "xdotool is not installed";
+        std::string pattern = (fs::temp_directory_path() / "zavex-window-session-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_runtime = pattern;
+        fs::permissions(m_runtime, fs::perms::owner_all, fs::perm_options::replace);
+        setenv("ZAVEX_RUNTIME_DIR", m_runtime.c_str(), 1);
+    }
+
+    void TearDown() override
+    {
+        // A session that failed half-way is closed in order first, so that
+        // its driver goes with it; killed only if that does not end it.
+        if (m_child > 0) {
+            int status = 0;
+            ::kill(m_child, SIGTERM);
+            if (!Exited(status))
+                ::kill(m_child, SIGKILL);
+            ::waitpid(m_child, nullptr, 0);
+        }
+        if (m_x)
+            XCloseDisplay(m_x);
+        if (!m_runtime.empty()) {
+            unsetenv("ZAVEX_RUNTIME_DIR");
+            std::error_code ignored;
+            fs::remove_all(m_runtime, ignored);
+        }
+    }
+
+    void StartProgram()
+    {
+        m_child = ::fork();
+        if (m_child == 0) {
+            if (::chdir(ZAVEX_SIM_DRIVER_DIR) != 0)
+                _exit(126);
+            setenv("ZAVEX_DISPLAY", "x11", 1);
+            execl(ZAVEX_GUI, ZAVEX_GUI, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_GT(m_child, 0);
+        ASSERT_TRUE(Eventually([&] {
+            m_window = std::strtoul(Output("xdotool search --pid " + std::to_string(m_child) + " 2>/dev/null").c_str(),
+                                    nullptr, 10);
+            return m_window != 0;
+        })) << "no window appeared";
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(m_x, m_window, &attributes);
+        m_width = attributes.width;
+        m_height = attributes.height;
+        m_dialogLeft = (m_width - kDialogWidth) / 2;
+        m_dialogTop = (m_height - kDialogHeight) / 2;
+    }
+
+    unsigned long PixelAt(int x, int y)
+    {
+        XImage* image = XGetImage(m_x, m_window, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return 0;
+        const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+        XDestroyImage(image);
+        return pixel;
+    }
+
+    // Pixels in the box that are not white.
+    int InkIn(int left, int top, int width, int height)
+    {
+        XImage* image = XGetImage(m_x, m_window, left, top, width, height, AllPlanes, ZPixmap);
+        if (!image)
+            return 0;
+        int ink = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                ink += (XGetPixel(image, x, y) & 0xFFFFFF) != kWhite;
+        XDestroyImage(image);
+        return ink;
+    }
+
+    bool DialogShown() { return PixelAt(m_dialogLeft + kFaceX, m_dialogTop + kFaceY) == kFace; }
+
+    void Key(const std::string& key) { ASSERT_TRUE(Succeeds("xdotool key " + key)); }
+    void ClickAt(int x, int y)
+    {
+        ASSERT_TRUE(Succeeds("xdotool mousemove --window " + std::to_string(m_window) + " " + std::to_string(x) + " " +
+                        std::to_string(y) + " click 1"));
+    }
+
+    // What a window manager's close box sends.
+    void PressCloseBox()
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = m_window;
+        event.xclient.message_type = XInternAtom(m_x, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_x, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_x, m_window, False, NoEventMask, &event);
+        XFlush(m_x);
+    }
+
+    bool Exited(int& status)
+    {
+        return Eventually([&] { return ::waitpid(m_child, &status, WNOHANG) == m_child; }, 20000);
+    }
+
+    Display* m_x = nullptr;
+    fs::path m_runtime;
+    pid_t m_child = -1;
+    Window m_window = 0;
+    int m_width = 0, m_height = 0;
+    int m_dialogLeft = 0, m_dialogTop = 0;
+};
+
+TEST_F(WindowSession, TickAProcessStartStopAndTheCloseBoxEndsInOrderWithoutADriverLeft)
+{
+    StartProgram();
+    // Rows of the list, under its header.
+    const int rowsLeft = 10, rowsTop = 90, rowsWidth = 400, rowsHeight = 64;
+    ASSERT_TRUE(Eventually([&] { return PixelAt(m_width / 2, m_height / 2) == kWhite; })) << "the view never showed";
+    ClickAt(kFilterX, kToolbarY);
+    ASSERT_TRUE(Eventually([&] { return DialogShown(); })) << "the process dialog never showed";
+    const int boxX = m_dialogLeft + kFirstBoxX, boxY = m_dialogTop + kFirstBoxY;
+    const int inkBefore = InkIn(boxX - 3, boxY - 3, 7, 7);
+    ClickAt(boxX, boxY);
+    ASSERT_TRUE(Eventually([&] { return InkIn(boxX - 3, boxY - 3, 7, 7) > inkBefore; })) << "no tick in the box";
+    Key("Return");
+    ASSERT_TRUE(Eventually([&] { return !DialogShown(); })) << "OK did not close the dialog";
+    EXPECT_EQ(InkIn(rowsLeft, rowsTop, rowsWidth, rowsHeight), 0);
+
+    ClickAt(kStartX, kToolbarY);
+    EXPECT_TRUE(Eventually([&] { return InkIn(rowsLeft, rowsTop, rowsWidth, rowsHeight) > 50; }))
+        << "no rows of the ticked process appeared";
+    ClickAt(kStopX, kToolbarY);
+
+    // A smaller window: the main window fits it again, its status line at the new bottom.
+    const int newWidth = 900, newHeight = 600;
+    EXPECT_EQ(PixelAt(newWidth - 20, newHeight - 8), kWhite);
+    ASSERT_TRUE(Succeeds("xdotool windowsize " + std::to_string(m_window) + " " + std::to_string(newWidth) + " " +
+                         std::to_string(newHeight)));
+    EXPECT_TRUE(Eventually([&] { return PixelAt(newWidth - 20, newHeight - 8) == kFace; }))
+        << "the main window did not follow the new size";
+
+    PressCloseBox();
+    int status = 0;
+    ASSERT_TRUE(Exited(status)) << "the program did not end after the close box";
+    m_child = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+    ASSERT_NE(manager, nullptr);
+    SC_HANDLE service = OpenServiceA(manager, "ZAVEX", SERVICE_ALL_ACCESS);
+    EXPECT_EQ(service, nullptr) << "the driver service was left behind";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SERVICE_DOES_NOT_EXIST));
+    if (service)
+        CloseServiceHandle(service);
+    CloseServiceHandle(manager);
+}
+
+} // namespace
