@@ -56,6 +56,27 @@ LPCDLGTEMPLATEA FindDialogTemplate(LPCSTR templateName)
     return found;
 }
 
+namespace {
+
+int MeasureOnScreen(void* dc, std::string_view text)
+{
+    SIZE size{};
+    GetTextExtentPoint32A(static_cast<HDC>(dc), text.data(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+void WidenLabelsForTheScreenFont(const DLGTEMPLATE& dialogTemplate, const DialogMetrics& metrics, DialogLayout& layout)
+{
+    HDC dc = GetDC(nullptr);
+    TEXTMETRICA font{};
+    GetTextMetricsA(dc, &font);
+    const LONG clientWidth = DialogUnitsToPixels({0, 0, dialogTemplate.cx, dialogTemplate.cy}, metrics.base).right;
+    WidenCutLabels(dialogTemplate, layout, clientWidth, font.tmHeight, MeasureOnScreen, dc);
+    ReleaseDC(nullptr, dc);
+}
+
+} // namespace
+
 CreatedDialog CreateHiddenDialog(LPCDLGTEMPLATEA dialogTemplate, HWND owner, DLGPROC proc, LPARAM param)
 {
     if (!dialogTemplate) {
@@ -63,7 +84,9 @@ CreatedDialog CreateHiddenDialog(LPCDLGTEMPLATEA dialogTemplate, HWND owner, DLG
         return {};
     }
     RegisterDialogClasses();
-    DialogLayout layout = LayOutDialog(*dialogTemplate, DisplayDialogMetrics());
+    const DialogMetrics metrics = DisplayDialogMetrics();
+    DialogLayout layout = LayOutDialog(*dialogTemplate, metrics);
+    WidenLabelsForTheScreenFont(*dialogTemplate, metrics, layout);
     SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     POINT at = PlaceOnScreen(layout.window, screen, ScreenGrain(), ButtonsToKeepOnScreen(*dialogTemplate, layout));
     DWORD style = (dialogTemplate->style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP;

@@ -115,4 +115,41 @@ RECT ButtonsToKeepOnScreen(const DLGTEMPLATE& dialogTemplate, const DialogLayout
     return keep;
 }
 
+namespace {
+
+bool IsOneLineLeftLabel(const zx::res::DialogItem& item, const RECT& r, int lineHeight)
+{
+    std::string_view name = item.className ? item.className : "";
+    const bool isStatic = name.size() == 6 && std::equal(name.begin(), name.end(), "STATIC", [](char a, char b) {
+        return std::toupper(static_cast<unsigned char>(a)) == b;
+    });
+    return isStatic && (item.style & SS_TYPEMASK) == SS_LEFT && item.text && *item.text &&
+           r.bottom - r.top < 2 * lineHeight;
+}
+
+bool RowsOverlap(const RECT& a, const RECT& b) { return a.top < b.bottom && b.top < a.bottom; }
+
+} // namespace
+
+void WidenCutLabels(const DLGTEMPLATE& dialogTemplate, DialogLayout& layout, LONG clientWidth, int lineHeight,
+                    MeasureText measure, void* context)
+{
+    const std::size_t n = std::min(dialogTemplate.items.size(), layout.controls.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        RECT& label = layout.controls[i];
+        if (!IsOneLineLeftLabel(dialogTemplate.items[i], label, lineHeight))
+            continue;
+        const LONG wanted = label.left + measure(context, dialogTemplate.items[i].text);
+        if (wanted <= label.right)
+            continue;
+        LONG limit = clientWidth;
+        for (std::size_t j = 0; j < n; ++j) {
+            const RECT& other = layout.frames.size() > j ? layout.frames[j] : layout.controls[j];
+            if (j != i && other.left >= label.right && RowsOverlap(label, other))
+                limit = std::min(limit, other.left);
+        }
+        label.right = std::max(label.right, std::min(wanted, limit));
+    }
+}
+
 } // namespace zx::user32

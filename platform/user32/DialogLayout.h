@@ -1,6 +1,7 @@
 #pragma once
 // Where a template's dialog and controls go, in pixels: pure arithmetic on
 // the template, so the units and the frame can be checked without windows.
+#include <string_view>
 #include <vector>
 
 #include "platform/user32/dialogs.h"
@@ -47,5 +48,14 @@ POINT PlaceOnScreen(SIZE window, SIZE screen, SIZE grain, RECT keep = {});
 // screen keeps on it, so that the user sees what Enter and Escape do and
 // can click them. Empty when the template has neither.
 RECT ButtonsToKeepOnScreen(const DLGTEMPLATE& dialogTemplate, const DialogLayout& layout);
+
+// A left-aligned one-line text static whose text is wider than the room the
+// template gave it (a font wider than the one the dialog was laid out for)
+// grows to its text as far as the client area and the controls beside it
+// allow, so a label is not cut where there is room for it. `measure` gives
+// a text's width in pixels, `lineHeight` the font's line.
+using MeasureText = int (*)(void* context, std::string_view text);
+void WidenCutLabels(const DLGTEMPLATE& dialogTemplate, DialogLayout& layout, LONG clientWidth, int lineHeight,
+                    MeasureText measure, void* context);
 
 } // namespace zx::user32

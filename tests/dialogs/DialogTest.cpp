@@ -2,6 +2,8 @@
 // controls go, the modal loop and its owner, the keyboard, the buttons.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <thread>
 
 #include "platform/user32/DialogLayout.h"
@@ -122,6 +124,32 @@ TEST(DialogLayout, TheButtonsToKeepAreTheDefaultAndCancelButtons)
     const zx::res::DialogItem plain[] = {{"BUTTON", "Go", 7, kButton, 0, 10, 10, 20, 10}};
     const zx::res::Dialog none{3, "none", WS_POPUP, 0, "", 8, 0, 0, 50, 50, plain};
     EXPECT_EQ(zx::user32::ButtonsToKeepOnScreen(none, zx::user32::LayOutDialog(none, cells)), (RECT{}));
+}
+
+// Labels laid out for a narrower font grow to their text where there is
+// room, and never over the control beside them or past the client area.
+TEST(DialogLayout, ACutLabelGrowsToItsTextWhereThereIsRoom)
+{
+    const zx::user32::DialogMetrics cells{{5, 16}, 16, 0};
+    constexpr int kCharWidth = 5; // the measure below: one cell a character
+    auto measure = [](void*, std::string_view text) { return static_cast<int>(text.size()) * kCharWidth; };
+    const zx::res::DialogItem items[] = {
+        {"STATIC", "a label far longer than its box", 0xFFFF, WS_CHILD | SS_LEFT, 0, 8, 0, 40, 8},
+        {"Static", "a label beside a button", 0xFFFF, WS_CHILD | SS_LEFT, 0, 8, 20, 40, 8},
+        {"BUTTON", "OK", IDOK, kButton, 0, 60, 16, 30, 14},
+        {"STATIC", "centred labels keep their box", 0xFFFF, WS_CHILD | SS_CENTER, 0, 8, 40, 40, 8},
+        {"STATIC", "two lines keep their box and wrap", 0xFFFF, WS_CHILD | SS_LEFT, 0, 8, 60, 40, 16},
+        {"STATIC", "fits", 0xFFFF, WS_CHILD | SS_LEFT, 0, 8, 80, 40, 8},
+    };
+    const zx::res::Dialog dialog{3, "labels", WS_POPUP, 0, "", 8, 0, 0, 80, 100, items};
+    zx::user32::DialogLayout layout = zx::user32::LayOutDialog(dialog, cells);
+    const std::vector<RECT> before = layout.controls;
+    zx::user32::WidenCutLabels(dialog, layout, 100, 16, measure, nullptr);
+    EXPECT_EQ(layout.controls[0].right, 10 + 31 * kCharWidth > 100 ? 100 : 10 + 31 * kCharWidth)
+        << "as far as the client area";
+    EXPECT_EQ(layout.controls[1].right, layout.frames[2].left) << "up to the button beside it";
+    for (std::size_t i : {2u, 3u, 4u, 5u})
+        EXPECT_EQ(layout.controls[i], before[i]) << items[i].text;
 }
 
 TEST(DialogLayout, BaseUnitsAreTheCellScreensCharacter)

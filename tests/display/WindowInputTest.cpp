@@ -151,8 +151,9 @@ TEST_F(WindowInput, KeysArriveWithModifiersAndTypeTheirCharacters)
         keys.push_back(r.wParam);
     EXPECT_NE(std::find(keys.begin(), keys.end(), WPARAM{'S'}), keys.end());
     for (const Received& r : downs)
-        if (r.wParam == 'S')
+        if (r.wParam == 'S') {
             EXPECT_TRUE(r.control) << "Ctrl is held while S goes down";
+        }
     auto system = Await(WM_SYSKEYDOWN);
     ASSERT_FALSE(system.empty());
     auto systemChars = Await(WM_SYSCHAR);

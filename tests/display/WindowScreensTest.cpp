@@ -99,8 +99,9 @@ TEST(WindowScreens, TheTraceViewWithRowsAndASelection)
         right += width;
         SCOPED_TRACE(right);
         EXPECT_EQ(screen.pixels[static_cast<std::size_t>(4) * screen.width + right - 1], GetSysColor(COLOR_3DDKSHADOW));
-        if (right < 570)
+        if (right < 570) {
             EXPECT_EQ(screen.pixels[static_cast<std::size_t>(4) * screen.width + right], GetSysColor(COLOR_3DLIGHT));
+        }
     }
     // Right of the six columns (570 pixels) nothing but the window's colour.
     pixel_test::ExpectMatchesReference(screen, "trace_view", {{{572, 0, kWidth, kHeight}}, 0.02});
