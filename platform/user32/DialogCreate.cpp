@@ -16,31 +16,30 @@ void RegisterDialogClasses()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        WNDCLASSA dialog{};
-        dialog.lpfnWndProc = DefDlgProcA;
-        dialog.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        dialog.lpszClassName = WC_DIALOGA;
-        RegisterClassA(&dialog);
-        WNDCLASSA button{};
-        button.style = CS_DBLCLKS;
-        button.lpfnWndProc = ButtonProc;
-        button.lpszClassName = WC_BUTTONA;
-        RegisterClassA(&button);
-        WNDCLASSA staticClass{};
-        staticClass.lpfnWndProc = StaticProc;
-        staticClass.cbWndExtra = sizeof(LONG_PTR);
-        staticClass.lpszClassName = WC_STATICA;
-        RegisterClassA(&staticClass);
-        WNDCLASSA edit{};
-        edit.style = CS_DBLCLKS;
-        edit.lpfnWndProc = EditProc;
-        edit.lpszClassName = WC_EDITA;
-        RegisterClassA(&edit);
-        WNDCLASSA listBox{};
-        listBox.style = CS_DBLCLKS;
-        listBox.lpfnWndProc = ListBoxProc;
-        listBox.lpszClassName = WC_LISTBOXA;
-        RegisterClassA(&listBox);
+        struct DialogClass {
+            LPCSTR name;
+            WNDPROC proc;
+            UINT style;
+            int extraBytes;
+            HBRUSH background;
+        };
+        const auto face = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        const DialogClass classes[] = {
+            {WC_DIALOGA, DefDlgProcA, 0, 0, face},
+            {WC_BUTTONA, ButtonProc, CS_DBLCLKS, 0, nullptr},
+            {WC_STATICA, StaticProc, 0, sizeof(LONG_PTR), nullptr},
+            {WC_EDITA, EditProc, CS_DBLCLKS, 0, nullptr},
+            {WC_LISTBOXA, ListBoxProc, CS_DBLCLKS, 0, nullptr},
+        };
+        for (const DialogClass& c : classes) {
+            WNDCLASSA wc{};
+            wc.style = c.style;
+            wc.lpfnWndProc = c.proc;
+            wc.cbWndExtra = c.extraBytes;
+            wc.hbrBackground = c.background;
+            wc.lpszClassName = c.name;
+            RegisterClassA(&wc);
+        }
     });
 }
 

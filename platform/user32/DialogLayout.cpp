@@ -79,15 +79,17 @@ LONG PlaceAlong(LONG window, LONG screen, LONG step, LONG keepStart, LONG keepEn
     return at;
 }
 
-bool IsButtonClass(std::string_view name)
+// Class names compare without case; `upper` is given in capitals.
+bool IsClass(const char* name, std::string_view upper)
 {
-    constexpr std::string_view kButton = "BUTTON";
-    return std::ranges::equal(name, kButton, [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+    return name != nullptr && std::ranges::equal(std::string_view(name), upper, [](char a, char b) {
+               return std::toupper(static_cast<unsigned char>(a)) == b;
+           });
 }
 
 bool IsDefaultPushButton(const zx::res::DialogItem& item)
 {
-    return (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && item.className != nullptr && IsButtonClass(item.className);
+    return (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && IsClass(item.className, "BUTTON");
 }
 
 } // namespace
@@ -119,11 +121,7 @@ namespace {
 
 bool IsOneLineLeftLabel(const zx::res::DialogItem& item, const RECT& r, int lineHeight)
 {
-    std::string_view name = item.className ? item.className : "";
-    const bool isStatic = name.size() == 6 && std::equal(name.begin(), name.end(), "STATIC", [](char a, char b) {
-        return std::toupper(static_cast<unsigned char>(a)) == b;
-    });
-    return isStatic && (item.style & SS_TYPEMASK) == SS_LEFT && item.text && *item.text &&
+    return IsClass(item.className, "STATIC") && (item.style & SS_TYPEMASK) == SS_LEFT && item.text && *item.text &&
            r.bottom - r.top < 2 * lineHeight;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/display/Display.h"
 #include "platform/user32/user32.h"
+#include "tests/support/MessagePump.h"
 
 namespace window_test {
 
@@ -21,19 +22,6 @@ inline bool DesktopReachable() { return zx::display::CurrentDisplay().capabiliti
     if (!window_test::DesktopReachable())                                                                              \
     GTEST_SKIP() << "no X server: install xvfb and run under xvfb-run"
 
-inline void PumpUntilQuiet()
-{
-    for (int idle = 0; idle < 3;) {
-        MSG msg;
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            idle = 0;
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        } else {
-            ++idle;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        }
-    }
-}
+using zavex_test::PumpUntilQuiet;
 
 } // namespace window_test

@@ -16,6 +16,8 @@
 #include "res/resource.h"
 #include "tests/comdlg32/FileDialogScript.h"
 #include "trace/CZavexGuiView.h"
+#include "tests/support/MessagePump.h"
+#include "tests/support/SimDriverFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -28,22 +30,8 @@ CDriverOnlyApp theApp;
 
 namespace {
 
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 20000)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        MSG msg;
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        } else {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-        }
-    }
-    return true;
-}
+// A capture under load can take a while to bring its rows.
+constexpr int kRowsTimeoutMs = 20000;
 
 std::vector<std::string> Split(const std::string& text, const std::string& separator)
 {
@@ -59,35 +47,13 @@ class SaveDuringCapture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const fs::path sim = ZAVEX_SIM_DRIVER_DIR;
-        // The build always makes the sim driver: its absence is a fault, not a reason to skip.
-        ASSERT_TRUE(fs::exists(sim / "ZAVEX.SYS")) << "the sim driver was not built";
-        char pattern[] = "/tmp/zavex-save-capture-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
-        fs::create_directories(m_root / "run");
-        fs::permissions(m_root / "run", fs::perms::owner_all, fs::perm_options::replace);
-        fs::create_directories(m_root / "driver");
-        for (const auto& entry : fs::directory_iterator(sim))
-            if (entry.is_regular_file() && entry.path().filename() != "zavex-sim.script")
-                fs::copy_file(entry.path(), m_root / "driver" / entry.path().filename());
         // A steady stream: a hundred calls every millisecond.
-        std::ofstream(m_root / "driver" / "zavex-sim.script") << "call 39 x100\nsleep 1\n";
-        setenv("ZAVEX_RUNTIME_DIR", (m_root / "run").c_str(), 1);
-        m_saved = fs::current_path();
-        fs::current_path(m_root / "driver");
+        m_folder.create(ZAVEX_SIM_DRIVER_DIR, "zavex-save-capture", "call 39 x100\nsleep 1\n");
+        m_root = m_folder.root();
     }
-    void TearDown() override
-    {
-        if (m_root.empty())
-            return;
-        fs::current_path(m_saved);
-        UnloadDriver("ZAVEX");
-        unsetenv("ZAVEX_RUNTIME_DIR");
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-    fs::path m_root, m_saved;
+    void TearDown() override { m_folder.remove(); }
+    zavex_test::SimDriverFolder m_folder;
+    fs::path m_root;
 };
 
 // Each line one row in order, every text followed by a TAB; only the newest
@@ -139,7 +105,7 @@ TEST_F(SaveDuringCapture, TheFileHoldsTheRowsOfTheMomentWritingBegan)
     view->m_selectedPids.Add(1234);
     view->OnTraceStart();
     CListCtrl& list = view->GetListCtrl();
-    ASSERT_TRUE(PumpUntil([&] { return list.GetItemCount() >= 3000; }));
+    ASSERT_TRUE(zavex_test::PumpUntil([&] { return list.GetItemCount() >= 3000; }, kRowsTimeoutMs));
 
     // The first Save asks for a name, proposing trace.txt in the current folder;
     // rows keep coming while the dialog is open.
@@ -156,7 +122,8 @@ TEST_F(SaveDuringCapture, TheFileHoldsTheRowsOfTheMomentWritingBegan)
     file_dialog_test::WithScript(none, [&] { frame->SendMessage(WM_COMMAND, ID_FILE_SAVE); });
     EXPECT_EQ(none.dialogTicks, 0);
     EXPECT_TRUE(view->IsCaptureRunning()) << "saving does not stop the capture";
-    ASSERT_TRUE(PumpUntil([&] { return list.GetItemCount() > held + 100; })) << "the capture goes on";
+    ASSERT_TRUE(zavex_test::PumpUntil([&] { return list.GetItemCount() > held + 100; }, kRowsTimeoutMs))
+        << "the capture goes on";
     view->OnTraceStop();
     ExpectWellFormedRows(path, held);
     frame->DestroyWindow();

@@ -15,6 +15,7 @@
 #include "app/DriverService.h"
 #include "platform/afx/CCmdUI.h"
 #include "res/resource.h"
+#include "tests/support/SimDriverFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -82,34 +83,13 @@ class SimCapture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The build always makes the sim driver: its absence is a fault, not a reason to skip.
-        ASSERT_TRUE(fs::exists(kSimFolder / "ZAVEX.SYS")) << "the sim driver was not built";
-        char pattern[] = "/tmp/zavex-sim-capture-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
-        fs::create_directories(m_root / "run");
-        fs::permissions(m_root / "run", fs::perms::owner_all, fs::perm_options::replace);
-        fs::create_directories(m_root / "driver");
-        for (const auto& entry : fs::directory_iterator(kSimFolder))
-            if (entry.is_regular_file() && entry.path().filename() != "zavex-sim.script")
-                fs::copy_file(entry.path(), m_root / "driver" / entry.path().filename());
-        std::ofstream(m_root / "driver" / "zavex-sim.script") << "call 0 x2\ncall 39\nend\n";
-        setenv("ZAVEX_RUNTIME_DIR", (m_root / "run").c_str(), 1);
-        m_saved = fs::current_path();
-        fs::current_path(m_root / "driver");
+        m_folder.create(kSimFolder, "zavex-sim-capture", "call 0 x2\ncall 39\nend\n");
+        m_root = m_folder.root();
         zx::user32::TakeShownMessageBoxes();
     }
-    void TearDown() override
-    {
-        if (m_root.empty())
-            return;
-        fs::current_path(m_saved);
-        UnloadDriver("ZAVEX");
-        unsetenv("ZAVEX_RUNTIME_DIR");
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-    fs::path m_root, m_saved;
+    void TearDown() override { m_folder.remove(); }
+    zavex_test::SimDriverFolder m_folder;
+    fs::path m_root;
 };
 
 TEST_F(SimCapture, TheScriptsCallsAppearInOrderWithNamesAndTimes)
