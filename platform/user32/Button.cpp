@@ -1,9 +1,8 @@
 // The "Button" class, push buttons: a click by the mouse (press and release
 // on the button), by Space, or by BM_CLICK tells the parent BN_CLICKED.
-#include <mutex>
 #include <string>
-#include <unordered_map>
 
+#include "platform/user32/ControlState.h"
 #include "platform/user32/DialogState.h"
 
 using namespace zx::user32;
@@ -15,24 +14,21 @@ struct ButtonState {
     bool tracking = false; // the mouse went down on it and has not come up
 };
 
-std::mutex g_buttonsMutex;
-std::unordered_map<HWND, ButtonState> g_buttons;
+using Buttons = ControlState<ButtonState>;
 
 ButtonState Get(HWND button)
 {
-    std::lock_guard lock(g_buttonsMutex);
-    return g_buttons[button];
+    std::shared_ptr<ButtonState> state = Buttons::Of(button);
+    return state ? *state : ButtonState{};
 }
 
 void Set(HWND button, const ButtonState& state)
 {
-    bool repaint;
-    {
-        std::lock_guard lock(g_buttonsMutex);
-        ButtonState& stored = g_buttons[button];
-        repaint = stored.pushed != state.pushed;
-        stored = state;
-    }
+    std::shared_ptr<ButtonState> stored = Buttons::Of(button);
+    if (!stored)
+        return;
+    bool repaint = stored->pushed != state.pushed;
+    *stored = state;
     if (repaint)
         InvalidateRect(button, nullptr, FALSE);
 }
@@ -188,11 +184,12 @@ LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lPa
         InvalidateRect(button, nullptr, FALSE);
         return result;
     }
-    case WM_NCDESTROY: {
-        std::lock_guard lock(g_buttonsMutex);
-        g_buttons.erase(button);
+    case WM_NCCREATE:
+        Buttons::Attach(button, std::make_shared<ButtonState>());
+        return DefWindowProcA(button, message, wParam, lParam);
+    case WM_NCDESTROY:
+        Buttons::Release(button);
         return 0;
-    }
     default:
         return DefWindowProcA(button, message, wParam, lParam);
     }

@@ -2,6 +2,7 @@
 // template order, then WM_INITDIALOG.
 #include <mutex>
 
+#include "platform/user32/ControlState.h"
 #include "platform/user32/DialogLayout.h"
 #include "platform/user32/DisplayMetrics.h"
 #include "platform/user32/DialogState.h"
@@ -26,7 +27,7 @@ void RegisterDialogClasses()
         const auto face = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         const DialogClass classes[] = {
             {WC_DIALOGA, DefDlgProcA, 0, 0, face},
-            {WC_BUTTONA, ButtonProc, CS_DBLCLKS, 0, nullptr},
+            {WC_BUTTONA, ButtonProc, CS_DBLCLKS, kControlStateBytes, nullptr},
             {WC_STATICA, StaticProc, 0, sizeof(LONG_PTR), nullptr},
             {WC_EDITA, EditProc, CS_DBLCLKS, 0, nullptr},
             {WC_LISTBOXA, ListBoxProc, CS_DBLCLKS, 0, nullptr},
