@@ -62,15 +62,12 @@ constexpr int VK_SCROLL = 0x91;
 // The high bit (the SHORT is negative) is set while the key is down; the low
 // bit is the toggle state of the lock keys.
 SHORT GetKeyState(int virtualKey);
-SHORT GetAsyncKeyState(int virtualKey);
 
 // Focus, activation, capture
 HWND SetFocus(HWND window);
 HWND GetFocus();
 HWND GetActiveWindow();
 HWND SetActiveWindow(HWND window);
-HWND GetForegroundWindow();
-BOOL SetForegroundWindow(HWND window);
 HWND SetCapture(HWND window);
 HWND GetCapture();
 BOOL ReleaseCapture();

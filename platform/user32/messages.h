@@ -3,7 +3,6 @@
 // timers.
 #include "platform/user32/handles.h"
 
-constexpr WORD GET_X_LPARAM_WORD(LPARAM lp) { return LOWORD(static_cast<DWORD_PTR>(lp)); }
 constexpr int GET_X_LPARAM(LPARAM lp) { return static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lp))); }
 constexpr int GET_Y_LPARAM(LPARAM lp) { return static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lp))); }
 constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) { return static_cast<LPARAM>(MAKELONG(lo, hi)); }
@@ -128,10 +127,6 @@ BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessageA(const MSG* msg);
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-BOOL InSendMessage();
-LRESULT ReplyMessage(LRESULT result);
-DWORD GetMessageTime();
-DWORD GetMessagePos();
 DWORD GetQueueStatus(UINT flags);
 
 constexpr UINT QS_KEY = 0x0001;

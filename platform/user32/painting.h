@@ -34,4 +34,3 @@ HDC GetDC(HWND window);
 HDC GetWindowDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
 HWND WindowFromDC(HDC dc);
-BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* scroll, const RECT* clip);

@@ -93,11 +93,6 @@ using LPCREATESTRUCTA = CREATESTRUCTA*;
 // returning 0) destroys the window again and the result is NULL.
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
-inline HWND CreateWindowA(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
-                          HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
-{
-    return CreateWindowExA(0, className, windowName, style, x, y, width, height, parent, menu, instance, param);
-}
 // Only the owner thread may destroy a window. Children are destroyed after
 // their parent got WM_DESTROY and before it gets WM_NCDESTROY.
 BOOL DestroyWindow(HWND window);
@@ -105,7 +100,6 @@ BOOL IsWindow(HWND window);
 BOOL IsChild(HWND parent, HWND window);
 HWND GetParent(HWND window);
 HWND SetParent(HWND child, HWND newParent);
-HWND GetDesktopWindow();
 constexpr UINT GW_HWNDFIRST = 0;
 constexpr UINT GW_HWNDLAST = 1;
 constexpr UINT GW_HWNDNEXT = 2;
@@ -113,8 +107,6 @@ constexpr UINT GW_HWNDPREV = 3;
 constexpr UINT GW_OWNER = 4;
 constexpr UINT GW_CHILD = 5;
 HWND GetWindow(HWND window, UINT relation);
-HWND GetTopWindow(HWND window);
-DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId);
 
 constexpr int GWL_WNDPROC = -4;
 constexpr int GWL_HINSTANCE = -6;
@@ -150,11 +142,9 @@ BOOL ClientToScreen(HWND window, LPPOINT point);
 BOOL ScreenToClient(HWND window, LPPOINT point);
 int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
 HWND WindowFromPoint(POINT point);
-HWND ChildWindowFromPoint(HWND parent, POINT point);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 // Grows a client rectangle by the frame that windows of these styles get.
 BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
-BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
 constexpr UINT SWP_NOSIZE = 0x0001;
 constexpr UINT SWP_NOMOVE = 0x0002;
 constexpr UINT SWP_NOZORDER = 0x0004;
