@@ -1,5 +1,7 @@
 #pragma once
-// The handles and procedure types every part of windowing shares.
+// What every part of windowing shares: the window, menu and icon handles,
+// the procedure types, and (through gdi32 and kernel32) points, rectangles,
+// device contexts and the base types.
 #include "platform/gdi32/gdi32.h"
 #include "platform/kernel32/kernel32.h"
 
