@@ -51,6 +51,9 @@ struct SCROLLINFO {
 using LPSCROLLINFO = SCROLLINFO*;
 using LPCSCROLLINFO = const SCROLLINFO*;
 
+// A window has SB_HORZ and SB_VERT (ShowScrollBar also takes SB_BOTH); any
+// other bar fails with ERROR_INVALID_PARAMETER.
+
 // Returns the position after the change. The position is kept within
 // nMin .. nMax - nPage + 1.
 int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw);

@@ -67,6 +67,7 @@ using LPWNDCLASSA = WNDCLASSA*;
 // Classes are process-wide; registering a name twice fails with
 // ERROR_CLASS_ALREADY_EXISTS. The result is a nonzero atom.
 WORD RegisterClassA(const WNDCLASSA* windowClass);
+// Fails with ERROR_CLASS_HAS_WINDOWS while a window of the class exists.
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
 BOOL GetClassInfoA(HINSTANCE instance, LPCSTR className, LPWNDCLASSA windowClass);
 int GetClassNameA(HWND window, LPSTR buffer, int size);
