@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "platform/display/Display.h"
 #include "tests/comctl32/ListViewWindow.h"
 
 namespace {
@@ -62,7 +61,7 @@ TEST(ImageList, StateImagesMoveTheIconAndAnswerTheStateIconHit) {
     // Row 0 is the line below the header; the state image takes its first
     // 16 pixels, drawn from its pixels (the strip has no glyphs) with its
     // mask left out: state index 2 is the second image, the green box.
-    zx::display::CellGrid& screen = zx::display::CurrentDisplay().screen();
+    zx::display::CellGrid& screen = zavex_test::HeadlessScreen();
     const int row = 1;
     UpdateWindow(list);
     EXPECT_EQ(screen.cell(0, row).ch, U' ') << "no state image yet\n" << screen.ToString();
