@@ -41,6 +41,7 @@ constexpr const char* kWatchedName = "busy.exe";
 // The sim sleeps this long between steps; short steps keep the load even.
 constexpr int kStepMilliseconds = 10;
 constexpr long kMsPerDay = 24L * 60 * 60 * 1000;
+constexpr int kTimeColumn = 5;
 
 // The largest row number among the trace rows on the screen: the first
 // number of each line that shows the watched process.
@@ -85,23 +86,25 @@ std::optional<long> RowTime(HWND list, long row)
 {
     char text[64] = {};
     LVITEMA item{};
-    item.iSubItem = 5;
+    item.iSubItem = kTimeColumn;
     item.pszText = text;
     item.cchTextMax = sizeof text;
     ::SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
     return ParsedMsOfDay(text);
 }
 
+// The screen's last line: the status bar.
 std::string StatusLine(const std::string& screen)
 {
     const size_t end = screen.find_last_not_of('\n');
     if (end == std::string::npos)
         return {};
-    const size_t start = screen.rfind('\n', end);
-    return screen.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+    const size_t newline = screen.rfind('\n', end);
+    const size_t start = newline == std::string::npos ? 0 : newline + 1;
+    return screen.substr(start, end + 1 - start);
 }
 
-double At(std::vector<double> samples, double quantile)
+double Quantile(std::vector<double> samples, double quantile)
 {
     if (samples.empty())
         return -1;
@@ -169,9 +172,9 @@ int RunOverload(double overload, double seconds)
         std::printf("  the driver gave no statistics\n");
     }
     std::printf("  newest row shown, age when it shows: median %.2f s, worst %.2f s (%zu newer rows seen)\n",
-                At(ages, 0.5), At(ages, 1.0), ages.size());
-    std::printf("  the same in the second half: median %.2f s, p90 %.2f s, worst %.2f s\n", At(settledAges, 0.5),
-                At(settledAges, 0.9), At(settledAges, 1.0));
+                Quantile(ages, 0.5), Quantile(ages, 1.0), ages.size());
+    std::printf("  the same in the second half: median %.2f s, p90 %.2f s, worst %.2f s\n", Quantile(settledAges, 0.5),
+                Quantile(settledAges, 0.9), Quantile(settledAges, 1.0));
     std::printf("  user-interface thread: %.0f %% of a core\n", 100.0 * uiShare);
     std::printf("  status bar: %s\n", pane.c_str());
     return 0;
