@@ -28,9 +28,9 @@ void RegisterDialogClasses()
         const DialogClass classes[] = {
             {WC_DIALOGA, DefDlgProcA, 0, 0, face},
             {WC_BUTTONA, ButtonProc, CS_DBLCLKS, kControlStateBytes, nullptr},
-            {WC_STATICA, StaticProc, 0, sizeof(LONG_PTR), nullptr},
-            {WC_EDITA, EditProc, CS_DBLCLKS, 0, nullptr},
-            {WC_LISTBOXA, ListBoxProc, CS_DBLCLKS, 0, nullptr},
+            {WC_STATICA, StaticProc, 0, kControlStateBytes, nullptr},
+            {WC_EDITA, EditProc, CS_DBLCLKS, kControlStateBytes, nullptr},
+            {WC_LISTBOXA, ListBoxProc, CS_DBLCLKS, kControlStateBytes, nullptr},
         };
         for (const DialogClass& c : classes) {
             WNDCLASSA wc{};
