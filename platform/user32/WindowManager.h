@@ -66,6 +66,7 @@ struct Window {
 
     ScrollState vertical;
     ScrollState horizontal;
+    bool closeBoxPressed = false; // the mouse went down on the frame's close box
 };
 
 struct WindowManager {
