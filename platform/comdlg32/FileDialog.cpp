@@ -103,8 +103,7 @@ struct FileDialog {
 
 void SetItemText(HWND dialog, int id, const char* text) { SetWindowTextA(GetDlgItem(dialog, id), text); }
 
-// The dialog's state, for its procedure: made by the caller, attached on
-// WM_INITDIALOG.
+// The dialog's state, for its procedure.
 using FileDialogs = zx::user32::DialogProcState<FileDialog>;
 
 const char* TitleOf(const FileDialog& state) { return state.saving ? "Save As" : "Open"; }
@@ -277,18 +276,13 @@ void OnInitDialog(HWND dialog, FileDialog& state)
 
 INT_PTR CALLBACK FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG)
-        FileDialogs::Attach(dialog, *reinterpret_cast<const std::shared_ptr<FileDialog>*>(lParam));
-    std::shared_ptr<FileDialog> state = FileDialogs::Of(dialog);
+    std::shared_ptr<FileDialog> state = FileDialogs::For(dialog, message, lParam);
     if (state == nullptr)
         return FALSE;
     switch (message) {
     case WM_INITDIALOG:
         OnInitDialog(dialog, *state);
         return FALSE; // the focus is set
-    case WM_NCDESTROY:
-        FileDialogs::Release(dialog);
-        return FALSE;
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
         const WORD code = HIWORD(wParam);

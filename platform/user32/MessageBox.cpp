@@ -100,14 +100,12 @@ struct Box {
     int result = 0;
     bool answered = false;
 };
-// The box's state, for its procedure: made by the caller, attached on WM_INITDIALOG.
+// The box's state, for its procedure.
 using Boxes = DialogProcState<Box>;
 
 INT_PTR CALLBACK BoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG)
-        Boxes::Attach(dialog, *reinterpret_cast<const std::shared_ptr<Box>*>(lParam));
-    std::shared_ptr<Box> box = Boxes::Of(dialog);
+    std::shared_ptr<Box> box = Boxes::For(dialog, message, lParam);
     if (!box)
         return FALSE;
     switch (message) {
@@ -129,9 +127,6 @@ INT_PTR CALLBACK BoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
         EndDialog(dialog, id);
         return TRUE;
     }
-    case WM_NCDESTROY:
-        Boxes::Release(dialog);
-        return FALSE;
     default:
         return FALSE;
     }
