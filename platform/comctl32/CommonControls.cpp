@@ -4,6 +4,7 @@
 #include "platform/comctl32/StatusBar.h"
 #include "platform/comctl32/Toolbar.h"
 #include "platform/comctl32/Tooltip.h"
+#include "platform/user32/ControlState.h"
 
 namespace {
 
@@ -11,6 +12,7 @@ void RegisterControl(LPCSTR name, WNDPROC proc, UINT style, int background) {
     WNDCLASSA wc{};
     wc.style = style | CS_GLOBALCLASS;
     wc.lpfnWndProc = proc;
+    wc.cbWndExtra = zx::user32::kControlStateBytes;  // each control's state
     wc.lpszClassName = name;
     wc.hbrBackground = background >= 0 ? reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(background + 1)) : nullptr;
     RegisterClassA(&wc);
