@@ -1,19 +1,16 @@
 #include "platform/comctl32/ListView.h"
 
+#include "platform/user32/ControlState.h"
 #include "platform/user32/scrolling.h"
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 #include <utility>
 
 namespace zx::comctl32 {
 namespace {
 
-// Windows and their procedures live on one thread, so the objects do too.
-// Shared ownership keeps an object alive while a handler runs, even if a
-// notification it sent destroys the window.
-thread_local std::unordered_map<HWND, std::shared_ptr<ListView>> t_views;
+using ListViews = zx::user32::ControlState<ListView>;
 
 // Copies text into a caller's buffer of `capacity` characters (terminator
 // included); returns the characters copied.
@@ -47,14 +44,11 @@ int LineHeightOf(HWND hwnd) {
 }  // namespace
 
 LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto it = t_views.find(hwnd);
-    if (it == t_views.end()) {
-        if (message != WM_NCCREATE) return DefWindowProcA(hwnd, message, wParam, lParam);
-        it = t_views.emplace(hwnd, std::make_shared<ListView>(hwnd)).first;
-    }
-    std::shared_ptr<ListView> view = it->second;
-    LRESULT result = view->Handle(message, wParam, lParam);
-    if (message == WM_NCDESTROY) t_views.erase(hwnd);
+    std::shared_ptr<ListView> view =
+        message == WM_NCCREATE ? ListViews::Attach(hwnd, std::make_shared<ListView>(hwnd)) : ListViews::Of(hwnd);
+    if (!view) return DefWindowProcA(hwnd, message, wParam, lParam);
+    const LRESULT result = view->Handle(message, wParam, lParam);
+    if (message == WM_NCDESTROY) ListViews::Release(hwnd);
     return result;
 }
 
