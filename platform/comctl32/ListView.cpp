@@ -1,6 +1,5 @@
 #include "platform/comctl32/ListView.h"
 
-#include "platform/user32/ControlState.h"
 #include "platform/user32/scrolling.h"
 
 #include <algorithm>
@@ -9,8 +8,6 @@
 
 namespace zx::comctl32 {
 namespace {
-
-using ListViews = zx::user32::ControlState<ListView>;
 
 // Copies text into a caller's buffer of `capacity` characters (terminator
 // included); returns the characters copied.
@@ -42,15 +39,6 @@ int LineHeightOf(HWND hwnd) {
 }
 
 }  // namespace
-
-LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    std::shared_ptr<ListView> view =
-        message == WM_NCCREATE ? ListViews::Attach(hwnd, std::make_shared<ListView>(hwnd)) : ListViews::Of(hwnd);
-    if (!view) return DefWindowProcA(hwnd, message, wParam, lParam);
-    const LRESULT result = view->Handle(message, wParam, lParam);
-    if (message == WM_NCDESTROY) ListViews::Release(hwnd);
-    return result;
-}
 
 ListView::ListView(HWND hwnd)
     : m_hwnd(hwnd),
@@ -133,182 +121,56 @@ void ListView::SetScrollX(int x) {
     InvalidateRect(m_hwnd, nullptr, FALSE);
 }
 
-LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_NCCREATE:
-        return DefWindowProcA(m_hwnd, message, wParam, lParam);
-    case WM_CREATE: {
-        RECT client{};
-        GetClientRect(m_hwnd, &client);
-        m_clientWidth = client.right;
-        m_clientHeight = client.bottom;
-        return 0;
-    }
-    case WM_SIZE:
-        m_clientWidth = static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam)));
-        m_clientHeight = static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam)));
-        m_topIndex = ClampTopIndex(Layout(), m_topIndex);
-        m_scrollX = std::clamp(m_scrollX, 0, MaxScrollX(Layout()));
-        InvalidateRect(m_hwnd, nullptr, FALSE);
-        UpdateScrollBar();
-        return 0;
-    case WM_VSCROLL:
-        OnVScroll(LOWORD(static_cast<DWORD_PTR>(wParam)));
-        return 0;
-    case WM_PAINT:
-        Paint();
-        return 0;
-    case WM_ERASEBKGND: {
-        RECT client{0, 0, m_clientWidth, m_clientHeight};
-        HBRUSH brush = CreateSolidBrush(m_bkColour == CLR_NONE ? GetSysColor(COLOR_WINDOW) : m_bkColour);
-        FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
-        DeleteObject(brush);
-        return 1;
-    }
-    case WM_SETREDRAW:
-        m_redraw = wParam != 0;
-        if (m_redraw) {
-            InvalidateRect(m_hwnd, nullptr, FALSE);
-            UpdateScrollBar();
-        }
-        return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        m_focused = message == WM_SETFOCUS;
-        if (m_focused) FocusTopRowIfNone();
-        InvalidateFocusDependentRows();
-        Notify(m_focused ? NM_SETFOCUS : NM_KILLFOCUS);
-        return 0;
-    case WM_GETDLGCODE:
-        return 0x0001 | 0x0080;  // wants arrow keys and characters
-    case WM_KEYDOWN:
-        OnKeyDown(static_cast<int>(wParam));
-        return 0;
-    case WM_CHAR:
-        OnChar(static_cast<char>(wParam));
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        OnButtonDown(wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, message == WM_LBUTTONDBLCLK);
-        return 0;
-    case WM_RBUTTONDOWN:
-        SetFocus(m_hwnd);
-        Notify(NM_RCLICK);
-        return 0;
-    case WM_MOUSEMOVE:
-        OnMouseMove({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        return 0;
-    case WM_LBUTTONUP:
-        if (m_drag != Drag::None) {
-            ReleaseCapture();
-            EndDrag();
-        }
-        return 0;
-    case WM_CAPTURECHANGED:
-        EndDrag();
-        return 0;
-    case WM_MOUSEWHEEL:
-        // With Shift the wheel scrolls sideways, three characters a notch.
-        if (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT) {
-            SetScrollX(m_scrollX - GET_WHEEL_DELTA_WPARAM(wParam) * 24 / WHEEL_DELTA);
-        } else {
-            SetTopIndex(m_topIndex - GET_WHEEL_DELTA_WPARAM(wParam) * 3 / WHEEL_DELTA);
-        }
-        return 0;
+void ListView::OnCreate() {
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    m_clientWidth = client.right;
+    m_clientHeight = client.bottom;
+}
 
-    case LVM_GETITEMCOUNT:
-        return m_model.Count();
-    case LVM_INSERTITEMA:
-        return InsertItem(reinterpret_cast<const LVITEMA*>(lParam));
-    case LVM_SETITEMA:
-        return SetItem(reinterpret_cast<const LVITEMA*>(lParam));
-    case LVM_GETITEMA:
-        return GetItem(reinterpret_cast<LVITEMA*>(lParam));
-    case LVM_GETITEMTEXTA:
-        return GetItemText(static_cast<int>(wParam), reinterpret_cast<LVITEMA*>(lParam));
-    case LVM_SETITEMTEXTA:
-        return SetItemText(static_cast<int>(wParam), reinterpret_cast<const LVITEMA*>(lParam));
-    case LVM_GETITEMSTATE:
-        return m_model.Valid(static_cast<int>(wParam)) ? m_model.State(static_cast<int>(wParam), static_cast<UINT>(lParam)) : 0;
-    case LVM_SETITEMSTATE:
-        return SetItemState(static_cast<int>(wParam), reinterpret_cast<const LVITEMA*>(lParam));
-    case LVM_DELETEITEM:
-        return DeleteItem(static_cast<int>(wParam));
-    case LVM_DELETEALLITEMS:
-        return DeleteAllItems();
-    case LVM_GETNEXTITEM:
-        return m_model.NextItem(static_cast<int>(wParam), LOWORD(static_cast<DWORD_PTR>(lParam)));
-    case LVM_GETSELECTEDCOUNT:
-        return m_model.SelectedCount();
-    case LVM_GETCOUNTPERPAGE:
-        return CountPerPage(Layout());
-    case LVM_GETTOPINDEX:
-        return m_topIndex;
-    case LVM_ENSUREVISIBLE:
-        return EnsureVisible(static_cast<int>(wParam), lParam != 0);
-    case LVM_SCROLL:
-        return Scroll(static_cast<int>(wParam), static_cast<int>(lParam));
-    case LVM_GETITEMRECT:
-        return GetItemRect(static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
-    case LVM_GETSUBITEMRECT:
-        return GetSubItemRect(static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
-    case LVM_HITTEST:
-        return HitTest(reinterpret_cast<LVHITTESTINFO*>(lParam));
-    case LVM_REDRAWITEMS:
-        for (int i = std::max(0, static_cast<int>(wParam)); i <= static_cast<int>(lParam) && m_model.Valid(i); ++i)
-            InvalidateRow(i);
-        return TRUE;
-    case LVM_UPDATE:
-        InvalidateRow(static_cast<int>(wParam));
-        return TRUE;
-    case LVM_SORTITEMS:
-        return SortItems(reinterpret_cast<PFNLVCOMPARE>(lParam), static_cast<LPARAM>(wParam));
+void ListView::OnSize(int width, int height) {
+    m_clientWidth = width;
+    m_clientHeight = height;
+    m_topIndex = ClampTopIndex(Layout(), m_topIndex);
+    m_scrollX = std::clamp(m_scrollX, 0, MaxScrollX(Layout()));
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+    UpdateScrollBar();
+}
 
-    case LVM_INSERTCOLUMNA:
-        return InsertColumn(static_cast<int>(wParam), reinterpret_cast<const LVCOLUMNA*>(lParam));
-    case LVM_SETCOLUMNA:
-        return SetColumn(static_cast<int>(wParam), reinterpret_cast<const LVCOLUMNA*>(lParam));
-    case LVM_GETCOLUMNA:
-        return GetColumn(static_cast<int>(wParam), reinterpret_cast<LVCOLUMNA*>(lParam));
-    case LVM_DELETECOLUMN:
-        if (!m_model.DeleteColumn(static_cast<int>(wParam))) return FALSE;
-        RebuildWidths();
-        InvalidateRect(m_hwnd, nullptr, FALSE);
-        return TRUE;
-    case LVM_GETCOLUMNWIDTH: {
-        const ListColumn* column = m_model.Column(static_cast<int>(wParam));
-        return column ? column->cx : 0;
-    }
-    case LVM_SETCOLUMNWIDTH:
-        return SetColumnWidth(static_cast<int>(wParam), static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))));
-    case LVM_GETHEADER:
-        return 0;  // the header is part of the list's own window
+void ListView::EraseBackground(HDC dc) {
+    RECT client{0, 0, m_clientWidth, m_clientHeight};
+    HBRUSH brush = CreateSolidBrush(m_bkColour == CLR_NONE ? GetSysColor(COLOR_WINDOW) : m_bkColour);
+    FillRect(dc, &client, brush);
+    DeleteObject(brush);
+}
 
-    case LVM_SETIMAGELIST:
-        return SetImageList(static_cast<int>(wParam), reinterpret_cast<HIMAGELIST>(lParam));
-    case LVM_GETIMAGELIST:
-        return wParam <= LVSIL_STATE ? reinterpret_cast<LRESULT>(m_images[wParam]) : 0;
-    case LVM_GETTEXTCOLOR:
-        return m_textColour;
-    case LVM_SETTEXTCOLOR:
-        m_textColour = static_cast<COLORREF>(lParam);
-        InvalidateRect(m_hwnd, nullptr, FALSE);
-        return TRUE;
-    case LVM_GETTEXTBKCOLOR:
-        return m_textBkColour;
-    case LVM_SETTEXTBKCOLOR:
-        m_textBkColour = static_cast<COLORREF>(lParam);
-        InvalidateRect(m_hwnd, nullptr, FALSE);
-        return TRUE;
-    case LVM_GETBKCOLOR:
-        return m_bkColour;
-    case LVM_SETBKCOLOR:
-        m_bkColour = static_cast<COLORREF>(lParam);
-        InvalidateRect(m_hwnd, nullptr, TRUE);
-        return TRUE;
-    default:
-        return DefWindowProcA(m_hwnd, message, wParam, lParam);
+void ListView::SetRedraw(bool redraw) {
+    m_redraw = redraw;
+    if (!m_redraw) return;
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+    UpdateScrollBar();
+}
+
+void ListView::OnFocusChange(bool focused) {
+    m_focused = focused;
+    if (m_focused) FocusTopRowIfNone();
+    InvalidateFocusDependentRows();
+    Notify(m_focused ? NM_SETFOCUS : NM_KILLFOCUS);
+}
+
+// With Shift the wheel scrolls sideways, three characters a notch.
+void ListView::OnMouseWheel(int delta, bool sideways) {
+    if (sideways) {
+        SetScrollX(m_scrollX - delta * 24 / WHEEL_DELTA);
+    } else {
+        SetTopIndex(m_topIndex - delta * 3 / WHEEL_DELTA);
     }
+}
+
+LRESULT ListView::SetColour(COLORREF& colour, COLORREF value, bool erase) {
+    colour = value;
+    InvalidateRect(m_hwnd, nullptr, erase ? TRUE : FALSE);
+    return TRUE;
 }
 
 LRESULT ListView::InsertItem(const LVITEMA* item) {
@@ -366,6 +228,10 @@ LRESULT ListView::SetItemText(int index, const LVITEMA* item) {
     return TRUE;
 }
 
+LRESULT ListView::GetItemState(int index, UINT mask) const {
+    return m_model.Valid(index) ? m_model.State(index, mask) : 0;
+}
+
 LRESULT ListView::SetItemState(int index, const LVITEMA* item) {
     if (item == nullptr) return FALSE;
     if (index == -1) {
@@ -415,6 +281,18 @@ LRESULT ListView::InsertColumn(int index, const LVCOLUMNA* column) {
     return at;
 }
 
+LRESULT ListView::DeleteColumn(int index) {
+    if (!m_model.DeleteColumn(index)) return FALSE;
+    RebuildWidths();
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+    return TRUE;
+}
+
+LRESULT ListView::GetColumnWidth(int index) const {
+    const ListColumn* column = m_model.Column(index);
+    return column ? column->cx : 0;
+}
+
 LRESULT ListView::SetColumn(int index, const LVCOLUMNA* column) {
     ListColumn* c = m_model.Column(index);
     if (column == nullptr || c == nullptr) return FALSE;
@@ -458,6 +336,15 @@ LRESULT ListView::SetImageList(int kind, HIMAGELIST list) {
     HIMAGELIST old = std::exchange(m_images[kind], list);
     InvalidateRect(m_hwnd, nullptr, FALSE);
     return reinterpret_cast<LRESULT>(old);
+}
+
+HIMAGELIST ListView::GetImageList(int kind) const {
+    return kind >= LVSIL_NORMAL && kind <= LVSIL_STATE ? m_images[kind] : nullptr;
+}
+
+LRESULT ListView::RedrawItems(int first, int last) {
+    for (int i = std::max(0, first); i <= last && m_model.Valid(i); ++i) InvalidateRow(i);
+    return TRUE;
 }
 
 LRESULT ListView::GetItemRect(int index, RECT* rect) const {

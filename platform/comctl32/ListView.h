@@ -26,20 +26,34 @@ private:
     void SetTopIndex(int top);
     void SetScrollX(int x);
 
-    // Messages
+    // Window messages
+    void OnCreate();
+    void OnSize(int width, int height);
+    void EraseBackground(HDC dc);
+    void SetRedraw(bool redraw);
+    void OnFocusChange(bool focused);
+    void OnMouseWheel(int delta, bool sideways);
+    LRESULT SetColour(COLORREF& colour, COLORREF value, bool erase);
+
+    // LVM_ messages
     LRESULT InsertItem(const LVITEMA* item);
     LRESULT SetItem(const LVITEMA* item);
     LRESULT GetItem(LVITEMA* item) const;
     LRESULT GetItemText(int index, LVITEMA* item) const;
     LRESULT SetItemText(int index, const LVITEMA* item);
+    LRESULT GetItemState(int index, UINT mask) const;
     LRESULT SetItemState(int index, const LVITEMA* item);
     LRESULT DeleteItem(int index);
     LRESULT DeleteAllItems();
     LRESULT InsertColumn(int index, const LVCOLUMNA* column);
+    LRESULT DeleteColumn(int index);
+    LRESULT GetColumnWidth(int index) const;
     LRESULT SetColumn(int index, const LVCOLUMNA* column);
     LRESULT GetColumn(int index, LVCOLUMNA* column) const;
     LRESULT SetColumnWidth(int index, int width);
     LRESULT SetImageList(int kind, HIMAGELIST list);
+    HIMAGELIST GetImageList(int kind) const;
+    LRESULT RedrawItems(int first, int last);
     LRESULT GetItemRect(int index, RECT* rect) const;
     LRESULT GetSubItemRect(int index, RECT* rect) const;
     LRESULT HitTest(LVHITTESTINFO* info) const;
@@ -59,6 +73,8 @@ private:
 
     // Input
     void OnButtonDown(WPARAM keys, POINT point, bool doubleClick);
+    void OnRightButtonDown();
+    void OnButtonUp();
     void OnMouseMove(POINT point);
     void EndDrag();
     void OnKeyDown(int key);

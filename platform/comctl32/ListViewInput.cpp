@@ -148,6 +148,17 @@ void ListView::OnButtonDown(WPARAM keys, POINT point, bool doubleClick) {
     Notify(doubleClick ? NM_DBLCLK : NM_CLICK, hit.item);
 }
 
+void ListView::OnRightButtonDown() {
+    SetFocus(m_hwnd);
+    Notify(NM_RCLICK);
+}
+
+void ListView::OnButtonUp() {
+    if (m_drag == Drag::None) return;
+    ReleaseCapture();
+    EndDrag();
+}
+
 void ListView::OnMouseMove(POINT point) {
     if (m_drag == Drag::Column && m_model.Column(m_dragColumn) != nullptr) {
         const int width = ClampColumnWidth(m_dragStartWidth + point.x - m_dragStartX);
