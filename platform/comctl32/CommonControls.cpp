@@ -1,5 +1,6 @@
 #include <mutex>
 
+#include "platform/comctl32/Header.h"
 #include "platform/comctl32/ListView.h"
 #include "platform/comctl32/StatusBar.h"
 #include "platform/comctl32/Toolbar.h"
@@ -24,6 +25,7 @@ void InitCommonControls() {
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterControl(WC_LISTVIEWA, zx::comctl32::ListViewProc, CS_DBLCLKS, -1, zx::user32::kControlStateBytes);
+        RegisterControl(WC_HEADERA, zx::comctl32::HeaderProc, CS_DBLCLKS, -1, zx::user32::kControlStateBytes);
         RegisterControl(TOOLBARCLASSNAMEA, zx::comctl32::ToolbarProc, CS_DBLCLKS, COLOR_BTNFACE);
         RegisterControl(STATUSCLASSNAMEA, zx::comctl32::StatusBarProc, CS_DBLCLKS, COLOR_BTNFACE);
         RegisterControl(TOOLTIPS_CLASSA, zx::comctl32::TooltipProc, CS_SAVEBITS, COLOR_INFOBK);

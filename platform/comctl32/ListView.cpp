@@ -1,28 +1,15 @@
 #include "platform/comctl32/ListView.h"
 
-#include "platform/user32/scrolling.h"
-
 #include <algorithm>
-#include <cstring>
 #include <utility>
+
+#include "platform/comctl32/CallerText.h"
+#include "platform/comctl32/CellText.h"
+#include "platform/comctl32/ControlProc.h"
+#include "platform/user32/scrolling.h"
 
 namespace zx::comctl32 {
 namespace {
-
-// Copies text into a caller's buffer of `capacity` characters (terminator
-// included); returns the characters copied.
-int CopyOut(std::string_view text, LPSTR buffer, int capacity) {
-    if (buffer == nullptr || buffer == LPSTR_TEXTCALLBACKA || capacity <= 0) return 0;
-    const size_t n = std::min(text.size(), static_cast<size_t>(capacity - 1));
-    if (n > 0) std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return static_cast<int>(n);
-}
-
-std::string_view TextIn(LPCSTR text) {
-    if (text == nullptr || text == LPSTR_TEXTCALLBACKA) return {};
-    return text;
-}
 
 int TextWidth(HDC dc, std::string_view text) {
     SIZE size{};
@@ -30,19 +17,12 @@ int TextWidth(HDC dc, std::string_view text) {
     return static_cast<int>(size.cx);
 }
 
-int LineHeightOf(HWND hwnd) {
-    HDC dc = GetDC(hwnd);
-    TEXTMETRICA metrics{};
-    const bool known = dc != nullptr && GetTextMetricsA(dc, &metrics);
-    if (dc != nullptr) ReleaseDC(hwnd, dc);
-    return known ? static_cast<int>(metrics.tmHeight) : 16;
-}
-
 }  // namespace
 
 ListView::ListView(HWND hwnd)
     : m_hwnd(hwnd),
       m_lineHeight(LineHeightOf(hwnd)),
+      m_headerHeight(HeaderHeightFor(m_lineHeight, GetSystemMetrics(SM_CYEDGE))),
       m_textColour(GetSysColor(COLOR_WINDOWTEXT)),
       m_textBkColour(GetSysColor(COLOR_WINDOW)),
       m_bkColour(GetSysColor(COLOR_WINDOW)) {}
@@ -53,8 +33,7 @@ ListLayout ListView::Layout() const {
     ListLayout l;
     l.clientWidth = m_clientWidth;
     l.clientHeight = m_clientHeight;
-    // Header items are buttons: their edges around a line of text, where edges show.
-    l.headerHeight = (Style() & LVS_NOCOLUMNHEADER) ? 0 : m_lineHeight + 2 * GetSystemMetrics(SM_CYEDGE);
+    l.headerHeight = (Style() & LVS_NOCOLUMNHEADER) ? 0 : m_headerHeight;
     l.rowHeight = m_lineHeight;
     int cx = 0, cy = 0;
     if (m_images[LVSIL_STATE] && ImageList_GetIconSize(m_images[LVSIL_STATE], &cx, &cy)) {
@@ -77,11 +56,51 @@ void ListView::RebuildWidths() {
     for (int i = 0; i < m_model.ColumnCount(); ++i) m_widths.push_back(m_model.Column(i)->cx);
 }
 
+void ListView::CreateHeader() {
+    m_header = CreateWindowExA(0, WC_HEADERA, "", WS_CHILD | HDS_HORZ | HDS_BUTTONS, 0, 0, m_clientWidth, 0, m_hwnd,
+                               nullptr, nullptr, nullptr);
+    LayoutHeader();
+}
+
+// Along the top of the rows, moved left by the horizontal scroll offset so
+// its items stand over their columns; hidden with LVS_NOCOLUMNHEADER.
+void ListView::LayoutHeader() {
+    if (m_header == nullptr) return;
+    RECT area{-m_scrollX, 0, m_clientWidth, m_clientHeight};
+    WINDOWPOS pos{};
+    HDLAYOUT layout{&area, &pos};
+    if (!SendMessageA(m_header, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&layout))) return;
+    m_headerHeight = pos.cy;
+    const bool shown = (Style() & LVS_NOCOLUMNHEADER) == 0;
+    const RECT place{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
+    if (EqualRect(&place, &m_headerPlace) && shown == (IsWindowVisible(m_header) != FALSE)) return;
+    m_headerPlace = place;
+    SetWindowPos(m_header, nullptr, pos.x, pos.y, pos.cx, pos.cy, pos.flags | (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+}
+
+// The first column's title keeps to the left, as its labels do.
+HDITEMA ListView::HeaderItemOf(int column) const {
+    const ListColumn* c = m_model.Column(column);
+    HDITEMA item{};
+    item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
+    item.pszText = const_cast<LPSTR>(c->text.c_str());
+    item.cxy = c->cx;
+    item.fmt = column == 0 ? HDF_LEFT : (c->fmt & HDF_JUSTIFYMASK);
+    return item;
+}
+
+void ListView::SyncHeaderItem(int column) {
+    if (m_header == nullptr || m_model.Column(column) == nullptr) return;
+    HDITEMA item = HeaderItemOf(column);
+    SendMessageA(m_header, HDM_SETITEMA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+}
+
+// Rows scroll under a header that stays as it is: only the rows are redrawn.
 void ListView::SetTopIndex(int top) {
     top = ClampTopIndex(Layout(), top);
     if (top == m_topIndex) return;
     m_topIndex = top;
-    InvalidateRect(m_hwnd, nullptr, FALSE);
+    InvalidateFrom(m_topIndex);
     UpdateScrollBar();
 }
 
@@ -118,6 +137,7 @@ void ListView::SetScrollX(int x) {
     x = std::clamp(x, 0, MaxScrollX(Layout()));
     if (x == m_scrollX) return;
     m_scrollX = x;
+    LayoutHeader();
     InvalidateRect(m_hwnd, nullptr, FALSE);
 }
 
@@ -126,6 +146,7 @@ void ListView::OnCreate() {
     GetClientRect(m_hwnd, &client);
     m_clientWidth = client.right;
     m_clientHeight = client.bottom;
+    CreateHeader();
 }
 
 void ListView::OnSize(int width, int height) {
@@ -133,6 +154,7 @@ void ListView::OnSize(int width, int height) {
     m_clientHeight = height;
     m_topIndex = ClampTopIndex(Layout(), m_topIndex);
     m_scrollX = std::clamp(m_scrollX, 0, MaxScrollX(Layout()));
+    LayoutHeader();
     InvalidateRect(m_hwnd, nullptr, FALSE);
     UpdateScrollBar();
 }
@@ -277,6 +299,11 @@ LRESULT ListView::InsertColumn(int index, const LVCOLUMNA* column) {
     const int at = m_model.InsertColumn(index, std::move(c));
     if (at < 0) return -1;
     RebuildWidths();
+    if (m_header != nullptr) {
+        HDITEMA item = HeaderItemOf(at);
+        SendMessageA(m_header, HDM_INSERTITEMA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&item));
+        SyncHeaderItem(1);  // the first column before, if it moved
+    }
     InvalidateRect(m_hwnd, nullptr, FALSE);
     return at;
 }
@@ -284,6 +311,8 @@ LRESULT ListView::InsertColumn(int index, const LVCOLUMNA* column) {
 LRESULT ListView::DeleteColumn(int index) {
     if (!m_model.DeleteColumn(index)) return FALSE;
     RebuildWidths();
+    if (m_header != nullptr) SendMessageA(m_header, HDM_DELETEITEM, static_cast<WPARAM>(index), 0);
+    SyncHeaderItem(0);
     InvalidateRect(m_hwnd, nullptr, FALSE);
     return TRUE;
 }
@@ -301,6 +330,7 @@ LRESULT ListView::SetColumn(int index, const LVCOLUMNA* column) {
     if (column->mask & LVCF_TEXT) c->text = std::string(TextIn(column->pszText));
     if (column->mask & LVCF_SUBITEM) c->subItem = column->iSubItem;
     RebuildWidths();
+    SyncHeaderItem(index);
     InvalidateRect(m_hwnd, nullptr, FALSE);
     return TRUE;
 }
@@ -327,6 +357,7 @@ LRESULT ListView::SetColumnWidth(int index, int width) {
     }
     c->cx = ClampColumnWidth(width);
     RebuildWidths();
+    SyncHeaderItem(index);
     InvalidateRect(m_hwnd, nullptr, FALSE);
     return TRUE;
 }
@@ -412,19 +443,14 @@ void ListView::ChangeState(int index, UINT state, UINT mask) {
 }
 
 void ListView::Notify(UINT code, int item, int subItem, UINT newState, UINT oldState, UINT changed) {
-    HWND parent = GetParent(m_hwnd);
-    if (parent == nullptr) return;
     NMLISTVIEW nm{};
-    nm.hdr.hwndFrom = m_hwnd;
-    nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(m_hwnd));
-    nm.hdr.code = code;
     nm.iItem = item;
     nm.iSubItem = subItem;
     nm.uNewState = newState;
     nm.uOldState = oldState;
     nm.uChanged = changed;
     if (m_model.Valid(item)) nm.lParam = m_model.Row(item).lParam;
-    SendMessageA(parent, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+    NotifyParent(m_hwnd, code, nm);
 }
 
 }  // namespace zx::comctl32

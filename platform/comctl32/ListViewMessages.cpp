@@ -1,25 +1,12 @@
 // The list view's message decoder: each message to the method that does
 // its work, with the arguments unpacked from wParam and lParam.
-#include <memory>
-
 #include "platform/comctl32/ListView.h"
-#include "platform/user32/ControlState.h"
+#include "platform/comctl32/ControlProc.h"
 #include "platform/user32/scrolling.h"
 
 namespace zx::comctl32 {
-namespace {
-
-using ListViews = zx::user32::ControlState<ListView>;
-
-}  // namespace
-
 LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    std::shared_ptr<ListView> view =
-        message == WM_NCCREATE ? ListViews::Attach(hwnd, std::make_shared<ListView>(hwnd)) : ListViews::Of(hwnd);
-    if (!view) return DefWindowProcA(hwnd, message, wParam, lParam);
-    const LRESULT result = view->Handle(message, wParam, lParam);
-    if (message == WM_NCDESTROY) ListViews::Release(hwnd);
-    return result;
+    return DispatchToControl<ListView>(hwnd, message, wParam, lParam);
 }
 
 LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -65,14 +52,15 @@ LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         OnRightButtonDown();
         return 0;
     case WM_MOUSEMOVE:
-        OnMouseMove({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        OnMouseMove(wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_LBUTTONUP:
-        OnButtonUp();
+        OnButtonUp(wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
-    case WM_CAPTURECHANGED:
-        EndDrag();
-        return 0;
+    case WM_NOTIFY:
+        if (m_header != nullptr && lParam != 0 && reinterpret_cast<const NMHDR*>(lParam)->hwndFrom == m_header)
+            return OnHeaderNotify(*reinterpret_cast<const NMHEADERA*>(lParam));
+        return DefWindowProcA(m_hwnd, message, wParam, lParam);
     case WM_MOUSEWHEEL:
         OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT) != 0);
         return 0;
@@ -136,7 +124,7 @@ LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case LVM_SETCOLUMNWIDTH:
         return SetColumnWidth(static_cast<int>(wParam), static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))));
     case LVM_GETHEADER:
-        return 0;  // the header is part of the list's own window
+        return reinterpret_cast<LRESULT>(m_header);
 
     case LVM_SETIMAGELIST:
         return SetImageList(static_cast<int>(wParam), reinterpret_cast<HIMAGELIST>(lParam));
