@@ -159,7 +159,11 @@ void ListView::OnSize(int width, int height) {
     UpdateScrollBar();
 }
 
+// While drawing is on, the paint covers every pixel of the client area
+// (each row across its width, the space below the rows, the header over
+// them), so an erase first would only be painted over.
 void ListView::EraseBackground(HDC dc) {
+    if (m_redraw) return;
     RECT client{0, 0, m_clientWidth, m_clientHeight};
     HBRUSH brush = CreateSolidBrush(m_bkColour == CLR_NONE ? GetSysColor(COLOR_WINDOW) : m_bkColour);
     FillRect(dc, &client, brush);

@@ -44,8 +44,10 @@ void ListView::PaintRow(HDC dc, const ListLayout& layout, int index, bool ownerD
     const ListRow row = m_model.Row(index);
     const COLORREF background = m_bkColour == CLR_NONE ? GetSysColor(COLOR_WINDOW) : m_bkColour;
     const COLORREF textBackground = m_textBkColour == CLR_NONE ? background : m_textBkColour;
-    // Right of the columns the row shows the list's background, unless its owner draws further.
-    Fill(dc, {std::max<LONG>(bounds.right, 0), bounds.top, layout.clientWidth, bounds.bottom}, background);
+    // Right of the columns the row shows the list's background, unless its
+    // owner draws further; an owner draws over the background all along.
+    const LONG backgroundFrom = ownerDrawn ? 0 : std::max<LONG>(bounds.right, 0);
+    Fill(dc, {backgroundFrom, bounds.top, layout.clientWidth, bounds.bottom}, background);
     if (ownerDrawn) {
         DRAWITEMSTRUCT request{};
         request.CtlType = ODT_LISTVIEW;

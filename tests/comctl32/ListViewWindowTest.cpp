@@ -483,6 +483,50 @@ TEST_F(ListViewWindow, DrawsHeaderAndRowsOnTheScreen) {
         << screen;
 }
 
+// While drawing is on, a paint covers every pixel of the list (each row
+// across its width, the space below the rows, the header), so an erase
+// before it is skipped: nothing that was on the screen may show through.
+TEST_F(ListViewWindow, APaintCoversTheWholeListWithoutAnErase) {
+    constexpr COLORREF kStale = RGB(0x12, 0x34, 0x12);  // the same in either byte order
+    struct Case {
+        const char* what;
+        DWORD style;
+        int rows;
+        int scrollX;
+    } cases[] = {
+        {"a few rows below the header", 0, 3, 0},
+        {"a screenful, scrolled sideways", 0, 40, 24},
+        {"owner-drawn rows their owner leaves blank", LVS_OWNERDRAWFIXED, 3, 0},
+        {"no header", LVS_NOCOLUMNHEADER, 3, 0},
+    };
+    auto& display = zx::display::CurrentDisplay();
+    for (const Case& c : cases) {
+        Create(c.style);
+        AddRows(c.rows);
+        Send(LVM_SETCOLUMNWIDTH, 5, MAKELPARAM(250, 0));  // the columns end past the client area
+        Send(LVM_SCROLL, static_cast<WPARAM>(c.scrollX), 0);
+        UpdateWindow(m_list);
+        RECT client{};
+        GetClientRect(m_list, &client);
+        HDC dc = GetDC(m_list);
+        HBRUSH stale = CreateSolidBrush(kStale);
+        FillRect(dc, &client, stale);
+        DeleteObject(stale);
+        ReleaseDC(m_list, dc);
+        InvalidateRect(m_list, nullptr, TRUE);
+        UpdateWindow(m_list);
+        const auto& screen = display.screen();
+        const int cellWidth = display.size().width / screen.columns();
+        const int cellHeight = display.size().height / screen.rows();
+        int staleCells = 0;
+        for (int row = 0; row < client.bottom / cellHeight; ++row)
+            for (int column = 0; column < client.right / cellWidth; ++column)
+                if (screen.cell(column, row).background == kStale) ++staleCells;
+        EXPECT_EQ(staleCells, 0) << c.what;
+        DestroyWindow(m_parent);
+    }
+}
+
 TEST_F(ListViewWindow, SelectedRowsShowByFocusAndStyle) {
     struct Case {
         DWORD style;
