@@ -28,6 +28,7 @@ SIZE SizeOf(const RECT& r) { return {r.right - r.left, r.bottom - r.top}; }
 
 void PaintCaption(HWND window, HDC dc, const FrameParts& parts, bool active)
 {
+    // A cell screen has always shown every caption active; it still does.
     const bool edges = DisplayShowsEdges();
     const CaptionColours colours = CaptionColoursOf(active || !edges);
     FillRect(dc, &parts.caption, GetSysColorBrush(colours.bar));
