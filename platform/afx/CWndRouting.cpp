@@ -9,15 +9,31 @@
 
 namespace {
 
-thread_local MSG t_currentMessage{};
+const MSG kNoMessage{};
+// The message of this thread's innermost AfxCallWndProc, which keeps it on
+// its stack: a nested message costs a pointer, not copies of the MSG.
+thread_local const MSG* t_currentMessage = &kNoMessage;
+
+class CurrentMessageScope {
+public:
+    explicit CurrentMessageScope(const MSG& message) : m_previous(t_currentMessage) { t_currentMessage = &message; }
+    ~CurrentMessageScope() { t_currentMessage = m_previous; }
+    CurrentMessageScope(const CurrentMessageScope&) = delete;
+    CurrentMessageScope& operator=(const CurrentMessageScope&) = delete;
+
+private:
+    const MSG* const m_previous;
+};
 
 }  // namespace
 
 LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    MSG previous = t_currentMessage;
-    t_currentMessage = MSG{hWnd, message, wParam, lParam, 0, {0, 0}};
-    LRESULT result = pWnd->WindowProc(message, wParam, lParam);
-    t_currentMessage = previous;
+    LRESULT result = 0;
+    {
+        const MSG current{hWnd, message, wParam, lParam, 0, {0, 0}};
+        CurrentMessageScope scope(current);
+        result = pWnd->WindowProc(message, wParam, lParam);
+    }
     if (message == WM_NCDESTROY) {
         CWinApp* app = AfxGetApp();
         if (app != nullptr && app->m_pMainWnd == pWnd) {
@@ -41,7 +57,7 @@ LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return AfxCallWndProc(pWnd, hWnd, message, wParam, lParam);
 }
 
-const MSG* AfxGetCurrentMessage() { return &t_currentMessage; }
+const MSG* AfxGetCurrentMessage() { return t_currentMessage; }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
@@ -77,7 +93,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CWnd::Default() {
-    const MSG& msg = t_currentMessage;
+    const MSG& msg = *t_currentMessage;
     return DefWindowProc(msg.message, msg.wParam, msg.lParam);
 }
 
@@ -107,7 +123,7 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
 BOOL CWnd::ReflectLastMsg(HWND hWndChild, LRESULT* pResult) {
     CWnd* child = FromHandlePermanent(hWndChild);
     if (child == nullptr) return FALSE;
-    const MSG& msg = t_currentMessage;
+    const MSG& msg = *t_currentMessage;
     return child->OnChildNotify(msg.message, msg.wParam, msg.lParam, pResult);
 }
 
