@@ -28,6 +28,13 @@ std::size_t SlotOf(const AFX_MSGMAP* map, UINT nMessage, UINT nCode, UINT nID) {
     return static_cast<std::size_t>(h) & (kSlots - 1);
 }
 
+// Out of line, so that a hit (nearly every message) is a probe and a return.
+[[gnu::noinline]] const AFX_MSGMAP_ENTRY* SearchAndRemember(CachedAnswer& slot, const AFX_MSGMAP* map, UINT nMessage,
+                                                            UINT nCode, UINT nID) {
+    slot = {map, nMessage, nCode, nID, SearchMessageMaps(map, nMessage, nCode, nID)};
+    return slot.entry;
+}
+
 }  // namespace
 
 const AFX_MSGMAP_ENTRY* SearchMessageMaps(const AFX_MSGMAP* map, UINT nMessage, UINT nCode, UINT nID) {
@@ -43,8 +50,7 @@ const AFX_MSGMAP_ENTRY* LookUpMessageEntry(const AFX_MSGMAP* map, UINT nMessage,
     if (map == nullptr) return nullptr;
     CachedAnswer& slot = t_answers[SlotOf(map, nMessage, nCode, nID)];
     if (slot.map == map && slot.nMessage == nMessage && slot.nCode == nCode && slot.nID == nID) return slot.entry;
-    slot = {map, nMessage, nCode, nID, SearchMessageMaps(map, nMessage, nCode, nID)};
-    return slot.entry;
+    return SearchAndRemember(slot, map, nMessage, nCode, nID);
 }
 
 }  // namespace zx::afx
