@@ -123,11 +123,11 @@ class CellSurface {
 public:
     static constexpr COLORREF kGreen = RGB(0, 255, 0);
     static constexpr COLORREF kNavy = RGB(0, 0, 128);
-    CellSurface() : m_dc(zx::gdi::CreateScreenDC(m_grid, POINT{0, 0}, {0, 0, 48, 16}, nullptr)) {
+    CellSurface() : m_dc(zx::gdi32::CreateScreenDC(m_grid, POINT{0, 0}, {0, 0, 48, 16}, nullptr)) {
         m_grid.fillRect({0, 0, 48, 16}, kGreen);
         SetTextColor(m_dc, kNavy);
     }
-    ~CellSurface() { zx::gdi::ReleaseScreenDC(m_dc); }
+    ~CellSurface() { zx::gdi32::ReleaseScreenDC(m_dc); }
     HDC dc() const { return m_dc; }
     zx::display::Cell Cell(int column) const { return m_grid.cell(column, 0); }
     std::string Text() const { return m_grid.ToString(); }
@@ -219,7 +219,7 @@ TEST(ImageDraw, APartHasAGlyphWhenItIsOneImageFromItsLeftEdge) {
         {"left of the strip", {-16, 0, 0, 16}, 16, ""},
         {"a strip without glyph width", {0, 0, 16, 16}, 0, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(zx::gdi::GlyphOfPart(c.glyphWidth, glyphs, c.source), c.glyph) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(zx::gdi32::GlyphOfPart(c.glyphWidth, glyphs, c.source), c.glyph) << c.what;
 }
 
 TEST(ImageDraw, LoadBitmapGivesTheResourcesPixelsAndNothingForAnUnknownId) {

@@ -12,8 +12,8 @@ const zx::display::CellFont kFont(8, 16);
 class DrawingTest : public ::testing::Test {
 protected:
     DrawingTest() : m_screen(20, 4, kFont) {}
-    void SetUp() override { m_dc = zx::gdi::CreateScreenDC(m_screen, POINT{0, 0}, {0, 0, 160, 64}, nullptr); }
-    void TearDown() override { zx::gdi::ReleaseScreenDC(m_dc); }
+    void SetUp() override { m_dc = zx::gdi32::CreateScreenDC(m_screen, POINT{0, 0}, {0, 0, 160, 64}, nullptr); }
+    void TearDown() override { zx::gdi32::ReleaseScreenDC(m_dc); }
     std::string Row(int row)
     {
         std::string text = m_screen.ToString();
@@ -120,20 +120,20 @@ TEST_F(DrawingTest, FocusRectangleToggles)
 
 TEST_F(DrawingTest, OriginAndClipOfTheContextPlaceAndBoundTheDrawing)
 {
-    HDC inner = zx::gdi::CreateScreenDC(m_screen, POINT{40, 16}, {40, 16, 80, 32}, nullptr);
+    HDC inner = zx::gdi32::CreateScreenDC(m_screen, POINT{40, 16}, {40, 16, 80, 32}, nullptr);
     RECT box;
     EXPECT_EQ(GetClipBox(inner, &box), SIMPLEREGION);
     EXPECT_EQ(box.left, 0);
     EXPECT_EQ(box.right, 40);
     TextOutA(inner, 0, 0, "0123456789", 10);
     EXPECT_EQ(Row(1), "     01234");
-    zx::gdi::ReleaseScreenDC(inner);
+    zx::gdi32::ReleaseScreenDC(inner);
 }
 
 TEST_F(DrawingTest, StyledScreenTextMarksColourChanges)
 {
     zx::display::CellGrid small(4, 1, kFont);
-    HDC dc = zx::gdi::CreateScreenDC(small, POINT{0, 0}, {0, 0, 32, 16}, nullptr);
+    HDC dc = zx::gdi32::CreateScreenDC(small, POINT{0, 0}, {0, 0, 32, 16}, nullptr);
     RECT all{0, 0, 32, 16};
     FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
     RECT bar{0, 0, 16, 16};
@@ -142,7 +142,7 @@ TEST_F(DrawingTest, StyledScreenTextMarksColourChanges)
     SetTextColor(dc, RGB(255, 255, 255));
     TextOutA(dc, 0, 0, "ab", 2);
     EXPECT_EQ(small.ToStyledString(), "{fg=ffffff bg=000080}ab{fg=000000 bg=ffffff}  \n");
-    zx::gdi::ReleaseScreenDC(dc);
+    zx::gdi32::ReleaseScreenDC(dc);
 }
 
 } // namespace
