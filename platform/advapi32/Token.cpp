@@ -13,7 +13,7 @@
 #include "platform/kernel32/ProcessObject.h"
 #include "platform/kernel32/kernel32.h"
 
-namespace zx::advapi {
+namespace zx::advapi32 {
 namespace {
 
 struct Privilege {
@@ -57,9 +57,9 @@ private:
 DWORD AttributesOf(bool enabled) { return enabled ? SE_PRIVILEGE_ENABLED : 0; }
 
 } // namespace
-} // namespace zx::advapi
+} // namespace zx::advapi32
 
-using namespace zx::advapi;
+using namespace zx::advapi32;
 
 BOOL OpenProcessToken(HANDLE process, DWORD desiredAccess, PHANDLE token)
 {
