@@ -92,7 +92,7 @@ struct DeviceServer::Connection {
     std::vector<BYTE> inbox;
 };
 
-DWORD DeviceServer::Create(std::string_view deviceName, std::shared_ptr<DeviceDriver> driver,
+DWORD DeviceServer::create(std::string_view deviceName, std::shared_ptr<DeviceDriver> driver,
                            std::unique_ptr<DeviceServer>& server, Limits limits, const Confirm& confirm)
 {
     if (!IsValidObjectName(deviceName))

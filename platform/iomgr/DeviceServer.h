@@ -30,12 +30,12 @@ public:
     using Limits = DeviceServerLimits;
 
     // Asked once the name is ours, before anyone can learn who serves it:
-    // an error gives the name up again and is what Create returns.
+    // an error gives the name up again and is what create returns.
     using Confirm = std::function<DWORD()>;
 
     // Binds the device's socket. ERROR_ALREADY_EXISTS when another live
     // server holds the name; a socket left by a dead one is replaced.
-    static DWORD Create(std::string_view deviceName, std::shared_ptr<DeviceDriver> driver,
+    static DWORD create(std::string_view deviceName, std::shared_ptr<DeviceDriver> driver,
                         std::unique_ptr<DeviceServer>& server, Limits limits = {}, const Confirm& confirm = {});
     ~DeviceServer();
     DeviceServer(const DeviceServer&) = delete;

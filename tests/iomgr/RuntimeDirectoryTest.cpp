@@ -44,7 +44,7 @@ protected:
     static DWORD serveDevice()
     {
         std::unique_ptr<zx::iomgr::DeviceServer> server;
-        return zx::iomgr::DeviceServer::Create("SRV", std::make_shared<FakeDriver>(), server);
+        return zx::iomgr::DeviceServer::create("SRV", std::make_shared<FakeDriver>(), server);
     }
 
     TempRuntimeDirectory runtime;
@@ -119,7 +119,7 @@ TEST_F(RuntimeDirectoryTest, FilesAreMadePrivateAndLocksGoWithTheirHolder)
     ASSERT_EQ(zx::iomgr::OpenDeviceDirectory(devices), ERROR_SUCCESS);
     {
         std::unique_ptr<zx::iomgr::DeviceServer> server;
-        ASSERT_EQ(zx::iomgr::DeviceServer::Create("SRV", std::make_shared<FakeDriver>(), server), ERROR_SUCCESS);
+        ASSERT_EQ(zx::iomgr::DeviceServer::create("SRV", std::make_shared<FakeDriver>(), server), ERROR_SUCCESS);
         EXPECT_EQ(zx::iomgr::HolderOf(devices.get(), "SRV.lock"), static_cast<int>(::getpid()));
         for (const char* name : {"SRV", "SRV.lock"}) {
             struct stat st {};
@@ -127,7 +127,7 @@ TEST_F(RuntimeDirectoryTest, FilesAreMadePrivateAndLocksGoWithTheirHolder)
             EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
         }
         std::unique_ptr<zx::iomgr::DeviceServer> second;
-        EXPECT_EQ(zx::iomgr::DeviceServer::Create("SRV", std::make_shared<FakeDriver>(), second),
+        EXPECT_EQ(zx::iomgr::DeviceServer::create("SRV", std::make_shared<FakeDriver>(), second),
                   ERROR_ALREADY_EXISTS);
     }
     EXPECT_FALSE(fs::exists(runtime.path() + "/devices/SRV.lock"));

@@ -244,7 +244,7 @@ int Serve(const std::string& deviceName, int& readyFd, EngineFactory createEngin
         Log("its starter is gone: not serving");
         return static_cast<DWORD>(ERROR_PROCESS_ABORTED);
     };
-    if (DWORD error = zx::iomgr::DeviceServer::Create(deviceName, device, server, {}, confirm)) {
+    if (DWORD error = zx::iomgr::DeviceServer::create(deviceName, device, server, {}, confirm)) {
         Log("cannot register device %s: %s", deviceName.c_str(), TextOf(error).c_str());
         engine->stop();
         Report(readyFd, error);
