@@ -130,7 +130,7 @@ public:
     ~CellSurface() { zx::gdi32::ReleaseScreenDC(m_dc); }
     HDC dc() const { return m_dc; }
     zx::display::Cell Cell(int column) const { return m_grid.cell(column, 0); }
-    std::string Text() const { return m_grid.ToString(); }
+    std::string Text() const { return m_grid.toString(); }
 
 private:
     zx::display::CellGrid m_grid{6, 1, zx::display::CellFont(8, 16)}; // 8 x 16 cells, as the cases count

@@ -16,7 +16,7 @@ protected:
     void TearDown() override { zx::gdi32::ReleaseScreenDC(m_dc); }
     std::string Row(int row)
     {
-        std::string text = m_screen.ToString();
+        std::string text = m_screen.toString();
         std::size_t start = 0;
         for (int i = 0; i < row; ++i)
             start = text.find('\n', start) + 1;
@@ -68,7 +68,7 @@ TEST_F(DrawingTest, CalcRectMeasuresWithoutDrawing)
     EXPECT_EQ(DrawTextA(m_dc, "two\nlines", -1, &r, DT_CALCRECT), 32);
     EXPECT_EQ(r.right, 8 + 5 * 8);
     EXPECT_EQ(r.bottom, 16 + 32);
-    EXPECT_EQ(m_screen.ToString(), "\n\n\n\n");
+    EXPECT_EQ(m_screen.toString(), "\n\n\n\n");
 }
 
 TEST_F(DrawingTest, TextExtentCountsEveryCharacterAskedForIncludingAZero)
@@ -141,7 +141,7 @@ TEST_F(DrawingTest, StyledScreenTextMarksColourChanges)
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(255, 255, 255));
     TextOutA(dc, 0, 0, "ab", 2);
-    EXPECT_EQ(small.ToStyledString(), "{fg=ffffff bg=000080}ab{fg=000000 bg=ffffff}  \n");
+    EXPECT_EQ(small.toStyledString(), "{fg=ffffff bg=000080}ab{fg=000000 bg=ffffff}  \n");
     zx::gdi32::ReleaseScreenDC(dc);
 }
 
