@@ -119,14 +119,14 @@ public:
     bool commit()
     {
         std::lock_guard lock(m_mutex);
-        if (StarterGone())
+        if (starterGone())
             return false;
         m_committed = true;
         return true;
     }
 
 private:
-    bool StarterGone() const
+    bool starterGone() const
     {
         if (m_readyFd < 0)
             return false;
