@@ -8,6 +8,7 @@
 #include "platform/user32/DialogState.h"
 #include "platform/user32/EditControl.h"
 #include "platform/user32/ListBoxControl.h"
+#include "platform/user32/extensions.h"
 
 using namespace zx::user32;
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/user32/dialogs.h"
+#include "platform/user32/user32.h"
 
 namespace zx::user32 {
 

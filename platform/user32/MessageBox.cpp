@@ -13,7 +13,9 @@
 #include "platform/user32/DisplayMetrics.h"
 #include "platform/user32/MessageBoxLayout.h"
 #include "platform/user32/TextWrap.h"
+#include "platform/user32/extensions.h"
 #include "platform/user32/resources.h"
+#include "platform/user32/user32.h"
 
 namespace zx::user32 {
 namespace {

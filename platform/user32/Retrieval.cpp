@@ -13,8 +13,6 @@ namespace {
 // rate while messages stream in, and a quiet queue still paints at once.
 constexpr auto kFrameInterval = std::chrono::milliseconds(16);
 
-thread_local DWORD t_messageTime = 0;
-
 DWORD NowMilliseconds()
 {
     return static_cast<DWORD>(
@@ -144,7 +142,6 @@ bool RetrieveMessage(ThreadQueue& q, MSG* out, const Filter& f, bool remove)
                         *out = *it;
                         if (remove)
                             q.posted.erase(it);
-                        t_messageTime = out->time;
                         return true;
                     }
                 }
@@ -167,7 +164,6 @@ bool RetrieveMessage(ThreadQueue& q, MSG* out, const Filter& f, bool remove)
                         ThreadKeyState() = KeyState{it->shift, it->control, it->alt, it->leftButton, it->rightButton};
                         q.input.erase(it);
                     }
-                    t_messageTime = out->time;
                     return true;
                 }
             }
@@ -230,7 +226,5 @@ std::optional<Clock::time_point> NextWake(ThreadQueue& q)
         }
     return wake;
 }
-
-DWORD CurrentMessageTime() { return t_messageTime; }
 
 } // namespace zx::user32

@@ -287,8 +287,6 @@ HWND SetParent(HWND childHandle, HWND newParent)
     return previous;
 }
 
-HWND GetDesktopWindow() { return nullptr; }
-
 HWND GetWindow(HWND window, UINT relation)
 {
     auto lock = Lock();
@@ -319,27 +317,6 @@ HWND GetWindow(HWND window, UINT relation)
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-}
-
-HWND GetTopWindow(HWND window)
-{
-    if (!window) {
-        auto lock = Lock();
-        auto& top = Manager().topLevel;
-        return top.empty() ? nullptr : top.back();
-    }
-    return GetWindow(window, GW_CHILD);
-}
-
-DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId)
-{
-    auto lock = Lock();
-    Window* w = Find(window);
-    if (!w)
-        return 0;
-    if (processId)
-        *processId = GetCurrentProcessId();
-    return w->threadId;
 }
 
 namespace {

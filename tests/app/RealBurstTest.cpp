@@ -21,6 +21,7 @@
 #include "app/CZavexGuiApp.h"
 #include "app/DriverService.h"
 #include "platform/display/Display.h"
+#include "platform/user32/extensions.h"
 #include "res/resource.h"
 #include "tests/support/HeadlessDisplay.h"
 #include "tests/support/RealDriverPrerequisites.h"

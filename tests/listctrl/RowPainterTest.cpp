@@ -183,8 +183,9 @@ TEST(PaintFullRow, BarExtentAndColoursFollowSelectionFocusAndClientWidth)
         EXPECT_TRUE(screen.Background(0, 16, c.barRight, c.bar)) << screen.grid().toStyledString();
         EXPECT_TRUE(screen.Background(0, c.barRight, kClientWidth, kUntouched)) << screen.grid().toStyledString();
         EXPECT_EQ(screen.AnyUnderlined(0), c.focusRect);
-        if (c.focusRect)
+        if (c.focusRect) {
             EXPECT_TRUE(screen.Underlined(0, 16, c.barRight));
+        }
         const bool selected = c.bar == kHighlight;
         const zx::display::Cell name = screen.Cell(screen.ColumnAt(56), 0);
         EXPECT_EQ(name.ch, U'i');

@@ -147,6 +147,31 @@ TEST_F(PaintTest, DrawingIntoALockedWindowIsDiscarded)
     EXPECT_EQ(screen.cell(0, 3).ch, U's');
 }
 
+TEST_F(PaintTest, EveryWindowDCNamesItsWindowAndAMemoryDCNone)
+{
+    HDC client = GetDC(m_window);
+    HDC whole = GetWindowDC(m_window);
+    EXPECT_EQ(WindowFromDC(client), m_window);
+    EXPECT_EQ(WindowFromDC(whole), m_window);
+    HDC memory = CreateCompatibleDC(client);
+    EXPECT_EQ(WindowFromDC(memory), nullptr);
+    DeleteDC(memory);
+    ReleaseDC(m_window, whole);
+    ReleaseDC(m_window, client);
+    EXPECT_EQ(WindowFromDC(client), nullptr) << "a released DC belongs to no window";
+
+    HWND painted = nullptr;
+    RecordingClass::Get().OnMessage(WM_PAINT, [&](HWND w, WPARAM, LPARAM) {
+        PAINTSTRUCT ps;
+        painted = WindowFromDC(BeginPaint(w, &ps));
+        EndPaint(w, &ps);
+        return LRESULT{0};
+    });
+    InvalidateRect(m_window, nullptr, FALSE);
+    UpdateWindow(m_window);
+    EXPECT_EQ(painted, m_window);
+}
+
 TEST_F(PaintTest, WhatAWindowPaintsShowsOnTheHeadlessScreenAsText)
 {
     RecordingClass::Get().OnMessage(WM_PAINT, [](HWND w, WPARAM, LPARAM) {
