@@ -98,6 +98,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 // their parent got WM_DESTROY and before it gets WM_NCDESTROY.
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
+// The thread that owns the window; 0 for no window.
+DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId);
 BOOL IsChild(HWND parent, HWND window);
 HWND GetParent(HWND window);
 HWND SetParent(HWND child, HWND newParent);

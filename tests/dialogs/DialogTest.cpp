@@ -356,6 +356,24 @@ TEST(ModalDialog, ServesMessagesSentByOtherThreadsWhileItRuns)
     EXPECT_EQ(answer, 55);
 }
 
+TEST(ModalDialog, EndDialogFromAnotherThreadEndsItOnItsOwn)
+{
+    BOOL ended = FALSE, endedOther = TRUE;
+    std::thread worker;
+    HWND other = CreateOwner();
+    INT_PTR result = RunDialog({[&](HWND dialog) {
+        worker = std::thread([&ended, &endedOther, dialog, other] {
+            endedOther = EndDialog(other, 5);
+            ended = EndDialog(dialog, 42);
+        });
+    }});
+    worker.join();
+    EXPECT_EQ(result, 42);
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(endedOther) << "a window that is no dialog";
+    DestroyWindow(other);
+}
+
 TEST(ModalDialog, AQuitRequestEndsItAsCancelAndIsPostedAgain)
 {
     INT_PTR result = RunDialog({[](HWND) { PostQuitMessage(7); }});
