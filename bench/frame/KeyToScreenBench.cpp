@@ -29,7 +29,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using zx::display::CurrentDisplay;
 
-bool ScreenHas(const std::string& text) { return CurrentDisplay().screen().ToString().find(text) != std::string::npos; }
+bool ScreenHas(const std::string& text) { return CurrentDisplay().screen().toString().find(text) != std::string::npos; }
 
 // Microseconds from `act` until `shown` holds. The screen is looked at every
 // 200 µs: reading it takes its lock, and reading without pause would hold

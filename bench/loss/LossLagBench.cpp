@@ -136,7 +136,7 @@ int RunOverload(double overload, double seconds)
         // Reading the screen takes its lock: a short pause between looks
         // keeps it from holding back the drawing it waits for.
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        const std::optional<long> newest = NewestRowShown(CurrentDisplay().screen().ToString());
+        const std::optional<long> newest = NewestRowShown(CurrentDisplay().screen().toString());
         if (!newest || *newest <= newestSeen)
             continue;
         const long now = LocalMsOfDayNow();
@@ -154,7 +154,7 @@ int RunOverload(double overload, double seconds)
     const double wall = std::chrono::duration<double>(Clock::now() - started).count();
     const double uiShare = (session.uiCpuSeconds() - cpuBefore) / wall;
     const std::optional<CaptureStatistics> statistics = ReadCaptureStatistics(session.device());
-    const std::string pane = StatusLine(CurrentDisplay().screen().ToString());
+    const std::string pane = StatusLine(CurrentDisplay().screen().toString());
     const long rows = static_cast<long>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
 
     std::printf("%.0fx the reader's ceiling (script: %ld calls every %d ms), %.1f s\n", overload, perStep,

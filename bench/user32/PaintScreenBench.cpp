@@ -19,7 +19,7 @@ void BM_PaintFullScreenOfRows(benchmark::State& state)
     const int widths[] = {50, 100, 50, 70, 200, 100};
     char texts[6][32];
     for (auto _ : state) {
-        HDC dc = zx::gdi::CreateScreenDC(screen, POINT{0, 0}, {0, 0, columns * 8, rows * 16}, nullptr);
+        HDC dc = zx::gdi32::CreateScreenDC(screen, POINT{0, 0}, {0, 0, columns * 8, rows * 16}, nullptr);
         for (int row = 0; row < rows; ++row) {
             std::snprintf(texts[0], sizeof texts[0], "%d", row);
             std::snprintf(texts[1], sizeof texts[1], "process-image-%d.exe", row % 7);
@@ -45,7 +45,7 @@ void BM_PaintFullScreenOfRows(benchmark::State& state)
             SetTextColor(dc, oldText);
             SetBkColor(dc, oldBack);
         }
-        zx::gdi::ReleaseScreenDC(dc);
+        zx::gdi32::ReleaseScreenDC(dc);
     }
     state.counters["rows"] = rows;
 }

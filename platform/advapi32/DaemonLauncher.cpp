@@ -31,7 +31,7 @@ DWORD CheckImage(const std::string& imagePath)
 {
     struct stat st {};
     if (::stat(imagePath.c_str(), &st) != 0)
-        return errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : kernel::Win32ErrorFromErrno(errno);
+        return errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : kernel32::Win32ErrorFromErrno(errno);
     if (!S_ISREG(st.st_mode) || ::access(imagePath.c_str(), X_OK) != 0)
         return ERROR_ACCESS_DENIED;
     return ERROR_SUCCESS;
@@ -84,7 +84,7 @@ std::vector<std::string> DaemonEnvironment(const std::string& serviceName, const
         for (int fd = kReadyFd + 1; fd < 1024; ++fd)
             ::close(fd);
     ::execve(image, argv, envp);
-    const DWORD error = errno == ENOEXEC ? ERROR_BAD_EXE_FORMAT : kernel::Win32ErrorFromErrno(errno);
+    const DWORD error = errno == ENOEXEC ? ERROR_BAD_EXE_FORMAT : kernel32::Win32ErrorFromErrno(errno);
     readiness::Write(kReadyFd, {error, 0});
     ::_exit(127);
 }
@@ -132,8 +132,8 @@ LaunchResult LaunchDaemon(const std::string& imagePath, const std::string& servi
 
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        return {kernel::Win32ErrorFromErrno(errno), 0};
-    kernel::UniqueFd runtime;
+        return {kernel32::Win32ErrorFromErrno(errno), 0};
+    kernel32::UniqueFd runtime;
     if (DWORD error = iomgr::OpenRuntimeDirectory(runtime)) {
         ::close(pipeFds[0]);
         ::close(pipeFds[1]);
@@ -150,7 +150,7 @@ LaunchResult LaunchDaemon(const std::string& imagePath, const std::string& servi
         ::close(logFd);
     if (child < 0) {
         ::close(pipeFds[0]);
-        return {kernel::Win32ErrorFromErrno(errno), 0};
+        return {kernel32::Win32ErrorFromErrno(errno), 0};
     }
 
     const int timeoutMs = StartTimeoutMs();

@@ -21,7 +21,7 @@ DWORD LinuxImagePath(std::string_view win32Path, std::string& linuxPath)
     if (path.front() != '/') {
         char cwd[PATH_MAX];
         if (!::getcwd(cwd, sizeof cwd))
-            return kernel::Win32ErrorFromErrno(errno);
+            return kernel32::Win32ErrorFromErrno(errno);
         path = std::string(cwd) + "/" + path;
     }
     linuxPath = std::move(path);

@@ -6,7 +6,7 @@
 #include "platform/kernel32/Errno.h"
 
 using namespace zx::advapi32;
-using zx::kernel::Fail;
+using zx::kernel32::Fail;
 
 namespace {
 

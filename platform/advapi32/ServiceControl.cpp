@@ -19,7 +19,7 @@
 namespace zx::advapi32 {
 namespace {
 
-using kernel::Fail;
+using kernel32::Fail;
 
 // How long a daemon that accepted a stop may take to exit.
 constexpr auto kStopTimeout = std::chrono::seconds(5);
@@ -180,7 +180,7 @@ SC_HANDLE OpenSCManagerA(LPCSTR machineName, LPCSTR databaseName, DWORD /*desire
     DatabaseLock lock;
     if (lock.error())
         return FailHandle(lock.error());
-    return ToScHandle(zx::kernel::InsertHandle(std::make_shared<ManagerObject>()));
+    return ToScHandle(zx::kernel32::InsertHandle(std::make_shared<ManagerObject>()));
 }
 
 SC_HANDLE CreateServiceA(SC_HANDLE manager, LPCSTR serviceName, LPCSTR displayName, DWORD /*desiredAccess*/,
@@ -188,7 +188,7 @@ SC_HANDLE CreateServiceA(SC_HANDLE manager, LPCSTR serviceName, LPCSTR displayNa
                          LPCSTR /*loadOrderGroup*/, LPDWORD tagId, LPCSTR /*dependencies*/,
                          LPCSTR /*serviceStartName*/, LPCSTR /*password*/)
 {
-    if (!zx::kernel::LookupHandleAs<ManagerObject>(FromScHandle(manager)))
+    if (!zx::kernel32::LookupHandleAs<ManagerObject>(FromScHandle(manager)))
         return FailHandle(ERROR_INVALID_HANDLE);
     if (!serviceName || !zx::iomgr::IsValidObjectName(serviceName))
         return FailHandle(ERROR_INVALID_NAME);
@@ -216,12 +216,12 @@ SC_HANDLE CreateServiceA(SC_HANDLE manager, LPCSTR serviceName, LPCSTR displayNa
     if (DWORD error = StoreService(lock, record))
         return FailHandle(error);
     zx::iomgr::ClearStartFailure(serviceName);
-    return ToScHandle(zx::kernel::InsertHandle(std::make_shared<ServiceObject>(serviceName)));
+    return ToScHandle(zx::kernel32::InsertHandle(std::make_shared<ServiceObject>(serviceName)));
 }
 
 SC_HANDLE OpenServiceA(SC_HANDLE manager, LPCSTR serviceName, DWORD /*desiredAccess*/)
 {
-    if (!zx::kernel::LookupHandleAs<ManagerObject>(FromScHandle(manager)))
+    if (!zx::kernel32::LookupHandleAs<ManagerObject>(FromScHandle(manager)))
         return FailHandle(ERROR_INVALID_HANDLE);
     if (!serviceName)
         return FailHandle(ERROR_INVALID_NAME);
@@ -229,7 +229,7 @@ SC_HANDLE OpenServiceA(SC_HANDLE manager, LPCSTR serviceName, DWORD /*desiredAcc
     ServiceRecord record;
     if (DWORD error = LoadLocked(lock, serviceName, record))
         return FailHandle(error);
-    return ToScHandle(zx::kernel::InsertHandle(std::make_shared<ServiceObject>(record.name)));
+    return ToScHandle(zx::kernel32::InsertHandle(std::make_shared<ServiceObject>(record.name)));
 }
 
 BOOL StartServiceA(SC_HANDLE service, DWORD /*argumentCount*/, LPCSTR* /*arguments*/)
@@ -321,9 +321,9 @@ BOOL DeleteService(SC_HANDLE service)
 
 BOOL CloseServiceHandle(SC_HANDLE handle)
 {
-    auto object = zx::kernel::LookupHandle(FromScHandle(handle));
+    auto object = zx::kernel32::LookupHandle(FromScHandle(handle));
     if (!std::dynamic_pointer_cast<ManagerObject>(object) && !std::dynamic_pointer_cast<ServiceObject>(object))
         return Fail(ERROR_INVALID_HANDLE);
-    zx::kernel::RemoveHandle(FromScHandle(handle));
+    zx::kernel32::RemoveHandle(FromScHandle(handle));
     return TRUE;
 }

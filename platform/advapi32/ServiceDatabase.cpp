@@ -62,7 +62,7 @@ std::size_t TaskCount(int pid)
 
 std::optional<ProcessIdentity> ServingDaemon(std::string_view name)
 {
-    kernel::UniqueFd devices;
+    kernel32::UniqueFd devices;
     if (iomgr::OpenDeviceDirectory(devices) != ERROR_SUCCESS)
         return std::nullopt;
     const int holder = iomgr::HolderOf(devices.get(), iomgr::CanonicalObjectName(name) + ".lock");
@@ -71,7 +71,7 @@ std::optional<ProcessIdentity> ServingDaemon(std::string_view name)
 
 bool DeviceClaimed(std::string_view name)
 {
-    kernel::UniqueFd devices;
+    kernel32::UniqueFd devices;
     if (iomgr::OpenDeviceDirectory(devices) != ERROR_SUCCESS)
         return false;
     return iomgr::LockHeld(devices.get(), iomgr::CanonicalObjectName(name) + ".lock");

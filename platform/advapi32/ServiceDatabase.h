@@ -50,7 +50,7 @@ public:
 
 private:
     DWORD m_error = 0;
-    kernel::UniqueFd m_directory;
+    kernel32::UniqueFd m_directory;
     iomgr::LockFile m_lock;
 };
 

@@ -10,9 +10,9 @@
 
 namespace zx::advapi32 {
 
-class ManagerObject : public kernel::KernelObject {};
+class ManagerObject : public kernel32::KernelObject {};
 
-class ServiceObject : public kernel::KernelObject {
+class ServiceObject : public kernel32::KernelObject {
 public:
     explicit ServiceObject(std::string name) : name(std::move(name)) {}
     const std::string name;
@@ -23,7 +23,7 @@ inline HANDLE FromScHandle(SC_HANDLE handle) { return reinterpret_cast<HANDLE>(h
 
 inline std::shared_ptr<ServiceObject> LookupService(SC_HANDLE handle)
 {
-    return kernel::LookupHandleAs<ServiceObject>(FromScHandle(handle));
+    return kernel32::LookupHandleAs<ServiceObject>(FromScHandle(handle));
 }
 
 // The lock's own failure, or the service's record read under it.

@@ -13,7 +13,7 @@
 #include "platform/kernel32/ProcessObject.h"
 #include "platform/kernel32/kernel32.h"
 
-namespace zx::advapi {
+namespace zx::advapi32 {
 namespace {
 
 struct Privilege {
@@ -45,7 +45,7 @@ bool DebugPrivilegeHeld()
     return MayReadOtherUsersProcesses(text);
 }
 
-class TokenObject : public kernel::KernelObject {
+class TokenObject : public kernel32::KernelObject {
 public:
     explicit TokenObject(DWORD access) : m_access(access) {}
     bool grants(DWORD rights) const { return (m_access & rights) == rights; }
@@ -57,45 +57,45 @@ private:
 DWORD AttributesOf(bool enabled) { return enabled ? SE_PRIVILEGE_ENABLED : 0; }
 
 } // namespace
-} // namespace zx::advapi
+} // namespace zx::advapi32
 
-using namespace zx::advapi;
+using namespace zx::advapi32;
 
 BOOL OpenProcessToken(HANDLE process, DWORD desiredAccess, PHANDLE token)
 {
     if (token == nullptr)
-        return zx::kernel::Fail(ERROR_INVALID_PARAMETER);
+        return zx::kernel32::Fail(ERROR_INVALID_PARAMETER);
     if (process != GetCurrentProcess())
-        return zx::kernel::Fail(zx::kernel::LookupProcess(process) ? ERROR_NOT_SUPPORTED : ERROR_INVALID_HANDLE);
-    *token = zx::kernel::InsertHandle(std::make_shared<TokenObject>(desiredAccess));
+        return zx::kernel32::Fail(zx::kernel32::LookupProcess(process) ? ERROR_NOT_SUPPORTED : ERROR_INVALID_HANDLE);
+    *token = zx::kernel32::InsertHandle(std::make_shared<TokenObject>(desiredAccess));
     return TRUE;
 }
 
 BOOL LookupPrivilegeValueA(LPCSTR systemName, LPCSTR name, PLUID luid)
 {
     if (systemName != nullptr && systemName[0] != '\0')
-        return zx::kernel::Fail(ERROR_NOT_SUPPORTED);
+        return zx::kernel32::Fail(ERROR_NOT_SUPPORTED);
     if (name == nullptr || luid == nullptr)
-        return zx::kernel::Fail(ERROR_INVALID_PARAMETER);
+        return zx::kernel32::Fail(ERROR_INVALID_PARAMETER);
     for (const Privilege& privilege : kPrivileges) {
         if (::strcasecmp(privilege.name, name) == 0) {
             *luid = privilege.luid;
             return TRUE;
         }
     }
-    return zx::kernel::Fail(ERROR_NO_SUCH_PRIVILEGE);
+    return zx::kernel32::Fail(ERROR_NO_SUCH_PRIVILEGE);
 }
 
 BOOL AdjustTokenPrivileges(HANDLE token, BOOL disableAllPrivileges, PTOKEN_PRIVILEGES newState, DWORD bufferLength,
                            PTOKEN_PRIVILEGES previousState, PDWORD returnLength)
 {
-    auto object = zx::kernel::LookupHandleAs<TokenObject>(token);
+    auto object = zx::kernel32::LookupHandleAs<TokenObject>(token);
     if (!object)
-        return zx::kernel::Fail(ERROR_INVALID_HANDLE);
+        return zx::kernel32::Fail(ERROR_INVALID_HANDLE);
     if (!object->grants(TOKEN_ADJUST_PRIVILEGES) || (previousState != nullptr && !object->grants(TOKEN_QUERY)))
-        return zx::kernel::Fail(ERROR_ACCESS_DENIED);
+        return zx::kernel32::Fail(ERROR_ACCESS_DENIED);
     if ((!disableAllPrivileges && newState == nullptr) || (previousState != nullptr && returnLength == nullptr))
-        return zx::kernel::Fail(ERROR_INVALID_PARAMETER);
+        return zx::kernel32::Fail(ERROR_INVALID_PARAMETER);
 
     auto& state = State();
     std::lock_guard lock(state.mutex);
@@ -121,7 +121,7 @@ BOOL AdjustTokenPrivileges(HANDLE token, BOOL disableAllPrivileges, PTOKEN_PRIVI
         DWORD needed = static_cast<DWORD>(sizeof(TOKEN_PRIVILEGES)); // room for one entry
         *returnLength = needed;
         if (bufferLength < needed)
-            return zx::kernel::Fail(ERROR_INSUFFICIENT_BUFFER);
+            return zx::kernel32::Fail(ERROR_INSUFFICIENT_BUFFER);
         previousState->PrivilegeCount = changes ? 1 : 0;
         if (changes)
             previousState->Privileges[0] = {kDebugPrivilege.luid, AttributesOf(state.debugEnabled)};

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
-namespace zx::advapi {
+namespace zx::advapi32 {
 namespace {
 constexpr unsigned kCapSysPtrace = 19;
 } // namespace
@@ -29,4 +29,4 @@ bool MayReadOtherUsersProcesses(std::string_view statusText)
     return false;
 }
 
-} // namespace zx::advapi
+} // namespace zx::advapi32

@@ -49,20 +49,20 @@ CFile::~CFile()
 BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags)
 {
     if (lpszFileName == nullptr || *lpszFileName == '\0')
-        return zx::kernel::Fail(ERROR_INVALID_NAME);
+        return zx::kernel32::Fail(ERROR_INVALID_NAME);
     if (m_fd >= 0)
-        return zx::kernel::Fail(ERROR_INVALID_HANDLE);
+        return zx::kernel32::Fail(ERROR_INVALID_HANDLE);
     int fd;
     do
         fd = ::open(zx::afx::MachinePath(lpszFileName), OpenFlagsFor(nOpenFlags), 0666);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        return zx::kernel::FailWithErrno();
+        return zx::kernel32::FailWithErrno();
     // A folder opens for reading here, but it is no file to read or write.
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         ::close(fd);
-        return zx::kernel::Fail(ERROR_ACCESS_DENIED);
+        return zx::kernel32::Fail(ERROR_ACCESS_DENIED);
     }
     m_fd = fd;
     m_strFileName = lpszFileName;
@@ -82,7 +82,7 @@ int CFile::Read(void* lpBuf, UINT nCount)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            zx::kernel::FailWithErrno();
+            zx::kernel32::FailWithErrno();
             return -1;
         }
         if (n == 0)
@@ -95,7 +95,7 @@ int CFile::Read(void* lpBuf, UINT nCount)
 BOOL CFile::Write(const void* lpBuf, UINT nCount)
 {
     if (m_fd < 0)
-        return zx::kernel::Fail(ERROR_INVALID_HANDLE);
+        return zx::kernel32::Fail(ERROR_INVALID_HANDLE);
     const auto* in = static_cast<const char*>(lpBuf);
     UINT done = 0;
     while (done < nCount) {
@@ -103,9 +103,9 @@ BOOL CFile::Write(const void* lpBuf, UINT nCount)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return zx::kernel::FailWithErrno();
+            return zx::kernel32::FailWithErrno();
         if (n == 0) // nothing taken and no reason given: the medium is full
-            return zx::kernel::Fail(ERROR_DISK_FULL);
+            return zx::kernel32::Fail(ERROR_DISK_FULL);
         done += static_cast<UINT>(n);
     }
     return TRUE;
@@ -114,32 +114,32 @@ BOOL CFile::Write(const void* lpBuf, UINT nCount)
 BOOL CFile::Close()
 {
     if (m_fd < 0)
-        return zx::kernel::Fail(ERROR_INVALID_HANDLE);
+        return zx::kernel32::Fail(ERROR_INVALID_HANDLE);
     const int fd = m_fd;
     m_fd = -1;
     // Some file systems report a failed write only when the file is closed.
     if (::close(fd) != 0 && errno != EINTR)
-        return zx::kernel::FailWithErrno();
+        return zx::kernel32::FailWithErrno();
     return TRUE;
 }
 
 BOOL CFile::Remove(LPCSTR lpszFileName)
 {
     if (lpszFileName == nullptr || *lpszFileName == '\0')
-        return zx::kernel::Fail(ERROR_INVALID_NAME);
+        return zx::kernel32::Fail(ERROR_INVALID_NAME);
     if (::unlink(zx::afx::MachinePath(lpszFileName)) != 0)
-        return zx::kernel::FailWithErrno();
+        return zx::kernel32::FailWithErrno();
     return TRUE;
 }
 
 BOOL CFile::GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus)
 {
     if (lpszFileName == nullptr || *lpszFileName == '\0')
-        return zx::kernel::Fail(ERROR_INVALID_NAME);
+        return zx::kernel32::Fail(ERROR_INVALID_NAME);
     const CString path = zx::afx::MachinePath(lpszFileName);
     struct stat info {};
     if (::stat(path, &info) != 0)
-        return zx::kernel::FailWithErrno();
+        return zx::kernel32::FailWithErrno();
     rStatus = CFileStatus{};
     rStatus.m_size = static_cast<long long>(info.st_size);
     if (S_ISDIR(info.st_mode))

@@ -76,7 +76,7 @@ HBITMAP CopyBitmap(HBITMAP source, HBITMAP mask, int& width) {
     BITMAP info{};
     if (GetObjectA(source, sizeof info, &info) == 0) return nullptr;
     width = info.bmWidth;
-    HBITMAP copy = zx::gdi::DuplicateBitmap(source);
+    HBITMAP copy = zx::gdi32::DuplicateBitmap(source);
     if (copy == nullptr || mask == nullptr) return copy;
     HDC from = CreateCompatibleDC(nullptr);
     HDC to = CreateCompatibleDC(nullptr);
@@ -228,7 +228,7 @@ BOOL ImageList_DrawEx(HIMAGELIST handle, int index, HDC dc, int x, int y, int dx
         COLORREF with = Resolve(foreground, GetSysColor(COLOR_HIGHLIGHT));
         blend = with == CLR_NONE ? GetSysColor(COLOR_HIGHLIGHT) : with;
     }
-    return zx::gdi::DrawBitmapPart(dc, x, y, strip.bitmap, image.x, 0, cx, cy, strip.mask, blend);
+    return zx::gdi32::DrawBitmapPart(dc, x, y, strip.bitmap, image.x, 0, cx, cy, strip.mask, blend);
 }
 
 BOOL ImageList_Draw(HIMAGELIST handle, int index, HDC dc, int x, int y, UINT style) {

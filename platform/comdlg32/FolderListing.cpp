@@ -26,7 +26,7 @@ bool ListFolder(const std::string& folder, const FileType* type, std::vector<Fol
     entries.clear();
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr)
-        return zx::kernel::FailWithErrno();
+        return zx::kernel32::FailWithErrno();
     std::vector<FolderEntry> folders, files;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;

@@ -151,7 +151,7 @@ void AppendUtf8(std::string& out, char32_t ch)
     }
 }
 
-std::string CellGrid::ToString() const
+std::string CellGrid::toString() const
 {
     std::lock_guard lock(m_mutex);
     std::string out;
@@ -166,7 +166,7 @@ std::string CellGrid::ToString() const
     return out;
 }
 
-std::string CellGrid::ToStyledString() const
+std::string CellGrid::toStyledString() const
 {
     std::lock_guard lock(m_mutex);
     std::string out;

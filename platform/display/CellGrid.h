@@ -11,11 +11,10 @@
 
 namespace zx::display {
 
-enum CellAttribute : std::uint8_t {
-    kAttrNone = 0,
-    kAttrBold = 1,
-    kAttrUnderline = 2, // how a focus rectangle shows
-};
+// The bits of Cell::attributes.
+constexpr std::uint8_t kAttrNone = 0;
+constexpr std::uint8_t kAttrBold = 1;
+constexpr std::uint8_t kAttrUnderline = 2; // how a focus rectangle shows
 
 struct Cell {
     char32_t ch = U' ';
@@ -38,10 +37,10 @@ public:
     std::vector<Cell> snapshot(int& columns, int& rows, std::uint64_t& generation) const;
 
     // The characters, one line per row, trailing blanks removed.
-    std::string ToString() const;
+    std::string toString() const;
     // The same, with every change of colours or attributes marked in front of
     // the cell it starts at: {fg=RRGGBB bg=RRGGBB +u +b}.
-    std::string ToStyledString() const;
+    std::string toStyledString() const;
 
     int width() const override;
     int height() const override;

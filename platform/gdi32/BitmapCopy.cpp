@@ -1,7 +1,7 @@
 #include "platform/gdi32/GdiObjects.h"
 #include "platform/kernel32/kernel32.h"
 
-namespace zx::gdi {
+namespace zx::gdi32 {
 
 HBITMAP DuplicateBitmap(HBITMAP handle)
 {
@@ -15,4 +15,4 @@ HBITMAP DuplicateBitmap(HBITMAP handle)
     return reinterpret_cast<HBITMAP>(InsertObject(std::move(copy)));
 }
 
-} // namespace zx::gdi
+} // namespace zx::gdi32

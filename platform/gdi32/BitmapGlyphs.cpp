@@ -1,6 +1,6 @@
 #include "platform/gdi32/GdiObjects.h"
 
-namespace zx::gdi {
+namespace zx::gdi32 {
 
 std::string_view GlyphOfPart(int glyphWidth, std::span<const std::string> glyphs, PixelRect source)
 {
@@ -12,4 +12,4 @@ std::string_view GlyphOfPart(int glyphWidth, std::span<const std::string> glyphs
     return glyphs[index];
 }
 
-} // namespace zx::gdi
+} // namespace zx::gdi32

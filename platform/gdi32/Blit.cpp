@@ -1,7 +1,7 @@
 #include "platform/gdi32/GdiObjects.h"
 #include "platform/kernel32/kernel32.h"
 
-using namespace zx::gdi;
+using namespace zx::gdi32;
 
 namespace {
 
@@ -80,7 +80,7 @@ COLORREF GetPixel(HDC handle, int x, int y)
     return dc->bitmap->surface.at(cx, cy);
 }
 
-namespace zx::gdi {
+namespace zx::gdi32 {
 
 BOOL DrawBitmapPart(HDC destHandle, int x, int y, HBITMAP bitmapHandle, int sx, int sy, int cx, int cy,
                     std::optional<COLORREF> mask, std::optional<COLORREF> blend50)
@@ -94,4 +94,4 @@ BOOL DrawBitmapPart(HDC destHandle, int x, int y, HBITMAP bitmapHandle, int sx, 
     return DrawFromBitmap(*dest, x, y, *bitmap, sx, sy, cx, cy, mask, blend50);
 }
 
-} // namespace zx::gdi
+} // namespace zx::gdi32

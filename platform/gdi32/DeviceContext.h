@@ -4,11 +4,11 @@
 #include "platform/display/Canvas.h"
 #include "platform/gdi32/gdi32.h"
 
-namespace zx::gdi {
+namespace zx::gdi32 {
 
 HDC CreateScreenDC(display::Canvas& canvas, POINT origin, display::PixelRect clip, void* window);
 // Frees a DC made by CreateScreenDC; false when it is not one.
 bool ReleaseScreenDC(HDC dc);
 void* WindowOfDC(HDC dc);
 
-} // namespace zx::gdi
+} // namespace zx::gdi32

@@ -6,7 +6,7 @@
 #include "platform/display/Display.h"
 #include "platform/gdi32/DeviceContext.h"
 
-namespace zx::gdi {
+namespace zx::gdi32 {
 namespace {
 
 // System colour indexes given as brushes are 1..31; table handles start
@@ -89,4 +89,4 @@ void* WindowOfDC(HDC handle)
     return dc ? dc->window : nullptr;
 }
 
-} // namespace zx::gdi
+} // namespace zx::gdi32

@@ -11,7 +11,7 @@
 #include "platform/display/PixelSurface.h"
 #include "platform/gdi32/gdi32.h"
 
-namespace zx::gdi {
+namespace zx::gdi32 {
 
 using display::PixelRect;
 using display::Rgb;
@@ -100,4 +100,4 @@ std::shared_ptr<DeviceContext> LookupDC(HDC dc);
 std::shared_ptr<Brush> ResolveBrush(HBRUSH brush);
 void InitialiseState(DrawState& state);
 
-} // namespace zx::gdi
+} // namespace zx::gdi32

@@ -5,7 +5,7 @@
 #include "platform/gdi32/GdiObjects.h"
 #include "platform/kernel32/kernel32.h"
 
-using namespace zx::gdi;
+using namespace zx::gdi32;
 
 namespace {
 
@@ -42,7 +42,7 @@ std::array<HGDIOBJ, kStockCount>& StockObjects()
 
 } // namespace
 
-namespace zx::gdi {
+namespace zx::gdi32 {
 
 void InitialiseState(DrawState& state)
 {
@@ -52,7 +52,7 @@ void InitialiseState(DrawState& state)
     state.font = LookupAs<Font>(state.fontHandle);
 }
 
-} // namespace zx::gdi
+} // namespace zx::gdi32
 
 namespace {
 

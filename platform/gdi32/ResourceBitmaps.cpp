@@ -2,7 +2,7 @@
 #include "platform/kernel32/Resources.h"
 #include "platform/kernel32/kernel32.h"
 
-namespace zx::gdi {
+namespace zx::gdi32 {
 
 HBITMAP CreateResourceBitmap(const zx::res::Bitmap* resource)
 {
@@ -18,17 +18,17 @@ HBITMAP CreateResourceBitmap(const zx::res::Bitmap* resource)
     HBITMAP handle = CreateBitmap(resource->width, resource->height, 1, 32, resource->pixels.data());
     if (handle == nullptr)
         return nullptr;
-    auto bitmap = zx::gdi::LookupAs<zx::gdi::Bitmap>(reinterpret_cast<HGDIOBJ>(handle));
+    auto bitmap = zx::gdi32::LookupAs<zx::gdi32::Bitmap>(reinterpret_cast<HGDIOBJ>(handle));
     bitmap->glyphWidth = resource->glyphWidth;
     for (const char* glyph : resource->glyphs)
         bitmap->glyphs.emplace_back(glyph != nullptr ? glyph : "");
     return handle;
 }
 
-} // namespace zx::gdi
+} // namespace zx::gdi32
 
 HBITMAP LoadBitmapA(HINSTANCE, LPCSTR name)
 {
     const auto id = reinterpret_cast<UINT_PTR>(name);
-    return zx::gdi::CreateResourceBitmap(id <= 0xFFFF ? zx::res::FindBitmap(static_cast<WORD>(id)) : nullptr);
+    return zx::gdi32::CreateResourceBitmap(id <= 0xFFFF ? zx::res::FindBitmap(static_cast<WORD>(id)) : nullptr);
 }

@@ -50,9 +50,9 @@ HBRUSH GetSysColorBrush(int index)
     static std::array<HBRUSH, kSystemColours.size()> brushes{};
     std::call_once(once, [] {
         for (std::size_t i = 0; i < brushes.size(); ++i) {
-            auto brush = std::make_shared<zx::gdi::Brush>(kSystemColours[i]);
+            auto brush = std::make_shared<zx::gdi32::Brush>(kSystemColours[i]);
             brush->stock = true;
-            brushes[i] = reinterpret_cast<HBRUSH>(zx::gdi::InsertObject(std::move(brush)));
+            brushes[i] = reinterpret_cast<HBRUSH>(zx::gdi32::InsertObject(std::move(brush)));
         }
     });
     if (index < 0 || index >= static_cast<int>(brushes.size())) {

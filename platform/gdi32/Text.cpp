@@ -7,7 +7,7 @@
 #include "platform/gdi32/TextLayout.h"
 #include "platform/kernel32/kernel32.h"
 
-using namespace zx::gdi;
+using namespace zx::gdi32;
 
 namespace {
 

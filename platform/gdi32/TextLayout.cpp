@@ -1,7 +1,7 @@
 #include "platform/gdi32/TextLayout.h"
 
 
-namespace zx::gdi {
+namespace zx::gdi32 {
 
 PreparedText StripPrefixes(std::string_view text)
 {
@@ -44,4 +44,4 @@ POINT PlaceLine(const RECT& rect, int textWidth, int lineHeight, UINT format)
     return at;
 }
 
-} // namespace zx::gdi
+} // namespace zx::gdi32

@@ -7,7 +7,7 @@
 #include "platform/display/Font.h"
 #include "platform/gdi32/gdi32.h"
 
-namespace zx::gdi {
+namespace zx::gdi32 {
 
 struct PreparedText {
     std::string text;
@@ -26,4 +26,4 @@ std::string EndEllipsis(std::string_view text, int width, const display::Font& f
 // format's alignment flags: its left and top.
 POINT PlaceLine(const RECT& rect, int textWidth, int lineHeight, UINT format);
 
-} // namespace zx::gdi
+} // namespace zx::gdi32

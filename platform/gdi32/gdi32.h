@@ -268,7 +268,7 @@ BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, i
 // there is none. The instance is ignored: the program has one module.
 HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name);
 
-namespace zx::gdi {
+namespace zx::gdi32 {
 
 // What an image list needs of a bitmap: draw a cx x cy part of it at (x, y),
 // leaving out pixels of the mask colour and, when blend is given, mixing
@@ -286,4 +286,4 @@ HBITMAP CreateResourceBitmap(const zx::res::Bitmap* resource);
 // A new bitmap with the pixels and glyphs of `bitmap`; NULL when it is none.
 HBITMAP DuplicateBitmap(HBITMAP bitmap);
 
-} // namespace zx::gdi
+} // namespace zx::gdi32

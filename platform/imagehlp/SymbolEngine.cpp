@@ -92,7 +92,7 @@ DWORD ReadWholeFile(const char* path, std::string& text)
 {
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return zx::kernel::Win32ErrorFromErrno(errno);
+        return zx::kernel32::Win32ErrorFromErrno(errno);
     std::vector<char> piece(1u << 20);
     DWORD error = ERROR_SUCCESS;
     for (;;) {
@@ -100,7 +100,7 @@ DWORD ReadWholeFile(const char* path, std::string& text)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            error = zx::kernel::Win32ErrorFromErrno(errno);
+            error = zx::kernel32::Win32ErrorFromErrno(errno);
         if (got <= 0)
             break;
         if (text.size() + static_cast<std::size_t>(got) > kLargestSymbolText) {
@@ -122,7 +122,7 @@ struct Found {
 
 std::string ErrorTextOf(DWORD code)
 {
-    std::string text(zx::kernel::ErrorText(code));
+    std::string text(zx::kernel32::ErrorText(code));
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
     return text;
@@ -177,10 +177,10 @@ Found FindSymbols(const ImagePath& image, const Session& session)
 BOOL SymInitialize(HANDLE process, PCSTR userSearchPath, BOOL invadeProcess)
 {
     if (invadeProcess)
-        return zx::kernel::Fail(ERROR_NOT_SUPPORTED);
+        return zx::kernel32::Fail(ERROR_NOT_SUPPORTED);
     std::lock_guard lock(g_mutex);
     if (FindSession(process))
-        return zx::kernel::Fail(ERROR_INVALID_PARAMETER);
+        return zx::kernel32::Fail(ERROR_INVALID_PARAMETER);
     g_sessions[process].userSearchPath = userSearchPath ? userSearchPath : "";
     return TRUE;
 }
@@ -189,7 +189,7 @@ BOOL SymCleanup(HANDLE process)
 {
     std::lock_guard lock(g_mutex);
     if (g_sessions.erase(process) == 0)
-        return zx::kernel::Fail(ERROR_INVALID_HANDLE);
+        return zx::kernel32::Fail(ERROR_INVALID_HANDLE);
     return TRUE;
 }
 
@@ -252,12 +252,12 @@ BOOL SymUnloadModule(HANDLE process, DWORD baseOfDll)
     std::lock_guard lock(g_mutex);
     Session* session = FindSession(process);
     if (session == nullptr)
-        return zx::kernel::Fail(ERROR_INVALID_HANDLE);
+        return zx::kernel32::Fail(ERROR_INVALID_HANDLE);
     auto& modules = session->modules;
     auto found = std::find_if(modules.begin(), modules.end(),
                               [&](const Module& module) { return module.base == baseOfDll; });
     if (found == modules.end())
-        return zx::kernel::Fail(ERROR_NOT_FOUND);
+        return zx::kernel32::Fail(ERROR_NOT_FOUND);
     modules.erase(found);
     return TRUE;
 }
@@ -265,14 +265,14 @@ BOOL SymUnloadModule(HANDLE process, DWORD baseOfDll)
 BOOL SymGetModuleInfo(HANDLE process, DWORD address, PIMAGEHLP_MODULE moduleInfo)
 {
     if (moduleInfo == nullptr || moduleInfo->SizeOfStruct != sizeof(IMAGEHLP_MODULE))
-        return zx::kernel::Fail(ERROR_INVALID_PARAMETER);
+        return zx::kernel32::Fail(ERROR_INVALID_PARAMETER);
     std::lock_guard lock(g_mutex);
     const Session* session = FindSession(process);
     if (session == nullptr)
-        return zx::kernel::Fail(ERROR_INVALID_HANDLE);
+        return zx::kernel32::Fail(ERROR_INVALID_HANDLE);
     const Module* module = ModuleAt(*session, address);
     if (module == nullptr)
-        return zx::kernel::Fail(ERROR_NOT_FOUND);
+        return zx::kernel32::Fail(ERROR_NOT_FOUND);
     // Sizes, time stamps and check sums are not known for these sources.
     *moduleInfo = IMAGEHLP_MODULE{};
     moduleInfo->SizeOfStruct = sizeof(IMAGEHLP_MODULE);
@@ -288,15 +288,15 @@ BOOL SymGetModuleInfo(HANDLE process, DWORD address, PIMAGEHLP_MODULE moduleInfo
 BOOL SymGetSymFromAddr(HANDLE process, DWORD address, PDWORD displacement, PIMAGEHLP_SYMBOL symbol)
 {
     if (symbol == nullptr || symbol->SizeOfStruct != sizeof(IMAGEHLP_SYMBOL))
-        return zx::kernel::Fail(ERROR_INVALID_PARAMETER);
+        return zx::kernel32::Fail(ERROR_INVALID_PARAMETER);
     std::lock_guard lock(g_mutex);
     const Session* session = FindSession(process);
     if (session == nullptr)
-        return zx::kernel::Fail(ERROR_INVALID_HANDLE);
+        return zx::kernel32::Fail(ERROR_INVALID_HANDLE);
     const Module* module = ModuleAt(*session, address);
     const auto match = module ? module->table.findAtOrBelow(address - module->base) : std::nullopt;
     if (!match)
-        return zx::kernel::Fail(ERROR_INVALID_ADDRESS);
+        return zx::kernel32::Fail(ERROR_INVALID_ADDRESS);
 
     symbol->Address = module->base + (match->address - module->table.recordedBase());
     symbol->Size = 0;

@@ -27,7 +27,7 @@ namespace {
 constexpr int kReplyTimeoutMs = 10000;
 constexpr int kCloseTimeoutMs = 2000;
 
-using Socket = kernel::UniqueFd;
+using Socket = kernel32::UniqueFd;
 
 DWORD SendAll(int fd, std::span<const BYTE> bytes)
 {
@@ -96,14 +96,14 @@ DWORD Connect(const std::string& socketPath, Socket& out)
         return ERROR_FILENAME_EXCED_RANGE;
     Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (socket.get() < 0)
-        return kernel::Win32ErrorFromErrno(errno);
+        return kernel32::Win32ErrorFromErrno(errno);
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
     if (::connect(socket.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         // A socket file nobody listens on is a dead daemon's leftover.
         if (errno == ENOENT || errno == ECONNREFUSED)
             return ERROR_FILE_NOT_FOUND;
-        return kernel::Win32ErrorFromErrno(errno);
+        return kernel32::Win32ErrorFromErrno(errno);
     }
     out = std::move(socket);
     return ERROR_SUCCESS;
@@ -167,7 +167,7 @@ DWORD OpenDeviceSocket(const std::string& socketPath, DWORD shareMode, HANDLE& h
         // Closed without an answer: a daemon on its way out, not a device.
         return status == ERROR_DEVICE_NOT_CONNECTED ? ERROR_FILE_NOT_FOUND : status;
     }
-    handle = kernel::InsertHandle(std::make_shared<SocketDevice>(std::move(socket)));
+    handle = kernel32::InsertHandle(std::make_shared<SocketDevice>(std::move(socket)));
     return ERROR_SUCCESS;
 }
 
@@ -175,7 +175,7 @@ DWORD OpenDaemonDevice(std::string_view deviceName, DWORD shareMode, HANDLE& han
 {
     if (!IsValidObjectName(deviceName))
         return ERROR_INVALID_NAME;
-    kernel::UniqueFd devices;
+    kernel32::UniqueFd devices;
     if (DWORD error = OpenDeviceDirectory(devices))
         return error;
     return OpenDeviceSocket(PathBelow(devices.get(), CanonicalObjectName(deviceName)), shareMode, handle);
@@ -185,7 +185,7 @@ DWORD RequestDeviceStop(std::string_view deviceName)
 {
     if (!IsValidObjectName(deviceName))
         return ERROR_INVALID_NAME;
-    kernel::UniqueFd devices;
+    kernel32::UniqueFd devices;
     if (DWORD error = OpenDeviceDirectory(devices))
         return error;
     Socket socket;

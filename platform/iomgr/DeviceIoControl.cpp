@@ -6,8 +6,8 @@
 BOOL DeviceIoControl(HANDLE device, DWORD controlCode, LPVOID inBuffer, DWORD inBufferSize, LPVOID outBuffer,
                      DWORD outBufferSize, LPDWORD bytesReturned, LPOVERLAPPED overlapped)
 {
-    using zx::kernel::Fail;
-    auto object = zx::kernel::LookupHandleAs<zx::iomgr::DeviceObject>(device);
+    using zx::kernel32::Fail;
+    auto object = zx::kernel32::LookupHandleAs<zx::iomgr::DeviceObject>(device);
     if (!object)
         return Fail(ERROR_INVALID_HANDLE);
     if (overlapped != nullptr)

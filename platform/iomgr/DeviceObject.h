@@ -8,7 +8,7 @@
 
 namespace zx::iomgr {
 
-class DeviceObject : public kernel::KernelObject {
+class DeviceObject : public kernel32::KernelObject {
 public:
     // Returns ERROR_SUCCESS or the code DeviceIoControl reports.
     virtual DWORD control(DWORD code, std::span<const BYTE> input, std::span<BYTE> output, DWORD& bytes) = 0;

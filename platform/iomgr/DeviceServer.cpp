@@ -84,7 +84,7 @@ bool HungUp(int fd)
 } // namespace
 
 struct DeviceServer::Connection {
-    kernel::UniqueFd fd;
+    kernel32::UniqueFd fd;
     DeviceAccess::Peer peer = 0;
     bool peerAllowed = false;
     bool opened = false;
@@ -92,7 +92,7 @@ struct DeviceServer::Connection {
     std::vector<BYTE> inbox;
 };
 
-DWORD DeviceServer::Create(std::string_view deviceName, std::shared_ptr<DeviceDriver> driver,
+DWORD DeviceServer::create(std::string_view deviceName, std::shared_ptr<DeviceDriver> driver,
                            std::unique_ptr<DeviceServer>& server, Limits limits, const Confirm& confirm)
 {
     if (!IsValidObjectName(deviceName))
@@ -100,7 +100,7 @@ DWORD DeviceServer::Create(std::string_view deviceName, std::shared_ptr<DeviceDr
     std::string socketPath;
     if (DWORD error = DeviceSocketPath(deviceName, socketPath))
         return error;
-    kernel::UniqueFd devices;
+    kernel32::UniqueFd devices;
     if (DWORD error = OpenDeviceDirectory(devices))
         return error;
     const std::string socketName = CanonicalObjectName(deviceName);
@@ -110,9 +110,9 @@ DWORD DeviceServer::Create(std::string_view deviceName, std::shared_ptr<DeviceDr
     if (DWORD error = lock.acquire(devices.get(), socketName + ".lock", false))
         return error == ERROR_SHARING_VIOLATION ? ERROR_ALREADY_EXISTS : error;
     ::unlinkat(devices.get(), socketName.c_str(), 0);
-    kernel::UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    kernel32::UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!listener)
-        return kernel::Win32ErrorFromErrno(errno);
+        return kernel32::Win32ErrorFromErrno(errno);
     // Bound through the checked descriptor, never through the path again.
     const std::string bindPath = PathBelow(devices.get(), socketName);
     sockaddr_un address{};
@@ -122,7 +122,7 @@ DWORD DeviceServer::Create(std::string_view deviceName, std::shared_ptr<DeviceDr
     std::memcpy(address.sun_path, bindPath.c_str(), bindPath.size() + 1);
     if (::bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::fchmodat(devices.get(), socketName.c_str(), 0600, 0) != 0 || ::listen(listener.get(), 16) != 0) {
-        DWORD error = kernel::Win32ErrorFromErrno(errno);
+        DWORD error = kernel32::Win32ErrorFromErrno(errno);
         ::unlinkat(devices.get(), socketName.c_str(), 0);
         return error;
     }
@@ -138,8 +138,8 @@ DWORD DeviceServer::Create(std::string_view deviceName, std::shared_ptr<DeviceDr
     return ERROR_SUCCESS;
 }
 
-DeviceServer::DeviceServer(std::shared_ptr<DeviceDriver> driver, kernel::UniqueFd devices, LockFile lock,
-                           kernel::UniqueFd listener, std::string socketName, std::string socketPath, Limits limits)
+DeviceServer::DeviceServer(std::shared_ptr<DeviceDriver> driver, kernel32::UniqueFd devices, LockFile lock,
+                           kernel32::UniqueFd listener, std::string socketName, std::string socketPath, Limits limits)
     : m_driver(std::move(driver)), m_devices(std::move(devices)), m_lock(std::move(lock)),
       m_listener(std::move(listener)), m_socketName(std::move(socketName)), m_socketPath(std::move(socketPath)),
       m_limits(limits)
@@ -217,7 +217,7 @@ int DeviceServer::pollTimeoutMs() const
 void DeviceServer::accept()
 {
     for (;;) {
-        kernel::UniqueFd fd(::accept4(m_listener.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+        kernel32::UniqueFd fd(::accept4(m_listener.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
         if (!fd)
             return;
         if (m_connections.size() >= kMaxConnections) {

@@ -30,12 +30,12 @@ public:
     using Limits = DeviceServerLimits;
 
     // Asked once the name is ours, before anyone can learn who serves it:
-    // an error gives the name up again and is what Create returns.
+    // an error gives the name up again and is what create returns.
     using Confirm = std::function<DWORD()>;
 
     // Binds the device's socket. ERROR_ALREADY_EXISTS when another live
     // server holds the name; a socket left by a dead one is replaced.
-    static DWORD Create(std::string_view deviceName, std::shared_ptr<DeviceDriver> driver,
+    static DWORD create(std::string_view deviceName, std::shared_ptr<DeviceDriver> driver,
                         std::unique_ptr<DeviceServer>& server, Limits limits = {}, const Confirm& confirm = {});
     ~DeviceServer();
     DeviceServer(const DeviceServer&) = delete;
@@ -50,8 +50,8 @@ public:
 
 private:
     struct Connection;
-    DeviceServer(std::shared_ptr<DeviceDriver> driver, kernel::UniqueFd devices, LockFile lock,
-                 kernel::UniqueFd listener, std::string socketName, std::string socketPath, Limits limits);
+    DeviceServer(std::shared_ptr<DeviceDriver> driver, kernel32::UniqueFd devices, LockFile lock,
+                 kernel32::UniqueFd listener, std::string socketName, std::string socketPath, Limits limits);
 
     void accept();
     // No longer reachable: the socket and the lock go.
@@ -69,9 +69,9 @@ private:
     int pollTimeoutMs() const;
 
     std::shared_ptr<DeviceDriver> m_driver;
-    kernel::UniqueFd m_devices;
+    kernel32::UniqueFd m_devices;
     LockFile m_lock;
-    kernel::UniqueFd m_listener;
+    kernel32::UniqueFd m_listener;
     std::string m_socketName;
     std::string m_socketPath;
     Limits m_limits;

@@ -80,7 +80,7 @@ DWORD OpenInProcessDevice(std::string_view name, DWORD shareMode, HANDLE& handle
         ++registration->openHandles;
         registration->exclusive = shareMode == 0;
     }
-    handle = kernel::InsertHandle(std::make_shared<InProcessDevice>(std::move(registration)));
+    handle = kernel32::InsertHandle(std::make_shared<InProcessDevice>(std::move(registration)));
     return ERROR_SUCCESS;
 }
 

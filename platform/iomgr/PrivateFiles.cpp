@@ -25,10 +25,10 @@ bool StillNamed(int directory, const std::string& name, int fd)
 }
 
 // The lock file open for reading when someone holds its lock.
-kernel::UniqueFd OpenHeldLock(int directory, std::string_view name)
+kernel32::UniqueFd OpenHeldLock(int directory, std::string_view name)
 {
     const std::string file(name);
-    kernel::UniqueFd fd(::openat(directory, file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    kernel32::UniqueFd fd(::openat(directory, file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd)
         return {};
     struct flock probe {};
@@ -62,9 +62,9 @@ DWORD LockFile::acquire(int directory, std::string_view name, bool wait)
     release();
     const std::string file(name);
     for (;;) {
-        kernel::UniqueFd fd(::openat(directory, file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+        kernel32::UniqueFd fd(::openat(directory, file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!fd)
-            return kernel::Win32ErrorFromErrno(errno);
+            return kernel32::Win32ErrorFromErrno(errno);
         // A lock of the open file (not of the process), so another can ask
         // whether it is held without taking it.
         struct flock whole {};
@@ -74,7 +74,7 @@ DWORD LockFile::acquire(int directory, std::string_view name, bool wait)
         while ((locked = ::fcntl(fd.get(), wait ? F_OFD_SETLKW : F_OFD_SETLK, &whole)) != 0 && errno == EINTR) {
         }
         if (locked != 0)
-            return errno == EAGAIN || errno == EACCES ? ERROR_SHARING_VIOLATION : kernel::Win32ErrorFromErrno(errno);
+            return errno == EAGAIN || errno == EACCES ? ERROR_SHARING_VIOLATION : kernel32::Win32ErrorFromErrno(errno);
         if (!StillNamed(directory, file, fd.get()))
             continue; // its holder removed it as we opened it
         m_directory.reset(::fcntl(directory, F_DUPFD_CLOEXEC, 0));
@@ -106,7 +106,7 @@ bool LockHeld(int directory, std::string_view name) { return static_cast<bool>(O
 
 int HolderOf(int directory, std::string_view name)
 {
-    kernel::UniqueFd fd = OpenHeldLock(directory, name);
+    kernel32::UniqueFd fd = OpenHeldLock(directory, name);
     if (!fd)
         return 0;
     char text[24] = {};
@@ -118,19 +118,19 @@ DWORD ReadPrivateFile(int directory, std::string_view name, std::size_t maxBytes
 {
     const std::string file(name);
     // Non-blocking so that a FIFO put in its place can't hold us.
-    kernel::UniqueFd fd(::openat(directory, file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    kernel32::UniqueFd fd(::openat(directory, file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd)
         return errno == ENOENT ? ERROR_FILE_NOT_FOUND : errno == ELOOP ? ERROR_INVALID_DATA
-                                                                       : kernel::Win32ErrorFromErrno(errno);
+                                                                       : kernel32::Win32ErrorFromErrno(errno);
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
-        return kernel::Win32ErrorFromErrno(errno);
+        return kernel32::Win32ErrorFromErrno(errno);
     if (!S_ISREG(st.st_mode))
         return ERROR_INVALID_DATA;
     // One byte past the limit tells a file that is too large (or grew).
     std::string content;
-    if (int error = kernel::ReadAtMost(fd.get(), maxBytes + 1, content))
-        return kernel::Win32ErrorFromErrno(error);
+    if (int error = kernel32::ReadAtMost(fd.get(), maxBytes + 1, content))
+        return kernel32::Win32ErrorFromErrno(error);
     if (content.size() > maxBytes)
         return ERROR_INVALID_DATA;
     text = std::move(content);
@@ -142,10 +142,10 @@ DWORD WritePrivateFile(int directory, std::string_view name, std::string_view te
     const std::string file(name);
     const std::string temporary = file + ".new";
     ::unlinkat(directory, temporary.c_str(), 0);
-    kernel::UniqueFd fd(
+    kernel32::UniqueFd fd(
         ::openat(directory, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd)
-        return kernel::Win32ErrorFromErrno(errno);
+        return kernel32::Win32ErrorFromErrno(errno);
     std::string_view rest = text;
     while (!rest.empty()) {
         ssize_t wrote = ::write(fd.get(), rest.data(), rest.size());
@@ -158,7 +158,7 @@ DWORD WritePrivateFile(int directory, std::string_view name, std::string_view te
         rest.remove_prefix(static_cast<std::size_t>(wrote));
     }
     if (::renameat(directory, temporary.c_str(), directory, file.c_str()) != 0) {
-        const DWORD error = kernel::Win32ErrorFromErrno(errno);
+        const DWORD error = kernel32::Win32ErrorFromErrno(errno);
         ::unlinkat(directory, temporary.c_str(), 0);
         return error;
     }

@@ -30,8 +30,8 @@ public:
     bool held() const { return static_cast<bool>(m_lock); }
 
 private:
-    kernel::UniqueFd m_directory;
-    kernel::UniqueFd m_lock;
+    kernel32::UniqueFd m_directory;
+    kernel32::UniqueFd m_lock;
     std::string m_name;
 };
 

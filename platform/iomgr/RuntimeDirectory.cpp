@@ -30,7 +30,7 @@ DWORD CheckPrivate(int fd)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        return kernel::Win32ErrorFromErrno(errno);
+        return kernel32::Win32ErrorFromErrno(errno);
     if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
         return ERROR_ACCESS_DENIED;
     return ERROR_SUCCESS;
@@ -38,13 +38,13 @@ DWORD CheckPrivate(int fd)
 
 // mkdir and open with the given parent (AT_FDCWD for an absolute path);
 // a link in the last place is refused, not followed.
-DWORD CreateAndOpenPrivate(int parent, const char* name, kernel::UniqueFd& directory)
+DWORD CreateAndOpenPrivate(int parent, const char* name, kernel32::UniqueFd& directory)
 {
     if (::mkdirat(parent, name, 0700) != 0 && errno != EEXIST)
-        return kernel::Win32ErrorFromErrno(errno);
-    kernel::UniqueFd fd(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        return kernel32::Win32ErrorFromErrno(errno);
+    kernel32::UniqueFd fd(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd)
-        return errno == ELOOP || errno == ENOTDIR ? ERROR_ACCESS_DENIED : kernel::Win32ErrorFromErrno(errno);
+        return errno == ELOOP || errno == ENOTDIR ? ERROR_ACCESS_DENIED : kernel32::Win32ErrorFromErrno(errno);
     if (DWORD error = CheckPrivate(fd.get()))
         return error;
     directory = std::move(fd);
@@ -61,14 +61,14 @@ bool IsNameCharacter(char c)
 
 DWORD RuntimeDirectory(std::string& path)
 {
-    kernel::UniqueFd directory;
+    kernel32::UniqueFd directory;
     if (DWORD error = OpenRuntimeDirectory(directory))
         return error;
     path = ChooseRuntimeDirectory();
     return ERROR_SUCCESS;
 }
 
-DWORD OpenRuntimeDirectory(kernel::UniqueFd& directory)
+DWORD OpenRuntimeDirectory(kernel32::UniqueFd& directory)
 {
     const std::string path = ChooseRuntimeDirectory();
     if (path.empty() || path.front() != '/')
@@ -76,23 +76,23 @@ DWORD OpenRuntimeDirectory(kernel::UniqueFd& directory)
     return CreateAndOpenPrivate(AT_FDCWD, path.c_str(), directory);
 }
 
-DWORD OpenPrivateSubdirectory(int parent, const char* name, kernel::UniqueFd& directory)
+DWORD OpenPrivateSubdirectory(int parent, const char* name, kernel32::UniqueFd& directory)
 {
     return CreateAndOpenPrivate(parent, name, directory);
 }
 
 namespace {
-DWORD OpenNamedSubdirectory(const char* name, kernel::UniqueFd& directory)
+DWORD OpenNamedSubdirectory(const char* name, kernel32::UniqueFd& directory)
 {
-    kernel::UniqueFd root;
+    kernel32::UniqueFd root;
     if (DWORD error = OpenRuntimeDirectory(root))
         return error;
     return OpenPrivateSubdirectory(root.get(), name, directory);
 }
 } // namespace
 
-DWORD OpenServiceDirectory(kernel::UniqueFd& directory) { return OpenNamedSubdirectory("services", directory); }
-DWORD OpenDeviceDirectory(kernel::UniqueFd& directory) { return OpenNamedSubdirectory("devices", directory); }
+DWORD OpenServiceDirectory(kernel32::UniqueFd& directory) { return OpenNamedSubdirectory("services", directory); }
+DWORD OpenDeviceDirectory(kernel32::UniqueFd& directory) { return OpenNamedSubdirectory("devices", directory); }
 
 std::string PathBelow(int directory, std::string_view name)
 {
@@ -122,7 +122,7 @@ DWORD DeviceSocketPath(std::string_view deviceName, std::string& path)
 {
     if (!IsValidObjectName(deviceName))
         return ERROR_INVALID_NAME;
-    kernel::UniqueFd devices;
+    kernel32::UniqueFd devices;
     if (DWORD error = OpenDeviceDirectory(devices))
         return error;
     path = ChooseRuntimeDirectory() + "/devices/" + CanonicalObjectName(deviceName);

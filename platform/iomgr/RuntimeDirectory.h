@@ -20,13 +20,13 @@ namespace zx::iomgr {
 // checked like the directory it names.
 DWORD RuntimeDirectory(std::string& path);
 
-DWORD OpenRuntimeDirectory(kernel::UniqueFd& directory);
-DWORD OpenServiceDirectory(kernel::UniqueFd& directory);
-DWORD OpenDeviceDirectory(kernel::UniqueFd& directory);
+DWORD OpenRuntimeDirectory(kernel32::UniqueFd& directory);
+DWORD OpenServiceDirectory(kernel32::UniqueFd& directory);
+DWORD OpenDeviceDirectory(kernel32::UniqueFd& directory);
 
 // Creates (mode 0700) and opens a sub-directory of an open private
 // directory, with the same checks.
-DWORD OpenPrivateSubdirectory(int parent, const char* name, kernel::UniqueFd& directory);
+DWORD OpenPrivateSubdirectory(int parent, const char* name, kernel32::UniqueFd& directory);
 
 // A name inside an open directory as a path that calls without an *at form
 // (bind, connect) can take: it goes through the descriptor, not the path.

@@ -14,7 +14,7 @@ constexpr std::size_t kMaxNoteBytes = 32;
 
 std::string NoteName(std::string_view name) { return CanonicalObjectName(name) + ".start-failed"; }
 
-bool OpenDevices(std::string_view name, kernel::UniqueFd& devices)
+bool OpenDevices(std::string_view name, kernel32::UniqueFd& devices)
 {
     return IsValidObjectName(name) && OpenDeviceDirectory(devices) == ERROR_SUCCESS;
 }
@@ -23,21 +23,21 @@ bool OpenDevices(std::string_view name, kernel::UniqueFd& devices)
 
 void RecordStartFailure(std::string_view serviceName, DWORD code)
 {
-    kernel::UniqueFd devices;
+    kernel32::UniqueFd devices;
     if (OpenDevices(serviceName, devices))
         WritePrivateFile(devices.get(), NoteName(serviceName), std::to_string(code) + "\n");
 }
 
 void ClearStartFailure(std::string_view serviceName)
 {
-    kernel::UniqueFd devices;
+    kernel32::UniqueFd devices;
     if (OpenDevices(serviceName, devices))
         RemovePrivateEntry(devices.get(), NoteName(serviceName));
 }
 
 DWORD LastStartFailure(std::string_view deviceName)
 {
-    kernel::UniqueFd devices;
+    kernel32::UniqueFd devices;
     std::string text;
     if (!OpenDevices(deviceName, devices) ||
         ReadPrivateFile(devices.get(), NoteName(deviceName), kMaxNoteBytes, text) != ERROR_SUCCESS)

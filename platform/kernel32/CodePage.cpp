@@ -49,7 +49,7 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int count, LPS
     std::u16string_view source =
         count == -1 ? std::u16string_view(text, std::char_traits<char16_t>::length(text) + 1)
                     : std::u16string_view(text, static_cast<std::size_t>(count));
-    auto converted = zx::kernel::Utf16ToUtf8(source, (flags & WC_ERR_INVALID_CHARS) != 0);
+    auto converted = zx::kernel32::Utf16ToUtf8(source, (flags & WC_ERR_INVALID_CHARS) != 0);
     if (!converted) {
         SetLastError(ERROR_NO_UNICODE_TRANSLATION);
         return 0;
@@ -70,7 +70,7 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int count, LPWS
     }
     std::string_view source = count == -1 ? std::string_view(text, std::strlen(text) + 1)
                                           : std::string_view(text, static_cast<std::size_t>(count));
-    auto converted = zx::kernel::Utf8ToUtf16(source, (flags & MB_ERR_INVALID_CHARS) != 0);
+    auto converted = zx::kernel32::Utf8ToUtf16(source, (flags & MB_ERR_INVALID_CHARS) != 0);
     if (!converted) {
         SetLastError(ERROR_NO_UNICODE_TRANSLATION);
         return 0;

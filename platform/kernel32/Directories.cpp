@@ -29,7 +29,7 @@ DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer)
     std::string path(4096, '\0');
     while (::getcwd(path.data(), path.size()) == nullptr) {
         if (errno != ERANGE) {
-            zx::kernel::FailWithErrno();
+            zx::kernel32::FailWithErrno();
             return 0;
         }
         path.resize(path.size() * 2);

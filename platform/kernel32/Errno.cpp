@@ -4,7 +4,7 @@
 
 #include "platform/kernel32/kernel32.h"
 
-namespace zx::kernel {
+namespace zx::kernel32 {
 
 DWORD Win32ErrorFromErrno(int error)
 {
@@ -51,4 +51,4 @@ BOOL Fail(DWORD code)
     return FALSE;
 }
 
-} // namespace zx::kernel
+} // namespace zx::kernel32

@@ -6,7 +6,7 @@
 
 #include "platform/kernel32/WinError.h"
 
-namespace zx::kernel {
+namespace zx::kernel32 {
 namespace {
 
 struct Entry {
@@ -110,4 +110,4 @@ std::string_view ErrorText(DWORD code)
     return it != kTexts.end() && it->code == code ? it->text : std::string_view{};
 }
 
-} // namespace zx::kernel
+} // namespace zx::kernel32

@@ -3,8 +3,8 @@
 
 #include "platform/kernel32/WinTypes.h"
 
-namespace zx::kernel {
+namespace zx::kernel32 {
 // The layer's own text for an error code, ending in CR LF; empty when the
 // layer has no text for it.
 std::string_view ErrorText(DWORD code);
-} // namespace zx::kernel
+} // namespace zx::kernel32

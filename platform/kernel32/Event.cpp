@@ -1,7 +1,7 @@
 #include "platform/kernel32/KernelObject.h"
 #include "platform/kernel32/kernel32.h"
 
-namespace zx::kernel {
+namespace zx::kernel32 {
 
 bool Event::tryAcquire()
 {
@@ -28,9 +28,9 @@ void Event::reset()
     m_signalled = false;
 }
 
-} // namespace zx::kernel
+} // namespace zx::kernel32
 
-using namespace zx::kernel;
+using namespace zx::kernel32;
 
 HANDLE CreateEventA(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, LPCSTR name)
 {

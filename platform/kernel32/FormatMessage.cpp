@@ -10,7 +10,7 @@ DWORD FormatMessageA(DWORD flags, LPCVOID, DWORD messageId, DWORD, LPSTR buffer,
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    std::string_view text = zx::kernel::ErrorText(messageId);
+    std::string_view text = zx::kernel32::ErrorText(messageId);
     if (text.empty()) {
         SetLastError(ERROR_MR_MID_NOT_FOUND);
         return 0;

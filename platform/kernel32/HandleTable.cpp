@@ -4,7 +4,7 @@
 #include "platform/kernel32/KernelObject.h"
 #include "platform/kernel32/kernel32.h"
 
-namespace zx::kernel {
+namespace zx::kernel32 {
 namespace {
 
 struct HandleTable {
@@ -56,11 +56,11 @@ bool RemoveHandle(HANDLE handle)
     return true;
 }
 
-} // namespace zx::kernel
+} // namespace zx::kernel32
 
 BOOL CloseHandle(HANDLE handle)
 {
-    if (!zx::kernel::RemoveHandle(handle)) {
+    if (!zx::kernel32::RemoveHandle(handle)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }

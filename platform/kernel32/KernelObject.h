@@ -12,7 +12,7 @@
 
 #include "platform/kernel32/WinTypes.h"
 
-namespace zx::kernel {
+namespace zx::kernel32 {
 
 class KernelObject {
 public:
@@ -116,4 +116,4 @@ private:
     bool m_signalled;
 };
 
-} // namespace zx::kernel
+} // namespace zx::kernel32

@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace zx::kernel {
+namespace zx::kernel32 {
 namespace {
 
 struct Mapping {
@@ -117,4 +117,4 @@ std::vector<ModuleFile> ModuleFilesOf(std::string_view executablePath, std::stri
     return modules;
 }
 
-} // namespace zx::kernel
+} // namespace zx::kernel32

@@ -6,7 +6,7 @@
 
 #include "platform/kernel32/ProcessImage.h"
 
-namespace zx::kernel {
+namespace zx::kernel32 {
 
 // The main executable first, then every other file that has an executable
 // mapping, in the order of its lowest mapping. Pseudo mappings ([vdso],
@@ -17,4 +17,4 @@ std::vector<ModuleFile> ModuleFilesOf(std::string_view executablePath, std::stri
 // A path as /proc shows it for a file that has been unlinked ends in this.
 std::string_view WithoutDeletedMark(std::string_view path);
 
-} // namespace zx::kernel
+} // namespace zx::kernel32

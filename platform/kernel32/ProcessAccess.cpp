@@ -16,7 +16,7 @@
 #include "platform/kernel32/kernel32.h"
 #include "platform/kernel32/process.h"
 
-namespace zx::kernel {
+namespace zx::kernel32 {
 namespace {
 
 // A process descriptor turns readable when its process has ended; without
@@ -121,9 +121,9 @@ DWORD ClassifyUnreadable(const PidFd& pidFd, pid_t pid, int error)
 }
 
 } // namespace
-} // namespace zx::kernel
+} // namespace zx::kernel32
 
-using namespace zx::kernel;
+using namespace zx::kernel32;
 
 HANDLE OpenProcess(DWORD desiredAccess, BOOL, DWORD processId)
 {

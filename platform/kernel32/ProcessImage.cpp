@@ -6,7 +6,7 @@
 #include "platform/kernel32/LittleEndian.h"
 #include "platform/kernel32/Utf.h"
 
-namespace zx::kernel {
+namespace zx::kernel32 {
 namespace {
 
 // Loader data: three list heads (load, memory and initialisation order).
@@ -54,8 +54,8 @@ public:
     {
         WriteLittleEndian<DWORD>(m_bytes, 0, 36);
         WriteLittleEndian<DWORD>(m_bytes, 4, 1);
-        LinkList(kLoadOrderHead, kLoadOrderLinks);
-        LinkList(kMemoryOrderHead, kMemoryOrderLinks);
+        linkList(kLoadOrderHead, kLoadOrderLinks);
+        linkList(kMemoryOrderHead, kMemoryOrderLinks);
         // No entry is on the initialisation-order list: its head points to itself.
         WriteLittleEndian<DWORD>(m_bytes, kInitOrderHead, ProcessImage::kLoaderData + kInitOrderHead);
         WriteLittleEndian<DWORD>(m_bytes, kInitOrderHead + 4, ProcessImage::kLoaderData + kInitOrderHead);
@@ -63,7 +63,7 @@ public:
 
     void describe(std::size_t index, DWORD base, const ModuleFile& file)
     {
-        std::size_t entry = EntryOffset(index);
+        std::size_t entry = entryOffset(index);
         WriteLittleEndian<DWORD>(m_bytes, entry + kBase, base);
         WriteLittleEndian<DWORD>(m_bytes, entry + kSizeOfImage, file.sizeOfImage);
         WriteLittleEndian<WORD>(m_bytes, entry + kLoadCount, 0xFFFF);
@@ -74,21 +74,21 @@ public:
     std::vector<BYTE> take() { return std::move(m_bytes); }
 
 private:
-    std::size_t EntryOffset(std::size_t index) const { return kLoaderDataSize + index * ProcessImage::kEntrySize; }
-    DWORD AddressOf(std::size_t offset) const { return ProcessImage::kLoaderData + static_cast<DWORD>(offset); }
+    std::size_t entryOffset(std::size_t index) const { return kLoaderDataSize + index * ProcessImage::kEntrySize; }
+    DWORD addressOf(std::size_t offset) const { return ProcessImage::kLoaderData + static_cast<DWORD>(offset); }
 
     // Each link holds the address of the next (or previous) entry's link of
     // the same list; the head closes the circle.
-    void LinkList(DWORD head, DWORD linkOffset)
+    void linkList(DWORD head, DWORD linkOffset)
     {
         auto linkAt = [&](std::size_t index) {
-            return index == m_modules ? head : EntryOffset(index) + linkOffset;
+            return index == m_modules ? head : entryOffset(index) + linkOffset;
         };
         std::size_t previous = head;
         for (std::size_t index = 0; index <= m_modules; ++index) {
             std::size_t link = linkAt(index);
-            WriteLittleEndian<DWORD>(m_bytes, previous, AddressOf(link));
-            WriteLittleEndian<DWORD>(m_bytes, link + 4, AddressOf(previous));
+            WriteLittleEndian<DWORD>(m_bytes, previous, addressOf(link));
+            WriteLittleEndian<DWORD>(m_bytes, link + 4, addressOf(previous));
             previous = link;
         }
     }
@@ -101,7 +101,7 @@ private:
             WriteLittleEndian<WORD>(m_bytes, text + 2 * i, units[i]);
         WriteLittleEndian<WORD>(m_bytes, field, static_cast<WORD>(2 * units.size()));
         WriteLittleEndian<WORD>(m_bytes, field + 2, static_cast<WORD>(2 * units.size() + 2));
-        WriteLittleEndian<DWORD>(m_bytes, field + 4, AddressOf(text));
+        WriteLittleEndian<DWORD>(m_bytes, field + 4, addressOf(text));
     }
 
     std::size_t m_modules;
@@ -112,7 +112,7 @@ private:
 
 ProcessImage::ProcessImage(std::span<const ModuleFile> modules)
 {
-    modules = modules.first(std::min(modules.size(), MaxModules()));
+    modules = modules.first(std::min(modules.size(), maxModules()));
     LoaderDataWriter loader(modules.size());
     for (std::size_t i = 0; i < modules.size(); ++i) {
         DWORD base = i == 0 ? kImageBase : kFirstLibraryBase + static_cast<DWORD>(i - 1) * kLibraryBaseStep;
@@ -142,4 +142,4 @@ ProcessImage::ReadResult ProcessImage::read(std::uint64_t address, std::span<BYT
     return ReadResult::NotMapped;
 }
 
-} // namespace zx::kernel
+} // namespace zx::kernel32

@@ -10,7 +10,7 @@
 
 #include "platform/kernel32/WinTypes.h"
 
-namespace zx::kernel {
+namespace zx::kernel32 {
 
 // One mapped image file of a process, in the order its modules are listed.
 struct ModuleFile {
@@ -35,7 +35,7 @@ public:
     enum class ReadResult { Ok, NotMapped, Partial };
     ReadResult read(std::uint64_t address, std::span<BYTE> out) const;
 
-    static constexpr std::size_t MaxModules()
+    static constexpr std::size_t maxModules()
     {
         return 1 + (std::size_t{kEnvironmentBlock} - kFirstLibraryBase) / kLibraryBaseStep;
     }
@@ -48,4 +48,4 @@ private:
     std::vector<Region> m_regions;
 };
 
-} // namespace zx::kernel
+} // namespace zx::kernel32

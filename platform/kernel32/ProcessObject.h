@@ -6,7 +6,7 @@
 #include "platform/kernel32/KernelObject.h"
 #include "platform/kernel32/ProcessImage.h"
 
-namespace zx::kernel {
+namespace zx::kernel32 {
 
 class ProcessObject : public KernelObject {
 public:
@@ -31,4 +31,4 @@ private:
 
 std::shared_ptr<ProcessObject> LookupProcess(HANDLE handle);
 
-} // namespace zx::kernel
+} // namespace zx::kernel32

@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-namespace zx::kernel {
+namespace zx::kernel32 {
 
 // 0, or the errno of a failed read. text holds at most maxBytes.
 inline int ReadAtMost(int fd, std::size_t maxBytes, std::string& text)
@@ -28,4 +28,4 @@ inline int ReadAtMost(int fd, std::size_t maxBytes, std::string& text)
     return 0;
 }
 
-} // namespace zx::kernel
+} // namespace zx::kernel32

@@ -6,7 +6,7 @@
 #include "platform/kernel32/KernelObject.h"
 #include "platform/kernel32/kernel32.h"
 
-namespace zx::kernel {
+namespace zx::kernel32 {
 namespace {
 
 class Thread : public Waitable {
@@ -37,9 +37,9 @@ private:
 };
 
 } // namespace
-} // namespace zx::kernel
+} // namespace zx::kernel32
 
-using namespace zx::kernel;
+using namespace zx::kernel32;
 
 DWORD GetCurrentThreadId()
 {

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace zx::kernel {
+namespace zx::kernel32 {
 
 class UniqueFd {
 public:
@@ -37,4 +37,4 @@ private:
     int m_fd = -1;
 };
 
-} // namespace zx::kernel
+} // namespace zx::kernel32

@@ -1,6 +1,6 @@
 #include "platform/kernel32/Utf.h"
 
-namespace zx::kernel {
+namespace zx::kernel32 {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -113,4 +113,4 @@ std::optional<std::string> Utf16ToUtf8(std::u16string_view text, bool strict)
     return out;
 }
 
-} // namespace zx::kernel
+} // namespace zx::kernel32

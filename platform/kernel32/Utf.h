@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-namespace zx::kernel {
+namespace zx::kernel32 {
 
 // nullopt only when strict and the input is ill-formed.
 std::optional<std::u16string> Utf8ToUtf16(std::string_view text, bool strict = false);
 std::optional<std::string> Utf16ToUtf8(std::u16string_view text, bool strict = false);
 
-} // namespace zx::kernel
+} // namespace zx::kernel32

@@ -6,7 +6,7 @@
 #include "platform/kernel32/KernelObject.h"
 #include "platform/kernel32/kernel32.h"
 
-namespace zx::kernel {
+namespace zx::kernel32 {
 namespace {
 
 // Long enough to catch a reply that is already on its way from a thread on
@@ -142,9 +142,9 @@ std::optional<std::size_t> WaitForAny(std::span<Waitable* const> objects, std::o
     return result;
 }
 
-} // namespace zx::kernel
+} // namespace zx::kernel32
 
-using namespace zx::kernel;
+using namespace zx::kernel32;
 
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds)
 {

@@ -8,7 +8,7 @@
 NTSTATUS NtQueryInformationProcess(HANDLE process, ULONG informationClass, PVOID buffer, ULONG length,
                                    PULONG returnLength)
 {
-    auto object = zx::kernel::LookupProcess(process);
+    auto object = zx::kernel32::LookupProcess(process);
     if (!object)
         return STATUS_INVALID_HANDLE;
     if (informationClass != ProcessBasicInformation)
@@ -24,7 +24,7 @@ NTSTATUS NtQueryInformationProcess(HANDLE process, ULONG informationClass, PVOID
     auto* information = static_cast<BYTE*>(buffer);
     std::memset(information, 0, PROCESS_BASIC_INFORMATION_SIZE);
     WriteLittleEndian<DWORD>(information, object->hasEnded() ? 0 : static_cast<DWORD>(STATUS_PENDING));
-    WriteLittleEndian<DWORD>(information + PROCESS_BASIC_ENVIRONMENT_OFFSET, zx::kernel::ProcessImage::kEnvironmentBlock);
+    WriteLittleEndian<DWORD>(information + PROCESS_BASIC_ENVIRONMENT_OFFSET, zx::kernel32::ProcessImage::kEnvironmentBlock);
     WriteLittleEndian<DWORD>(information + PROCESS_BASIC_ID_OFFSET, object->processId());
     if (returnLength != nullptr)
         *returnLength = PROCESS_BASIC_INFORMATION_SIZE;

@@ -64,7 +64,7 @@ std::unique_ptr<IconObject> ResourceIcon(UINT_PTR id)
     auto icon = std::make_unique<IconObject>();
     icon->resource = resource;
     for (const zx::res::Bitmap& image : resource->images)
-        icon->images.push_back(zx::gdi::CreateResourceBitmap(&image));
+        icon->images.push_back(zx::gdi32::CreateResourceBitmap(&image));
     return icon;
 }
 
@@ -146,7 +146,7 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT, HBRUSH, 
     const zx::res::Bitmap& image = object->resource->images[static_cast<std::size_t>(n)];
     const DWORD corner = image.pixels.empty() ? 0 : image.pixels[0];
     const COLORREF mask = RGB(static_cast<BYTE>(corner >> 16), static_cast<BYTE>(corner >> 8), static_cast<BYTE>(corner));
-    return zx::gdi::DrawBitmapPart(dc, x, y, object->images[static_cast<std::size_t>(n)], 0, 0,
+    return zx::gdi32::DrawBitmapPart(dc, x, y, object->images[static_cast<std::size_t>(n)], 0, 0,
                                    std::min(cx, image.width), std::min(cy, image.height), mask, std::nullopt);
 }
 

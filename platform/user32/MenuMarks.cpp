@@ -45,7 +45,7 @@ Mark& MarkOf(MenuMark which)
     Mark& mark = marks[which == MenuMark::Check ? 0 : 1];
     if (!mark.bitmap) {
         mark.record = zx::res::Bitmap{0, kWidth, kHeight, 16, mark.pixels, kWidth, mark.glyph};
-        mark.bitmap = zx::gdi::CreateResourceBitmap(&mark.record);
+        mark.bitmap = zx::gdi32::CreateResourceBitmap(&mark.record);
     }
     return mark;
 }
@@ -55,7 +55,7 @@ Mark& MarkOf(MenuMark which)
 void DrawMenuMark(HDC dc, MenuMark which, int x, int y)
 {
     // The ink follows the text colour where pixels are drawn, as the glyph does.
-    zx::gdi::DrawBitmapPart(dc, x, y, MarkOf(which).bitmap, 0, 0, kWidth, kHeight, RGB(255, 0, 255), std::nullopt);
+    zx::gdi32::DrawBitmapPart(dc, x, y, MarkOf(which).bitmap, 0, 0, kWidth, kHeight, RGB(255, 0, 255), std::nullopt);
 }
 
 int MenuMarkWidth() { return kWidth; }

@@ -20,9 +20,9 @@ void WaitForChange(ThreadQueue& queue)
 {
     if (queue.spinForActivity() && queue.tryAcquire())
         return;
-    zx::kernel::Waitable* objects[] = {&queue};
+    zx::kernel32::Waitable* objects[] = {&queue};
     queue.ownerMaySleep(true);
-    zx::kernel::WaitForAny(objects, NextWake(queue));
+    zx::kernel32::WaitForAny(objects, NextWake(queue));
     queue.ownerMaySleep(false);
 }
 
@@ -99,10 +99,10 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll
         SetLastError(ERROR_INVALID_PARAMETER);
         return WAIT_FAILED;
     }
-    std::vector<std::shared_ptr<zx::kernel::Waitable>> held;
-    std::vector<zx::kernel::Waitable*> objects;
+    std::vector<std::shared_ptr<zx::kernel32::Waitable>> held;
+    std::vector<zx::kernel32::Waitable*> objects;
     for (DWORD i = 0; i < count; ++i) {
-        auto object = zx::kernel::LookupHandleAs<zx::kernel::Waitable>(handles[i]);
+        auto object = zx::kernel32::LookupHandleAs<zx::kernel32::Waitable>(handles[i]);
         if (!object) {
             SetLastError(ERROR_INVALID_HANDLE);
             return WAIT_FAILED;
@@ -112,7 +112,7 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll
     }
     ThreadQueue& queue = CurrentQueue();
     objects.push_back(&queue);
-    auto deadline = zx::kernel::DeadlineAfter(milliseconds);
+    auto deadline = zx::kernel32::DeadlineAfter(milliseconds);
     for (;;) {
         // Messages sent by other threads are served whatever the mask: the
         // senders are waiting for this thread.
@@ -132,11 +132,11 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll
             if (auto next = NextWake(queue); next && (!wake || *next < *wake))
                 wake = next;
         queue.ownerMaySleep(true);
-        auto index = zx::kernel::WaitForAny(objects, wake);
+        auto index = zx::kernel32::WaitForAny(objects, wake);
         queue.ownerMaySleep(false);
         if (index && *index < count)
             return WAIT_OBJECT_0 + static_cast<DWORD>(*index);
-        if (!index && deadline && zx::kernel::Clock::now() >= *deadline)
+        if (!index && deadline && zx::kernel32::Clock::now() >= *deadline)
             return WAIT_TIMEOUT;
     }
 }

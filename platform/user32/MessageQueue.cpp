@@ -27,7 +27,7 @@ constexpr auto kStreamTurn = std::chrono::milliseconds(2);
 
 bool SpinBudget::another()
 {
-    zx::kernel::CpuRelax();
+    zx::kernel32::CpuRelax();
     if ((++m_looks & 63) != 0)
         return true;
     const auto now = Clock::now();
@@ -39,9 +39,9 @@ bool SpinBudget::another()
     if (now - m_start >= m_spinTime)
         return false;
     if (m_partner && !m_moved && now - m_start >= kPartnerLate) {
-        const int processor = zx::kernel::CurrentProcessor();
+        const int processor = zx::kernel32::CurrentProcessor();
         if (processor >= 0 && m_partner->load(std::memory_order_relaxed) == processor) {
-            zx::kernel::LeaveProcessor(processor);
+            zx::kernel32::LeaveProcessor(processor);
             m_moved = true;
         }
     }
@@ -75,7 +75,7 @@ std::shared_ptr<SentMessage> SentMessage::Make(HWND w, UINT m, WPARAM wp, LPARAM
 
 bool ThreadQueue::spinForActivity()
 {
-    ownerProcessor.store(zx::kernel::CurrentProcessor(), std::memory_order_relaxed);
+    ownerProcessor.store(zx::kernel32::CurrentProcessor(), std::memory_order_relaxed);
     return SpinUntil([this] { return m_activity.load(std::memory_order_acquire); }, kHandoffSpin);
 }
 
@@ -87,7 +87,7 @@ bool ThreadQueue::enqueueSent(SentMessage* message)
             return false;
         message->next = head;
     } while (!m_arrived.compare_exchange_weak(head, message));
-    senderProcessor.store(zx::kernel::CurrentProcessor(), std::memory_order_relaxed);
+    senderProcessor.store(zx::kernel32::CurrentProcessor(), std::memory_order_relaxed);
     notify();
     return true;
 }
@@ -123,7 +123,7 @@ bool ThreadQueue::hasSent()
 bool ThreadQueue::serveSentMessages()
 {
     if (sentWaiting())
-        ownerProcessor.store(zx::kernel::CurrentProcessor(), std::memory_order_relaxed);
+        ownerProcessor.store(zx::kernel32::CurrentProcessor(), std::memory_order_relaxed);
     bool served = false;
     while (sentWaiting()) {
         SentMessage* message = nullptr;

@@ -18,9 +18,9 @@
 
 namespace zx::user32 {
 
-using zx::kernel::Clock;
+using zx::kernel32::Clock;
 
-class SentMessage final : public zx::kernel::Waitable {
+class SentMessage final : public zx::kernel32::Waitable {
 public:
     SentMessage(HWND w, UINT m, WPARAM wp, LPARAM lp) : window(w), message(m), wParam(wp), lParam(lp) {}
     // A sender reuses its messages: the thread's next one, fresh, for
@@ -56,7 +56,7 @@ public:
     void awaitCompleter() const
     {
         while (!m_completed.load(std::memory_order_acquire))
-            zx::kernel::CpuRelax();
+            zx::kernel32::CpuRelax();
     }
     LRESULT result() const { return m_result; }
 
@@ -92,7 +92,7 @@ struct Timer {
     Clock::time_point due;
 };
 
-class ThreadQueue final : public zx::kernel::Waitable {
+class ThreadQueue final : public zx::kernel32::Waitable {
 public:
     explicit ThreadQueue(DWORD threadId) : threadId(threadId) {}
     bool tryAcquire() override { return m_activity.exchange(false); }
@@ -153,7 +153,7 @@ public:
     // every line both threads write moves between their processors.
     alignas(64) std::atomic<int> ownerProcessor{-1};
     alignas(64) std::atomic<int> senderProcessor{-1};
-    zx::kernel::SpinThenBlockMutex mutex; // guards everything below
+    zx::kernel32::SpinThenBlockMutex mutex; // guards everything below
     std::deque<MSG> posted;
     std::deque<InputMessage> input;
     std::vector<Timer> timers;

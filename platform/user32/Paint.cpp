@@ -21,7 +21,7 @@ HDC ScreenDC(const Window& w, const RECT* limit)
         OffsetRect(&part, origin.left, origin.top);
         IntersectRect(&box, &box, &part);
     }
-    return zx::gdi::CreateScreenDC(zx::display::CurrentDisplay().canvas(), POINT{origin.left, origin.top},
+    return zx::gdi32::CreateScreenDC(zx::display::CurrentDisplay().canvas(), POINT{origin.left, origin.top},
                                    ToPixels(box), w.handle);
 }
 
@@ -176,7 +176,7 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* paint)
 {
     if (!paint)
         return FALSE;
-    zx::gdi::ReleaseScreenDC(paint->hdc);
+    zx::gdi32::ReleaseScreenDC(paint->hdc);
     zx::display::CurrentDisplay().present();
     return TRUE;
 }
@@ -201,7 +201,7 @@ HDC GetWindowDC(HWND window)
         return nullptr;
     }
     RECT origin = ScreenRectOf(*w);
-    return zx::gdi::CreateScreenDC(zx::display::CurrentDisplay().canvas(), POINT{origin.left, origin.top},
+    return zx::gdi32::CreateScreenDC(zx::display::CurrentDisplay().canvas(), POINT{origin.left, origin.top},
                                    ToPixels(VisibleBoxOf(*w)), w->handle);
 }
 
@@ -210,7 +210,7 @@ HDC GetDC(HWND window)
     auto lock = Lock();
     if (!window) {
         auto& screen = zx::display::CurrentDisplay().canvas();
-        return zx::gdi::CreateScreenDC(screen, POINT{0, 0}, {0, 0, screen.width(), screen.height()}, nullptr);
+        return zx::gdi32::CreateScreenDC(screen, POINT{0, 0}, {0, 0, screen.width(), screen.height()}, nullptr);
     }
     Window* w = Find(window);
     if (!w) {
@@ -222,10 +222,10 @@ HDC GetDC(HWND window)
 
 int ReleaseDC(HWND, HDC dc)
 {
-    if (!zx::gdi::ReleaseScreenDC(dc))
+    if (!zx::gdi32::ReleaseScreenDC(dc))
         return 0;
     zx::display::CurrentDisplay().present();
     return 1;
 }
 
-HWND WindowFromDC(HDC dc) { return static_cast<HWND>(zx::gdi::WindowOfDC(dc)); }
+HWND WindowFromDC(HDC dc) { return static_cast<HWND>(zx::gdi32::WindowOfDC(dc)); }

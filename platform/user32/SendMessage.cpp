@@ -103,7 +103,7 @@ LRESULT WaitForReply(const std::shared_ptr<SentMessage>& sent, const ThreadQueue
         own.serveSentMessages();
     if (sent->done() || !sent->senderMaySleep())
         return sent->result();
-    zx::kernel::Waitable* objects[] = {sent.get(), &own};
+    zx::kernel32::Waitable* objects[] = {sent.get(), &own};
     while (!sent->done()) {
         own.serveSentMessages();
         if (sent->done())
@@ -111,7 +111,7 @@ LRESULT WaitForReply(const std::shared_ptr<SentMessage>& sent, const ThreadQueue
         // Set again for every sleep: a send served just above may have
         // waited (and cleared it) itself.
         own.ownerMaySleep(true);
-        zx::kernel::WaitForAny(objects, std::nullopt);
+        zx::kernel32::WaitForAny(objects, std::nullopt);
         own.ownerMaySleep(false);
     }
     sent->awaitCompleter();

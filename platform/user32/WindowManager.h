@@ -72,7 +72,7 @@ struct Window {
 struct WindowManager {
     // Taken by senders on every cross-thread send and by the owner as it
     // serves and paints: it spins before it blocks.
-    zx::kernel::SpinThenBlockMutex mutex;
+    zx::kernel32::SpinThenBlockMutex mutex;
     std::unordered_map<std::string, std::shared_ptr<WindowClass>> classes; // by lower-case name
     WORD nextAtom = 0xC000;
     std::unordered_map<HWND, std::unique_ptr<Window>> windows;
@@ -93,7 +93,7 @@ struct WindowManager {
 };
 
 WindowManager& Manager();
-using ManagerLock = std::unique_lock<zx::kernel::SpinThenBlockMutex>;
+using ManagerLock = std::unique_lock<zx::kernel32::SpinThenBlockMutex>;
 ManagerLock Lock();
 
 // With the lock held:

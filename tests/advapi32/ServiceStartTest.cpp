@@ -247,7 +247,7 @@ TEST_F(ServiceStartTest, AStartLaunchesAgainWhenTheDaemonHoldingTheDeviceGivesIt
 {
     // The device held, but never served, as by a daemon whose starter was
     // killed just before it found that out.
-    zx::kernel::UniqueFd devices;
+    zx::kernel32::UniqueFd devices;
     ASSERT_EQ(zx::iomgr::OpenDeviceDirectory(devices), ERROR_SUCCESS);
     zx::iomgr::LockFile held;
     ASSERT_EQ(held.acquire(devices.get(), "ZAVEX.lock", false), ERROR_SUCCESS);

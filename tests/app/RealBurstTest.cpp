@@ -66,7 +66,7 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::seconds timeout)
     return true;
 }
 
-std::string Screen() { return zx::display::CurrentDisplay().screen().ToString(); }
+std::string Screen() { return zx::display::CurrentDisplay().screen().toString(); }
 
 class RealBurst : public ::testing::Test {
 protected:

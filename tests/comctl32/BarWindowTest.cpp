@@ -182,12 +182,12 @@ TEST_F(BarWindows, TheTooltipShowsTheParentsTextAfterThePauseAndGoesOnAClick) {
     info.lpszText = text;
     SendMessageA(tip, TTM_GETTEXTA, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_STREQ(text, "Tip 32773");
-    EXPECT_NE(zx::display::CurrentDisplay().screen().ToString().find("Tip 32773"), std::string::npos);
+    EXPECT_NE(zx::display::CurrentDisplay().screen().toString().find("Tip 32773"), std::string::npos);
 
     Button(start.x, start.y, zx::display::MouseAction::Press);
     ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(tip); }));
     Button(start.x, start.y, zx::display::MouseAction::Release);
-    EXPECT_TRUE(PumpUntil([] { return zx::display::CurrentDisplay().screen().ToString().find("Tip") == std::string::npos; }))
+    EXPECT_TRUE(PumpUntil([] { return zx::display::CurrentDisplay().screen().toString().find("Tip") == std::string::npos; }))
         << "what lay under the tip is drawn again";
 }
 
@@ -207,8 +207,8 @@ TEST_F(BarWindows, StatusBarPanesShowTheirTextsAlongTheBottom) {
     EXPECT_EQ(LOWORD(SendMessageA(status, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text))), 5);
     EXPECT_STREQ(text, "Ready");
     EXPECT_FALSE(SendMessageA(status, SB_SETTEXTA, 9, reinterpret_cast<LPARAM>("x"))) << "no such pane";
-    PumpUntil([] { return zx::display::CurrentDisplay().screen().ToString().find("SCRL") != std::string::npos; });
-    const std::string screen = zx::display::CurrentDisplay().screen().ToString();
+    PumpUntil([] { return zx::display::CurrentDisplay().screen().toString().find("SCRL") != std::string::npos; });
+    const std::string screen = zx::display::CurrentDisplay().screen().toString();
     const size_t ready = screen.find("Ready");
     ASSERT_NE(ready, std::string::npos) << screen;
     const size_t lineStart = screen.rfind('\n', ready) + 1;

@@ -212,7 +212,7 @@ TEST(ImageDraw, APartHasAGlyphWhenItIsOneImageFromItsLeftEdge) {
         {"left of the strip", {-16, 0, 0, 16}, 16, ""},
         {"a strip without glyph width", {0, 0, 16, 16}, 0, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(zx::gdi::GlyphOfPart(c.glyphWidth, glyphs, c.source), c.glyph) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(zx::gdi32::GlyphOfPart(c.glyphWidth, glyphs, c.source), c.glyph) << c.what;
 }
 
 TEST(ImageDraw, LoadBitmapGivesTheResourcesPixelsAndNothingForAnUnknownId) {

@@ -64,14 +64,14 @@ TEST(ImageList, StateImagesMoveTheIconAndAnswerTheStateIconHit) {
     zx::display::CellGrid& screen = zavex_test::HeadlessScreen();
     const int row = 1;
     UpdateWindow(list);
-    EXPECT_EQ(screen.cell(0, row).ch, U' ') << "no state image yet\n" << screen.ToString();
+    EXPECT_EQ(screen.cell(0, row).ch, U' ') << "no state image yet\n" << screen.toString();
     LVITEMA state{};
     state.state = INDEXTOSTATEIMAGEMASK(2);
     state.stateMask = LVIS_STATEIMAGEMASK;
     SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
     EXPECT_EQ(SendMessageA(list, LVM_GETITEMSTATE, 0, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(2));
     UpdateWindow(list);
-    EXPECT_EQ(screen.cell(0, row).ch, U'\u2580') << screen.ToStyledString();
+    EXPECT_EQ(screen.cell(0, row).ch, U'\u2580') << screen.toStyledString();
     EXPECT_EQ(screen.cell(0, row).foreground, RGB(0, 255, 0));
     EXPECT_EQ(screen.cell(0, row).background, RGB(0, 255, 0));
     DestroyWindow(parent);

@@ -475,7 +475,7 @@ TEST_F(ListViewWindow, DrawsHeaderAndRowsOnTheScreen) {
     Create(0);
     AppendRow(m_list, {"0", "smss.exe", "24020", "25", "NtQueryInformationProcess", "9:5.3'  7"});
     UpdateWindow(m_list);
-    std::string screen = display.screen().ToString();
+    std::string screen = display.screen().toString();
     display.deliver(zx::display::Resize(before.width, before.height));
     // Every text whole in its column at the trace's widths.
     EXPECT_EQ(screen.substr(0, screen.find('\n', screen.find('\n') + 1) + 1),
@@ -499,7 +499,7 @@ TEST_F(ListViewWindow, ATextGivesUpPaddingBeforeCharacters) {
     AppendRow(m_list, {"0", "a", "24020"});
     AppendRow(m_list, {"1", "b", "2402012"});
     UpdateWindow(m_list);
-    std::string screen = display.screen().ToString();
+    std::string screen = display.screen().toString();
     display.deliver(zx::display::Resize(before.width, before.height));
     std::istringstream lines(screen);
     std::string header, whole, cut;

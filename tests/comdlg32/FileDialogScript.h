@@ -100,7 +100,7 @@ inline void CALLBACK ScriptTick(HWND, UINT, UINT_PTR, DWORD)
     if (++script->dialogTicks % 5 != 0)
         return;
     if (script->next < script->steps.size()) {
-        script->screens.push_back(zx::display::CurrentDisplay().screen().ToString());
+        script->screens.push_back(zx::display::CurrentDisplay().screen().toString());
         script->steps[script->next++]();
     } else if (++script->ticksAfter == 40) {
         Deliver(Key(VK_ESCAPE, 0x1B));

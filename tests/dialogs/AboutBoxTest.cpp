@@ -51,7 +51,7 @@ TEST(AboutBox, ShowsItsCaptionTextsIconAndDefaultButton)
     const int left = frame.left / grain.width, top = frame.top / grain.height;
     EXPECT_EQ(frame.bottom - frame.top - client.bottom, GetSystemMetrics(SM_CYCAPTION)) << "the caption is the frame's";
 
-    const std::vector<std::string> rows = Lines(zx::display::CurrentDisplay().screen().ToString());
+    const std::vector<std::string> rows = Lines(zx::display::CurrentDisplay().screen().toString());
     ASSERT_GT(rows.size(), static_cast<std::size_t>(top + 5));
     auto at = [&](int row) { return rows[static_cast<std::size_t>(top + row)].substr(static_cast<std::size_t>(left)); };
     EXPECT_EQ(at(0).rfind(" About Zavex", 0), 0u) << at(0);

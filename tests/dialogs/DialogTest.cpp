@@ -178,7 +178,7 @@ TEST(ModalDialog, LargerThanTheScreenItsDefaultAndCancelButtonsShow)
                            shown.push_back(id);
                    }
                    UpdateWindow(dialog);
-                   text = display.screen().ToString();
+                   text = display.screen().toString();
                },
                // The keyboard brings the control it moves to onto the screen.
                [](HWND) { Deliver(KeyEvent(VK_TAB)); }, [](HWND) { Deliver(KeyEvent(VK_TAB)); },
@@ -406,7 +406,7 @@ TEST(ModalDialog, DrawsItsCaptionAndButtons)
     std::string screen;
     RunDialog({[](HWND dialog) { UpdateWindow(dialog); },
                [&](HWND dialog) {
-                   screen = zx::display::CurrentDisplay().screen().ToString();
+                   screen = zx::display::CurrentDisplay().screen().toString();
                    EndDialog(dialog, 0);
                }});
     EXPECT_NE(screen.find("Test dialog"), std::string::npos) << screen;

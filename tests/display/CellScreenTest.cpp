@@ -112,7 +112,7 @@ TEST(CellScreenTest, ResizeKeepsWhatStillFits)
     CellGrid grid(4, 2, kFont);
     grid.drawText(0, 16, "abcd", 0, std::nullopt, {0, 0, 32, 32});
     grid.resize(2, 3);
-    EXPECT_EQ(grid.ToString(), "\nab\n\n");
+    EXPECT_EQ(grid.toString(), "\nab\n\n");
 }
 
 TEST(CellScreenTest, FrameWritesOnlyChangedCellsAndEverythingWhenUnknown)

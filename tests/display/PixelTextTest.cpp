@@ -18,7 +18,7 @@ const FreeTypeFont& SystemFont()
 {
     static std::unique_ptr<FreeTypeFont> font = [] {
         std::string why;
-        auto opened = FreeTypeFont::Open(zx::display::SystemFontRequest(), why);
+        auto opened = FreeTypeFont::open(zx::display::SystemFontRequest(), why);
         EXPECT_TRUE(opened) << why;
         return opened;
     }();

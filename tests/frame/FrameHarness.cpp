@@ -73,7 +73,7 @@ std::string Screen()
     // Painting comes in rounds; one more round shows what the last one missed.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     Pump();
-    return zx::display::CurrentDisplay().screen().ToString();
+    return zx::display::CurrentDisplay().screen().toString();
 }
 
 std::string ScreenLine(int row)

@@ -76,16 +76,16 @@ TEST_F(BitmapTest, CreateBitmapReadsRowsAndReportsItsSize)
 
 TEST_F(BitmapTest, MaskColourLeavesTheTargetShowingThrough)
 {
-    ASSERT_TRUE(zx::gdi::DrawBitmapPart(m_dc, 0, 0, m_strip, 0, 0, 2, 1, kMask, std::nullopt));
+    ASSERT_TRUE(zx::gdi32::DrawBitmapPart(m_dc, 0, 0, m_strip, 0, 0, 2, 1, kMask, std::nullopt));
     EXPECT_EQ(GetPixel(m_dc, 0, 0), kRed);
     EXPECT_EQ(GetPixel(m_dc, 1, 0), RGB(255, 255, 255));
 }
 
 TEST_F(BitmapTest, BlendMixesEveryDrawnPixelHalfAndHalf)
 {
-    ASSERT_TRUE(zx::gdi::DrawBitmapPart(m_dc, 0, 0, m_strip, 2, 0, 2, 1, kMask, RGB(0, 0, 0)));
+    ASSERT_TRUE(zx::gdi32::DrawBitmapPart(m_dc, 0, 0, m_strip, 2, 0, 2, 1, kMask, RGB(0, 0, 0)));
     EXPECT_EQ(GetPixel(m_dc, 0, 0), RGB(0, 0, 127));
-    ASSERT_TRUE(zx::gdi::DrawBitmapPart(m_dc, 0, 0, m_strip, 0, 0, 2, 1, kMask, RGB(255, 255, 255)));
+    ASSERT_TRUE(zx::gdi32::DrawBitmapPart(m_dc, 0, 0, m_strip, 0, 0, 2, 1, kMask, RGB(255, 255, 255)));
     EXPECT_EQ(GetPixel(m_dc, 0, 0), RGB(255, 127, 127));
     EXPECT_EQ(GetPixel(m_dc, 1, 0), RGB(0, 0, 127)) << "masked pixel untouched";
 }

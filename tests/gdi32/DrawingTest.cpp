@@ -59,7 +59,7 @@ TEST_F(DrawingTest, CalcRectMeasuresWithoutDrawing)
     EXPECT_EQ(DrawTextA(m_dc, "two\nlines", -1, &r, DT_CALCRECT), 32);
     EXPECT_EQ(r.right, 8 + 5 * 8);
     EXPECT_EQ(r.bottom, 16 + 32);
-    EXPECT_EQ(m_screen.ToString(), "\n\n\n\n");
+    EXPECT_EQ(m_screen.toString(), "\n\n\n\n");
 }
 
 TEST_F(DrawingTest, TextExtentCountsEveryCharacterAskedForIncludingAZero)
@@ -111,20 +111,20 @@ TEST_F(DrawingTest, FocusRectangleToggles)
 
 TEST_F(DrawingTest, OriginAndClipOfTheContextPlaceAndBoundTheDrawing)
 {
-    HDC inner = zx::gdi::CreateScreenDC(m_screen, POINT{40, 16}, {40, 16, 80, 32}, nullptr);
+    HDC inner = zx::gdi32::CreateScreenDC(m_screen, POINT{40, 16}, {40, 16, 80, 32}, nullptr);
     RECT box;
     EXPECT_EQ(GetClipBox(inner, &box), SIMPLEREGION);
     EXPECT_EQ(box.left, 0);
     EXPECT_EQ(box.right, 40);
     TextOutA(inner, 0, 0, "0123456789", 10);
     EXPECT_EQ(Row(1), "     01234");
-    zx::gdi::ReleaseScreenDC(inner);
+    zx::gdi32::ReleaseScreenDC(inner);
 }
 
 TEST_F(DrawingTest, StyledScreenTextMarksColourChanges)
 {
     zx::display::CellGrid small(4, 1, kFont);
-    HDC dc = zx::gdi::CreateScreenDC(small, POINT{0, 0}, {0, 0, 32, 16}, nullptr);
+    HDC dc = zx::gdi32::CreateScreenDC(small, POINT{0, 0}, {0, 0, 32, 16}, nullptr);
     RECT all{0, 0, 32, 16};
     FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
     RECT bar{0, 0, 16, 16};
@@ -132,8 +132,8 @@ TEST_F(DrawingTest, StyledScreenTextMarksColourChanges)
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(255, 255, 255));
     TextOutA(dc, 0, 0, "ab", 2);
-    EXPECT_EQ(small.ToStyledString(), "{fg=ffffff bg=000080}ab{fg=000000 bg=ffffff}  \n");
-    zx::gdi::ReleaseScreenDC(dc);
+    EXPECT_EQ(small.toStyledString(), "{fg=ffffff bg=000080}ab{fg=000000 bg=ffffff}  \n");
+    zx::gdi32::ReleaseScreenDC(dc);
 }
 
 } // namespace

@@ -4,9 +4,9 @@
 
 namespace {
 
-using zx::gdi::EndEllipsis;
-using zx::gdi::PlaceLine;
-using zx::gdi::StripPrefixes;
+using zx::gdi32::EndEllipsis;
+using zx::gdi32::PlaceLine;
+using zx::gdi32::StripPrefixes;
 
 const zx::display::CellFont kCells(8, 16);
 

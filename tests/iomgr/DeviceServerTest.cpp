@@ -160,7 +160,7 @@ TEST_F(DeviceServerTest, OneNameHasOneServerAndALeftoverSocketIsReplaced)
     ServedDevice first;
     ASSERT_EQ(first.error(), ERROR_SUCCESS);
     std::unique_ptr<zx::iomgr::DeviceServer> second;
-    EXPECT_EQ(zx::iomgr::DeviceServer::Create("SRV", first.driver, second), ERROR_ALREADY_EXISTS);
+    EXPECT_EQ(zx::iomgr::DeviceServer::create("SRV", first.driver, second), ERROR_ALREADY_EXISTS);
     first.destroy();
     // A socket file nobody serves, as a killed daemon leaves it.
     const std::string socketPath = runtime.path() + "/devices/SRV";
@@ -198,14 +198,14 @@ TEST_F(DeviceServerTest, RuntimeDirectoryThatOthersMayEnterIsRefused)
     EXPECT_EQ(OpenDevice(R"(\\.\SRV)"), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
     std::unique_ptr<zx::iomgr::DeviceServer> server;
-    EXPECT_EQ(zx::iomgr::DeviceServer::Create("SRV", std::make_shared<FakeDriver>(), server), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(zx::iomgr::DeviceServer::create("SRV", std::make_shared<FakeDriver>(), server), ERROR_ACCESS_DENIED);
 }
 
 TEST_F(DeviceServerTest, ConnectionsThatNeverOpenDoNotHoldASlotForEver)
 {
     std::unique_ptr<zx::iomgr::DeviceServer> server;
     auto driver = std::make_shared<FakeDriver>();
-    ASSERT_EQ(zx::iomgr::DeviceServer::Create("IDLE", driver, server, {std::chrono::milliseconds(50)}),
+    ASSERT_EQ(zx::iomgr::DeviceServer::create("IDLE", driver, server, {std::chrono::milliseconds(50)}),
               ERROR_SUCCESS);
     int wake = ::eventfd(0, EFD_CLOEXEC);
     auto served = std::async(std::launch::async, [&] { return server->serve(wake); });

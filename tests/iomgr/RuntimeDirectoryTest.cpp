@@ -44,7 +44,7 @@ protected:
     static DWORD serveDevice()
     {
         std::unique_ptr<zx::iomgr::DeviceServer> server;
-        return zx::iomgr::DeviceServer::Create("SRV", std::make_shared<FakeDriver>(), server);
+        return zx::iomgr::DeviceServer::create("SRV", std::make_shared<FakeDriver>(), server);
     }
 
     TempRuntimeDirectory runtime;
@@ -85,7 +85,7 @@ TEST_F(RuntimeDirectoryTest, LinksAndOpenModesAreRefusedWhereverTheyStand)
         const std::string other = elsewhere();
         c.bend(runtime.path(), other);
 
-        zx::kernel::UniqueFd devices, services;
+        zx::kernel32::UniqueFd devices, services;
         const DWORD deviceError = zx::iomgr::OpenDeviceDirectory(devices);
         const DWORD serviceError = zx::iomgr::OpenServiceDirectory(services);
         EXPECT_TRUE(deviceError == ERROR_ACCESS_DENIED || serviceError == ERROR_ACCESS_DENIED) << c.what;
@@ -98,7 +98,7 @@ TEST_F(RuntimeDirectoryTest, LinksAndOpenModesAreRefusedWhereverTheyStand)
 
 TEST_F(RuntimeDirectoryTest, WhatIsOpenedStaysTheDirectoryThatWasChecked)
 {
-    zx::kernel::UniqueFd services;
+    zx::kernel32::UniqueFd services;
     ASSERT_EQ(zx::iomgr::OpenServiceDirectory(services), ERROR_SUCCESS);
     // Swapped for a folder of someone else's making after the check.
     const std::string moved = runtime.path() + "-elsewhere";
@@ -115,11 +115,11 @@ TEST_F(RuntimeDirectoryTest, WhatIsOpenedStaysTheDirectoryThatWasChecked)
 
 TEST_F(RuntimeDirectoryTest, FilesAreMadePrivateAndLocksGoWithTheirHolder)
 {
-    zx::kernel::UniqueFd devices;
+    zx::kernel32::UniqueFd devices;
     ASSERT_EQ(zx::iomgr::OpenDeviceDirectory(devices), ERROR_SUCCESS);
     {
         std::unique_ptr<zx::iomgr::DeviceServer> server;
-        ASSERT_EQ(zx::iomgr::DeviceServer::Create("SRV", std::make_shared<FakeDriver>(), server), ERROR_SUCCESS);
+        ASSERT_EQ(zx::iomgr::DeviceServer::create("SRV", std::make_shared<FakeDriver>(), server), ERROR_SUCCESS);
         EXPECT_EQ(zx::iomgr::HolderOf(devices.get(), "SRV.lock"), static_cast<int>(::getpid()));
         for (const char* name : {"SRV", "SRV.lock"}) {
             struct stat st {};
@@ -127,7 +127,7 @@ TEST_F(RuntimeDirectoryTest, FilesAreMadePrivateAndLocksGoWithTheirHolder)
             EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
         }
         std::unique_ptr<zx::iomgr::DeviceServer> second;
-        EXPECT_EQ(zx::iomgr::DeviceServer::Create("SRV", std::make_shared<FakeDriver>(), second),
+        EXPECT_EQ(zx::iomgr::DeviceServer::create("SRV", std::make_shared<FakeDriver>(), second),
                   ERROR_ALREADY_EXISTS);
     }
     EXPECT_FALSE(fs::exists(runtime.path() + "/devices/SRV.lock"));
@@ -148,7 +148,7 @@ TEST_F(RuntimeDirectoryTest, FilesAreMadePrivateAndLocksGoWithTheirHolder)
 
 TEST_F(RuntimeDirectoryTest, ALockGoesWithItsHolderAndTheNextTakesItByName)
 {
-    zx::kernel::UniqueFd devices;
+    zx::kernel32::UniqueFd devices;
     ASSERT_EQ(zx::iomgr::OpenDeviceDirectory(devices), ERROR_SUCCESS);
     zx::iomgr::LockFile first;
     ASSERT_EQ(first.acquire(devices.get(), "L.lock", false), ERROR_SUCCESS);

@@ -18,7 +18,7 @@ class ServedDevice {
 public:
     explicit ServedDevice(const char* name = "SRV")
     {
-        m_error = zx::iomgr::DeviceServer::Create(name, driver, m_server);
+        m_error = zx::iomgr::DeviceServer::create(name, driver, m_server);
         if (m_error)
             return;
         m_wake = ::eventfd(0, EFD_CLOEXEC);

@@ -204,9 +204,9 @@ TEST_F(ListViewExWindow, FocusChangesRepaintTheFocusDependentRowsUnlessFromAChil
     // selected ones may be repainted too.
     SetFocus(m_frame.m_hWnd);
     const COLORREF window = GetSysColor(COLOR_WINDOW);
-    EXPECT_EQ(Screen().cell(ColumnAt(kSpoiledX), 1 + 1).background, window) << Screen().ToStyledString();
-    EXPECT_EQ(Screen().cell(ColumnAt(kSpoiledX), 3 + 1).background, window) << Screen().ToStyledString();
-    EXPECT_EQ(Screen().cell(ColumnAt(kSpoiledX), 5 + 1).background, kSpoiled) << Screen().ToStyledString();
+    EXPECT_EQ(Screen().cell(ColumnAt(kSpoiledX), 1 + 1).background, window) << Screen().toStyledString();
+    EXPECT_EQ(Screen().cell(ColumnAt(kSpoiledX), 3 + 1).background, window) << Screen().toStyledString();
+    EXPECT_EQ(Screen().cell(ColumnAt(kSpoiledX), 5 + 1).background, kSpoiled) << Screen().toStyledString();
 }
 
 TEST_F(ListViewExWindow, LosingTheFocusRedrawsTheWholeBarOfASelectedRow)
@@ -226,7 +226,7 @@ TEST_F(ListViewExWindow, LosingTheFocusRedrawsTheWholeBarOfASelectedRow)
     m_frame.SetFocus();
     PumpUntilQuiet();
     EXPECT_EQ(Screen().cell(ColumnAt(20), 2).background, GetSysColor(COLOR_WINDOW));
-    EXPECT_EQ(Screen().cell(ColumnAt(604), 2).background, GetSysColor(COLOR_WINDOW)) << Screen().ToStyledString();
+    EXPECT_EQ(Screen().cell(ColumnAt(604), 2).background, GetSysColor(COLOR_WINDOW)) << Screen().toStyledString();
 }
 
 TEST_F(ListViewExWindow, APartialRepaintIsWidenedToTheClientEdge)
@@ -251,7 +251,7 @@ TEST_F(ListViewExWindow, APartialRepaintIsWidenedToTheClientEdge)
     const RECT piece{100, 32, 300, 48};
     InvalidateRect(view->m_hWnd, &piece, FALSE);
     PumpUntilQuiet();
-    EXPECT_EQ(Screen().cell(ColumnAt(604), 2).background, GetSysColor(COLOR_HIGHLIGHT)) << Screen().ToStyledString();
+    EXPECT_EQ(Screen().cell(ColumnAt(604), 2).background, GetSysColor(COLOR_HIGHLIGHT)) << Screen().toStyledString();
 }
 
 TEST_F(ListViewExWindow, TraceListShowsABarToTheClientEdgeShortenedTextsAndScrolls)
@@ -266,7 +266,7 @@ TEST_F(ListViewExWindow, TraceListShowsABarToTheClientEdgeShortenedTextsAndScrol
 
     // Row 2 is the fourth screen line: the header, then rows 0 and 1.
     const int line = 3;
-    const std::string text = Screen().ToString();
+    const std::string text = Screen().toString();
     SCOPED_TRACE(text);
     EXPECT_NE(text.find("__x64_sys_a_very_long_function_na...    12:30:45'123"), std::string::npos)
         << "a name too long for its column shortened, the time whole";
@@ -278,7 +278,7 @@ TEST_F(ListViewExWindow, TraceListShowsABarToTheClientEdgeShortenedTextsAndScrol
 
     list.EnsureVisible(4000, FALSE);
     PumpUntilQuiet();
-    const std::string scrolled = Screen().ToString();
+    const std::string scrolled = Screen().toString();
     EXPECT_NE(scrolled.find("4000"), std::string::npos) << scrolled;
     EXPECT_EQ(scrolled.find("\n2 "), std::string::npos) << scrolled;
 
@@ -288,7 +288,7 @@ TEST_F(ListViewExWindow, TraceListShowsABarToTheClientEdgeShortenedTextsAndScrol
     list.SetItemState(top + 4, LVIS_SELECTED, LVIS_SELECTED);
     PumpUntilQuiet();
     EXPECT_EQ(Screen().cell(ColumnAt(20), 1 + 4).background, highlight);
-    EXPECT_EQ(Screen().cell(ColumnAt(604), 1 + 4).background, highlight) << Screen().ToStyledString();
+    EXPECT_EQ(Screen().cell(ColumnAt(604), 1 + 4).background, highlight) << Screen().toStyledString();
 }
 
 } // namespace

@@ -138,7 +138,7 @@ TEST(PaintFullRow, SelectedFocusedRowIsOneBarToTheClientEdgeWithShortenedTexts)
     screen.Paint(list, 1, Settings(true, kClientWidth));
 
     EXPECT_EQ(screen.Line(1), "  1    bash         1234  59       __x64_sys_a_very_lo...   12:30:4...");
-    EXPECT_TRUE(screen.Background(1, 16, kClientWidth, kHighlight)) << screen.grid().ToStyledString();
+    EXPECT_TRUE(screen.Background(1, 16, kClientWidth, kHighlight)) << screen.grid().toStyledString();
     EXPECT_TRUE(screen.Background(1, 0, 16, kUntouched)) << "left of the label, where the state image goes";
     EXPECT_EQ(screen.Cell(screen.ColumnAt(56), 1).foreground, kHighlightText);
     EXPECT_TRUE(screen.Underlined(1, 16, kClientWidth)) << "the focus rectangle goes round the whole bar";
@@ -180,8 +180,8 @@ TEST(PaintFullRow, BarExtentAndColoursFollowSelectionFocusAndClientWidth)
         settings.style = c.style;
         RowScreen screen;
         screen.Paint(list, 0, settings);
-        EXPECT_TRUE(screen.Background(0, 16, c.barRight, c.bar)) << screen.grid().ToStyledString();
-        EXPECT_TRUE(screen.Background(0, c.barRight, kClientWidth, kUntouched)) << screen.grid().ToStyledString();
+        EXPECT_TRUE(screen.Background(0, 16, c.barRight, c.bar)) << screen.grid().toStyledString();
+        EXPECT_TRUE(screen.Background(0, c.barRight, kClientWidth, kUntouched)) << screen.grid().toStyledString();
         EXPECT_EQ(screen.AnyUnderlined(0), c.focusRect);
         if (c.focusRect) {
             EXPECT_TRUE(screen.Underlined(0, 16, c.barRight));
@@ -242,7 +242,7 @@ TEST(PaintFullRow, StateImageKIsDrawnAsKMinusOneAndItsOffsetMovesEveryCell)
     list.stateImages = false; // a state index without a state list draws nothing
     RowScreen without;
     without.Paint(list, 0, settings, states.handle());
-    EXPECT_TRUE(without.Background(0, 0, 16, kUntouched)) << without.grid().ToStyledString();
+    EXPECT_TRUE(without.Background(0, 0, 16, kUntouched)) << without.grid().toStyledString();
 }
 
 TEST(PaintFullRow, SmallIconBlendsWithHighlightWhenSelectedAndWithBackgroundWhenCut)

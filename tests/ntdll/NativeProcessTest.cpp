@@ -53,7 +53,7 @@ TEST(NtQueryInformationProcess, GivesTheEnvironmentBlockOfAnOpenedProcess)
     ASSERT_EQ(NtQueryInformationProcess(self, ProcessBasicInformation, information.data(), 24, &length),
               STATUS_SUCCESS);
     EXPECT_EQ(length, 24u);
-    EXPECT_EQ(Read32(&information[PROCESS_BASIC_ENVIRONMENT_OFFSET]), zx::kernel::ProcessImage::kEnvironmentBlock);
+    EXPECT_EQ(Read32(&information[PROCESS_BASIC_ENVIRONMENT_OFFSET]), zx::kernel32::ProcessImage::kEnvironmentBlock);
     EXPECT_EQ(Read32(&information[PROCESS_BASIC_ID_OFFSET]), GetCurrentProcessId());
     EXPECT_EQ(Read32(&information[0]), DWORD(STATUS_PENDING)) << "still running";
 
@@ -91,7 +91,7 @@ TEST(ReadProcessMemory, ReadsWholeRangesOfTheImageOnly)
         SIZE_T size;
         DWORD error; // 0: read
     };
-    const DWORD environment = zx::kernel::ProcessImage::kEnvironmentBlock;
+    const DWORD environment = zx::kernel32::ProcessImage::kEnvironmentBlock;
     for (Case c : {Case{environment + 8, 8, 0}, Case{environment + 28, 8, ERROR_PARTIAL_COPY},
                    Case{0x1000, 4, ERROR_NOACCESS}, Case{0x1'0000'0000ull + environment, 4, ERROR_NOACCESS}}) {
         SCOPED_TRACE(testing::Message() << std::hex << c.address);
@@ -103,7 +103,7 @@ TEST(ReadProcessMemory, ReadsWholeRangesOfTheImageOnly)
         EXPECT_EQ(read, c.error == 0 ? c.size : 0);
         EXPECT_EQ(GetLastError(), c.error);
         if (c.error == 0) {
-            EXPECT_EQ(Read32(out.data()), zx::kernel::ProcessImage::kImageBase);
+            EXPECT_EQ(Read32(out.data()), zx::kernel32::ProcessImage::kImageBase);
         }
     }
     CloseHandle(self);

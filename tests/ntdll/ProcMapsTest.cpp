@@ -4,8 +4,8 @@
 
 namespace {
 
-using zx::kernel::ModuleFile;
-using zx::kernel::ModuleFilesOf;
+using zx::kernel32::ModuleFile;
+using zx::kernel32::ModuleFilesOf;
 
 std::vector<std::string> Paths(const std::vector<ModuleFile>& modules)
 {

@@ -6,8 +6,8 @@
 
 namespace {
 
-using zx::kernel::ModuleFile;
-using zx::kernel::ProcessImage;
+using zx::kernel32::ModuleFile;
+using zx::kernel32::ProcessImage;
 using Result = ProcessImage::ReadResult;
 
 DWORD Read32(const ProcessImage& image, DWORD address)

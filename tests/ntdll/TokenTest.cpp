@@ -22,7 +22,7 @@ TEST(MayReadOtherUsersProcesses, DependsOnTheTracingCapability)
                    Case{"CapEff:\t000001fffef7ffff\n", false}, // everything but tracing
                    Case{"CapPrm:\t0000000000080000\n", false}, // permitted is not effective
                    Case{"CapEff:\tnonsense\n", false}, Case{"", false}}) {
-        EXPECT_EQ(zx::advapi::MayReadOtherUsersProcesses(c.status), c.expected) << c.status;
+        EXPECT_EQ(zx::advapi32::MayReadOtherUsersProcesses(c.status), c.expected) << c.status;
     }
 }
 
@@ -88,7 +88,7 @@ TEST_F(TokenTest, APrivilegeNotHeldIsReportedButNotAFailure)
 
 TEST_F(TokenTest, ThePreviousStateTellsWhatChangedAndATooSmallOneChangesNothing)
 {
-    if (!zx::advapi::MayReadOtherUsersProcesses(
+    if (!zx::advapi32::MayReadOtherUsersProcesses(
             [] { std::ifstream f("/proc/self/status"); return std::string(std::istreambuf_iterator<char>(f), {}); }()))
         GTEST_SKIP() << "needs the tracing capability (root) to hold the debug privilege";
     HANDLE token = Open(TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY);

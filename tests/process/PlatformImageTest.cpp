@@ -12,8 +12,8 @@
 // data of that process.
 namespace {
 
-using zx::kernel::ModuleFile;
-using zx::kernel::ProcessImage;
+using zx::kernel32::ModuleFile;
+using zx::kernel32::ProcessImage;
 
 class ImageAccess : public CNativeProcessAccess {
 public:

@@ -82,7 +82,7 @@ TEST_F(FilterDialog, SelectedRowsStartCheckedAndOkKeepsOnlyCheckedRowsThatStillE
     std::string screen;
     ASSERT_EQ(Run({[&](ScriptedFilterDlg& d) {
                        rows = d.Rows();
-                       screen = zx::display::CurrentDisplay().screen().ToString();
+                       screen = zx::display::CurrentDisplay().screen().toString();
                    },
                    Ok},
                   Words({12, 999, 7})),
@@ -276,7 +276,7 @@ TEST_F(FilterDialog, FiveDigitIdsAndWholeProcessNamesFitTheirColumns)
 {
     m_system.AddProcess(24020, u"gnome-terminal-");
     std::string screen;
-    ASSERT_EQ(Run({[&](ScriptedFilterDlg&) { screen = zx::display::CurrentDisplay().screen().ToString(); }, Cancel}),
+    ASSERT_EQ(Run({[&](ScriptedFilterDlg&) { screen = zx::display::CurrentDisplay().screen().toString(); }, Cancel}),
               IDCANCEL);
     EXPECT_NE(screen.find("Image Name"), std::string::npos) << screen;
     EXPECT_NE(screen.find("☐  gnome-terminal-             24020"), std::string::npos) << screen;

@@ -54,7 +54,7 @@ POINT CheckBoxOf(CCheckListCtrl& list, int row)
     return {0, 0};
 }
 
-std::string Screen() { return zx::display::CurrentDisplay().screen().ToString(); }
+std::string Screen() { return zx::display::CurrentDisplay().screen().toString(); }
 
 TEST(RealFilterDialog, ListsThisProcessAClickChecksItAndEnterConfirms)
 {

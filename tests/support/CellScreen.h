@@ -14,10 +14,10 @@ class CellScreen {
 public:
     CellScreen(int columns, int rows, zx::display::CellFont font = zx::display::CellFont(8, 16))
         : m_grid(columns, rows, font),
-          m_dc(zx::gdi::CreateScreenDC(m_grid, POINT{0, 0}, {0, 0, m_grid.width(), m_grid.height()}, nullptr))
+          m_dc(zx::gdi32::CreateScreenDC(m_grid, POINT{0, 0}, {0, 0, m_grid.width(), m_grid.height()}, nullptr))
     {
     }
-    ~CellScreen() { zx::gdi::ReleaseScreenDC(m_dc); }
+    ~CellScreen() { zx::gdi32::ReleaseScreenDC(m_dc); }
     CellScreen(const CellScreen&) = delete;
     CellScreen& operator=(const CellScreen&) = delete;
 
@@ -30,7 +30,7 @@ public:
     void Fill(COLORREF colour) { m_grid.fillRect({0, 0, m_grid.width(), m_grid.height()}, colour); }
 
     // Every line, or one, trailing blanks removed.
-    std::string Text() const { return m_grid.ToString(); }
+    std::string Text() const { return m_grid.toString(); }
     std::string Line(int row) const
     {
         const std::string text = Text();

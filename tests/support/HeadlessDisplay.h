@@ -15,8 +15,8 @@ inline const bool kHeadlessDisplay = [] {
     return true;
 }();
 
-// The headless display's cells: text with ToString(), colours and the focus
-// underline with cell() or ToStyledString().
+// The headless display's cells: text with toString(), colours and the focus
+// underline with cell() or toStyledString().
 inline zx::display::CellGrid& HeadlessScreen() { return zx::display::CurrentDisplay().screen(); }
 
 } // namespace zavex_test

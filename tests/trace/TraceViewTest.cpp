@@ -210,7 +210,7 @@ TEST_F(TraceViewTest, ClosingTheWindowDuringACaptureEndsTheWorkerFirst)
     select({1});
     m_view->OnTraceStart();
     // Hold the worker's thread object: the view closes its handle when it goes.
-    auto worker = zx::kernel::LookupHandleAs<zx::kernel::Waitable>(m_view->m_hThread);
+    auto worker = zx::kernel32::LookupHandleAs<zx::kernel32::Waitable>(m_view->m_hThread);
     ASSERT_NE(worker, nullptr);
     m_device->queue(Records(5, 1));
     m_frame.reset(); // WM_DESTROY stops the capture before the view goes

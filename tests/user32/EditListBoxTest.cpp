@@ -177,7 +177,7 @@ void Key(int virtualKey, char character = 0, bool shift = false)
 
 std::string ScreenRow(int row)
 {
-    std::string screen = zx::display::CurrentDisplay().screen().ToString();
+    std::string screen = zx::display::CurrentDisplay().screen().toString();
     std::size_t start = 0;
     for (int i = 0; i < row; ++i)
         start = screen.find('\n', start) + 1;

@@ -80,7 +80,7 @@ protected:
         m_screens.clear();
         RecordingClass::Get().OnMessage(WM_ENTERIDLE, [&](HWND, WPARAM wp, LPARAM) {
             EXPECT_EQ(wp, MSGF_MENU);
-            m_screens.push_back(zx::display::CurrentDisplay().screen().ToString());
+            m_screens.push_back(zx::display::CurrentDisplay().screen().toString());
             if (next < batches.size())
                 Deliver(batches[next++]);
             else
@@ -104,7 +104,7 @@ protected:
         }
         return line;
     }
-    static std::string Row(int row) { return Row(zx::display::CurrentDisplay().screen().ToString(), row); }
+    static std::string Row(int row) { return Row(zx::display::CurrentDisplay().screen().toString(), row); }
     static std::vector<WORD> Ids(const std::vector<zx::test::Received>& heard, UINT message = WM_COMMAND)
     {
         std::vector<WORD> ids;
@@ -269,7 +269,7 @@ TEST_F(MenuTrackingTest, APopupAtAPointGivesOrPostsTheChosenIdAndNothingWhenClos
         m_screens.clear();
         RecordingClass::Get().OnMessage(WM_ENTERIDLE, [&](HWND, WPARAM wp, LPARAM) {
             EXPECT_EQ(wp, MSGF_MENU);
-            m_screens.push_back(zx::display::CurrentDisplay().screen().ToString());
+            m_screens.push_back(zx::display::CurrentDisplay().screen().toString());
             if (next < c.keys.size())
                 Deliver(c.keys[next++]);
             else

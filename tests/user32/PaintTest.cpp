@@ -240,7 +240,7 @@ TEST_F(PaintTest, WhatAWindowPaintsShowsOnTheHeadlessScreenAsText)
     InvalidateRect(m_window, nullptr, TRUE);
     zx::test::PumpUntilQuiet();
     auto& screen = zx::display::CurrentDisplay().screen();
-    std::string text = screen.ToString();
+    std::string text = screen.toString();
     EXPECT_EQ(text.substr(0, 17), "\nSelected\n plain\n");
     auto cell = screen.cell(0, 1);
     EXPECT_EQ(cell.background, GetSysColor(COLOR_HIGHLIGHT));

@@ -28,7 +28,7 @@ TEST(FileTimeClockTest, ConvertsMonotonicNanosecondsToHundredsOfNanosecondsSince
 
 TEST(FileTimeClockTest, TheOffsetTakenNowMatchesTheWallClock)
 {
-    const auto clock = FileTimeClock::Now();
+    const auto clock = FileTimeClock::now();
     timespec monotonic{}, realtime{};
     clock_gettime(CLOCK_MONOTONIC, &monotonic);
     clock_gettime(CLOCK_REALTIME, &realtime);

@@ -74,7 +74,7 @@ TEST_F(RunningKernelTest, NoProgramOutlivesTheCaptureThatLoadedIt)
     std::uint32_t id = 0;
     {
         std::unique_ptr<LoadedCapture> capture;
-        ASSERT_EQ(LoadedCapture::Load(capture), 0);
+        ASSERT_EQ(LoadedCapture::load(capture), 0);
         ASSERT_EQ(capture->attach(), 0);
         id = capture->programId();
         ASSERT_NE(id, 0u);

@@ -22,7 +22,7 @@ std::string_view StateName(DWORD state)
 
 std::string TextOf(DWORD code)
 {
-    std::string text(zx::kernel::ErrorText(code));
+    std::string text(zx::kernel32::ErrorText(code));
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
     return text;

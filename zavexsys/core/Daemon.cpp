@@ -119,14 +119,14 @@ public:
     bool commit()
     {
         std::lock_guard lock(m_mutex);
-        if (StarterGone())
+        if (starterGone())
             return false;
         m_committed = true;
         return true;
     }
 
 private:
-    bool StarterGone() const
+    bool starterGone() const
     {
         if (m_readyFd < 0)
             return false;
@@ -157,7 +157,7 @@ private:
 
 std::string TextOf(DWORD code)
 {
-    std::string text(zx::kernel::ErrorText(code));
+    std::string text(zx::kernel32::ErrorText(code));
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
     return text.empty() ? "error " + std::to_string(code) : text + " (error " + std::to_string(code) + ")";
@@ -186,7 +186,7 @@ void RedirectToLog(const std::string& deviceName)
         ::dup2(devNull, 0);
         ::close(devNull);
     }
-    zx::kernel::UniqueFd runtime;
+    zx::kernel32::UniqueFd runtime;
     if (zx::iomgr::OpenRuntimeDirectory(runtime) != ERROR_SUCCESS)
         return;
     const std::string name = zx::iomgr::CanonicalObjectName(deviceName) + ".log";
@@ -223,7 +223,7 @@ int Serve(const std::string& deviceName, int& readyFd, EngineFactory createEngin
 {
     const int signals = OpenStopSignals();
     if (signals < 0) {
-        Report(readyFd, zx::kernel::Win32ErrorFromErrno(errno));
+        Report(readyFd, zx::kernel32::Win32ErrorFromErrno(errno));
         return 1;
     }
     // After the signal mask is set, so its thread inherits it.
@@ -231,7 +231,7 @@ int Serve(const std::string& deviceName, int& readyFd, EngineFactory createEngin
     EventQueue queue;
     auto engine = createEngine();
     if (int error = engine->start(queue); error < 0) {
-        const DWORD code = zx::kernel::Win32ErrorFromErrno(-error);
+        const DWORD code = zx::kernel32::Win32ErrorFromErrno(-error);
         Log("cannot start the engine: %s", std::strerror(-error));
         Report(readyFd, code);
         return 1;
@@ -244,7 +244,7 @@ int Serve(const std::string& deviceName, int& readyFd, EngineFactory createEngin
         Log("its starter is gone: not serving");
         return static_cast<DWORD>(ERROR_PROCESS_ABORTED);
     };
-    if (DWORD error = zx::iomgr::DeviceServer::Create(deviceName, device, server, {}, confirm)) {
+    if (DWORD error = zx::iomgr::DeviceServer::create(deviceName, device, server, {}, confirm)) {
         Log("cannot register device %s: %s", deviceName.c_str(), TextOf(error).c_str());
         engine->stop();
         Report(readyFd, error);
@@ -294,7 +294,7 @@ int RunDaemon(int argc, char** argv, EngineFactory createEngine)
     }
     const pid_t background = ::fork();
     if (background < 0) {
-        Report(readyFd, zx::kernel::Win32ErrorFromErrno(errno));
+        Report(readyFd, zx::kernel32::Win32ErrorFromErrno(errno));
         return 1;
     }
     if (background > 0) {

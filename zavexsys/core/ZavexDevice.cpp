@@ -114,7 +114,7 @@ DWORD ZavexDevice::applyProcessList(std::span<const BYTE> input)
     if (int error = m_engine.applyProcessList(m_stagedProcessIds); error < 0) {
         if (startsCapture)
             m_queue.endCapture();
-        return zx::kernel::Win32ErrorFromErrno(-error);
+        return zx::kernel32::Win32ErrorFromErrno(-error);
     }
     // The engine has delivered everything of the old list; an empty list
     // ends the capture with its counts complete.

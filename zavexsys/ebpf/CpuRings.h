@@ -32,14 +32,14 @@ constexpr std::uint32_t CpuRingSlots(int cpus)
     return std::clamp(std::bit_ceil(share), ZAVEX_MIN_RING_SLOTS, ZAVEX_MAX_RING_SLOTS);
 }
 
-namespace rings_detail {
+namespace detail {
 
 inline std::atomic_ref<std::uint64_t> Position(std::byte* ring, std::size_t offset)
 {
     return std::atomic_ref<std::uint64_t>(*reinterpret_cast<std::uint64_t*>(ring + offset));
 }
 
-} // namespace rings_detail
+} // namespace detail
 
 // Calls visit(record) for every record written since the last drain, oldest
 // first, then hands their slots back to the program. Returns the count of
@@ -47,7 +47,7 @@ inline std::atomic_ref<std::uint64_t> Position(std::byte* ring, std::size_t offs
 template <typename Visit>
 std::uint64_t DrainCpuRing(std::span<std::byte> ring, Visit&& visit)
 {
-    using rings_detail::Position;
+    using detail::Position;
     const std::size_t slots = (ring.size() - sizeof(zavex_ring_header)) / sizeof(zavex_record);
     std::byte* base = ring.data();
     const std::uint64_t produced =

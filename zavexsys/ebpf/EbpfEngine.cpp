@@ -27,7 +27,7 @@ int EbpfEngine::start(EventSink& sink)
 
     BeginLibbpfCapture();
     std::unique_ptr<LoadedCapture> capture;
-    int error = LoadedCapture::Load(capture);
+    int error = LoadedCapture::load(capture);
     if (error == 0)
         error = capture->attach();
     const std::string warnings = TakeLibbpfWarnings();
@@ -41,7 +41,7 @@ int EbpfEngine::start(EventSink& sink)
     }
 
     m_sink = &sink;
-    m_clock = FileTimeClock::Now();
+    m_clock = FileTimeClock::now();
     m_reportedLost = 0;
     m_pending.clear();
     m_capture = std::move(capture);

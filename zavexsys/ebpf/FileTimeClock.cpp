@@ -14,7 +14,7 @@ std::int64_t Nanoseconds(clockid_t clock)
 
 } // namespace
 
-FileTimeClock FileTimeClock::Now()
+FileTimeClock FileTimeClock::now()
 {
     const auto before = Nanoseconds(CLOCK_MONOTONIC);
     const auto realtime = Nanoseconds(CLOCK_REALTIME);

@@ -14,7 +14,7 @@ struct FileTimeClock {
 
     // The offset now, read between two monotonic readings so it is off by at
     // most half the time one realtime reading takes.
-    static FileTimeClock Now();
+    static FileTimeClock now();
     std::uint64_t fileTimeOf(std::uint64_t monotonicNs) const;
 };
 

@@ -53,7 +53,7 @@ LoadedCapture::Mapping::~Mapping()
         munmap(address, length);
 }
 
-int LoadedCapture::Load(std::unique_ptr<LoadedCapture>& loaded)
+int LoadedCapture::load(std::unique_ptr<LoadedCapture>& loaded)
 {
     auto capture = std::make_unique<LoadedCapture>();
     capture->m_possibleCpus = libbpf_num_possible_cpus();

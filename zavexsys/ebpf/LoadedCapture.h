@@ -20,8 +20,8 @@ class LoadedCapture {
 public:
     // Opens and loads the program; negative errno on failure (-EPERM when
     // this process may not load it).
-    static int Load(std::unique_ptr<LoadedCapture>& loaded);
-    LoadedCapture() = default; // empty until Load fills it
+    static int load(std::unique_ptr<LoadedCapture>& loaded);
+    LoadedCapture() = default; // empty until load fills it
     ~LoadedCapture();
     LoadedCapture(const LoadedCapture&) = delete;
     LoadedCapture& operator=(const LoadedCapture&) = delete;

@@ -12,7 +12,7 @@ namespace zavexsys::sim {
 
 ScriptFile ReadScriptFile(const std::string& path, std::string& text)
 {
-    zx::kernel::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    zx::kernel32::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd)
         return errno == ENOENT ? ScriptFile::Absent : ScriptFile::Unreadable;
     struct stat st {};
@@ -24,7 +24,7 @@ ScriptFile ReadScriptFile(const std::string& path, std::string& text)
         return ScriptFile::NotRegular;
     // The size may change while we read: read one byte past the limit.
     std::string content;
-    if (zx::kernel::ReadAtMost(fd.get(), kMaxScriptBytes + 1, content) != 0)
+    if (zx::kernel32::ReadAtMost(fd.get(), kMaxScriptBytes + 1, content) != 0)
         return ScriptFile::Unreadable;
     if (content.size() > kMaxScriptBytes)
         return ScriptFile::TooLarge;

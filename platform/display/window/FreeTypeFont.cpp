@@ -64,7 +64,7 @@ Glyph RenderGlyph(FT_Face face, unsigned char c)
 
 FontRequest SystemFontRequest() { return {"MS Sans Serif", 8, 96}; }
 
-std::unique_ptr<FreeTypeFont> FreeTypeFont::Open(const FontRequest& request, std::string& why)
+std::unique_ptr<FreeTypeFont> FreeTypeFont::open(const FontRequest& request, std::string& why)
 {
     if (!FcInit()) {
         why = "fontconfig could not be set up";

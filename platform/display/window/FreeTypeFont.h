@@ -20,7 +20,7 @@ struct FontRequest {
 class FreeTypeFont final : public Font {
 public:
     // Null when no font file can be found or read; `why` then says what failed.
-    static std::unique_ptr<FreeTypeFont> Open(const FontRequest& request, std::string& why);
+    static std::unique_ptr<FreeTypeFont> open(const FontRequest& request, std::string& why);
 
     FontMetrics metrics() const override { return m_metrics; }
     int measure(std::string_view text) const override;

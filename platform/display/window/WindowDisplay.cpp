@@ -30,7 +30,7 @@ constexpr int kStartWidth = 1280;
 constexpr int kStartHeight = 800;
 
 // What other threads ask of the window's thread, as the code of a user event.
-enum Request : Sint32 { kFrame, kCursor, kTitle };
+enum class Request : Sint32 { Frame, Cursor, Title };
 
 std::string Utf8Of(std::string_view latin1)
 {
@@ -77,7 +77,7 @@ public:
     {
         if (!m_frameWanted.exchange(true)) {
             m_wantedAt.store(Clock::now().time_since_epoch().count());
-            request(kFrame);
+            request(Request::Frame);
         }
     }
 
@@ -90,7 +90,7 @@ public:
     void showWaitCursor(bool waiting) override
     {
         m_waiting.store(waiting);
-        request(kCursor);
+        request(Request::Cursor);
     }
 
     // Opens the window on the display's own thread; false (and why) when it
@@ -149,7 +149,7 @@ private:
     {
         SDL_Event event{};
         event.type = m_requestEvent;
-        event.user.code = what;
+        event.user.code = static_cast<Sint32>(what);
         SDL_PushEvent(&event);
     }
 
@@ -251,19 +251,19 @@ private:
     void handleRequest(Request what)
     {
         switch (what) {
-        case kFrame: // the frame itself is presented when due
+        case Request::Frame: // the frame itself is presented when due
             break;
-        case kCursor:
+        case Request::Cursor:
             SDL_SetCursor(m_waiting.load() ? m_wait : m_arrow);
             break;
-        case kTitle:
+        case Request::Title:
             SDL_SetWindowTitle(m_window, Utf8Of(title()).c_str());
             break;
         }
     }
 
     void resizeCanvas(PixelSize size) override { m_surface.resize(size.width, size.height); }
-    void showTitle(std::string_view) override { request(kTitle); }
+    void showTitle(std::string_view) override { request(Request::Title); }
 
     void count(Clock::time_point wanted, Clock::time_point start, Clock::time_point shown)
     {
@@ -318,7 +318,7 @@ private:
 
 std::unique_ptr<Display> CreateWindowDisplay(std::string& why)
 {
-    auto font = FreeTypeFont::Open(SystemFontRequest(), why);
+    auto font = FreeTypeFont::open(SystemFontRequest(), why);
     if (!font)
         return nullptr;
     auto display = std::make_unique<WindowDisplay>(std::move(font));
