@@ -71,16 +71,17 @@ TEST_F(TerminalTmuxTest, DrawsResizesAndRestoresTheTerminalOnNormalExit)
 {
     Start();
     ASSERT_TRUE(WaitFor("ZAVEX PROBE 80x24")) << Pane();
+    // A frame may reach the terminal before every window has painted.
+    EXPECT_TRUE(WaitFor("a selected row that is far too long for its column")) << Pane();
+    EXPECT_TRUE(WaitFor("[X]\n")) << Pane();
     std::string pane = Pane();
-    EXPECT_NE(pane.find("a selected row that is far too long for its column"), std::string::npos) << pane;
     // The frame's caption: the system box, the window text, the close box at the right edge.
     EXPECT_EQ(pane.substr(0, pane.find('\n')).find("[-] Probe"), 0u) << pane;
-    EXPECT_NE(pane.find("[X]\n"), std::string::npos) << pane;
     Tmux("resize-window -t main -x 100 -y 30");
     ASSERT_TRUE(WaitFor("ZAVEX PROBE 100x30")) << Pane();
     Tmux("resize-window -t main -x 40 -y 10");
     ASSERT_TRUE(WaitFor("ZAVEX PROBE 40x10")) << Pane();
-    EXPECT_NE(Pane().find("a selected row that is far too long f..."), std::string::npos) << Pane();
+    EXPECT_TRUE(WaitFor("a selected row that is far too long f...")) << Pane();
     Tmux("send-keys -t main q");
     ExpectTerminalAsFound("exit=0");
 }
@@ -91,10 +92,8 @@ TEST_F(TerminalTmuxTest, MessageBoxIsModalOnTheTerminalAndClosesWithEnter)
     ASSERT_TRUE(WaitFor("ZAVEX PROBE 80x24")) << Pane();
     Tmux("send-keys -t main m");
     ASSERT_TRUE(WaitFor("Probe message")) << Pane();
-    std::string pane = Pane();
-    EXPECT_NE(pane.find(" ! "), std::string::npos) << pane;
-    EXPECT_NE(pane.find("OK"), std::string::npos) << pane;
-    EXPECT_NE(pane.find("Zavex"), std::string::npos) << pane;
+    for (const char* part : {" ! ", "OK", "Zavex"})
+        EXPECT_TRUE(WaitFor(part)) << part << "\n" << Pane();
     Tmux("send-keys -t main q"); // the box has the keyboard: this goes nowhere
     Tmux("send-keys -t main Enter");
     ASSERT_TRUE(WaitFor("box closed")) << Pane();
@@ -117,7 +116,7 @@ TEST_F(TerminalTmuxTest, AMessageBoxIsAsWideAsItsTextNeedsUpToTheScreen)
         ASSERT_TRUE(WaitFor("ZAVEX PROBE " + std::to_string(c.columns) + "x" + std::to_string(c.rows))) << Pane();
         Tmux("send-keys -t main e");
         ASSERT_TRUE(WaitFor(c.shown)) << Pane();
-        EXPECT_NE(Pane().find("OK"), std::string::npos) << Pane();
+        EXPECT_TRUE(WaitFor("OK")) << Pane();
         Tmux("send-keys -t main Enter");
         ASSERT_TRUE(WaitFor("box closed")) << Pane();
         Tmux("send-keys -t main q");

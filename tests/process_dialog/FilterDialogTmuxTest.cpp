@@ -50,10 +50,10 @@ TEST_F(FilterDialogTmux, AClickChecksTheSystemRowAndEnterHandsItBack)
     Start();
     ASSERT_TRUE(WaitFor("Select processes to spy")) << Pane();
     ASSERT_TRUE(WaitFor("system")) << Pane();
+    // The list's rows, its header and the buttons paint one after another.
+    for (const char* part : {"Image Name", "[ OK ]", "Refresh"})
+        EXPECT_TRUE(WaitFor(part)) << part << "\n" << Pane();
     const std::string pane = Pane();
-    EXPECT_NE(pane.find("Image Name"), std::string::npos) << pane;
-    EXPECT_NE(pane.find("[ OK ]"), std::string::npos) << pane;
-    EXPECT_NE(pane.find("Refresh"), std::string::npos) << pane;
     EXPECT_EQ(TerminalModes(), "1 1\n");
 
     // The box stands in the two cells before the name.

@@ -82,7 +82,7 @@ protected:
     }
     static std::string ScreenRow(int row)
     {
-        std::string screen = zx::display::CurrentDisplay().screen().ToString();
+        std::string screen = zx::display::CurrentDisplay().screen().toString();
         std::size_t start = 0;
         for (int i = 0; i < row; ++i)
             start = screen.find('\n', start) + 1;
