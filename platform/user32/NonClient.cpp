@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "platform/display/Display.h"
 #include "platform/user32/MenuStore.h"
 #include "platform/user32/WindowManager.h"
 #include "platform/user32/resources.h"
@@ -179,7 +180,18 @@ MenuMetrics CurrentMenuMetrics(HDC dc)
 {
     TEXTMETRICA metrics{};
     GetTextMetricsA(dc, &metrics);
-    return {GetSystemMetrics(SM_CYMENU), static_cast<int>(metrics.tmAveCharWidth)};
+    MenuMetrics menu{GetSystemMetrics(SM_CYMENU), static_cast<int>(metrics.tmAveCharWidth)};
+    // A raised edge and a line of the menu's colour inside it; where edges
+    // are too fine to show, one step of the screen's grain for line glyphs.
+    const SIZE edge{GetSystemMetrics(SM_CXEDGE), GetSystemMetrics(SM_CYEDGE)};
+    if (edge.cx > 0 && edge.cy > 0) {
+        menu.frame = {edge.cx + GetSystemMetrics(SM_CXBORDER), edge.cy + GetSystemMetrics(SM_CYBORDER)};
+    } else {
+        const auto grain = zx::display::CurrentDisplay().grain();
+        menu.frame = {grain.width, grain.height};
+        menu.frameOfGlyphs = true;
+    }
+    return menu;
 }
 
 MeasureText MeasureWith(HDC dc)
