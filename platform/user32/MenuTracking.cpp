@@ -240,7 +240,10 @@ void MenuTracker::chooseOrOpen(std::size_t level, int row)
         RECT origin;
         GetWindowRect(m_levels[level].window, &origin);
         closeFrom(level + 1);
-        openPopup(item.popup, POINT{origin.left + r.right, origin.top + r.top}, row);
+        // Right of the popup, its first entry level with this one: its frame
+        // starts above it.
+        const SIZE frame = m_levels[level].layout.frame;
+        openPopup(item.popup, POINT{origin.right, origin.top + r.top - frame.cy}, row);
         if (m_levels.size() > level + 1)
             select(level + 1, NextSelectableRow(m_levels[level + 1].items, -1, 1), false);
         return;

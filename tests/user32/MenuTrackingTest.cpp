@@ -214,6 +214,32 @@ TEST_F(MenuTrackingTest, AltLettersOpenAndChooseAndEscapeClosesOneLevelAtATime)
     EXPECT_EQ(popups, (std::vector<HMENU>{GetSubMenu(m_menu, 0), GetSubMenu(m_menu, 1), GetSubMenu(m_menu, 0)}));
 }
 
+TEST_F(MenuTrackingTest, ASubmenuOpensBesideItsEntryWithItsFirstEntryLevelWithIt)
+{
+    HMENU bar = CreateMenu(), go = CreatePopupMenu(), more = CreatePopupMenu();
+    AppendMenuA(more, MF_STRING, 7, "&Deep");
+    AppendMenuA(go, MF_STRING, 5, "&Near");
+    AppendMenuA(go, MF_POPUP, reinterpret_cast<UINT_PTR>(more), "&More");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(go), "&Go");
+    SetMenu(m_frame, bar);
+    DestroyMenu(m_menu);
+    m_menu = bar;
+    auto heard = Run({{Key('G', 'g', true)}, {Key(VK_DOWN)}, {Key(VK_RIGHT)}, {Key(VK_RETURN)}});
+    EXPECT_EQ(Ids(heard), std::vector<WORD>{7});
+    ASSERT_EQ(m_screens.size(), 3u);
+    const std::string& open = m_screens[2];
+    // Go's popup from row 2, More on row 4; the submenu right of it.
+    const std::string across = Repeat("\xE2\x94\x80", 7);
+    const std::vector<std::string> popups = {
+        "\xE2\x94\x8C" + across + "\xE2\x94\x90",
+        "\xE2\x94\x82  Near \xE2\x94\x82\xE2\x94\x8C" + across + "\xE2\x94\x90",
+        "\xE2\x94\x82  More>\xE2\x94\x82\xE2\x94\x82  Deep \xE2\x94\x82",
+        "\xE2\x94\x94" + across + "\xE2\x94\x98\xE2\x94\x94" + across + "\xE2\x94\x98",
+    };
+    for (std::size_t i = 0; i < popups.size(); ++i)
+        EXPECT_EQ(Row(open, 2 + static_cast<int>(i)), popups[i]) << open;
+}
+
 TEST_F(MenuTrackingTest, AnEntryGreyedOnUpdateCannotBeChosen)
 {
     HMENU edit = GetSubMenu(m_menu, 1);
