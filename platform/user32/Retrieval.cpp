@@ -149,6 +149,8 @@ void TakeKeyState(const InputMessage& m)
 // the message.
 bool RetrieveRawInput(ThreadQueue& q, MSG* out, const Filter& f, const std::unordered_set<HWND>& admitted, bool remove)
 {
+    if (f.window == reinterpret_cast<HWND>(-1))
+        return false; // thread messages only: input always has a window
     for (;;) {
         RawInput raw;
         {
