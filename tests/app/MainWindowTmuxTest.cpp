@@ -91,7 +91,8 @@ TEST_F(MainWindowTerminal, TheAboutBoxOpensDuringACaptureAndTheRowsKeepComingBeh
 
     ClickButton(kAbout);
     ASSERT_TRUE(WaitFor("About Zavex")) << Pane();
-    EXPECT_NE(Pane().find("Zavex GUI Version 1.0(beta)"), std::string::npos);
+    // The caption may come a frame before the box's text.
+    EXPECT_TRUE(WaitFor("Zavex GUI Version 1.0(beta)")) << Pane();
     // The list goes on: the newest row number in sight grows behind the box.
     auto lastNumber = [](const std::string& pane) {
         int best = -1;
