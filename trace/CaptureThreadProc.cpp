@@ -4,6 +4,7 @@
 
 #include "driver/DriverBuffers.h"
 #include "driver/ZavexIoctl.h"
+#include "trace/AppendRow.h"
 #include "trace/CDeviceHandleOwner.h"
 #include "trace/CZavexGuiView.h"
 #include "trace/DriverGone.h"
@@ -26,20 +27,6 @@ DWORD ReadBatch(HANDLE device, std::vector<BYTE>& batch)
                         &returned, nullptr))
         return ERROR_SUCCESS;
     return GetLastError();
-}
-
-void AppendRow(CListCtrl& list, const TraceRow& row, int rowIndex, const std::atomic<int>& autoScroll)
-{
-    LVITEMA item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = rowIndex;
-    item.pszText = const_cast<LPSTR>(static_cast<LPCSTR>(row.cells[0]));
-    list.InsertItem(&item);
-    for (int column = 1; column < kTraceColumnCount; ++column)
-        list.SetItem(rowIndex, column, LVIF_TEXT, row.cells[column], 0, 0, 0, 0);
-    const int perPage = list.GetCountPerPage();
-    if (perPage != 0 && rowIndex % perPage == 0 && autoScroll.load(std::memory_order_relaxed) != 0)
-        list.EnsureVisible(rowIndex, FALSE);
 }
 
 // Each record is named just before its row goes in, so names confirmed in

@@ -5,17 +5,11 @@
 // and watches the screen until the change shows.
 //
 //   build/bench/frame_bench [rounds]
-#include <pthread.h>
 #include <stdlib.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -23,6 +17,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CZavexGuiApp.h"
+#include "bench/support/AppCaptureSession.h"
 #include "platform/display/Display.h"
 #include "res/resource.h"
 #include "trace/CZavexGuiView.h"
@@ -31,37 +26,8 @@ CZavexGuiApp theApp;
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using zx::display::CurrentDisplay;
-
-std::atomic<bool> g_ready{false};
-std::atomic<bool> g_failed{false};
-std::atomic<clockid_t> g_uiClock{0};
-
-// The user-interface thread: start-up, a capture of one watched id, the
-// message loop until the main window closes, shutdown.
-void RunApplication()
-{
-    clockid_t clock{};
-    pthread_getcpuclockid(pthread_self(), &clock);
-    g_uiClock = clock;
-    if (!theApp.InitInstance()) {
-        g_failed = true;
-        theApp.ExitInstance();
-        return;
-    }
-    auto* frame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
-    auto* view = static_cast<CZavexGuiView*>(frame->GetActiveView());
-    ProcessNameMap names;
-    names.SetAt(4242, "busy.exe");
-    view->m_processNames.ReplaceAll(std::move(names));
-    view->m_selectedPids.Add(4242);
-    view->OnTraceStart();
-    g_ready = true;
-    theApp.Run();
-    theApp.ExitInstance();
-}
 
 bool ScreenHas(const std::string& text) { return CurrentDisplay().screen().ToString().find(text) != std::string::npos; }
 
@@ -94,13 +60,6 @@ void ClickAt(POINT p)
     CurrentDisplay().deliver(zx::display::Mouse(MouseAction::Release, MouseButton::Left, p.x, p.y));
 }
 
-double CpuSeconds(clockid_t clock)
-{
-    timespec t{};
-    clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
 void Report(const char* what, std::vector<double> samples)
 {
     std::sort(samples.begin(), samples.end());
@@ -127,41 +86,22 @@ long RowsSoFar()
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
-    ::setenv("ZAVEX_DISPLAY", "headless", 1);
-    std::string pattern = (fs::temp_directory_path() / "zavex-frame-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        return 1;
-    const fs::path root = pattern;
-    fs::create_directories(root / "run");
-    fs::permissions(root / "run", fs::perms::owner_all, fs::perm_options::replace);
-    ::setenv("ZAVEX_RUNTIME_DIR", (root / "run").c_str(), 1);
-    fs::create_directories(root / "driver");
-    for (const auto& entry : fs::directory_iterator(ZAVEX_SIM_DRIVER_DIR))
-        if (entry.is_regular_file() && entry.path().filename() != "zavex-sim.script")
-            fs::copy_file(entry.path(), root / "driver" / entry.path().filename());
+    zavex_bench::AppCaptureSession session(ZAVEX_SIM_DRIVER_DIR);
     // Far more calls than one read a tenth of a second takes.
-    std::ofstream(root / "driver" / "zavex-sim.script") << "call 0 x5000\ncall 39 x5000\nsleep 1\n";
-    fs::current_path(root / "driver");
-
-    std::thread ui(RunApplication);
-    while (!g_ready && !g_failed)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (g_failed) {
-        ui.join();
+    if (!session.start("zavex-frame-bench", "call 0 x5000\ncall 39 x5000\nsleep 1\n", 4242, "busy.exe")) {
         std::fprintf(stderr, "frame_bench: start-up failed\n");
         return 1;
     }
     // Let the list fill and the capture settle at its pace.
     std::this_thread::sleep_for(std::chrono::seconds(1));
 
-    const clockid_t uiClock = g_uiClock;
     const long rowsBefore = RowsSoFar();
     const auto wallBefore = Clock::now();
-    const double cpuBefore = CpuSeconds(uiClock);
+    const double cpuBefore = session.uiCpuSeconds();
 
     std::vector<double> menuOpen, menuClose, buttonPress, dialogClose;
     const zx::display::Modifiers alt{false, false, true};
-    auto* frame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
+    CMainFrame* frame = &session.frame();
     RECT filter{};
     frame->m_wndToolBar.GetItemRect(frame->m_wndToolBar.CommandToIndex(ID_TRACE_FILTER), &filter);
     POINT button{(filter.left + filter.right) / 2, (filter.top + filter.bottom) / 2};
@@ -177,15 +117,15 @@ int main(int argc, char** argv)
     }
 
     const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
-    const double cpu = CpuSeconds(uiClock) - cpuBefore;
+    const double cpu = session.uiCpuSeconds() - cpuBefore;
     const long rows = RowsSoFar() - rowsBefore;
 
     // The idle share: the same capture with nobody at the keys.
     const auto idleWall = Clock::now();
-    const double idleCpu = CpuSeconds(uiClock);
+    const double idleCpu = session.uiCpuSeconds();
     const long idleRows = RowsSoFar();
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    const double idleShare = (CpuSeconds(uiClock) - idleCpu) /
+    const double idleShare = (session.uiCpuSeconds() - idleCpu) /
                              std::chrono::duration<double>(Clock::now() - idleWall).count();
     const double idleRate = static_cast<double>(RowsSoFar() - idleRows) /
                             std::chrono::duration<double>(Clock::now() - idleWall).count();
@@ -198,11 +138,5 @@ int main(int argc, char** argv)
     Report("Escape to the menu gone", menuClose);
     Report("click on Process filter to its dialog on screen", buttonPress);
     Report("Escape to the dialog gone", dialogClose);
-
-    ::PostMessageA(theApp.m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
-    ui.join();
-    fs::current_path(root);
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
     return 0;
 }

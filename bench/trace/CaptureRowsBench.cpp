@@ -27,6 +27,7 @@
 #include "app/CZavexGuiApp.h"
 #include "driver/DriverBuffers.h"
 #include "driver/ZavexIoctl.h"
+#include "trace/AppendRow.h"
 #include "trace/CZavexGuiView.h"
 #include "trace/TraceRows.h"
 
@@ -148,21 +149,6 @@ void BM_AppendBatch(benchmark::State& state)
 }
 BENCHMARK(BM_AppendBatch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The worker's list messages for one row, in its order.
-void AppendRowHere(CListCtrl& list, const TraceRow& row, int rowIndex)
-{
-    LVITEMA item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = rowIndex;
-    item.pszText = const_cast<LPSTR>(static_cast<LPCSTR>(row.cells[0]));
-    list.InsertItem(&item);
-    for (int column = 1; column < kTraceColumnCount; ++column)
-        list.SetItem(rowIndex, column, LVIF_TEXT, row.cells[column], 0, 0, 0, 0);
-    const int perPage = list.GetCountPerPage();
-    if (perPage != 0 && rowIndex % perPage == 0)
-        list.EnsureVisible(rowIndex, FALSE);
-}
-
 void BM_AppendBatchOnOwnThread(benchmark::State& state)
 {
     Capture& capture = TheCapture();
@@ -176,7 +162,7 @@ void BM_AppendBatchOnOwnThread(benchmark::State& state)
             BatchToRows(batch, 0, view.m_processNames, view.m_serviceAddresses, view.m_functionNames);
         const double start = WallSeconds();
         for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-            AppendRowHere(view.GetListCtrl(), rows[i], i);
+            AppendRow(view.GetListCtrl(), rows[i], i, view.m_bAutoScroll);
             DispatchPending(); // paints when a round is due, as while a capture streams
         }
         state.SetIterationTime(WallSeconds() - start);

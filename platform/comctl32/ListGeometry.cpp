@@ -5,8 +5,6 @@
 namespace zx::comctl32 {
 namespace {
 
-constexpr int kBorderGrip = 4;
-
 int RowsHeight(const ListLayout& l) { return std::max(0, l.clientHeight - l.headerHeight); }
 
 int RowTop(const ListLayout& l, int index) { return l.headerHeight + (index - l.topIndex) * l.rowHeight; }
@@ -77,13 +75,6 @@ bool SubItemRect(const ListLayout& l, int index, int column, int code, RECT& r) 
     return true;
 }
 
-RECT HeaderRect(const ListLayout& l) { return {0, 0, l.clientWidth, l.headerHeight}; }
-
-RECT HeaderItemRect(const ListLayout& l, int column) {
-    const int left = ColumnLeft(l, column);
-    return {left, 0, left + ColumnWidth(l, column), l.headerHeight};
-}
-
 HitResult HitTest(const ListLayout& l, POINT p, bool ownerDrawn) {
     UINT outside = 0;
     if (p.y < 0) outside |= LVHT_ABOVE;
@@ -106,16 +97,6 @@ HitResult HitTest(const ListLayout& l, POINT p, bool ownerDrawn) {
     if (x < l.stateImageWidth) return {LVHT_ONITEMSTATEICON, index, 0};
     if (x < l.stateImageWidth + l.smallImageWidth) return {LVHT_ONITEMICON, index, 0};
     return {LVHT_ONITEMLABEL, index, 0};
-}
-
-int HeaderBorderAt(const ListLayout& l, POINT p) {
-    if (p.y < 0 || p.y >= l.headerHeight) return -1;
-    // From the last column back, so that a zero-width column can be pulled open.
-    for (int column = static_cast<int>(l.columnWidths.size()) - 1; column >= 0; --column) {
-        const int border = ColumnLeft(l, column + 1);
-        if (p.x >= border - kBorderGrip && p.x < border + kBorderGrip) return column;
-    }
-    return -1;
 }
 
 int TopIndexToShow(const ListLayout& l, int index, bool partialOk) {

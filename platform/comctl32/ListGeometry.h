@@ -36,8 +36,6 @@ int MaxScrollX(const ListLayout& layout);
 bool ItemRect(const ListLayout& layout, int index, int code, RECT& rect);
 // The cell of column `column` in row `index`; column 0 is its label.
 bool SubItemRect(const ListLayout& layout, int index, int column, int code, RECT& rect);
-RECT HeaderRect(const ListLayout& layout);
-RECT HeaderItemRect(const ListLayout& layout, int column);
 
 struct HitResult {
     UINT flags;
@@ -46,9 +44,6 @@ struct HitResult {
 };
 // With owner-drawn rows every point of a row's columns is LVHT_ONITEM.
 HitResult HitTest(const ListLayout& layout, POINT point, bool ownerDrawn);
-// The column whose right border is within a few pixels of x in the header
-// (the one a drag would resize), or -1.
-int HeaderBorderAt(const ListLayout& layout, POINT point);
 
 // The top index after LVM_ENSUREVISIBLE of `index`.
 int TopIndexToShow(const ListLayout& layout, int index, bool partialOk);

@@ -9,14 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/comctl32/HeaderModel.h"  // the bounds of a column's width
 #include "platform/comctl32/RowTextStore.h"
 #include "platform/comctl32/comctl32.h"
 
 namespace zx::comctl32 {
-
-// Widths are kept within 0..2^20 pixels, so that sums over many columns never overflow.
-constexpr int kMaxColumnWidth = 1 << 20;
-inline int ClampColumnWidth(int cx) { return cx < 0 ? 0 : (cx > kMaxColumnWidth ? kMaxColumnWidth : cx); }
 
 struct ListColumn {
     int fmt = LVCFMT_LEFT;

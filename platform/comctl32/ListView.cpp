@@ -1,34 +1,15 @@
 #include "platform/comctl32/ListView.h"
 
-#include "platform/user32/scrolling.h"
-
 #include <algorithm>
-#include <cstring>
-#include <unordered_map>
 #include <utility>
+
+#include "platform/comctl32/CallerText.h"
+#include "platform/comctl32/CellText.h"
+#include "platform/comctl32/ControlProc.h"
+#include "platform/user32/scrolling.h"
 
 namespace zx::comctl32 {
 namespace {
-
-// Windows and their procedures live on one thread, so the objects do too.
-// Shared ownership keeps an object alive while a handler runs, even if a
-// notification it sent destroys the window.
-thread_local std::unordered_map<HWND, std::shared_ptr<ListView>> t_views;
-
-// Copies text into a caller's buffer of `capacity` characters (terminator
-// included); returns the characters copied.
-int CopyOut(std::string_view text, LPSTR buffer, int capacity) {
-    if (buffer == nullptr || buffer == LPSTR_TEXTCALLBACKA || capacity <= 0) return 0;
-    const size_t n = std::min(text.size(), static_cast<size_t>(capacity - 1));
-    if (n > 0) std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return static_cast<int>(n);
-}
-
-std::string_view TextIn(LPCSTR text) {
-    if (text == nullptr || text == LPSTR_TEXTCALLBACKA) return {};
-    return text;
-}
 
 int TextWidth(HDC dc, std::string_view text) {
     SIZE size{};
@@ -36,31 +17,12 @@ int TextWidth(HDC dc, std::string_view text) {
     return static_cast<int>(size.cx);
 }
 
-int LineHeightOf(HWND hwnd) {
-    HDC dc = GetDC(hwnd);
-    TEXTMETRICA metrics{};
-    const bool known = dc != nullptr && GetTextMetricsA(dc, &metrics);
-    if (dc != nullptr) ReleaseDC(hwnd, dc);
-    return known ? static_cast<int>(metrics.tmHeight) : 16;
-}
-
 }  // namespace
-
-LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto it = t_views.find(hwnd);
-    if (it == t_views.end()) {
-        if (message != WM_NCCREATE) return DefWindowProcA(hwnd, message, wParam, lParam);
-        it = t_views.emplace(hwnd, std::make_shared<ListView>(hwnd)).first;
-    }
-    std::shared_ptr<ListView> view = it->second;
-    LRESULT result = view->Handle(message, wParam, lParam);
-    if (message == WM_NCDESTROY) t_views.erase(hwnd);
-    return result;
-}
 
 ListView::ListView(HWND hwnd)
     : m_hwnd(hwnd),
       m_lineHeight(LineHeightOf(hwnd)),
+      m_headerHeight(HeaderHeightFor(m_lineHeight, GetSystemMetrics(SM_CYEDGE))),
       m_textColour(GetSysColor(COLOR_WINDOWTEXT)),
       m_textBkColour(GetSysColor(COLOR_WINDOW)),
       m_bkColour(GetSysColor(COLOR_WINDOW)) {}
@@ -71,8 +33,7 @@ ListLayout ListView::Layout() const {
     ListLayout l;
     l.clientWidth = m_clientWidth;
     l.clientHeight = m_clientHeight;
-    // Header items are buttons: their edges around a line of text, where edges show.
-    l.headerHeight = (Style() & LVS_NOCOLUMNHEADER) ? 0 : m_lineHeight + 2 * GetSystemMetrics(SM_CYEDGE);
+    l.headerHeight = (Style() & LVS_NOCOLUMNHEADER) ? 0 : m_headerHeight;
     l.rowHeight = m_lineHeight;
     int cx = 0, cy = 0;
     if (m_images[LVSIL_STATE] && ImageList_GetIconSize(m_images[LVSIL_STATE], &cx, &cy)) {
@@ -95,11 +56,51 @@ void ListView::RebuildWidths() {
     for (int i = 0; i < m_model.ColumnCount(); ++i) m_widths.push_back(m_model.Column(i)->cx);
 }
 
+void ListView::CreateHeader() {
+    m_header = CreateWindowExA(0, WC_HEADERA, "", WS_CHILD | HDS_HORZ | HDS_BUTTONS, 0, 0, m_clientWidth, 0, m_hwnd,
+                               nullptr, nullptr, nullptr);
+    LayoutHeader();
+}
+
+// Along the top of the rows, moved left by the horizontal scroll offset so
+// its items stand over their columns; hidden with LVS_NOCOLUMNHEADER.
+void ListView::LayoutHeader() {
+    if (m_header == nullptr) return;
+    RECT area{-m_scrollX, 0, m_clientWidth, m_clientHeight};
+    WINDOWPOS pos{};
+    HDLAYOUT layout{&area, &pos};
+    if (!SendMessageA(m_header, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&layout))) return;
+    m_headerHeight = pos.cy;
+    const bool shown = (Style() & LVS_NOCOLUMNHEADER) == 0;
+    const RECT place{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
+    if (EqualRect(&place, &m_headerPlace) && shown == (IsWindowVisible(m_header) != FALSE)) return;
+    m_headerPlace = place;
+    SetWindowPos(m_header, nullptr, pos.x, pos.y, pos.cx, pos.cy, pos.flags | (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+}
+
+// The first column's title keeps to the left, as its labels do.
+HDITEMA ListView::HeaderItemOf(int column) const {
+    const ListColumn* c = m_model.Column(column);
+    HDITEMA item{};
+    item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
+    item.pszText = const_cast<LPSTR>(c->text.c_str());
+    item.cxy = c->cx;
+    item.fmt = column == 0 ? HDF_LEFT : (c->fmt & HDF_JUSTIFYMASK);
+    return item;
+}
+
+void ListView::SyncHeaderItem(int column) {
+    if (m_header == nullptr || m_model.Column(column) == nullptr) return;
+    HDITEMA item = HeaderItemOf(column);
+    SendMessageA(m_header, HDM_SETITEMA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+}
+
+// Rows scroll under a header that stays as it is: only the rows are redrawn.
 void ListView::SetTopIndex(int top) {
     top = ClampTopIndex(Layout(), top);
     if (top == m_topIndex) return;
     m_topIndex = top;
-    InvalidateRect(m_hwnd, nullptr, FALSE);
+    InvalidateFrom(m_topIndex);
     UpdateScrollBar();
 }
 
@@ -136,185 +137,66 @@ void ListView::SetScrollX(int x) {
     x = std::clamp(x, 0, MaxScrollX(Layout()));
     if (x == m_scrollX) return;
     m_scrollX = x;
+    LayoutHeader();
     InvalidateRect(m_hwnd, nullptr, FALSE);
 }
 
-LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_NCCREATE:
-        return DefWindowProcA(m_hwnd, message, wParam, lParam);
-    case WM_CREATE: {
-        RECT client{};
-        GetClientRect(m_hwnd, &client);
-        m_clientWidth = client.right;
-        m_clientHeight = client.bottom;
-        return 0;
-    }
-    case WM_SIZE:
-        m_clientWidth = static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam)));
-        m_clientHeight = static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam)));
-        m_topIndex = ClampTopIndex(Layout(), m_topIndex);
-        m_scrollX = std::clamp(m_scrollX, 0, MaxScrollX(Layout()));
-        InvalidateRect(m_hwnd, nullptr, FALSE);
-        UpdateScrollBar();
-        return 0;
-    case WM_VSCROLL:
-        OnVScroll(LOWORD(static_cast<DWORD_PTR>(wParam)));
-        return 0;
-    case WM_PAINT:
-        Paint();
-        return 0;
-    case WM_ERASEBKGND: {
-        RECT client{0, 0, m_clientWidth, m_clientHeight};
-        HBRUSH brush = CreateSolidBrush(m_bkColour == CLR_NONE ? GetSysColor(COLOR_WINDOW) : m_bkColour);
-        FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
-        DeleteObject(brush);
-        return 1;
-    }
-    case WM_SETREDRAW:
-        m_redraw = wParam != 0;
-        if (m_redraw) {
-            InvalidateRect(m_hwnd, nullptr, FALSE);
-            UpdateScrollBar();
-        }
-        return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        m_focused = message == WM_SETFOCUS;
-        if (m_focused) FocusTopRowIfNone();
-        InvalidateFocusDependentRows();
-        Notify(m_focused ? NM_SETFOCUS : NM_KILLFOCUS);
-        return 0;
-    case WM_GETDLGCODE:
-        return 0x0001 | 0x0080;  // wants arrow keys and characters
-    case WM_KEYDOWN:
-        OnKeyDown(static_cast<int>(wParam));
-        return 0;
-    case WM_CHAR:
-        OnChar(static_cast<char>(wParam));
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        OnButtonDown(wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, message == WM_LBUTTONDBLCLK);
-        return 0;
-    case WM_RBUTTONDOWN:
-        SetFocus(m_hwnd);
-        Notify(NM_RCLICK);
-        return 0;
-    case WM_MOUSEMOVE:
-        OnMouseMove({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        return 0;
-    case WM_LBUTTONUP:
-        if (m_drag != Drag::None) {
-            ReleaseCapture();
-            EndDrag();
-        }
-        return 0;
-    case WM_CAPTURECHANGED:
-        EndDrag();
-        return 0;
-    case WM_MOUSEWHEEL:
-        // With Shift the wheel scrolls sideways, three characters a notch.
-        if (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT) {
-            SetScrollX(m_scrollX - GET_WHEEL_DELTA_WPARAM(wParam) * 24 / WHEEL_DELTA);
-        } else {
-            SetTopIndex(m_topIndex - GET_WHEEL_DELTA_WPARAM(wParam) * 3 / WHEEL_DELTA);
-        }
-        return 0;
+void ListView::OnCreate() {
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    m_clientWidth = client.right;
+    m_clientHeight = client.bottom;
+    CreateHeader();
+}
 
-    case LVM_GETITEMCOUNT:
-        return m_model.Count();
-    case LVM_INSERTITEMA:
-        return InsertItem(reinterpret_cast<const LVITEMA*>(lParam));
-    case LVM_SETITEMA:
-        return SetItem(reinterpret_cast<const LVITEMA*>(lParam));
-    case LVM_GETITEMA:
-        return GetItem(reinterpret_cast<LVITEMA*>(lParam));
-    case LVM_GETITEMTEXTA:
-        return GetItemText(static_cast<int>(wParam), reinterpret_cast<LVITEMA*>(lParam));
-    case LVM_SETITEMTEXTA:
-        return SetItemText(static_cast<int>(wParam), reinterpret_cast<const LVITEMA*>(lParam));
-    case LVM_GETITEMSTATE:
-        return m_model.Valid(static_cast<int>(wParam)) ? m_model.State(static_cast<int>(wParam), static_cast<UINT>(lParam)) : 0;
-    case LVM_SETITEMSTATE:
-        return SetItemState(static_cast<int>(wParam), reinterpret_cast<const LVITEMA*>(lParam));
-    case LVM_DELETEITEM:
-        return DeleteItem(static_cast<int>(wParam));
-    case LVM_DELETEALLITEMS:
-        return DeleteAllItems();
-    case LVM_GETNEXTITEM:
-        return m_model.NextItem(static_cast<int>(wParam), LOWORD(static_cast<DWORD_PTR>(lParam)));
-    case LVM_GETSELECTEDCOUNT:
-        return m_model.SelectedCount();
-    case LVM_GETCOUNTPERPAGE:
-        return CountPerPage(Layout());
-    case LVM_GETTOPINDEX:
-        return m_topIndex;
-    case LVM_ENSUREVISIBLE:
-        return EnsureVisible(static_cast<int>(wParam), lParam != 0);
-    case LVM_SCROLL:
-        return Scroll(static_cast<int>(wParam), static_cast<int>(lParam));
-    case LVM_GETITEMRECT:
-        return GetItemRect(static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
-    case LVM_GETSUBITEMRECT:
-        return GetSubItemRect(static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
-    case LVM_HITTEST:
-        return HitTest(reinterpret_cast<LVHITTESTINFO*>(lParam));
-    case LVM_REDRAWITEMS:
-        for (int i = std::max(0, static_cast<int>(wParam)); i <= static_cast<int>(lParam) && m_model.Valid(i); ++i)
-            InvalidateRow(i);
-        return TRUE;
-    case LVM_UPDATE:
-        InvalidateRow(static_cast<int>(wParam));
-        return TRUE;
-    case LVM_SORTITEMS:
-        return SortItems(reinterpret_cast<PFNLVCOMPARE>(lParam), static_cast<LPARAM>(wParam));
+void ListView::OnSize(int width, int height) {
+    m_clientWidth = width;
+    m_clientHeight = height;
+    m_topIndex = ClampTopIndex(Layout(), m_topIndex);
+    m_scrollX = std::clamp(m_scrollX, 0, MaxScrollX(Layout()));
+    LayoutHeader();
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+    UpdateScrollBar();
+}
 
-    case LVM_INSERTCOLUMNA:
-        return InsertColumn(static_cast<int>(wParam), reinterpret_cast<const LVCOLUMNA*>(lParam));
-    case LVM_SETCOLUMNA:
-        return SetColumn(static_cast<int>(wParam), reinterpret_cast<const LVCOLUMNA*>(lParam));
-    case LVM_GETCOLUMNA:
-        return GetColumn(static_cast<int>(wParam), reinterpret_cast<LVCOLUMNA*>(lParam));
-    case LVM_DELETECOLUMN:
-        if (!m_model.DeleteColumn(static_cast<int>(wParam))) return FALSE;
-        RebuildWidths();
-        InvalidateRect(m_hwnd, nullptr, FALSE);
-        return TRUE;
-    case LVM_GETCOLUMNWIDTH: {
-        const ListColumn* column = m_model.Column(static_cast<int>(wParam));
-        return column ? column->cx : 0;
-    }
-    case LVM_SETCOLUMNWIDTH:
-        return SetColumnWidth(static_cast<int>(wParam), static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))));
-    case LVM_GETHEADER:
-        return 0;  // the header is part of the list's own window
+// While drawing is on, the paint covers every pixel of the client area
+// (each row across its width, the space below the rows, the header over
+// them), so an erase first would only be painted over.
+void ListView::EraseBackground(HDC dc) {
+    if (m_redraw) return;
+    RECT client{0, 0, m_clientWidth, m_clientHeight};
+    HBRUSH brush = CreateSolidBrush(m_bkColour == CLR_NONE ? GetSysColor(COLOR_WINDOW) : m_bkColour);
+    FillRect(dc, &client, brush);
+    DeleteObject(brush);
+}
 
-    case LVM_SETIMAGELIST:
-        return SetImageList(static_cast<int>(wParam), reinterpret_cast<HIMAGELIST>(lParam));
-    case LVM_GETIMAGELIST:
-        return wParam <= LVSIL_STATE ? reinterpret_cast<LRESULT>(m_images[wParam]) : 0;
-    case LVM_GETTEXTCOLOR:
-        return m_textColour;
-    case LVM_SETTEXTCOLOR:
-        m_textColour = static_cast<COLORREF>(lParam);
-        InvalidateRect(m_hwnd, nullptr, FALSE);
-        return TRUE;
-    case LVM_GETTEXTBKCOLOR:
-        return m_textBkColour;
-    case LVM_SETTEXTBKCOLOR:
-        m_textBkColour = static_cast<COLORREF>(lParam);
-        InvalidateRect(m_hwnd, nullptr, FALSE);
-        return TRUE;
-    case LVM_GETBKCOLOR:
-        return m_bkColour;
-    case LVM_SETBKCOLOR:
-        m_bkColour = static_cast<COLORREF>(lParam);
-        InvalidateRect(m_hwnd, nullptr, TRUE);
-        return TRUE;
-    default:
-        return DefWindowProcA(m_hwnd, message, wParam, lParam);
+void ListView::SetRedraw(bool redraw) {
+    m_redraw = redraw;
+    if (!m_redraw) return;
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+    UpdateScrollBar();
+}
+
+void ListView::OnFocusChange(bool focused) {
+    m_focused = focused;
+    if (m_focused) FocusTopRowIfNone();
+    InvalidateFocusDependentRows();
+    Notify(m_focused ? NM_SETFOCUS : NM_KILLFOCUS);
+}
+
+// With Shift the wheel scrolls sideways, three characters a notch.
+void ListView::OnMouseWheel(int delta, bool sideways) {
+    if (sideways) {
+        SetScrollX(m_scrollX - delta * 24 / WHEEL_DELTA);
+    } else {
+        SetTopIndex(m_topIndex - delta * 3 / WHEEL_DELTA);
     }
+}
+
+LRESULT ListView::SetColour(COLORREF& colour, COLORREF value, bool erase) {
+    colour = value;
+    InvalidateRect(m_hwnd, nullptr, erase ? TRUE : FALSE);
+    return TRUE;
 }
 
 LRESULT ListView::InsertItem(const LVITEMA* item) {
@@ -372,6 +254,10 @@ LRESULT ListView::SetItemText(int index, const LVITEMA* item) {
     return TRUE;
 }
 
+LRESULT ListView::GetItemState(int index, UINT mask) const {
+    return m_model.Valid(index) ? m_model.State(index, mask) : 0;
+}
+
 LRESULT ListView::SetItemState(int index, const LVITEMA* item) {
     if (item == nullptr) return FALSE;
     if (index == -1) {
@@ -417,8 +303,27 @@ LRESULT ListView::InsertColumn(int index, const LVCOLUMNA* column) {
     const int at = m_model.InsertColumn(index, std::move(c));
     if (at < 0) return -1;
     RebuildWidths();
+    if (m_header != nullptr) {
+        HDITEMA item = HeaderItemOf(at);
+        SendMessageA(m_header, HDM_INSERTITEMA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&item));
+        SyncHeaderItem(1);  // the first column before, if it moved
+    }
     InvalidateRect(m_hwnd, nullptr, FALSE);
     return at;
+}
+
+LRESULT ListView::DeleteColumn(int index) {
+    if (!m_model.DeleteColumn(index)) return FALSE;
+    RebuildWidths();
+    if (m_header != nullptr) SendMessageA(m_header, HDM_DELETEITEM, static_cast<WPARAM>(index), 0);
+    SyncHeaderItem(0);
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+    return TRUE;
+}
+
+LRESULT ListView::GetColumnWidth(int index) const {
+    const ListColumn* column = m_model.Column(index);
+    return column ? column->cx : 0;
 }
 
 LRESULT ListView::SetColumn(int index, const LVCOLUMNA* column) {
@@ -429,6 +334,7 @@ LRESULT ListView::SetColumn(int index, const LVCOLUMNA* column) {
     if (column->mask & LVCF_TEXT) c->text = std::string(TextIn(column->pszText));
     if (column->mask & LVCF_SUBITEM) c->subItem = column->iSubItem;
     RebuildWidths();
+    SyncHeaderItem(index);
     InvalidateRect(m_hwnd, nullptr, FALSE);
     return TRUE;
 }
@@ -455,6 +361,7 @@ LRESULT ListView::SetColumnWidth(int index, int width) {
     }
     c->cx = ClampColumnWidth(width);
     RebuildWidths();
+    SyncHeaderItem(index);
     InvalidateRect(m_hwnd, nullptr, FALSE);
     return TRUE;
 }
@@ -464,6 +371,15 @@ LRESULT ListView::SetImageList(int kind, HIMAGELIST list) {
     HIMAGELIST old = std::exchange(m_images[kind], list);
     InvalidateRect(m_hwnd, nullptr, FALSE);
     return reinterpret_cast<LRESULT>(old);
+}
+
+HIMAGELIST ListView::GetImageList(int kind) const {
+    return kind >= LVSIL_NORMAL && kind <= LVSIL_STATE ? m_images[kind] : nullptr;
+}
+
+LRESULT ListView::RedrawItems(int first, int last) {
+    for (int i = std::max(0, first); i <= last && m_model.Valid(i); ++i) InvalidateRow(i);
+    return TRUE;
 }
 
 LRESULT ListView::GetItemRect(int index, RECT* rect) const {
@@ -531,19 +447,14 @@ void ListView::ChangeState(int index, UINT state, UINT mask) {
 }
 
 void ListView::Notify(UINT code, int item, int subItem, UINT newState, UINT oldState, UINT changed) {
-    HWND parent = GetParent(m_hwnd);
-    if (parent == nullptr) return;
     NMLISTVIEW nm{};
-    nm.hdr.hwndFrom = m_hwnd;
-    nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(m_hwnd));
-    nm.hdr.code = code;
     nm.iItem = item;
     nm.iSubItem = subItem;
     nm.uNewState = newState;
     nm.uOldState = oldState;
     nm.uChanged = changed;
     if (m_model.Valid(item)) nm.lParam = m_model.Row(item).lParam;
-    SendMessageA(parent, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+    NotifyParent(m_hwnd, code, nm);
 }
 
 }  // namespace zx::comctl32

@@ -1,11 +1,12 @@
 #pragma once
-// The "SysListView32" window: a ListModel shown in report view with a
-// header, a vertical scroll bar, keyboard and mouse selection, owner-drawn
-// rows, and the LVM_ messages. One object per window, living on the
-// window's thread.
+// The "SysListView32" window: a ListModel shown in report view below a
+// header control of its own (a child window, LVM_GETHEADER), a vertical
+// scroll bar, keyboard and mouse selection, owner-drawn rows, and the LVM_
+// messages. One object per window, living on the window's thread.
 #include <memory>
 #include <vector>
 
+#include "platform/comctl32/HeaderGeometry.h"
 #include "platform/comctl32/ListGeometry.h"
 #include "platform/comctl32/ListModel.h"
 
@@ -17,29 +18,51 @@ public:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    enum class Drag { None, Column };
-
     DWORD Style() const;
     bool OwnerDrawn() const { return (Style() & LVS_OWNERDRAWFIXED) != 0; }
     ListLayout Layout() const;
     void RebuildWidths();
+
+    // The header: made with the list, laid out along its top, its items
+    // kept in step with the columns.
+    void CreateHeader();
+    void LayoutHeader();
+    HDITEMA HeaderItemOf(int column) const;
+    void SyncHeaderItem(int column);
+    LRESULT OnHeaderNotify(const NMHEADERA& nm);
+    void ResizeColumn(int index, int width);
+    bool PassToHeader(UINT message, WPARAM keys, POINT point);
     void SetTopIndex(int top);
     void SetScrollX(int x);
 
-    // Messages
+    // Window messages
+    void OnCreate();
+    void OnSize(int width, int height);
+    void EraseBackground(HDC dc);
+    void SetRedraw(bool redraw);
+    void OnFocusChange(bool focused);
+    void OnMouseWheel(int delta, bool sideways);
+    LRESULT SetColour(COLORREF& colour, COLORREF value, bool erase);
+
+    // LVM_ messages
     LRESULT InsertItem(const LVITEMA* item);
     LRESULT SetItem(const LVITEMA* item);
     LRESULT GetItem(LVITEMA* item) const;
     LRESULT GetItemText(int index, LVITEMA* item) const;
     LRESULT SetItemText(int index, const LVITEMA* item);
+    LRESULT GetItemState(int index, UINT mask) const;
     LRESULT SetItemState(int index, const LVITEMA* item);
     LRESULT DeleteItem(int index);
     LRESULT DeleteAllItems();
     LRESULT InsertColumn(int index, const LVCOLUMNA* column);
+    LRESULT DeleteColumn(int index);
+    LRESULT GetColumnWidth(int index) const;
     LRESULT SetColumn(int index, const LVCOLUMNA* column);
     LRESULT GetColumn(int index, LVCOLUMNA* column) const;
     LRESULT SetColumnWidth(int index, int width);
     LRESULT SetImageList(int kind, HIMAGELIST list);
+    HIMAGELIST GetImageList(int kind) const;
+    LRESULT RedrawItems(int first, int last);
     LRESULT GetItemRect(int index, RECT* rect) const;
     LRESULT GetSubItemRect(int index, RECT* rect) const;
     LRESULT HitTest(LVHITTESTINFO* info) const;
@@ -50,7 +73,6 @@ private:
     // Painting
     void Paint();
     void PaintRow(HDC dc, const ListLayout& layout, int index, bool ownerDrawn);
-    void PaintHeader(HDC dc, const ListLayout& layout);
     void InvalidateRow(int index);
     void InvalidateFrom(int index);
     void UpdateScrollBar();
@@ -59,8 +81,9 @@ private:
 
     // Input
     void OnButtonDown(WPARAM keys, POINT point, bool doubleClick);
-    void OnMouseMove(POINT point);
-    void EndDrag();
+    void OnRightButtonDown();
+    void OnButtonUp(WPARAM keys, POINT point);
+    void OnMouseMove(WPARAM keys, POINT point);
     void OnKeyDown(int key);
     void OnChar(char ch);
     void MoveFocus(int target, bool shift, bool control);
@@ -75,7 +98,10 @@ private:
     void Notify(UINT code, int item = -1, int subItem = 0, UINT newState = 0, UINT oldState = 0, UINT changed = 0);
 
     HWND m_hwnd;
-    int m_lineHeight; // one line of the list's font: the header's and a row's height
+    int m_lineHeight; // one line of the list's font: a row's height
+    HWND m_header = nullptr;
+    int m_headerHeight;  // what the header takes, when the style shows it
+    RECT m_headerPlace{}; // where it was last put, in client coordinates
     ListModel m_model;
     std::vector<int> m_widths;
     int m_clientWidth = 0;
@@ -89,10 +115,6 @@ private:
     COLORREF m_textColour;
     COLORREF m_textBkColour;
     COLORREF m_bkColour;
-    Drag m_drag = Drag::None;
-    int m_dragColumn = -1;
-    int m_dragStartX = 0;
-    int m_dragStartWidth = 0;
 };
 
 LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

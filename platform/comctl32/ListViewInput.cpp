@@ -1,8 +1,9 @@
 // Keyboard and mouse handling of the list view: selection (single, Shift
-// ranges from the anchor, Ctrl toggles), the scroll bar, and dragging a
-// column border in the header.
+// ranges from the anchor, Ctrl toggles) and the scroll bar. The header
+// handles its own presses and drags and tells the list (OnHeaderNotify).
 #include <algorithm>
 
+#include "platform/comctl32/ControlProc.h"
 #include "platform/comctl32/ListView.h"
 
 namespace zx::comctl32 {
@@ -111,24 +112,9 @@ void ListView::OnChar(char ch) {
 }
 
 void ListView::OnButtonDown(WPARAM keys, POINT point, bool doubleClick) {
+    if (PassToHeader(doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, keys, point)) return;
     if (GetFocus() != m_hwnd) SetFocus(m_hwnd);
     const ListLayout layout = Layout();
-
-    if (point.y >= 0 && point.y < layout.headerHeight) {
-        const int border = HeaderBorderAt(layout, point);
-        if (border >= 0) {
-            m_drag = Drag::Column;
-            m_dragColumn = border;
-            m_dragStartX = point.x;
-            m_dragStartWidth = m_widths[static_cast<size_t>(border)];
-            SetCapture(m_hwnd);
-        } else if (HitResult hit = zx::comctl32::HitTest(layout, {point.x, layout.headerHeight}, true); hit.column >= 0 &&
-                   hit.column < m_model.ColumnCount()) {
-            Notify(LVN_COLUMNCLICK, -1, hit.column);
-        }
-        return;
-    }
-
     const HitResult hit = zx::comctl32::HitTest(layout, point, OwnerDrawn());
     const bool shift = (keys & MK_SHIFT) != 0;
     const bool control = (keys & MK_CONTROL) != 0;
@@ -148,28 +134,52 @@ void ListView::OnButtonDown(WPARAM keys, POINT point, bool doubleClick) {
     Notify(doubleClick ? NM_DBLCLK : NM_CLICK, hit.item);
 }
 
-void ListView::OnMouseMove(POINT point) {
-    if (m_drag == Drag::Column && m_model.Column(m_dragColumn) != nullptr) {
-        const int width = ClampColumnWidth(m_dragStartWidth + point.x - m_dragStartX);
-        if (width != m_model.Column(m_dragColumn)->cx) {
-            m_model.Column(m_dragColumn)->cx = width;
-            RebuildWidths();
-            InvalidateRect(m_hwnd, nullptr, FALSE);
-        }
+void ListView::OnRightButtonDown() {
+    SetFocus(m_hwnd);
+    Notify(NM_RCLICK);
+}
+
+void ListView::OnButtonUp(WPARAM keys, POINT point) { PassToHeader(WM_LBUTTONUP, keys, point); }
+
+void ListView::OnMouseMove(WPARAM keys, POINT point) { PassToHeader(WM_MOUSEMOVE, keys, point); }
+
+// The pointer's own presses reach the header, a window of its own. Mouse
+// messages sent to the list where the header lies, and those while the
+// header holds the capture for a drag, are the header's all the same.
+bool ListView::PassToHeader(UINT message, WPARAM keys, POINT point) {
+    if (m_header == nullptr) return false;
+    const bool inHeader = point.y >= 0 && point.y < Layout().headerHeight;
+    if (!inHeader && GetCapture() != m_header) return false;
+    const POINT onHeader{point.x - m_headerPlace.left, point.y - m_headerPlace.top};
+    SendMessageA(m_header, message, keys, MAKELPARAM(static_cast<WORD>(onHeader.x), static_cast<WORD>(onHeader.y)));
+    return true;
+}
+
+LRESULT ListView::OnHeaderNotify(const NMHEADERA& nm) {
+    switch (nm.hdr.code) {
+    case HDN_ITEMCLICKA:
+        if (m_model.Column(nm.iItem) != nullptr) Notify(LVN_COLUMNCLICK, -1, nm.iItem);
+        return 0;
+    case HDN_TRACKA:
+        if (nm.pitem != nullptr && (nm.pitem->mask & HDI_WIDTH)) ResizeColumn(nm.iItem, nm.pitem->cxy);
+        return FALSE;  // the drag goes on
+    case HDN_ENDTRACKA: {
+        // The list's parent hears of the end of a drag as the list's own.
+        NMHEADERA told = nm;
+        NotifyParent(m_hwnd, HDN_ENDTRACKA, told);
+        return 0;
+    }
+    default:
+        return 0;
     }
 }
 
-void ListView::EndDrag() {
-    if (m_drag == Drag::Column) {
-        NMHEADERA nm{};
-        nm.hdr.hwndFrom = m_hwnd;
-        nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(m_hwnd));
-        nm.hdr.code = HDN_ENDTRACKA;
-        nm.iItem = m_dragColumn;
-        if (HWND parent = GetParent(m_hwnd)) SendMessageA(parent, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
-    }
-    m_drag = Drag::None;
-    m_dragColumn = -1;
+void ListView::ResizeColumn(int index, int width) {
+    ListColumn* c = m_model.Column(index);
+    if (c == nullptr || c->cx == ClampColumnWidth(width)) return;
+    c->cx = ClampColumnWidth(width);
+    RebuildWidths();
+    InvalidateRect(m_hwnd, nullptr, FALSE);
 }
 
 }  // namespace zx::comctl32

@@ -1,41 +1,12 @@
 // Painting of the list view: only the rows inside the paint region are
-// drawn, so a repaint costs O(visible rows) whatever the row count.
+// drawn, so a repaint costs O(visible rows) whatever the row count. The
+// header above them is a window of its own (Header.cpp).
 #include <algorithm>
 
+#include "platform/comctl32/CellText.h"
 #include "platform/comctl32/ListView.h"
 
 namespace zx::comctl32 {
-namespace {
-
-constexpr UINT kCellText = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
-
-void Fill(HDC dc, const RECT& rect, COLORREF colour) {
-    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
-UINT Justify(int fmt) {
-    switch (fmt & LVCFMT_JUSTIFYMASK) {
-    case LVCFMT_RIGHT:
-        return DT_RIGHT;
-    case LVCFMT_CENTER:
-        return DT_CENTER;
-    default:
-        return DT_LEFT;
-    }
-}
-
-void DrawCellText(HDC dc, std::string_view text, RECT rect, int margin, UINT justify) {
-    if (text.empty()) return;
-    rect.left += margin;
-    rect.right -= margin;
-    if (rect.right <= rect.left) return;
-    DrawTextA(dc, text.data(), static_cast<int>(text.size()), &rect, kCellText | justify);
-}
-
-}  // namespace
 
 void ListView::Paint() {
     PAINTSTRUCT ps{};
@@ -62,8 +33,9 @@ void ListView::Paint() {
     // Below the last row.
     const int rowsBottom = layout.headerHeight + std::max(0, layout.rowCount - layout.topIndex) * layout.rowHeight;
     Fill(dc, {0, std::max(rowsBottom, layout.headerHeight), layout.clientWidth, layout.clientHeight}, background);
-    if (layout.headerHeight > 0) PaintHeader(dc, layout);
     EndPaint(m_hwnd, &ps);
+    // The header paints with the rows, so the two never show out of step.
+    if (m_header != nullptr) UpdateWindow(m_header);
 }
 
 void ListView::PaintRow(HDC dc, const ListLayout& layout, int index, bool ownerDrawn) {
@@ -72,8 +44,10 @@ void ListView::PaintRow(HDC dc, const ListLayout& layout, int index, bool ownerD
     const ListRow row = m_model.Row(index);
     const COLORREF background = m_bkColour == CLR_NONE ? GetSysColor(COLOR_WINDOW) : m_bkColour;
     const COLORREF textBackground = m_textBkColour == CLR_NONE ? background : m_textBkColour;
-    // Right of the columns the row shows the list's background, unless its owner draws further.
-    Fill(dc, {std::max<LONG>(bounds.right, 0), bounds.top, layout.clientWidth, bounds.bottom}, background);
+    // Right of the columns the row shows the list's background, unless its
+    // owner draws further; an owner draws over the background all along.
+    const LONG backgroundFrom = ownerDrawn ? 0 : std::max<LONG>(bounds.right, 0);
+    Fill(dc, {backgroundFrom, bounds.top, layout.clientWidth, bounds.bottom}, background);
     if (ownerDrawn) {
         DRAWITEMSTRUCT request{};
         request.CtlType = ODT_LISTVIEW;
@@ -134,26 +108,6 @@ void ListView::PaintRow(HDC dc, const ListLayout& layout, int index, bool ownerD
         DrawCellText(dc, m_model.Text(index, c->subItem), cell, 6, Justify(c->fmt));
     }
     if ((row.state & LVIS_FOCUSED) && m_focused) DrawFocusRect(dc, &label);
-    SetTextColor(dc, oldText);
-    SetBkColor(dc, oldBack);
-}
-
-void ListView::PaintHeader(HDC dc, const ListLayout& layout) {
-    Fill(dc, HeaderRect(layout), GetSysColor(COLOR_BTNFACE));
-    COLORREF oldText = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    COLORREF oldBack = SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-    for (int column = 0; column < m_model.ColumnCount(); ++column) {
-        RECT item = HeaderItemRect(layout, column);
-        if (item.right < 0 || item.left >= layout.clientWidth) continue;
-        const ListColumn* c = m_model.Column(column);
-        DrawCellText(dc, c->text, item, 6, column == 0 ? DT_LEFT : Justify(c->fmt));
-        if (GetSystemMetrics(SM_CXEDGE) > 0) {
-            DrawEdge(dc, &item, EDGE_RAISED, BF_RECT); // a button each, where edges show
-            continue;
-        }
-        // The border a drag resizes.
-        Fill(dc, {item.right - 1, item.top, item.right, item.bottom}, GetSysColor(COLOR_BTNSHADOW));
-    }
     SetTextColor(dc, oldText);
     SetBkColor(dc, oldBack);
 }

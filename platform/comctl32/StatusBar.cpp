@@ -3,27 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <unordered_map>
 
 #include "platform/comctl32/BarText.h"
+#include "platform/user32/ControlState.h"
 
 namespace zx::comctl32 {
-namespace {
-
-thread_local std::unordered_map<HWND, std::shared_ptr<StatusBar>> t_bars;
-
-}  // namespace
 
 LRESULT CALLBACK StatusBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto it = t_bars.find(hwnd);
-    if (it == t_bars.end()) {
-        if (message != WM_NCCREATE) return DefWindowProcA(hwnd, message, wParam, lParam);
-        it = t_bars.emplace(hwnd, std::make_shared<StatusBar>(hwnd)).first;
-    }
-    std::shared_ptr<StatusBar> bar = it->second;
-    LRESULT result = bar->Handle(message, wParam, lParam);
-    if (message == WM_NCDESTROY) t_bars.erase(hwnd);
-    return result;
+    return zx::user32::ControlProc<StatusBar>(hwnd, message, wParam, lParam);
 }
 
 DWORD StatusBar::Style() const { return static_cast<DWORD>(GetWindowLongA(m_hwnd, GWL_STYLE)); }

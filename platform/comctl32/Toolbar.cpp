@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
 
 #include "platform/comctl32/BarText.h"
+#include "platform/user32/ControlState.h"
 
 namespace zx::comctl32 {
 namespace {
-
-thread_local std::unordered_map<HWND, std::shared_ptr<Toolbar>> t_toolbars;
 
 // The pointer leaving the bar sends no message, so a hot button is checked
 // against the pointer's position while it lasts.
@@ -23,15 +21,7 @@ POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam
 }  // namespace
 
 LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto it = t_toolbars.find(hwnd);
-    if (it == t_toolbars.end()) {
-        if (message != WM_NCCREATE) return DefWindowProcA(hwnd, message, wParam, lParam);
-        it = t_toolbars.emplace(hwnd, std::make_shared<Toolbar>(hwnd)).first;
-    }
-    std::shared_ptr<Toolbar> bar = it->second;
-    LRESULT result = bar->Handle(message, wParam, lParam);
-    if (message == WM_NCDESTROY) t_toolbars.erase(hwnd);
-    return result;
+    return zx::user32::ControlProc<Toolbar>(hwnd, message, wParam, lParam);
 }
 
 DWORD Toolbar::Style() const { return static_cast<DWORD>(GetWindowLongA(m_hwnd, GWL_STYLE)); }

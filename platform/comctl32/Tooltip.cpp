@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
 
 #include "platform/comctl32/BarText.h"
 #include "platform/kernel32/Resources.h"
+#include "platform/user32/ControlState.h"
 
 namespace zx::comctl32 {
 namespace {
 
-thread_local std::unordered_map<HWND, std::shared_ptr<Tooltip>> t_tooltips;
 constexpr UINT_PTR kDelayTimer = 0x7B02;
 
 ToolKey KeyOf(HWND window, UINT_PTR id) { return {window, id}; }
@@ -20,15 +19,7 @@ bool IsResourceId(LPCSTR text) { return text != nullptr && (reinterpret_cast<ULO
 }  // namespace
 
 LRESULT CALLBACK TooltipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto it = t_tooltips.find(hwnd);
-    if (it == t_tooltips.end()) {
-        if (message != WM_NCCREATE) return DefWindowProcA(hwnd, message, wParam, lParam);
-        it = t_tooltips.emplace(hwnd, std::make_shared<Tooltip>(hwnd)).first;
-    }
-    std::shared_ptr<Tooltip> tip = it->second;
-    LRESULT result = tip->Handle(message, wParam, lParam);
-    if (message == WM_NCDESTROY) t_tooltips.erase(hwnd);
-    return result;
+    return zx::user32::ControlProc<Tooltip>(hwnd, message, wParam, lParam);
 }
 
 Tooltip::Tool* Tooltip::Find(HWND window, UINT_PTR id) {

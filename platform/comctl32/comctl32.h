@@ -1,5 +1,6 @@
 #pragma once
-// Common controls: the report list view ("SysListView32") and image lists.
+// Common controls: the report list view ("SysListView32"), its header
+// ("SysHeader32") and image lists.
 // The list view is a window class of user32; its model, geometry and hit
 // tests are pure and live beside it (ListModel.h, ListGeometry.h).
 #include "platform/gdi32/gdi32.h"
@@ -267,15 +268,73 @@ struct NMLISTVIEW {
 using LPNMLISTVIEW = NMLISTVIEW*;
 using NM_LISTVIEW = NMLISTVIEW;
 
-// Header (drawn by the list view itself, see ListGeometry.h)
+// Header ("SysHeader32"): a row of column titles with dividers to drag.
+// The list view keeps one as its child (LVM_GETHEADER).
+inline constexpr const char WC_HEADERA[] = "SysHeader32";
+constexpr DWORD HDS_HORZ = 0x0000;
+constexpr DWORD HDS_BUTTONS = 0x0002;
+constexpr DWORD HDS_HIDDEN = 0x0008;
+
+constexpr UINT HDI_WIDTH = 0x0001;
+constexpr UINT HDI_TEXT = 0x0002;
+constexpr UINT HDI_FORMAT = 0x0004;
+constexpr UINT HDI_LPARAM = 0x0008;
+constexpr int HDF_LEFT = 0x0000;
+constexpr int HDF_RIGHT = 0x0001;
+constexpr int HDF_CENTER = 0x0002;
+constexpr int HDF_JUSTIFYMASK = 0x0003;
+constexpr int HDF_STRING = 0x4000;
+struct HDITEMA {
+    UINT mask;
+    int cxy;
+    LPSTR pszText;
+    HBITMAP hbm;
+    int cchTextMax;
+    int fmt;
+    LPARAM lParam;
+};
+using LPHDITEMA = HDITEMA*;
+
+struct HDLAYOUT {
+    RECT* prc;         // in: the parent's area; out: what is left below the header
+    WINDOWPOS* pwpos;  // out: where the header goes
+};
+
+constexpr UINT HHT_NOWHERE = 0x0001;
+constexpr UINT HHT_ONHEADER = 0x0002;
+constexpr UINT HHT_ONDIVIDER = 0x0004;
+constexpr UINT HHT_ABOVE = 0x0100;
+constexpr UINT HHT_BELOW = 0x0200;
+constexpr UINT HHT_TORIGHT = 0x0400;
+constexpr UINT HHT_TOLEFT = 0x0800;
+struct HDHITTESTINFO {
+    POINT pt;
+    UINT flags;
+    int iItem;
+};
+
+constexpr UINT HDM_FIRST = 0x1200;
+constexpr UINT HDM_GETITEMCOUNT = HDM_FIRST + 0;
+constexpr UINT HDM_INSERTITEMA = HDM_FIRST + 1;
+constexpr UINT HDM_DELETEITEM = HDM_FIRST + 2;
+constexpr UINT HDM_GETITEMA = HDM_FIRST + 3;
+constexpr UINT HDM_SETITEMA = HDM_FIRST + 4;
+constexpr UINT HDM_LAYOUT = HDM_FIRST + 5;
+constexpr UINT HDM_HITTEST = HDM_FIRST + 6;
+constexpr UINT HDM_GETITEMRECT = HDM_FIRST + 7;
+
 constexpr UINT HDN_FIRST = 0u - 300u;
+constexpr UINT HDN_ITEMCLICKA = HDN_FIRST - 2;
+constexpr UINT HDN_BEGINTRACKA = HDN_FIRST - 6;
 constexpr UINT HDN_ENDTRACKA = HDN_FIRST - 7;
+constexpr UINT HDN_TRACKA = HDN_FIRST - 8;
 struct NMHEADERA {
     NMHDR hdr;
     int iItem;
     int iButton;
-    void* pitem;
+    HDITEMA* pitem;
 };
+using LPNMHEADERA = NMHEADERA*;
 
 // Toolbar, status bar and tooltips.
 #include "platform/comctl32/bars.h"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/comdlg32/FolderListing.h"
 #include "platform/comdlg32/comdlg32.h"
 #include "platform/gdi32/gdi32.h"
+#include "platform/user32/DialogSlots.h"
 #include "platform/user32/EditControl.h"
 #include "platform/user32/ListBoxControl.h"
 #include "platform/user32/dialogs.h"
@@ -101,8 +103,10 @@ struct FileDialog {
 
 void SetItemText(HWND dialog, int id, const char* text) { SetWindowTextA(GetDlgItem(dialog, id), text); }
 
-// One modal file dialog per thread at a time: its procedure finds it here.
-thread_local FileDialog* t_dialog = nullptr;
+// The dialog's state, for its procedure.
+using FileDialogs = zx::user32::DialogProcState<FileDialog>;
+
+const char* TitleOf(const FileDialog& state) { return state.saving ? "Save As" : "Open"; }
 
 std::string CurrentFolder()
 {
@@ -158,15 +162,14 @@ void EnterFolder(HWND dialog, FileDialog& state, const std::string& name)
     SendDlgItemMessageA(dialog, IDC_ENTRIES, LB_SETCURSEL, 0, 0);
 }
 
-bool Confirm(HWND dialog, const std::string& text)
+bool Confirm(HWND dialog, const FileDialog& state, const std::string& text)
 {
-    return MessageBoxA(dialog, text.c_str(), t_dialog->saving ? "Save As" : "Open", MB_YESNO | MB_ICONEXCLAMATION) ==
-           IDYES;
+    return MessageBoxA(dialog, text.c_str(), TitleOf(state), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
-void Tell(HWND dialog, const std::string& text)
+void Tell(HWND dialog, const FileDialog& state, const std::string& text)
 {
-    MessageBoxA(dialog, text.c_str(), t_dialog->saving ? "Save As" : "Open", MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxA(dialog, text.c_str(), TitleOf(state), MB_OK | MB_ICONEXCLAMATION);
 }
 
 // Hands the chosen path to the caller; false when it does not fit.
@@ -228,16 +231,16 @@ void OnOk(HWND dialog, FileDialog& state)
         path = WithDefaultExtension(path, ofn.lpstrDefExt);
     const std::string folder = FolderOf(path);
     if ((ofn.Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !IsFolder(folder)) {
-        Tell(dialog, "The folder \"" + folder + "\" does not exist.");
+        Tell(dialog, state, "The folder \"" + folder + "\" does not exist.");
         return;
     }
     const bool exists = Exists(path);
     if ((ofn.Flags & OFN_FILEMUSTEXIST) && !exists) {
-        Tell(dialog, "The file \"" + path + "\" does not exist.");
+        Tell(dialog, state, "The file \"" + path + "\" does not exist.");
         return;
     }
     if (state.saving && exists && (ofn.Flags & OFN_OVERWRITEPROMPT) &&
-        !Confirm(dialog, "The file \"" + path + "\" already exists.\nDo you want to replace it?"))
+        !Confirm(dialog, state, "The file \"" + path + "\" already exists.\nDo you want to replace it?"))
         return;
     EndDialog(dialog, GiveBack(state, path) ? IDOK : IDABORT);
 }
@@ -245,7 +248,7 @@ void OnOk(HWND dialog, FileDialog& state)
 void OnInitDialog(HWND dialog, FileDialog& state)
 {
     const OPENFILENAMEA& ofn = *state.ofn;
-    SetWindowTextA(dialog, ofn.lpstrTitle != nullptr ? ofn.lpstrTitle : state.saving ? "Save As" : "Open");
+    SetWindowTextA(dialog, ofn.lpstrTitle != nullptr ? ofn.lpstrTitle : TitleOf(state));
     SendDlgItemMessageA(dialog, IDC_FILE_NAME, EM_LIMITTEXT, ofn.nMaxFile > 1 ? ofn.nMaxFile - 1 : 0, 0);
     HWND types = GetDlgItem(dialog, IDC_FILE_TYPES);
     for (const FileType& type : state.types)
@@ -271,9 +274,9 @@ void OnInitDialog(HWND dialog, FileDialog& state)
     SetFocus(name);
 }
 
-INT_PTR CALLBACK FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+INT_PTR CALLBACK FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    FileDialog* state = t_dialog;
+    std::shared_ptr<FileDialog> state = FileDialogs::For(dialog, message, lParam);
     if (state == nullptr)
         return FALSE;
     switch (message) {
@@ -315,18 +318,17 @@ BOOL RunFileDialog(LPOPENFILENAMEA ofn, bool saving)
         t_lastDialogError = CDERR_STRUCTSIZE;
         return FALSE;
     }
-    if (ofn->lpstrFile == nullptr || ofn->nMaxFile == 0 || t_dialog != nullptr) {
+    if (ofn->lpstrFile == nullptr || ofn->nMaxFile == 0) {
         t_lastDialogError = CDERR_INITIALIZATION;
         return FALSE;
     }
     RegisterLabelClass();
-    FileDialog state{ofn, saving, ParseFilter(ofn->lpstrFilter), {}, {}, {}};
-    t_dialog = &state;
-    const INT_PTR result = DialogBoxIndirectParamA(nullptr, &kTemplate, ofn->hwndOwner, FileDialogProc, 0);
-    t_dialog = nullptr;
+    auto state = std::make_shared<FileDialog>(FileDialog{ofn, saving, ParseFilter(ofn->lpstrFilter), {}, {}, {}});
+    const INT_PTR result = DialogBoxIndirectParamA(nullptr, &kTemplate, ofn->hwndOwner, FileDialogProc,
+                                                   reinterpret_cast<LPARAM>(&state));
     if (result == IDOK)
         return TRUE;
-    t_lastDialogError = result == -1 ? CDERR_DIALOGFAILURE : state.error;
+    t_lastDialogError = result == -1 ? CDERR_DIALOGFAILURE : state->error;
     return FALSE;
 }
 

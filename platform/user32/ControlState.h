@@ -1,53 +1,58 @@
 #pragma once
-// The one way a window class keeps its own state: an object held from the
-// first pointer-sized slot of the window's extra bytes (the class registers
-// at least kControlStateBytes). The object is made on WM_NCCREATE and let go
-// on WM_NCDESTROY. A handler holds a shared owner while it runs, so a
-// notification whose receiver destroys the control leaves the handler a
-// live object. Used only on the window's own thread, like its procedure;
-// that lets each thread remember the last window it asked about, so a
-// stream of messages to one control costs no window lookup.
+// The one way a window class keeps its own state: an object held from a
+// pointer-sized slot of the window's extra bytes, the first one unless the
+// class keeps something else there (the class registers at least
+// kControlStateBytes, or room for the slot it names). The object is made on
+// WM_NCCREATE and let go on WM_NCDESTROY; should a window leave without
+// that (its thread ended first), the window table lets it go. A handler
+// holds a shared owner while it runs, so a notification whose receiver
+// destroys the control leaves the handler a live object. Used only on the
+// window's own thread, like its procedure: asked from another thread, a
+// window has no state. That lets each thread remember the last window it
+// asked about, so a stream of messages to one control costs no window
+// lookup.
 #include <memory>
 #include <utility>
 
-#include "platform/user32/user32.h"
+#include "platform/user32/ControlSlots.h"
 
 namespace zx::user32 {
 
 inline constexpr int kControlStateSlot = 0;
 inline constexpr int kControlStateBytes = sizeof(LONG_PTR);
 
-template <typename State>
+template <typename State, int Slot = kControlStateSlot>
 class ControlState {
 public:
-    // The window's state, or null before WM_NCCREATE and after WM_NCDESTROY.
+    // The window's state, or null before it is attached, after it is let go,
+    // and from a thread the window does not belong to.
     static std::shared_ptr<State> Of(HWND window)
     {
         Remembered& last = LastAsked();
         if (last.window != window || !last.holder)
-            last = {window, reinterpret_cast<Holder*>(GetWindowLongPtrA(window, kControlStateSlot))};
+            last = {window, reinterpret_cast<Holder*>(OwnedSlotValue(window, Slot, &Drop))};
         return last.holder ? *last.holder : nullptr;
     }
 
-    // Keeps `state` for the window; replaces (and lets go of) an earlier one.
+    // Keeps `state` for the window and returns it; replaces (and lets go of)
+    // an earlier one. Without the slot nothing is kept.
     static std::shared_ptr<State> Attach(HWND window, std::shared_ptr<State> state)
     {
         Forget(window);
-        auto* holder = new Holder(std::move(state));
-        LONG_PTR old = SetWindowLongPtrA(window, kControlStateSlot, reinterpret_cast<LONG_PTR>(holder));
-        if (GetLastError() != ERROR_SUCCESS) { // the class has no slot: nothing was kept
-            std::shared_ptr<State> kept = std::move(*holder);
-            delete holder;
-            return kept;
-        }
-        delete reinterpret_cast<Holder*>(old);
-        return *holder;
+        auto holder = std::make_unique<Holder>(std::move(state));
+        LONG_PTR previous = 0;
+        if (!SetOwnedSlot(window, Slot, &Drop, reinterpret_cast<LONG_PTR>(holder.get()), previous))
+            return std::move(*holder);
+        delete reinterpret_cast<Holder*>(previous);
+        return *holder.release();
     }
 
     static void Release(HWND window)
     {
         Forget(window);
-        delete reinterpret_cast<Holder*>(SetWindowLongPtrA(window, kControlStateSlot, 0));
+        LONG_PTR previous = 0;
+        if (SetOwnedSlot(window, Slot, &Drop, 0, previous))
+            delete reinterpret_cast<Holder*>(previous);
     }
 
 private:
@@ -68,6 +73,30 @@ private:
         if (LastAsked().window == window)
             LastAsked() = {};
     }
+
+    static void Drop(HWND window, LONG_PTR value)
+    {
+        Forget(window);
+        delete reinterpret_cast<Holder*>(value);
+    }
 };
+
+// The window procedure of a class whose state is an object made from its
+// window, with `LRESULT Handle(UINT, WPARAM, LPARAM)`: made on WM_NCCREATE,
+// held while it handles a message, let go after WM_NCDESTROY.
+template <typename Control>
+LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    using States = ControlState<Control>;
+    std::shared_ptr<Control> control = message == WM_NCCREATE
+                                           ? States::Attach(window, std::make_shared<Control>(window))
+                                           : States::Of(window);
+    if (!control)
+        return DefWindowProcA(window, message, wParam, lParam);
+    LRESULT result = control->Handle(message, wParam, lParam);
+    if (message == WM_NCDESTROY)
+        States::Release(window);
+    return result;
+}
 
 } // namespace zx::user32

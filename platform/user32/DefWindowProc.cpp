@@ -19,6 +19,25 @@ HBRUSH ClassBackground(HWND window)
     return w ? w->windowClass->info.hbrBackground : nullptr;
 }
 
+// A visible child is invalid wherever its parent is and paints after it,
+// so where one covers all there is to paint, an erase would only be
+// painted over. `box` in the window's client coordinates.
+bool ChildCovers(HWND window, const RECT& box)
+{
+    auto lock = Lock();
+    Window* w = Find(window);
+    if (!w)
+        return false;
+    for (HWND handle : w->children) {
+        const Window* child = Find(handle);
+        RECT covered;
+        if (child && (child->style & WS_VISIBLE) && IntersectRect(&covered, &child->rect, &box) &&
+            EqualRect(&covered, &box))
+            return true;
+    }
+    return false;
+}
+
 HWND RootOf(HWND window)
 {
     auto lock = Lock();
@@ -130,9 +149,12 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         HBRUSH brush = ClassBackground(window);
         if (!brush)
             return 0;
-        RECT client;
+        RECT client, box;
         GetClientRect(window, &client);
-        FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+        const HDC dc = reinterpret_cast<HDC>(wParam);
+        if (GetClipBox(dc, &box) == SIMPLEREGION && ChildCovers(window, box))
+            return 1;
+        FillRect(dc, &client, brush);
         return 1;
     }
     case WM_CLOSE:

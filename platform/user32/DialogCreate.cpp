@@ -8,6 +8,7 @@
 #include "platform/user32/DialogState.h"
 #include "platform/user32/EditControl.h"
 #include "platform/user32/ListBoxControl.h"
+#include "platform/user32/extensions.h"
 
 using namespace zx::user32;
 
@@ -26,11 +27,11 @@ void RegisterDialogClasses()
         };
         const auto face = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         const DialogClass classes[] = {
-            {WC_DIALOGA, DefDlgProcA, 0, 0, face},
+            {WC_DIALOGA, DefDlgProcA, 0, kDialogExtraBytes, face},
             {WC_BUTTONA, ButtonProc, CS_DBLCLKS, kControlStateBytes, nullptr},
-            {WC_STATICA, StaticProc, 0, sizeof(LONG_PTR), nullptr},
-            {WC_EDITA, EditProc, CS_DBLCLKS, 0, nullptr},
-            {WC_LISTBOXA, ListBoxProc, CS_DBLCLKS, 0, nullptr},
+            {WC_STATICA, StaticProc, 0, kControlStateBytes, nullptr},
+            {WC_EDITA, EditProc, CS_DBLCLKS, kControlStateBytes, nullptr},
+            {WC_LISTBOXA, ListBoxProc, CS_DBLCLKS, kControlStateBytes, nullptr},
         };
         for (const DialogClass& c : classes) {
             WNDCLASSA wc{};
@@ -97,7 +98,7 @@ CreatedDialog CreateHiddenDialog(LPCDLGTEMPLATEA dialogTemplate, HWND owner, DLG
         return {};
     auto state = std::make_shared<DialogState>();
     state->proc = proc;
-    AddDialogState(dialog, state);
+    DialogStates::Attach(dialog, state);
     for (std::size_t i = 0; i < dialogTemplate->items.size(); ++i) {
         const zx::res::DialogItem& item = dialogTemplate->items[i];
         const RECT& r = layout.controls[i];

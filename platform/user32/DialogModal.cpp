@@ -1,6 +1,8 @@
 // Modal dialogs: the owner is disabled, the dialog's loop runs until
 // EndDialog, and the owner is enabled again before the dialog goes, so
 // that the owner gets the activation back.
+#include <string_view>
+
 #include "platform/user32/DialogState.h"
 
 using namespace zx::user32;
@@ -57,7 +59,7 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE, LPCDLGTEMPLATEA dialogTemplate, HWND 
         end = RunDialogLoop(dialog, *state);
     }
     // A quit request closes the dialog as Cancel would: nothing confirmed.
-    INT_PTR result = state->ended ? state->result.load() : IDCANCEL;
+    INT_PTR result = state->ended ? state->result : IDCANCEL;
     if (disabled && IsWindow(top))
         EnableWindow(top, TRUE);
     if (IsWindow(dialog))
@@ -77,8 +79,28 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
     return found ? DialogBoxIndirectParamA(instance, found, owner, proc, param) : -1;
 }
 
+namespace {
+
+bool IsDialogWindow(HWND window)
+{
+    char name[sizeof WC_DIALOGA + 1];
+    return GetClassNameA(window, name, sizeof name) > 0 && std::string_view(name) == WC_DIALOGA;
+}
+
+} // namespace
+
 BOOL EndDialog(HWND dialog, INT_PTR result)
 {
+    if (GetWindowThreadProcessId(dialog, nullptr) != GetCurrentThreadId()) {
+        // The dialog's state is its own thread's alone (a ControlState), so
+        // the request is posted there: the caller never waits for a busy
+        // dialog, and the post wakes its modal loop, which ends it.
+        if (!IsDialogWindow(dialog)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        return PostMessageA(dialog, kEndDialogRequest, 0, static_cast<LPARAM>(result));
+    }
     std::shared_ptr<DialogState> state = FindDialogState(dialog);
     if (!state) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -87,7 +109,8 @@ BOOL EndDialog(HWND dialog, INT_PTR result)
     state->result = result;
     state->ended = true;
     ShowWindow(dialog, SW_HIDE);
-    // Wakes the loop when the call came from another thread.
+    // Wakes the loop when this runs inside its wait (a message sent by
+    // another thread).
     PostMessageA(dialog, WM_NULL, 0, 0);
     return TRUE;
 }

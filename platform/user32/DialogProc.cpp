@@ -75,6 +75,8 @@ LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     std::shared_ptr<DialogState> state = FindDialogState(dialog);
     if (!state)
         return DefWindowProcA(dialog, message, wParam, lParam);
+    if (message == kEndDialogRequest) // not the procedure's to answer
+        return EndDialog(dialog, static_cast<INT_PTR>(lParam));
     // A DLGPROC's nonzero answer is the message's result.
     if (state->proc)
         if (INT_PTR handled = state->proc(dialog, message, wParam, lParam))
@@ -104,7 +106,7 @@ LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         RestoreFocus(dialog, *state);
         return 0;
     case WM_NCDESTROY:
-        RemoveDialogState(dialog);
+        DialogStates::Release(dialog);
         return DefWindowProcA(dialog, message, wParam, lParam);
     default:
         return DefWindowProcA(dialog, message, wParam, lParam);

@@ -1,28 +1,35 @@
 #pragma once
-// What user32 keeps per dialog window besides the window itself. The state
-// lives from the end of creation until WM_NCDESTROY; a shared pointer keeps
-// it valid for a modal loop that outlasts the window.
-#include <atomic>
+// What user32 keeps per dialog window besides the window itself: a
+// ControlState in the dialog's own slot (DialogSlots.h), attached once the
+// dialog window exists and let go on WM_NCDESTROY; the shared owner keeps it
+// valid for a modal loop that outlasts the window.
 #include <memory>
 #include <vector>
 
-#include "platform/user32/dialogs.h"
+#include "platform/user32/DialogSlots.h"
+#include "platform/user32/user32.h"
 
 namespace zx::user32 {
 
+// Read and written on the dialog's thread only: EndDialog from another
+// thread is posted to it as kEndDialogRequest.
 struct DialogState {
     DLGPROC proc = nullptr;
     std::vector<HWND> controls; // in template order: the tab order
     WORD defaultId = 0;         // set by DM_SETDEFID; 0: the BS_DEFPUSHBUTTON control
     HWND savedFocus = nullptr;  // the control that had the focus when the dialog was last deactivated
-    // EndDialog may come from any thread; the modal loop reads these.
-    std::atomic<bool> ended{false};
-    std::atomic<INT_PTR> result{0};
+    bool ended = false;
+    INT_PTR result = 0;
 };
 
-std::shared_ptr<DialogState> FindDialogState(HWND dialog);
-void AddDialogState(HWND dialog, std::shared_ptr<DialogState> state);
-void RemoveDialogState(HWND dialog);
+using DialogStates = ControlState<DialogState, kDialogStateSlot>;
+// The dialog's state; null for other windows and from other threads.
+inline std::shared_ptr<DialogState> FindDialogState(HWND dialog) { return DialogStates::Of(dialog); }
+
+// EndDialog's request from another thread, posted to the dialog (lParam:
+// the result). The platform's own messages sit just below the registered
+// ones, where no window class puts its own.
+constexpr UINT kEndDialogRequest = 0xBFE0;
 
 LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam);

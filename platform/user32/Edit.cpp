@@ -2,10 +2,9 @@
 // turned into its operations, and painting of the visible part.
 #include <algorithm>
 #include <cstring>
-#include <mutex>
-#include <unordered_map>
 
 #include "platform/gdi32/gdi32.h"
+#include "platform/user32/ControlState.h"
 #include "platform/user32/EditControl.h"
 #include "platform/user32/EditModel.h"
 #include "platform/user32/dialogs.h"
@@ -14,24 +13,21 @@ using namespace zx::user32;
 
 namespace {
 
-std::mutex g_editsMutex;
-std::unordered_map<HWND, EditModel> g_edits;
+using Edits = ControlState<EditModel>;
 
-// The model is copied out and back, so that no lock is held while the
-// parent hears of a change (it may well ask for the text).
+// The model is copied out and back, so that what the parent does when it
+// hears of a change (it may well set the text, or destroy the field) is
+// never undone by a copy written after it.
 EditModel Get(HWND edit)
 {
-    std::lock_guard lock(g_editsMutex);
-    auto it = g_edits.find(edit);
-    return it == g_edits.end() ? EditModel{} : it->second;
+    std::shared_ptr<EditModel> model = Edits::Of(edit);
+    return model ? *model : EditModel{};
 }
 
 void Put(HWND edit, const EditModel& model)
 {
-    if (!IsWindow(edit))
-        return; // gone: nothing to keep
-    std::lock_guard lock(g_editsMutex);
-    g_edits[edit] = model;
+    if (std::shared_ptr<EditModel> stored = Edits::Of(edit))
+        *stored = model; // gone: nothing to keep
 }
 
 SIZE CharacterSize(HWND edit)
@@ -172,6 +168,9 @@ namespace zx::user32 {
 LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_NCCREATE:
+        Edits::Attach(edit, std::make_shared<EditModel>());
+        return DefWindowProcA(edit, message, wParam, lParam);
     case WM_CREATE: {
         auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
         EditModel model;
@@ -256,11 +255,9 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_NCDESTROY: {
-        std::lock_guard lock(g_editsMutex);
-        g_edits.erase(edit);
+    case WM_NCDESTROY:
+        Edits::Release(edit);
         return 0;
-    }
     default:
         return DefWindowProcA(edit, message, wParam, lParam);
     }

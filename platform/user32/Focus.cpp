@@ -67,9 +67,6 @@ HWND SetActiveWindow(HWND window)
     return previous;
 }
 
-HWND GetForegroundWindow() { return GetActiveWindow(); }
-BOOL SetForegroundWindow(HWND window) { return SetActiveWindow(window) != nullptr || GetActiveWindow() == window; }
-
 HWND SetCapture(HWND window)
 {
     HWND previous;
@@ -150,4 +147,3 @@ SHORT KeyStateOf(const KeyState& s, int key)
 
 SHORT GetKeyState(int virtualKey) { return KeyStateOf(ThreadKeyState(), virtualKey); }
 
-SHORT GetAsyncKeyState(int virtualKey) { return KeyStateOf(ThreadKeyState(), virtualKey); }

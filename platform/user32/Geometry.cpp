@@ -124,21 +124,6 @@ HWND WindowFromPoint(POINT point)
     return HitTestLocked(point);
 }
 
-HWND ChildWindowFromPoint(HWND parent, POINT point)
-{
-    auto lock = Lock();
-    Window* p = Find(parent);
-    if (!p)
-        return nullptr;
-    RECT client = ClientRectOf(*p);
-    if (!PtInRect(&client, point))
-        return nullptr;
-    for (auto c = p->children.rbegin(); c != p->children.rend(); ++c)
-        if (Window* child = Find(*c); child && PtInRect(&child->rect, point))
-            return *c;
-    return parent;
-}
-
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags)
 {
     RECT before, after, oldClient;

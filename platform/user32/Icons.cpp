@@ -6,8 +6,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/kernel32/Resources.h"
+#include "platform/user32/metrics.h"
 #include "platform/user32/resources.h"
 
 namespace {

@@ -3,10 +3,9 @@
 // shown.
 #include <algorithm>
 #include <cstring>
-#include <mutex>
-#include <unordered_map>
 
 #include "platform/gdi32/gdi32.h"
+#include "platform/user32/ControlState.h"
 #include "platform/user32/ListBoxControl.h"
 #include "platform/user32/ListBoxModel.h"
 #include "platform/user32/dialogs.h"
@@ -15,23 +14,20 @@ using namespace zx::user32;
 
 namespace {
 
-std::mutex g_listsMutex;
-std::unordered_map<HWND, ListBoxModel> g_lists;
+using ListBoxes = ControlState<ListBoxModel>;
 
-// Copied out and back, so that no lock is held while the parent is told.
+// Copied out and back, so that what the parent does when it is told (it
+// may change the list, or destroy it) is never undone by a later copy.
 ListBoxModel Get(HWND list)
 {
-    std::lock_guard lock(g_listsMutex);
-    auto it = g_lists.find(list);
-    return it == g_lists.end() ? ListBoxModel{} : it->second;
+    std::shared_ptr<ListBoxModel> model = ListBoxes::Of(list);
+    return model ? *model : ListBoxModel{};
 }
 
 void Put(HWND list, const ListBoxModel& model)
 {
-    if (!IsWindow(list))
-        return; // gone: nothing to keep
-    std::lock_guard lock(g_listsMutex);
-    g_lists[list] = model;
+    if (std::shared_ptr<ListBoxModel> stored = ListBoxes::Of(list))
+        *stored = model; // gone: nothing to keep
 }
 
 ListBoxGeometry GeometryOf(HWND list)
@@ -146,6 +142,9 @@ namespace zx::user32 {
 LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_NCCREATE:
+        ListBoxes::Attach(list, std::make_shared<ListBoxModel>());
+        return DefWindowProcA(list, message, wParam, lParam);
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case LB_ADDSTRING:
@@ -253,11 +252,9 @@ LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_NCDESTROY: {
-        std::lock_guard lock(g_listsMutex);
-        g_lists.erase(list);
+    case WM_NCDESTROY:
+        ListBoxes::Release(list);
         return 0;
-    }
     default:
         return DefWindowProcA(list, message, wParam, lParam);
     }

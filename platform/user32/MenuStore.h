@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/user32/menus.h"
+#include "platform/user32/user32.h"
 
 namespace zx::user32 {
 

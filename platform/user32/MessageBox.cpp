@@ -4,16 +4,20 @@
 // the answer.
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/display/Display.h"
+#include "platform/user32/DialogSlots.h"
 #include "platform/user32/DisplayMetrics.h"
 #include "platform/user32/MessageBoxLayout.h"
 #include "platform/user32/TextWrap.h"
+#include "platform/user32/extensions.h"
 #include "platform/user32/resources.h"
+#include "platform/user32/user32.h"
 
 namespace zx::user32 {
 namespace {
@@ -98,20 +102,22 @@ struct Box {
     int result = 0;
     bool answered = false;
 };
+// The box's state, for its procedure.
+using Boxes = DialogProcState<Box>;
 
 INT_PTR CALLBACK BoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* box = reinterpret_cast<Box*>(GetWindowLongPtrA(dialog, GWLP_USERDATA));
+    std::shared_ptr<Box> box = Boxes::For(dialog, message, lParam);
+    if (!box)
+        return FALSE;
     switch (message) {
     case WM_INITDIALOG:
-        box = reinterpret_cast<Box*>(lParam);
-        SetWindowLongPtrA(dialog, GWLP_USERDATA, lParam);
         if (box->icon)
             SendDlgItemMessageA(dialog, kIconId, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, box->icon)), 0);
         SetFocus(GetDlgItem(dialog, box->buttons[box->defaultIndex].id));
         return FALSE; // the focus is set
     case WM_COMMAND: {
-        if (!box || HIWORD(wParam) != BN_CLICKED)
+        if (HIWORD(wParam) != BN_CLICKED)
             return FALSE;
         int id = LOWORD(wParam);
         if (id == IDCANCEL && !GetDlgItem(dialog, IDCANCEL))
@@ -138,10 +144,10 @@ int MeasuredWidth(HDC dc, std::string_view text)
 int ShowAsDialog(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     RegisterDialogClasses();
-    Box box;
-    box.buttons = ButtonsOf(type);
-    box.defaultIndex = DefaultIndex(type, box.buttons.size());
-    box.icon = IconOf(type);
+    auto box = std::make_shared<Box>();
+    box->buttons = ButtonsOf(type);
+    box->defaultIndex = DefaultIndex(type, box->buttons.size());
+    box->icon = IconOf(type);
     const std::string title = caption ? caption : "Error";
 
     HDC dc = GetDC(nullptr);
@@ -149,7 +155,7 @@ int ShowAsDialog(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     GetTextMetricsA(dc, &font);
     auto measure = [dc](std::string_view piece) { return MeasuredWidth(dc, piece); };
     // As wide as the text needs: lines break only where the box would not fit on the screen.
-    const int widthLimit = MessageBoxTextWidthLimit(GetSystemMetrics(SM_CXSCREEN), box.icon != nullptr,
+    const int widthLimit = MessageBoxTextWidthLimit(GetSystemMetrics(SM_CXSCREEN), box->icon != nullptr,
                                                     DisplayDialogBaseUnits(), DisplayDialogMetrics().frameBorder,
                                                     font.tmAveCharWidth);
     std::vector<std::string> lines = WrapText(text ? text : "", widthLimit, measure);
@@ -163,7 +169,7 @@ int ShowAsDialog(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     ReleaseDC(nullptr, dc);
 
     const MessageBoxLayout layout = LayOutMessageBox(widest, static_cast<int>(lines.size()), captionWidth,
-                                                     box.buttons.size(), box.icon != nullptr,
+                                                     box->buttons.size(), box->icon != nullptr,
                                                      DisplayDialogBaseUnits());
     auto item = [](const char* className, const char* label, WORD id, DWORD style, const RECT& r) {
         return zx::res::DialogItem{className, label, id, WS_CHILD | WS_VISIBLE | style, 0,
@@ -171,12 +177,12 @@ int ShowAsDialog(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
                                    static_cast<short>(r.right - r.left), static_cast<short>(r.bottom - r.top)};
     };
     std::vector<zx::res::DialogItem> items;
-    if (box.icon)
+    if (box->icon)
         items.push_back(item(WC_STATICA, "", kIconId, SS_ICON, layout.icon));
     items.push_back(item(WC_STATICA, wrapped.c_str(), kTextId, SS_LEFT | SS_NOPREFIX | WS_GROUP, layout.text));
-    for (std::size_t i = 0; i < box.buttons.size(); ++i)
-        items.push_back(item(WC_BUTTONA, box.buttons[i].label, static_cast<WORD>(box.buttons[i].id),
-                             (i == box.defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP |
+    for (std::size_t i = 0; i < box->buttons.size(); ++i)
+        items.push_back(item(WC_BUTTONA, box->buttons[i].label, static_cast<WORD>(box->buttons[i].id),
+                             (i == box->defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP |
                                  (i == 0 ? WS_GROUP : 0),
                              layout.buttons[i]));
     const DLGTEMPLATE dialogTemplate{0, title.c_str(), WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, "", 8, 0, 0,
@@ -189,7 +195,7 @@ int ShowAsDialog(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     if (shown == -1)
         return 0;
     // A box closed with its owner (a termination signal) answers the default.
-    return box.answered ? box.result : DefaultButton(type);
+    return box->answered ? box->result : DefaultButton(type);
 }
 
 } // namespace

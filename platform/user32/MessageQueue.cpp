@@ -142,9 +142,7 @@ bool ThreadQueue::serveSentMessages()
             message->complete(0); // destroyed between queuing and serving
             continue;
         }
-        ++sendDepth;
         LRESULT result = proc(message->window, message->message, message->wParam, message->lParam);
-        --sendDepth;
         message->complete(result);
     }
     return served;

@@ -175,7 +175,6 @@ public:
     alignas(64) Clock::time_point nextPaint{};
     bool paintRoundOpen = false;
     std::uint64_t paintRoundLimit = 0;
-    int sendDepth = 0; // > 0 while serving a message sent by another thread
 
 private:
     // Moves what senders pushed onto m_arrived, oldest first, to m_sent.

@@ -1,4 +1,5 @@
 #include "platform/user32/WindowManager.h"
+#include "platform/user32/extensions.h"
 
 namespace zx::user32 {
 

@@ -25,6 +25,15 @@ FrameParts PartsFor(SIZE size, DWORD style, DWORD exStyle, bool hasMenu)
 
 SIZE SizeOf(const RECT& r) { return {r.right - r.left, r.bottom - r.top}; }
 
+// The frame is DefWindowProc's, for windows of every class, so what it
+// remembers lives in the window's record rather than in a class's slot.
+bool ExchangeCloseBoxPressed(HWND window, bool pressed)
+{
+    auto lock = Lock();
+    Window* w = Find(window);
+    return w && std::exchange(w->closeBoxPressed, pressed);
+}
+
 void PaintCaption(HWND window, HDC dc, const FrameParts& parts, DWORD style)
 {
     FillRect(dc, &parts.caption, GetSysColorBrush(COLOR_ACTIVECAPTION));
@@ -206,10 +215,9 @@ MeasureText MeasureWith(HDC dc)
 LRESULT NonClientButton(HWND window, UINT message, LRESULT hit, POINT screen)
 {
     // The close box acts on its release, when the press was on it too.
-    static thread_local HWND pressedClose = nullptr;
     switch (message) {
     case WM_NCLBUTTONDOWN:
-        pressedClose = hit == HTCLOSE ? window : nullptr;
+        ExchangeCloseBoxPressed(window, hit == HTCLOSE);
         if (hit == HTSYSMENU)
             TrackSystemMenu(window, false);
         else if (hit == HTMENU) {
@@ -232,7 +240,7 @@ LRESULT NonClientButton(HWND window, UINT message, LRESULT hit, POINT screen)
         }
         return 0;
     case WM_NCLBUTTONUP:
-        if (hit == HTCLOSE && std::exchange(pressedClose, nullptr) == window)
+        if (hit == HTCLOSE && ExchangeCloseBoxPressed(window, false))
             SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
         return 0;
     default:

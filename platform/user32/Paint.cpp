@@ -229,10 +229,3 @@ int ReleaseDC(HWND, HDC dc)
 }
 
 HWND WindowFromDC(HDC dc) { return static_cast<HWND>(zx::gdi::WindowOfDC(dc)); }
-
-BOOL ScrollWindow(HWND window, int, int, const RECT* scroll, const RECT*)
-{
-    // Nothing is moved on the screen: the scrolled part is painted again,
-    // which on a cell screen costs about as much as moving it.
-    return InvalidateRect(window, scroll, TRUE);
-}

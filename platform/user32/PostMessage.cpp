@@ -5,10 +5,6 @@
 
 using namespace zx::user32;
 
-namespace zx::user32 {
-DWORD CurrentMessageTime();
-}
-
 namespace {
 
 DWORD Now()
@@ -76,11 +72,3 @@ BOOL TranslateMessage(const MSG* msg)
     return PostMessageA(msg->hwnd, charMessage, character, msg->lParam);
 }
 
-DWORD GetMessageTime() { return CurrentMessageTime(); }
-
-DWORD GetMessagePos()
-{
-    auto lock = Lock();
-    POINT p = Manager().cursor;
-    return MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
-}

@@ -13,8 +13,6 @@ namespace {
 // rate while messages stream in, and a quiet queue still paints at once.
 constexpr auto kFrameInterval = std::chrono::milliseconds(16);
 
-thread_local DWORD t_messageTime = 0;
-
 DWORD NowMilliseconds()
 {
     return static_cast<DWORD>(
@@ -215,7 +213,6 @@ bool RetrieveMessage(ThreadQueue& q, MSG* out, const Filter& f, bool remove)
                         *out = *it;
                         if (remove)
                             q.posted.erase(it);
-                        t_messageTime = out->time;
                         return true;
                     }
                 }
@@ -237,7 +234,6 @@ bool RetrieveMessage(ThreadQueue& q, MSG* out, const Filter& f, bool remove)
                         TakeKeyState(*it);
                         q.input.erase(it);
                     }
-                    t_messageTime = out->time;
                     return true;
                 }
             }
@@ -305,7 +301,5 @@ std::optional<Clock::time_point> NextWake(ThreadQueue& q)
         }
     return wake;
 }
-
-DWORD CurrentMessageTime() { return t_messageTime; }
 
 } // namespace zx::user32

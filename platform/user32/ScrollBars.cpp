@@ -121,9 +121,14 @@ int GetScrollPos(HWND window, int bar)
 
 BOOL SetScrollRange(HWND window, int bar, int min, int max, BOOL redraw)
 {
+    // SetScrollInfo answers with a position, which cannot tell a failure:
+    // the window and the bar are checked first.
+    SCROLLINFO current{sizeof current, 0, 0, 0, 0, 0, 0};
+    if (!GetScrollInfo(window, bar, &current))
+        return FALSE;
     SCROLLINFO info{sizeof info, SIF_RANGE, min, max, 0, 0, 0};
     SetScrollInfo(window, bar, &info, redraw);
-    return IsWindow(window);
+    return TRUE;
 }
 
 BOOL GetScrollRange(HWND window, int bar, int* min, int* max)
@@ -145,6 +150,10 @@ BOOL ShowScrollBar(HWND window, int bar, BOOL show)
         Window* w = Find(window);
         if (!w) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        if (bar != SB_HORZ && bar != SB_VERT && bar != SB_BOTH) {
+            SetLastError(ERROR_INVALID_PARAMETER);
             return FALSE;
         }
         DWORD bits = bar == SB_BOTH ? (WS_VSCROLL | WS_HSCROLL) : StyleBitOf(bar);

@@ -114,15 +114,6 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return target.queued ? WaitForReply(target.queued, *target.owner) : 0;
 }
 
-BOOL InSendMessage() { return CurrentQueue().sendDepth > 0 ? TRUE : FALSE; }
-
-LRESULT ReplyMessage(LRESULT)
-{
-    // Early replies are not needed by anything here: the reply goes when the
-    // procedure returns.
-    return FALSE;
-}
-
 LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return proc ? proc(window, message, wParam, lParam) : 0;

@@ -1,13 +1,34 @@
 // The static control: a text or an icon, drawn on the dialog's face.
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
+#include "platform/user32/ControlState.h"
 #include "platform/user32/DialogState.h"
 #include "platform/user32/TextWrap.h"
 #include "platform/user32/resources.h"
 
 namespace {
 
-constexpr int kIconSlot = 0;
+using zx::user32::ControlState;
+
+struct StaticState {
+    HICON icon = nullptr; // SS_ICON: the icon shown
+};
+using Statics = ControlState<StaticState>;
+
+HICON IconOf(HWND control)
+{
+    std::shared_ptr<StaticState> state = Statics::Of(control);
+    return state ? state->icon : nullptr;
+}
+
+// The icon it replaces.
+HICON SetIcon(HWND control, HICON icon)
+{
+    std::shared_ptr<StaticState> state = Statics::Of(control);
+    return state ? std::exchange(state->icon, icon) : nullptr;
+}
 
 HICON IconFromText(HWND control)
 {
@@ -54,7 +75,7 @@ void Paint(HWND control)
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
     DWORD style = static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE));
     if ((style & SS_TYPEMASK) == SS_ICON) {
-        if (HICON icon = reinterpret_cast<HICON>(GetWindowLongPtrA(control, kIconSlot)))
+        if (HICON icon = IconOf(control))
             DrawIcon(dc, 0, 0, icon);
     } else {
         PaintText(control, dc, client, style);
@@ -69,9 +90,12 @@ namespace zx::user32 {
 LRESULT CALLBACK StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_NCCREATE:
+        Statics::Attach(control, std::make_shared<StaticState>());
+        return DefWindowProcA(control, message, wParam, lParam);
     case WM_CREATE:
         if ((GetWindowLongA(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
-            SetWindowLongPtrA(control, kIconSlot, reinterpret_cast<LONG_PTR>(IconFromText(control)));
+            SetIcon(control, IconFromText(control));
         return 0;
     case WM_PAINT:
         Paint(control);
@@ -84,12 +108,15 @@ LRESULT CALLBACK StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lP
         return result;
     }
     case STM_SETICON: {
-        LONG_PTR previous = SetWindowLongPtrA(control, kIconSlot, static_cast<LONG_PTR>(wParam));
+        HICON previous = SetIcon(control, reinterpret_cast<HICON>(wParam));
         InvalidateRect(control, nullptr, TRUE);
-        return previous;
+        return reinterpret_cast<LRESULT>(previous);
     }
     case STM_GETICON:
-        return GetWindowLongPtrA(control, kIconSlot);
+        return reinterpret_cast<LRESULT>(IconOf(control));
+    case WM_NCDESTROY:
+        Statics::Release(control);
+        return 0;
     case WM_GETDLGCODE:
         return DLGC_STATIC;
     default:

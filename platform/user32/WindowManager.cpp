@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/display/Display.h"
+#include "platform/user32/ControlSlots.h"
 
 namespace zx::user32 {
 
@@ -244,6 +245,7 @@ std::shared_ptr<ThreadQueue> MainQueue()
 void ForgetWindowsOfThread(DWORD threadId)
 {
     bool removed = false;
+    std::vector<std::pair<HWND, std::vector<HeldSlot>>> held;
     {
         auto lock = Lock();
         auto& m = Manager();
@@ -253,6 +255,7 @@ void ForgetWindowsOfThread(DWORD threadId)
                 gone.push_back(handle);
         for (HWND handle : gone) {
             Window* w = Find(handle);
+            TakeHeldSlots(*w, held.emplace_back(handle, std::vector<HeldSlot>{}).second);
             if (Window* parent = Find(w->parent))
                 std::erase(parent->children, handle);
             std::erase(m.topLevel, handle);
@@ -269,6 +272,9 @@ void ForgetWindowsOfThread(DWORD threadId)
         });
         removed = !gone.empty();
     }
+    // The objects the windows kept go with their thread, which is this one.
+    for (const auto& [window, slots] : held)
+        DropHeldSlots(window, slots);
     if (removed)
         InvalidateEverything();
 }

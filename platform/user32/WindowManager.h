@@ -39,6 +39,12 @@ struct Window {
     LONG_PTR id = 0;
     LONG_PTR userData = 0;
     std::vector<LONG_PTR> extra; // the class's cbWndExtra bytes: a control's own state
+    // The slots of `extra` that hold an object, and who lets it go (ControlSlots.h).
+    struct HeldSlotOwner {
+        int index;
+        void (*drop)(HWND window, LONG_PTR value);
+    };
+    std::vector<HeldSlotOwner> heldSlots;
     HINSTANCE instance = nullptr;
     HWND parent = nullptr; // child windows only
     HWND owner = nullptr;  // top-level windows only
@@ -60,6 +66,7 @@ struct Window {
 
     ScrollState vertical;
     ScrollState horizontal;
+    bool closeBoxPressed = false; // the mouse went down on the frame's close box
 };
 
 struct WindowManager {
@@ -91,6 +98,8 @@ ManagerLock Lock();
 
 // With the lock held:
 Window* Find(HWND window);
+// The pointer-sized slot of the class's extra bytes at byte `index`, or null.
+LONG_PTR* ExtraSlot(Window& w, int index);
 RECT ScreenRectOf(const Window& w);
 // The client area on the screen.
 RECT ClientScreenRectOf(const Window& w);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/display/Display.h"
+#include "platform/user32/ControlSlots.h"
 #include "platform/user32/WindowManager.h"
 
 using namespace zx::user32;
@@ -52,12 +53,14 @@ void RemoveWindow(HWND handle)
     HMENU menu = nullptr, systemMenu = nullptr;
     RECT uncovered{};
     HWND revealParent = nullptr;
+    std::vector<HeldSlot> held;
     {
         auto lock = Lock();
         auto& m = Manager();
         Window* w = Find(handle);
         if (!w)
             return;
+        TakeHeldSlots(*w, held);
         queue = w->queue;
         menu = w->menu;
         systemMenu = w->systemMenu;
@@ -95,6 +98,7 @@ void RemoveWindow(HWND handle)
         queue->abandonSentTo(handle);
         queue->removePostedFor(handle);
     }
+    DropHeldSlots(handle, held);
     DestroyMenusOf(menu, systemMenu);
 }
 
@@ -287,8 +291,6 @@ HWND SetParent(HWND childHandle, HWND newParent)
     return previous;
 }
 
-HWND GetDesktopWindow() { return nullptr; }
-
 HWND GetWindow(HWND window, UINT relation)
 {
     auto lock = Lock();
@@ -321,16 +323,6 @@ HWND GetWindow(HWND window, UINT relation)
     }
 }
 
-HWND GetTopWindow(HWND window)
-{
-    if (!window) {
-        auto lock = Lock();
-        auto& top = Manager().topLevel;
-        return top.empty() ? nullptr : top.back();
-    }
-    return GetWindow(window, GW_CHILD);
-}
-
 DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId)
 {
     auto lock = Lock();
@@ -342,18 +334,14 @@ DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId)
     return w->threadId;
 }
 
-namespace {
-
 // The class's extra bytes, in pointer-sized slots at byte offsets.
-LONG_PTR* ExtraSlot(Window& w, int index)
+LONG_PTR* zx::user32::ExtraSlot(Window& w, int index)
 {
     if (index < 0 || index % static_cast<int>(sizeof(LONG_PTR)) != 0)
         return nullptr;
     std::size_t slot = static_cast<std::size_t>(index) / sizeof(LONG_PTR);
     return slot < w.extra.size() ? &w.extra[slot] : nullptr;
 }
-
-} // namespace
 
 LONG_PTR GetWindowLongPtrA(HWND window, int index)
 {

@@ -18,7 +18,8 @@
 // the focus does not take characters, clicks the button whose text marks
 // that letter with '&'.
 #include "platform/kernel32/Resources.h"
-#include "platform/user32/user32.h"
+#include "platform/user32/messagebox.h"
+#include "platform/user32/messages.h"
 
 inline LPSTR MAKEINTRESOURCEA(WORD id) { return reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(id)); }
 inline bool IS_INTRESOURCE(LPCSTR name) { return reinterpret_cast<ULONG_PTR>(name) >> 16 == 0; }
@@ -62,7 +63,10 @@ constexpr UINT STM_SETICON = 0x0170;
 constexpr UINT STM_GETICON = 0x0171;
 inline constexpr const char WC_STATICA[] = "Static";
 
+constexpr UINT WM_INITDIALOG = 0x0110;
+
 // WM_GETDLGCODE answers
+constexpr UINT WM_GETDLGCODE = 0x0087;
 constexpr LRESULT DLGC_WANTARROWS = 0x0001;
 constexpr LRESULT DLGC_WANTTAB = 0x0002;
 constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
@@ -113,11 +117,3 @@ LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LP
 BOOL MapDialogRect(HWND dialog, LPRECT rect);
 // The base units, in pixels: horizontal in the low word, vertical in the high.
 LONG GetDialogBaseUnits();
-
-namespace zx::user32 {
-
-// Registers the dialog class and "Button"; done by every dialog creation,
-// and needed before creating a button outside a dialog.
-void RegisterDialogClasses();
-
-} // namespace zx::user32

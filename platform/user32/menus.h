@@ -11,10 +11,19 @@
 // highlighted entry (and, on closing, flags 0xFFFF with no menu); a choice
 // posts WM_COMMAND (WM_SYSCOMMAND from the system menu). Text after '\t'
 // is drawn right-aligned as the entry's key label.
-#include "platform/user32/user32.h"
+#include "platform/user32/messages.h"
 
 struct HACCEL__;
 using HACCEL = HACCEL__*;
+
+// Messages to the owner while a menu is open
+constexpr UINT WM_INITMENU = 0x0116;
+constexpr UINT WM_INITMENUPOPUP = 0x0117;
+constexpr UINT WM_MENUSELECT = 0x011F;
+constexpr UINT WM_MENUCHAR = 0x0120;
+constexpr UINT WM_ENTERIDLE = 0x0121;
+constexpr UINT WM_ENTERMENULOOP = 0x0211;
+constexpr UINT WM_EXITMENULOOP = 0x0212;
 
 constexpr UINT MF_INSERT = 0x0000;
 constexpr UINT MF_CHANGE = 0x0080;
@@ -94,6 +103,7 @@ constexpr WPARAM MSGF_MENU = 2;
 
 // System commands (WM_SYSCOMMAND's wParam; the low four bits are the
 // platform's own).
+constexpr UINT WM_SYSCOMMAND = 0x0112;
 constexpr UINT SC_SIZE = 0xF000;
 constexpr UINT SC_MOVE = 0xF010;
 constexpr UINT SC_MINIMIZE = 0xF020;

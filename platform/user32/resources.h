@@ -1,7 +1,7 @@
 #pragma once
 // Strings and icons from the program's resources. The instance is ignored:
 // the program is one module.
-#include "platform/user32/user32.h"
+#include "platform/user32/handles.h"
 
 // The string's length copied (without the terminator), 0 when there is no
 // such string (ERROR_RESOURCE_NAME_NOT_FOUND) or no room.

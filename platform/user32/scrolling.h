@@ -6,7 +6,10 @@
 // nTrackPos), then SB_THUMBPOSITION and SB_ENDSCROLL. A window whose range
 // no longer needs a bar loses it (and the style) unless SIF_DISABLENOSCROLL
 // asks to keep it; a range that needs one brings it back.
-#include "platform/user32/user32.h"
+#include "platform/user32/handles.h"
+
+constexpr UINT WM_HSCROLL = 0x0114;
+constexpr UINT WM_VSCROLL = 0x0115;
 
 constexpr int SB_HORZ = 0;
 constexpr int SB_VERT = 1;
@@ -47,6 +50,9 @@ struct SCROLLINFO {
 };
 using LPSCROLLINFO = SCROLLINFO*;
 using LPCSCROLLINFO = const SCROLLINFO*;
+
+// A window has SB_HORZ and SB_VERT (ShowScrollBar also takes SB_BOTH); any
+// other bar fails with ERROR_INVALID_PARAMETER.
 
 // Returns the position after the change. The position is kept within
 // nMin .. nMax - nPage + 1.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/user32/extensions.h"
 #include "tests/afx/DocumentHarness.h"
 
 namespace {

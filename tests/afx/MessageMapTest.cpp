@@ -203,9 +203,9 @@ TEST_F(MessageMapTest, ListCtrlWrappersRoundTrip) {
     EXPECT_EQ(list.GetItemText(0, 0, buffer, 4), 3);
     EXPECT_STREQ(buffer, "sms");
     EXPECT_EQ(list.GetItemData(0), 212u);
-    EXPECT_EQ(list.GetItemState(0, LVIS_STATEIMAGEMASK), 0x1000u);
+    EXPECT_EQ(list.GetItemState(0, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(1));
     EXPECT_TRUE(list.SetItem(0, 0, LVIF_STATE, nullptr, 0, INDEXTOSTATEIMAGEMASK(2), LVIS_STATEIMAGEMASK, 0));
-    EXPECT_EQ(list.GetItemState(0, 0xFFFF), 0x2000u);
+    EXPECT_EQ(list.GetItemState(0, 0xFFFF), INDEXTOSTATEIMAGEMASK(2));
     EXPECT_TRUE(list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED));
     EXPECT_EQ(list.GetSelectedCount(), 1u);
     CRect r;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/afx/afx.h"
+#include "platform/user32/extensions.h"
 #include "tests/support/HeadlessDisplay.h"
 
 namespace {

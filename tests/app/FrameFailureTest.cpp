@@ -1,6 +1,7 @@
 // A main frame whose toolbar can't be built: start-up fails with the
 // framework's box, and shutdown still removes the driver.
 #include "platform/kernel32/Resources.h"
+#include "platform/user32/extensions.h"
 #include "tests/app/StartupFixture.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "app/DriverService.h"
 #include "driver/DriverBuffers.h"
 #include "driver/ZavexIoctl.h"
+#include "platform/user32/extensions.h"
 #include "platform/windows.h"
 
 namespace zavex_test {

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "platform/user32/extensions.h"
 #include "tests/app/StartupFixture.h"
 
 CZavexGuiApp theApp;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/display/Display.h"
@@ -17,10 +18,12 @@ struct BarParentLog {
     int tipRequests = 0;
 };
 BarParentLog g_log;
+HWND g_destroyOnCommand = nullptr;  // a bar the parent destroys when it hears its command
 
 LRESULT CALLBACK BarParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND) {
         g_log.commands.push_back(LOWORD(wParam));
+        if (reinterpret_cast<HWND>(lParam) == g_destroyOnCommand) DestroyWindow(std::exchange(g_destroyOnCommand, nullptr));
         return 0;
     }
     if (message == WM_NOTIFY) {
@@ -135,6 +138,23 @@ TEST_F(BarWindows, AClickOnAnEnabledButtonSendsItsCommandAndADisabledOneNothing)
     PumpUntil([] { return g_log.commands.size() == 2; });
     EXPECT_EQ(g_log.commands.back(), 32774);
     EXPECT_FALSE(SendMessageA(bar, TB_ENABLEBUTTON, 999, TRUE)) << "no such command";
+}
+
+TEST_F(BarWindows, ABarDestroyedByItsOwnCommandGoesQuietly) {
+    HWND bar = CreateToolbar(TBSTYLE_TOOLTIPS);
+    HWND tooltip = reinterpret_cast<HWND>(SendMessageA(bar, TB_GETTOOLTIPS, 0, 0));
+    ASSERT_NE(tooltip, nullptr);
+    const POINT save = CentreOf(bar, 0);
+    g_destroyOnCommand = bar;
+    MoveMouse(save.x, save.y);
+    Button(save.x, save.y, zx::display::MouseAction::Press);
+    Button(save.x, save.y, zx::display::MouseAction::Release);
+    MoveMouse(save.x + 1, save.y);
+    Drain();
+    EXPECT_EQ(g_log.commands, std::vector<WORD>{57603});
+    EXPECT_FALSE(IsWindow(bar));
+    EXPECT_FALSE(IsWindow(tooltip)) << "its tooltip went with it";
+    EXPECT_EQ(GetCapture(), nullptr);
 }
 
 TEST_F(BarWindows, ThePointerOnAButtonMakesItHotAndLeavingTheBarEndsIt) {

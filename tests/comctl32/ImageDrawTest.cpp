@@ -15,6 +15,7 @@
 #include "platform/gdi32/DeviceContext.h"
 #include "platform/gdi32/GdiObjects.h"
 #include "platform/kernel32/Resources.h"
+#include "tests/support/CellScreen.h"
 
 namespace {
 
@@ -119,22 +120,14 @@ TEST(ImageDraw, AMaskBitmapMarksTransparentPixelsWhite) {
 }
 
 // A screen of 6 x 1 cells on green and a device context drawing on it in navy.
-class CellSurface {
+class CellSurface : public zavex_test::CellScreen {
 public:
     static constexpr COLORREF kGreen = RGB(0, 255, 0);
     static constexpr COLORREF kNavy = RGB(0, 0, 128);
-    CellSurface() : m_dc(zx::gdi::CreateScreenDC(m_grid, POINT{0, 0}, {0, 0, 48, 16}, nullptr)) {
-        m_grid.fillRect({0, 0, 48, 16}, kGreen);
-        SetTextColor(m_dc, kNavy);
+    CellSurface() : CellScreen(6, 1) { // 8 x 16 cells, as the cases count
+        Fill(kGreen);
+        SetTextColor(dc(), kNavy);
     }
-    ~CellSurface() { zx::gdi::ReleaseScreenDC(m_dc); }
-    HDC dc() const { return m_dc; }
-    zx::display::Cell Cell(int column) const { return m_grid.cell(column, 0); }
-    std::string Text() const { return m_grid.ToString(); }
-
-private:
-    zx::display::CellGrid m_grid{6, 1, zx::display::CellFont(8, 16)}; // 8 x 16 cells, as the cases count
-    HDC m_dc;
 };
 
 HIMAGELIST AddedToANewList(bool masked) {

@@ -116,14 +116,5 @@ TEST(ListGeometry, EnsureVisible) {
     }
 }
 
-TEST(ListGeometry, HeaderBordersAreFoundNearTheirEdge) {
-    ListLayout l = TraceLayout(0);
-    EXPECT_EQ(HeaderBorderAt(l, {50, 5}), 0);
-    EXPECT_EQ(HeaderBorderAt(l, {47, 5}), 0);
-    EXPECT_EQ(HeaderBorderAt(l, {150, 8}), 1);
-    EXPECT_EQ(HeaderBorderAt(l, {100, 8}), -1);
-    EXPECT_EQ(HeaderBorderAt(l, {50, 20}), -1) << "below the header";
-}
-
 }  // namespace
 }  // namespace zx::comctl32

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "platform/display/Display.h"
 #include "platform/user32/scrolling.h"
@@ -324,6 +325,99 @@ TEST_F(ListViewWindow, HeaderBorderDragResizesTheColumn) {
     EXPECT_EQ(hit.iSubItem, 2);
 }
 
+TEST_F(ListViewWindow, HeaderIsAChildKeptInStepWithTheColumns) {
+    Create(0);
+    HWND header = reinterpret_cast<HWND>(Send(LVM_GETHEADER));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(GetParent(header), m_list);
+    char name[32] = {};
+    GetClassNameA(header, name, sizeof name);
+    EXPECT_STREQ(name, WC_HEADERA);
+    auto item = [&](int index) {
+        static char text[64];
+        HDITEMA it{};
+        it.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
+        it.pszText = text;
+        it.cchTextMax = sizeof text;
+        it.fmt = -1;
+        if (!SendMessageA(header, HDM_GETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&it))) it.cxy = -1;
+        return std::tuple{std::string(text), it.cxy, it.fmt};
+    };
+    ASSERT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 6);
+    EXPECT_EQ(item(1), std::tuple(std::string("Image Name"), 100, HDF_LEFT));
+    EXPECT_EQ(item(5), std::tuple(std::string("Time"), 100, HDF_LEFT));
+
+    LVCOLUMNA column{};
+    column.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH;
+    column.fmt = LVCFMT_RIGHT;
+    column.pszText = const_cast<char*>("Pid");
+    column.cx = 64;
+    Send(LVM_SETCOLUMNA, 2, reinterpret_cast<LPARAM>(&column));
+    EXPECT_EQ(item(2), std::tuple(std::string("Pid"), 64, HDF_RIGHT)) << "set";
+    Send(LVM_SETCOLUMNWIDTH, 4, MAKELPARAM(150, 0));
+    EXPECT_EQ(std::get<1>(item(4)), 150) << "width set";
+    column.pszText = const_cast<char*>("New");
+    EXPECT_EQ(Send(LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column)), 0);
+    EXPECT_EQ(item(0), std::tuple(std::string("New"), 64, HDF_LEFT)) << "the first title keeps left, as its labels";
+    EXPECT_EQ(item(3), std::tuple(std::string("Pid"), 64, HDF_RIGHT)) << "the others moved along";
+    EXPECT_TRUE(Send(LVM_DELETECOLUMN, 0));
+    EXPECT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 6);
+    EXPECT_EQ(item(0), std::tuple(std::string("#"), 50, HDF_LEFT));
+
+    // Along the list's top, moved left with the columns when they scroll sideways.
+    auto place = [&] {
+        RECT r{};
+        GetWindowRect(header, &r);
+        MapWindowPoints(nullptr, m_list, reinterpret_cast<POINT*>(&r), 2);
+        return std::tuple{r.left, r.top, r.right, r.bottom};
+    };
+    EXPECT_EQ(place(), std::tuple(0, 0, kWidth, 16));
+    Send(LVM_SETCOLUMNWIDTH, 5, MAKELPARAM(250, 0));  // the columns now end at 684
+    Send(LVM_SCROLL, 24, 0);
+    EXPECT_EQ(place(), std::tuple(-24, 0, kWidth, 16));
+    RECT second{};
+    SendMessageA(header, HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+    EXPECT_EQ(std::tuple(second.left, second.right), std::tuple(50, 150)) << "items in the header's own coordinates";
+}
+
+// The pointer's presses land on the header, a window of its own; the list
+// turns them into column widths and its own notifications.
+TEST_F(ListViewWindow, PointerDragsAHeaderDividerAndClicksAColumn) {
+    Create(0);
+    HWND header = reinterpret_cast<HWND>(Send(LVM_GETHEADER));
+    auto& display = zx::display::CurrentDisplay();
+    auto mouse = [&](zx::display::MouseAction action, int x, int y) {
+        POINT at{x, y};
+        ClientToScreen(m_list, &at);
+        display.deliver(zx::display::Mouse(action, zx::display::MouseButton::Left, at.x, at.y));
+        zx::test::PumpUntilQuiet();
+    };
+    using zx::display::MouseAction;
+    mouse(MouseAction::Press, 150, 5);  // the divider after "Image Name"
+    EXPECT_EQ(GetCapture(), header);
+    EXPECT_EQ(GetFocus(), m_list) << "a press on the header focuses the list";
+    mouse(MouseAction::Move, 190, 5);
+    EXPECT_EQ(Send(LVM_GETCOLUMNWIDTH, 1), 140) << "the rows follow the drag as it goes";
+    mouse(MouseAction::Move, 30, 40);  // anywhere: the header holds the pointer
+    mouse(MouseAction::Release, 30, 40);
+    EXPECT_EQ(Send(LVM_GETCOLUMNWIDTH, 1), 0) << "no width below 0";
+    EXPECT_EQ(GetCapture(), nullptr);
+    const auto& told = TheParentLog().notifications;
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back().hdr.code, HDN_ENDTRACKA);
+    EXPECT_EQ(told.back().hdr.hwndFrom, m_list) << "the parent hears it from the list";
+    RECT second{};
+    SendMessageA(header, HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+    EXPECT_EQ(second.right - second.left, 0) << "the header's item has the column's width";
+
+    TheParentLog() = {};
+    mouse(MouseAction::Press, 60, 8);  // "PID", now beside "#"
+    mouse(MouseAction::Release, 60, 8);
+    ASSERT_EQ(TheParentLog().notifications.size(), 1u) << "an empty list's columns can be clicked too";
+    EXPECT_EQ(TheParentLog().notifications[0].hdr.code, LVN_COLUMNCLICK);
+    EXPECT_EQ(TheParentLog().notifications[0].iSubItem, 2);
+}
+
 TEST_F(ListViewWindow, ScrollBarPagesAndWheelScrolls) {
     Create(0);
     AddRows(100);
@@ -387,6 +481,50 @@ TEST_F(ListViewWindow, DrawsHeaderAndRowsOnTheScreen) {
               " #         Image Name          PID       Call number   Function                                Time\n"
               "0          smss.exe            24020     25            NtQueryInformationProcess               9:5.3'  7\n")
         << screen;
+}
+
+// While drawing is on, a paint covers every pixel of the list (each row
+// across its width, the space below the rows, the header), so an erase
+// before it is skipped: nothing that was on the screen may show through.
+TEST_F(ListViewWindow, APaintCoversTheWholeListWithoutAnErase) {
+    constexpr COLORREF kStale = RGB(0x12, 0x34, 0x12);  // the same in either byte order
+    struct Case {
+        const char* what;
+        DWORD style;
+        int rows;
+        int scrollX;
+    } cases[] = {
+        {"a few rows below the header", 0, 3, 0},
+        {"a screenful, scrolled sideways", 0, 40, 24},
+        {"owner-drawn rows their owner leaves blank", LVS_OWNERDRAWFIXED, 3, 0},
+        {"no header", LVS_NOCOLUMNHEADER, 3, 0},
+    };
+    auto& display = zx::display::CurrentDisplay();
+    for (const Case& c : cases) {
+        Create(c.style);
+        AddRows(c.rows);
+        Send(LVM_SETCOLUMNWIDTH, 5, MAKELPARAM(250, 0));  // the columns end past the client area
+        Send(LVM_SCROLL, static_cast<WPARAM>(c.scrollX), 0);
+        UpdateWindow(m_list);
+        RECT client{};
+        GetClientRect(m_list, &client);
+        HDC dc = GetDC(m_list);
+        HBRUSH stale = CreateSolidBrush(kStale);
+        FillRect(dc, &client, stale);
+        DeleteObject(stale);
+        ReleaseDC(m_list, dc);
+        InvalidateRect(m_list, nullptr, TRUE);
+        UpdateWindow(m_list);
+        const auto& screen = display.screen();
+        const int cellWidth = display.size().width / screen.columns();
+        const int cellHeight = display.size().height / screen.rows();
+        int staleCells = 0;
+        for (int row = 0; row < client.bottom / cellHeight; ++row)
+            for (int column = 0; column < client.right / cellWidth; ++column)
+                if (screen.cell(column, row).background == kStale) ++staleCells;
+        EXPECT_EQ(staleCells, 0) << c.what;
+        DestroyWindow(m_parent);
+    }
 }
 
 TEST_F(ListViewWindow, SelectedRowsShowByFocusAndStyle) {

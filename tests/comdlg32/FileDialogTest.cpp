@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/user32/extensions.h"
 #include "tests/comdlg32/FileDialogScript.h"
 
 namespace {

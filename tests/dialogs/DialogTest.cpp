@@ -132,14 +132,15 @@ TEST(DialogLayout, ACutLabelGrowsToItsTextWhereThereIsRoom)
 {
     const zx::user32::DialogMetrics cells{{5, 16}, 16, 0};
     constexpr int kCharWidth = 5; // the measure below: one cell a character
+    constexpr WORD kLabelId = 0xFFFF; // the id a resource script gives every label
     auto measure = [](void*, std::string_view text) { return static_cast<int>(text.size()) * kCharWidth; };
     const zx::res::DialogItem items[] = {
-        {"STATIC", "a label far longer than its box", 0xFFFF, WS_CHILD | SS_LEFT, 0, 8, 0, 40, 8},
-        {"Static", "a label beside a button", 0xFFFF, WS_CHILD | SS_LEFT, 0, 8, 20, 40, 8},
+        {"STATIC", "a label far longer than its box", kLabelId, WS_CHILD | SS_LEFT, 0, 8, 0, 40, 8},
+        {"Static", "a label beside a button", kLabelId, WS_CHILD | SS_LEFT, 0, 8, 20, 40, 8},
         {"BUTTON", "OK", IDOK, kButton, 0, 60, 16, 30, 14},
-        {"STATIC", "centred labels keep their box", 0xFFFF, WS_CHILD | SS_CENTER, 0, 8, 40, 40, 8},
-        {"STATIC", "two lines keep their box and wrap", 0xFFFF, WS_CHILD | SS_LEFT, 0, 8, 60, 40, 16},
-        {"STATIC", "fits", 0xFFFF, WS_CHILD | SS_LEFT, 0, 8, 80, 40, 8},
+        {"STATIC", "centred labels keep their box", kLabelId, WS_CHILD | SS_CENTER, 0, 8, 40, 40, 8},
+        {"STATIC", "two lines keep their box and wrap", kLabelId, WS_CHILD | SS_LEFT, 0, 8, 60, 40, 16},
+        {"STATIC", "fits", kLabelId, WS_CHILD | SS_LEFT, 0, 8, 80, 40, 8},
     };
     const zx::res::Dialog dialog{3, "labels", WS_POPUP, 0, "", 8, 0, 0, 80, 100, items};
     zx::user32::DialogLayout layout = zx::user32::LayOutDialog(dialog, cells);
@@ -353,6 +354,24 @@ TEST(ModalDialog, ServesMessagesSentByOtherThreadsWhileItRuns)
     worker.join();
     EXPECT_EQ(result, 31);
     EXPECT_EQ(answer, 55);
+}
+
+TEST(ModalDialog, EndDialogFromAnotherThreadEndsItOnItsOwn)
+{
+    BOOL ended = FALSE, endedOther = TRUE;
+    std::thread worker;
+    HWND other = CreateOwner();
+    INT_PTR result = RunDialog({[&](HWND dialog) {
+        worker = std::thread([&ended, &endedOther, dialog, other] {
+            endedOther = EndDialog(other, 5);
+            ended = EndDialog(dialog, 42);
+        });
+    }});
+    worker.join();
+    EXPECT_EQ(result, 42);
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(endedOther) << "a window that is no dialog";
+    DestroyWindow(other);
 }
 
 TEST(ModalDialog, AQuitRequestEndsItAsCancelAndIsPostedAgain)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/display/terminal/TerminalInput.h"
+#include "tests/display/VirtualKeys.h"
 
 namespace {
 
@@ -28,9 +29,6 @@ InputEvent MouseInCell(MouseAction action, MouseButton button, int column, int r
                               row * kCell.height + kCell.height / 2, {.shift = shift, .control = control});
 }
 
-// Virtual keys of the main window's keys.
-constexpr int kBack = 0x08, kInsert = 0x2D, kDelete = 0x2E, kF6 = 0x75, kF10 = 0x79;
-
 TEST(TerminalInputTest, SequencesBecomeKeysAndMouseEvents)
 {
     struct Case {
@@ -42,17 +40,17 @@ TEST(TerminalInputTest, SequencesBecomeKeysAndMouseEvents)
         {"\x13", {Key('S', 0x13, false, true)}},  // Ctrl+S reaches the program
         {"\x1a", {Key('Z', 0x1a, false, true)}},  // Ctrl+Z too
         {"\x03", {Key('C', 0x03, false, true)}},  // and Ctrl+C
-        {"\r", {Key(0x0D, '\r')}},
-        {"\x7f", {Key(0x08, '\b')}},
-        {"\x1b[A", {Key(0x26, 0)}},
-        {"\x1b[1;5B", {Key(0x28, 0, false, true)}},
-        {"\x1b[1;2D", {Key(0x25, 0, true)}},
-        {"\x1b[5~", {Key(0x21, 0)}},
-        {"\x1b[6;5~", {Key(0x22, 0, false, true)}},
-        {"\x1b[H\x1b[F", {Key(0x24, 0), Key(0x23, 0)}},
-        {"\x1bOP", {Key(0x70, 0)}},
-        {"\x1b[15~", {Key(0x74, 0)}},
-        {"\x1b[Z", {Key(0x09, '\t', true)}},
+        {"\r", {Key(vk::Return, '\r')}},
+        {"\x7f", {Key(vk::Back, '\b')}},
+        {"\x1b[A", {Key(vk::Up, 0)}},
+        {"\x1b[1;5B", {Key(vk::Down, 0, false, true)}},
+        {"\x1b[1;2D", {Key(vk::Left, 0, true)}},
+        {"\x1b[5~", {Key(vk::Prior, 0)}},
+        {"\x1b[6;5~", {Key(vk::Next, 0, false, true)}},
+        {"\x1b[H\x1b[F", {Key(vk::Home, 0), Key(vk::End, 0)}},
+        {"\x1bOP", {Key(vk::F1, 0)}},
+        {"\x1b[15~", {Key(vk::F5, 0)}},
+        {"\x1b[Z", {Key(vk::Tab, '\t', true)}},
         {"\x1bx", {Key('X', 'x', false, false, true)}},
         {"\xc3\xa9", {zx::display::Character('\xc3'), zx::display::Character('\xa9')}}, // text beyond ASCII
         {"\x1b[<0;3;2M", {MouseInCell(MouseAction::Press, MouseButton::Left, 2, 1)}},
@@ -93,13 +91,13 @@ TEST(TerminalInputTest, TheMainWindowsKeysArriveAsKeysWithTheirModifiers)
         {"Ctrl+X", "\x18", Key('X', 0x18, false, true)},
         {"Ctrl+C", "\x03", Key('C', 0x03, false, true)},
         {"Ctrl+V", "\x16", Key('V', 0x16, false, true)},
-        {"Alt+Backspace", "\x1b\x7f", Key(kBack, '\b', false, false, true)},
-        {"Shift+Delete", "\x1b[3;2~", Key(kDelete, 0, true)},
-        {"Ctrl+Insert", "\x1b[2;5~", Key(kInsert, 0, false, true)},
-        {"Shift+Insert", "\x1b[2;2~", Key(kInsert, 0, true)},
-        {"F6", "\x1b[17~", Key(kF6, 0)},
-        {"Shift+F6", "\x1b[17;2~", Key(kF6, 0, true)},
-        {"F10", "\x1b[21~", Key(kF10, 0)},
+        {"Alt+Backspace", "\x1b\x7f", Key(vk::Back, '\b', false, false, true)},
+        {"Shift+Delete", "\x1b[3;2~", Key(vk::Delete, 0, true)},
+        {"Ctrl+Insert", "\x1b[2;5~", Key(vk::Insert, 0, false, true)},
+        {"Shift+Insert", "\x1b[2;2~", Key(vk::Insert, 0, true)},
+        {"F6", "\x1b[17~", Key(vk::F6, 0)},
+        {"Shift+F6", "\x1b[17;2~", Key(vk::F6, 0, true)},
+        {"F10", "\x1b[21~", Key(vk::F10, 0)},
         {"Alt+F", "\x1b" "f", Key('F', 'f', false, false, true)},
         {"Alt+Shift+F", "\x1b" "F", Key('F', 'F', true, false, true)},
     };
@@ -120,7 +118,7 @@ TEST(TerminalInputTest, CutOffSequenceWaitsForItsRestUnlessNothingMoreComes)
     EXPECT_EQ(DecodeTerminalInput("\x1b", false, events), 0u);
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(DecodeTerminalInput("\x1b", true, events), 1u);
-    EXPECT_EQ(events, (std::vector<InputEvent>{Key(0x1B, 0x1B)})) << "a lone ESC is the Escape key";
+    EXPECT_EQ(events, (std::vector<InputEvent>{Key(vk::Escape, 0x1B)})) << "a lone ESC is the Escape key";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/display/window/SdlKeys.h"
+#include "tests/display/VirtualKeys.h"
 
 namespace {
 
@@ -26,21 +27,21 @@ TEST(WindowKeys, KeysBecomeVirtualKeysWithTheirModifiersAndOnlyNonTextCharacters
         {"Alt+F types the letter access keys look for", SDLK_f, KMOD_LALT, {'F', 'f', {false, false, true}}},
         {"Ctrl+Alt+letter types nothing", SDLK_x, KMOD_LCTRL | KMOD_RALT, {'X', 0, {false, true, true}}},
         {"a digit", SDLK_7, KMOD_NONE, {'7', 0, {}}},
-        {"Return", SDLK_RETURN, KMOD_NONE, {0x0D, '\r', {}}},
-        {"keypad Enter is Return", SDLK_KP_ENTER, KMOD_NONE, {0x0D, '\r', {}}},
-        {"Escape", SDLK_ESCAPE, KMOD_NONE, {0x1B, 0x1B, {}}},
-        {"Backspace with Alt (undo)", SDLK_BACKSPACE, KMOD_LALT, {0x08, '\b', {false, false, true}}},
-        {"Shift+Tab", SDLK_TAB, KMOD_RSHIFT, {0x09, '\t', {true, false, false}}},
-        {"Shift+Delete (cut)", SDLK_DELETE, KMOD_LSHIFT, {0x2E, 0, {true, false, false}}},
-        {"Ctrl+Insert (copy)", SDLK_INSERT, KMOD_RCTRL, {0x2D, 0, {false, true, false}}},
-        {"F6", SDLK_F6, KMOD_NONE, {0x75, 0, {}}},
-        {"F10", SDLK_F10, KMOD_NONE, {0x79, 0, {}}},
-        {"Alt+Space opens the system menu", SDLK_SPACE, KMOD_LALT, {0x20, ' ', {false, false, true}}},
-        {"Page Down", SDLK_PAGEDOWN, KMOD_NONE, {0x22, 0, {}}},
-        {"Caps Lock", SDLK_CAPSLOCK, KMOD_CAPS, {0x14, 0, {}}},
-        {"Scroll Lock", SDLK_SCROLLLOCK, KMOD_NONE, {0x91, 0, {}}},
-        {"keypad 5", SDLK_KP_5, KMOD_NUM, {0x65, 0, {}}},
-        {"a punctuation key", SDLK_PERIOD, KMOD_NONE, {0xBE, 0, {}}},
+        {"Return", SDLK_RETURN, KMOD_NONE, {vk::Return, '\r', {}}},
+        {"keypad Enter is Return", SDLK_KP_ENTER, KMOD_NONE, {vk::Return, '\r', {}}},
+        {"Escape", SDLK_ESCAPE, KMOD_NONE, {vk::Escape, 0x1B, {}}},
+        {"Backspace with Alt (undo)", SDLK_BACKSPACE, KMOD_LALT, {vk::Back, '\b', {false, false, true}}},
+        {"Shift+Tab", SDLK_TAB, KMOD_RSHIFT, {vk::Tab, '\t', {true, false, false}}},
+        {"Shift+Delete (cut)", SDLK_DELETE, KMOD_LSHIFT, {vk::Delete, 0, {true, false, false}}},
+        {"Ctrl+Insert (copy)", SDLK_INSERT, KMOD_RCTRL, {vk::Insert, 0, {false, true, false}}},
+        {"F6", SDLK_F6, KMOD_NONE, {vk::F6, 0, {}}},
+        {"F10", SDLK_F10, KMOD_NONE, {vk::F10, 0, {}}},
+        {"Alt+Space opens the system menu", SDLK_SPACE, KMOD_LALT, {vk::Space, ' ', {false, false, true}}},
+        {"Page Down", SDLK_PAGEDOWN, KMOD_NONE, {vk::Next, 0, {}}},
+        {"Caps Lock", SDLK_CAPSLOCK, KMOD_CAPS, {vk::CapsLock, 0, {}}},
+        {"Scroll Lock", SDLK_SCROLLLOCK, KMOD_NONE, {vk::ScrollLock, 0, {}}},
+        {"keypad 5", SDLK_KP_5, KMOD_NUM, {vk::Numpad5, 0, {}}},
+        {"a punctuation key", SDLK_PERIOD, KMOD_NONE, {vk::OemPeriod, 0, {}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include "platform/user32/extensions.h"
 #include "tests/comdlg32/FileDialogScript.h"
 #include "tests/doc/ExportHarness.h"
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "doc/CZavexGuiDoc.h"
+#include "platform/user32/extensions.h"
 #include "res/resource.h"
 #include "tests/support/HeadlessDisplay.h"
 

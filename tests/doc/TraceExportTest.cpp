@@ -1,5 +1,6 @@
 // The trace document's text export on real files, and what the framework's
 // New, Open and Save do to it.
+#include "platform/user32/extensions.h"
 #include "tests/doc/ExportHarness.h"
 
 namespace {

@@ -1,8 +1,7 @@
 // Drawing through a device context onto a cell screen, read back as text.
 #include <gtest/gtest.h>
 
-#include "platform/display/CellGrid.h"
-#include "platform/gdi32/DeviceContext.h"
+#include "tests/support/CellScreen.h"
 
 namespace {
 
@@ -11,19 +10,11 @@ const zx::display::CellFont kFont(8, 16);
 
 class DrawingTest : public ::testing::Test {
 protected:
-    DrawingTest() : m_screen(20, 4, kFont) {}
-    void SetUp() override { m_dc = zx::gdi::CreateScreenDC(m_screen, POINT{0, 0}, {0, 0, 160, 64}, nullptr); }
-    void TearDown() override { zx::gdi::ReleaseScreenDC(m_dc); }
-    std::string Row(int row)
-    {
-        std::string text = m_screen.ToString();
-        std::size_t start = 0;
-        for (int i = 0; i < row; ++i)
-            start = text.find('\n', start) + 1;
-        return text.substr(start, text.find('\n', start) - start);
-    }
-    zx::display::CellGrid m_screen;
-    HDC m_dc = nullptr;
+    DrawingTest() : m_cells(20, 4, kFont), m_screen(m_cells.grid()), m_dc(m_cells.dc()) {}
+    std::string Row(int row) const { return m_cells.Line(row); }
+    zavex_test::CellScreen m_cells;
+    zx::display::CellGrid& m_screen;
+    HDC m_dc;
 };
 
 TEST_F(DrawingTest, ColourSettersReturnThePreviousColour)

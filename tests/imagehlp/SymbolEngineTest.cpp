@@ -8,6 +8,7 @@
 
 #include "platform/imagehlp/imagehlp.h"
 #include "platform/kernel32/kernel32.h"
+#include "platform/user32/extensions.h"
 #include "tests/imagehlp/ScopedSymbolPath.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "app/CZavexGuiApp.h"
 #include "driver/DriverBuffers.h"
 #include "driver/ZavexIoctl.h"
+#include "platform/user32/extensions.h"
 #include "platform/windows.h"
 
 CZavexGuiApp theApp;

@@ -17,6 +17,7 @@
 
 #include "KillCampaign.h"
 #include "tests/iomgr/TempRuntimeDirectory.h"
+#include "tests/support/RealDriverPrerequisites.h"
 
 namespace fs = std::filesystem;
 
@@ -107,11 +108,8 @@ class RealKillCampaign : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (::geteuid() != 0)
-            GTEST_SKIP() << "the real driver needs root (or CAP_BPF and CAP_PERFMON)";
-        __u32 id = 0;
-        if (bpf_prog_get_next_id(0, &id) != 0 && errno != ENOENT)
-            GTEST_SKIP() << "BPF is not available here: " << std::strerror(errno);
+        if (const std::string why = zavex_test::WhyTheRealDriverCantRun(); !why.empty())
+            GTEST_SKIP() << why;
         m_folder = runtime.path() + "-driver";
         fs::create_directories(m_folder);
         fs::copy_file(ZAVEX_EBPF_DRIVER, fs::path(m_folder) / "ZAVEX.SYS");

@@ -6,18 +6,19 @@
 
 namespace {
 
-constexpr UINT kSelected = 0x0002;
-constexpr UINT kUnchecked = 0x1000;
-constexpr UINT kChecked = 0x2000;
-constexpr DWORD kReport = 0x0001;
-constexpr DWORD kOwnerDrawnReport = 0x0401;
+constexpr UINT kFocused = LVIS_FOCUSED;
+constexpr UINT kSelected = LVIS_SELECTED;
+constexpr UINT kUnchecked = INDEXTOSTATEIMAGEMASK(1);
+constexpr UINT kChecked = INDEXTOSTATEIMAGEMASK(2);
+constexpr DWORD kReport = LVS_REPORT;
+constexpr DWORD kOwnerDrawnReport = LVS_REPORT | LVS_OWNERDRAWFIXED;
 
 // Rows with state bits; the hit test answers with whatever the case sets.
 struct FakeCheckRows : CheckRows {
     std::vector<UINT> states;
     DWORD style = kReport;
     int hitRow = -1;
-    UINT hitFlags = 0x0001;
+    UINT hitFlags = LVHT_NOWHERE;
     bool refuseWrites = false;
 
     int HitTest(POINT, UINT& flags) override
@@ -60,23 +61,23 @@ TEST(PressCheckBox, PressCases)
         std::vector<UINT> after;
         bool controlHandles;
     } const cases[] = {
-        {"unselected row's box, others selected: that row alone", kReport, 1, 0x0008, 4,
+        {"unselected row's box, others selected: that row alone", kReport, 1, LVHT_ONITEMSTATEICON, 4,
          {kUnchecked | kSelected, kUnchecked, kChecked | kSelected},
          {kUnchecked | kSelected, kChecked, kChecked | kSelected}, false},
-        {"selected unchecked row's box: all selected become checked", kReport, 0, 0x0008, 4,
+        {"selected unchecked row's box: all selected become checked", kReport, 0, LVHT_ONITEMSTATEICON, 4,
          {kUnchecked | kSelected, kUnchecked, kChecked | kSelected, kUnchecked | kSelected},
          {kChecked | kSelected, kUnchecked, kChecked | kSelected, kChecked | kSelected}, false},
-        {"selected checked row's box: all selected become unchecked", kReport, 2, 0x0008, 4,
+        {"selected checked row's box: all selected become unchecked", kReport, 2, LVHT_ONITEMSTATEICON, 4,
          {kUnchecked | kSelected, kChecked, kChecked | kSelected},
          {kUnchecked | kSelected, kChecked, kUnchecked | kSelected}, false},
-        {"a selected row without a box gets one from the walk", kReport, 0, 0x0008, 4,
+        {"a selected row without a box gets one from the walk", kReport, 0, LVHT_ONITEMSTATEICON, 4,
          {kUnchecked | kSelected, kSelected}, {kChecked | kSelected, kChecked | kSelected}, false},
-        {"plain list, whole-item hit counts as the box", kReport, 0, 0x000E, 200, {kUnchecked}, {kChecked}, false},
-        {"plain list, label: the control selects", kReport, 0, 0x0004, 200, {kUnchecked}, {kUnchecked}, true},
-        {"owner-drawn, whole item left of the icon", kOwnerDrawnReport, 0, 0x000E, 15, {kChecked}, {kUnchecked},
+        {"plain list, whole-item hit counts as the box", kReport, 0, LVHT_ONITEM, 200, {kUnchecked}, {kChecked}, false},
+        {"plain list, label: the control selects", kReport, 0, LVHT_ONITEMLABEL, 200, {kUnchecked}, {kUnchecked}, true},
+        {"owner-drawn, whole item left of the icon", kOwnerDrawnReport, 0, LVHT_ONITEM, 15, {kChecked}, {kUnchecked},
          false},
-        {"owner-drawn, whole item at the icon", kOwnerDrawnReport, 0, 0x000E, 16, {kChecked}, {kChecked}, true},
-        {"no row", kReport, -1, 0x0001, 4, {kUnchecked}, {kUnchecked}, true},
+        {"owner-drawn, whole item at the icon", kOwnerDrawnReport, 0, LVHT_ONITEM, 16, {kChecked}, {kChecked}, true},
+        {"no row", kReport, -1, LVHT_NOWHERE, 4, {kUnchecked}, {kUnchecked}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -92,7 +93,6 @@ TEST(PressCheckBox, PressCases)
 
 TEST(PressFocusedCheckBox, SpaceActsOnTheFocusedRowAsAPressOnItsBox)
 {
-    constexpr UINT kFocused = 0x0001;
     struct {
         const char* what;
         std::vector<UINT> before;
@@ -122,10 +122,10 @@ TEST(PressFocusedCheckBox, SpaceActsOnTheFocusedRowAsAPressOnItsBox)
 TEST(CheckRowOperations, ToggleFlipsBetweenTheTwoBoxesAndReportsTheWrite)
 {
     FakeCheckRows rows;
-    rows.states = {kUnchecked | kSelected | 0x0001, kChecked, 0};
+    rows.states = {kUnchecked | kSelected | kFocused, kChecked, 0};
     EXPECT_EQ(IsRowChecked(rows, 0), 0u);
     EXPECT_TRUE(ToggleRowCheck(rows, 0));
-    EXPECT_EQ(rows.states[0], kChecked | kSelected | 0x0001u); // other state bits kept
+    EXPECT_EQ(rows.states[0], kChecked | kSelected | kFocused); // other state bits kept
     EXPECT_EQ(IsRowChecked(rows, 0), kChecked);
 
     EXPECT_TRUE(ToggleRowCheck(rows, 1));

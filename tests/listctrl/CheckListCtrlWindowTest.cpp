@@ -11,8 +11,8 @@ namespace {
 
 using namespace listctrl_test;
 
-constexpr UINT kUnchecked = 0x1000;
-constexpr UINT kChecked = 0x2000;
+constexpr UINT kUnchecked = INDEXTOSTATEIMAGEMASK(1);
+constexpr UINT kChecked = INDEXTOSTATEIMAGEMASK(2);
 
 // The process dialog's list: a plain report list the control is attached
 // to, with 16-pixel check-box state images, two columns and six rows.

@@ -1,12 +1,9 @@
 #pragma once
-// A list and a drawing surface for row-drawing tests: the list answers from
-// plain rows and columns; the surface records what is drawn, one line per
-// operation, and measures 8 pixels per character.
+// A list for row-drawing tests and benchmarks: it answers from plain rows
+// and columns.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "listctrl/RowPainter.h"
@@ -85,47 +82,5 @@ private:
         const std::size_t n = std::min(from.size(), to.size() - 1);
         std::memcpy(to.data(), from.data(), n);
         to[n] = '\0';
-    }
-};
-
-class RecordingCanvas : public RowCanvas {
-public:
-    std::vector<std::string> drawn;
-    COLORREF textColour = 0x000000;
-    COLORREF backColour = 0xFFFFFF;
-
-    int Extent(LPCSTR, int count) const override { return 8 * count; }
-    COLORREF SetTextColour(COLORREF colour) override
-    {
-        Record("text colour %06x", colour);
-        return std::exchange(textColour, colour);
-    }
-    COLORREF SetBackColour(COLORREF colour) override
-    {
-        Record("back colour %06x", colour);
-        return std::exchange(backColour, colour);
-    }
-    void FillSolid(const RECT& r, COLORREF colour) override
-    {
-        Record("fill %ld,%ld,%ld,%ld %06x", r.left, r.top, r.right, r.bottom, colour);
-    }
-    void DrawText(LPCSTR text, const RECT& r, UINT format) override
-    {
-        Record("text \"%s\" %ld,%ld,%ld,%ld %04x", text, r.left, r.top, r.right, r.bottom, format);
-    }
-    void DrawFocusRect(const RECT& r) override { Record("focus %ld,%ld,%ld,%ld", r.left, r.top, r.right, r.bottom); }
-    void DrawStateImage(int image, int x, int y) override { Record("state image %d at %d,%d", image, x, y); }
-    void DrawSmallImage(int image, int x, int y, COLORREF background, COLORREF foreground, UINT style) override
-    {
-        Record("small image %d at %d,%d bk %06x fg %06x style %04x", image, x, y, background, foreground, style);
-    }
-
-private:
-    template <class... Args>
-    void Record(const char* format, Args... args)
-    {
-        char line[400];
-        std::snprintf(line, sizeof line, format, args...);
-        drawn.emplace_back(line);
     }
 };

@@ -11,7 +11,7 @@ namespace listctrl_test {
 
 using zavex_test::PumpUntilQuiet;
 
-inline zx::display::CellGrid& Screen() { return zx::display::CurrentDisplay().screen(); }
+inline zx::display::CellGrid& Screen() { return zavex_test::HeadlessScreen(); }
 // The screen column that shows pixel x.
 inline int ColumnAt(int x) { return x / Screen().cellFont().cellWidth(); }
 

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "HeadlessList.h"
 #include "listctrl/CCheckListCtrl.h"
@@ -13,7 +11,7 @@ namespace {
 
 using namespace listctrl_test;
 
-// Shows the fields and records the rows DrawItem is asked for.
+// Shows the fields.
 class ProbeListView : public CListViewEx {
 public:
     using CFullRowDrawing::m_bClientWidthSel;
@@ -21,14 +19,12 @@ public:
     using CFullRowDrawing::m_clrTextBk;
     using CFullRowDrawing::m_cxClient;
     using CFullRowDrawing::m_cxStateImageOffset;
-
-    void DrawItem(LPDRAWITEMSTRUCT request) override
-    {
-        drawnRows.push_back(static_cast<int>(request->itemID));
-        CListViewEx::DrawItem(request);
-    }
-    std::vector<int> drawnRows;
 };
+
+// A colour no list draws, painted over a piece of a row to see whether the
+// row is drawn again.
+constexpr COLORREF kSpoiled = RGB(255, 0, 0);
+constexpr int kSpoiledX = 20;
 
 DWORD StyleOf(const CWnd& window) { return static_cast<DWORD>(GetWindowLongA(window.m_hWnd, GWL_STYLE)); }
 
@@ -47,6 +43,16 @@ protected:
         const int widths[] = {50, 100, 50, 70, 200, 100};
         for (int i = 0; i < 6; ++i)
             list.InsertColumn(i, titles[i], LVCFMT_LEFT, widths[i], i);
+    }
+    // Rows are 16 pixels high below a 16-pixel header.
+    static void SpoilRow(CWnd& view, int row)
+    {
+        HDC dc = GetDC(view.m_hWnd);
+        const RECT piece{kSpoiledX, 16 + 16 * row, kSpoiledX + 20, 32 + 16 * row};
+        HBRUSH brush = CreateSolidBrush(kSpoiled);
+        FillRect(dc, &piece, brush);
+        DeleteObject(brush);
+        ReleaseDC(view.m_hWnd, dc);
     }
     void InsertTraceRows(CListCtrl& list, int count)
     {
@@ -183,21 +189,24 @@ TEST_F(ListViewExWindow, FocusChangesRepaintTheFocusDependentRowsUnlessFromAChil
     SetFocus(child);
     PumpUntilQuiet();
 
-    // Rows drawn inside the focus change are those the handler repainted
-    // at once; the control's own invalidations wait for the next paint.
-    view->drawnRows.clear();
+    // A row repainted inside the focus change, before any pumping, loses
+    // its spoiled cells; the control's own invalidations wait for the next
+    // paint. Row r is screen line r + 1, below the header.
+    for (int row : {1, 3, 5})
+        SpoilRow(*view, row);
     SetFocus(view->m_hWnd); // from the child
     SetFocus(child);        // to the child
     SetFocus(view->m_hWnd);
-    EXPECT_EQ(view->drawnRows, std::vector<int>{});
+    for (int row : {1, 3, 5})
+        EXPECT_EQ(Screen().cell(ColumnAt(kSpoiledX), row + 1).background, kSpoiled) << "row " << row;
 
     // The update region is one bounding rectangle, so rows between the
-    // selected ones may be drawn too.
+    // selected ones may be repainted too.
     SetFocus(m_frame.m_hWnd);
-    const std::vector<int>& drawn = view->drawnRows;
-    EXPECT_NE(std::find(drawn.begin(), drawn.end(), 1), drawn.end());
-    EXPECT_NE(std::find(drawn.begin(), drawn.end(), 3), drawn.end());
-    EXPECT_EQ(std::find(drawn.begin(), drawn.end(), 5), drawn.end());
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    EXPECT_EQ(Screen().cell(ColumnAt(kSpoiledX), 1 + 1).background, window) << Screen().ToStyledString();
+    EXPECT_EQ(Screen().cell(ColumnAt(kSpoiledX), 3 + 1).background, window) << Screen().ToStyledString();
+    EXPECT_EQ(Screen().cell(ColumnAt(kSpoiledX), 5 + 1).background, kSpoiled) << Screen().ToStyledString();
 }
 
 TEST_F(ListViewExWindow, LosingTheFocusRedrawsTheWholeBarOfASelectedRow)
@@ -233,11 +242,11 @@ TEST_F(ListViewExWindow, APartialRepaintIsWidenedToTheClientEdge)
     // row well inside the columns.
     HDC dc = GetDC(view->m_hWnd);
     const RECT spoiled{576, 32, 632, 48};
-    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-    FillRect(dc, &spoiled, red);
-    DeleteObject(red);
+    HBRUSH brush = CreateSolidBrush(kSpoiled);
+    FillRect(dc, &spoiled, brush);
+    DeleteObject(brush);
     ReleaseDC(view->m_hWnd, dc);
-    ASSERT_EQ(Screen().cell(ColumnAt(604), 2).background, RGB(255, 0, 0));
+    ASSERT_EQ(Screen().cell(ColumnAt(604), 2).background, kSpoiled);
 
     const RECT piece{100, 32, 300, 48};
     InvalidateRect(view->m_hWnd, &piece, FALSE);

@@ -72,18 +72,25 @@ TEST(CellTextRects, LabelInsetTwoCellsSix)
     const RECT cell{50, 32, 150, 48};
     EXPECT_EQ(LabelTextRect(cell), (RECT{52, 32, 148, 48}));
     EXPECT_EQ(CellTextRect(cell), (RECT{56, 32, 144, 48}));
-    EXPECT_EQ(kCellTextFormat, 0x0924u);
+    EXPECT_EQ(kCellTextFormat, DT_NOPREFIX | DT_NOCLIP | DT_SINGLELINE | DT_VCENTER);
 }
 
 TEST(CellJustification, ColumnFormatUnlessShortened)
 {
+    constexpr int kBitOutsideTheJustification = 0x8000;
     struct {
         int format;
         bool shortened;
         UINT expected;
     } const cases[] = {
-        {0, false, DT_LEFT},   {1, false, DT_RIGHT},  {2, false, DT_CENTER}, {3, false, DT_LEFT},
-        {0x8001, false, DT_RIGHT}, {0, true, DT_LEFT}, {1, true, DT_LEFT},   {2, true, DT_LEFT},
+        {LVCFMT_LEFT, false, DT_LEFT},
+        {LVCFMT_RIGHT, false, DT_RIGHT},
+        {LVCFMT_CENTER, false, DT_CENTER},
+        {LVCFMT_JUSTIFYMASK, false, DT_LEFT},
+        {LVCFMT_RIGHT | kBitOutsideTheJustification, false, DT_RIGHT},
+        {LVCFMT_LEFT, true, DT_LEFT},
+        {LVCFMT_RIGHT, true, DT_LEFT},
+        {LVCFMT_CENTER, true, DT_LEFT},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);

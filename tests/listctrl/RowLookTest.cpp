@@ -4,14 +4,14 @@
 
 namespace {
 
-constexpr UINT kFocused = 0x0001;
-constexpr UINT kSelected = 0x0002;
-constexpr UINT kCut = 0x0004;
-constexpr UINT kDropHilited = 0x0008;
-constexpr DWORD kReport = 0x0001;
-constexpr DWORD kShowSelAlways = 0x0008;
-constexpr UINT kTransparent = 0x0001;
-constexpr UINT kBlend50 = 0x0005;
+constexpr UINT kFocused = LVIS_FOCUSED;
+constexpr UINT kSelected = LVIS_SELECTED;
+constexpr UINT kCut = LVIS_CUT;
+constexpr UINT kDropHilited = LVIS_DROPHILITED;
+constexpr DWORD kReport = LVS_REPORT;
+constexpr DWORD kShowSelAlways = LVS_SHOWSELALWAYS;
+constexpr UINT kTransparent = ILD_TRANSPARENT;
+constexpr UINT kBlend50 = ILD_TRANSPARENT | ILD_BLEND50;
 
 struct LookCase {
     const char* what;
@@ -51,11 +51,12 @@ TEST(DecideRowLook, SelectionFocusCutAndDropHighlight)
 
 TEST(DecideRowLook, StateImageKIsImageKMinusOneAndOverlayJoinsTheStyle)
 {
-    EXPECT_EQ(DecideRowLook(0x0000, kReport, true).stateImage, -1);
-    EXPECT_EQ(DecideRowLook(0x1000, kReport, true).stateImage, 0);
-    EXPECT_EQ(DecideRowLook(0x2000, kReport, true).stateImage, 1);
-    EXPECT_EQ(DecideRowLook(0xF000, kReport, true).stateImage, 14);
-    EXPECT_EQ(DecideRowLook(0x2300 | kSelected, kReport, true).imageStyle, kBlend50 | 0x0300);
+    EXPECT_EQ(DecideRowLook(INDEXTOSTATEIMAGEMASK(0), kReport, true).stateImage, -1);
+    EXPECT_EQ(DecideRowLook(INDEXTOSTATEIMAGEMASK(1), kReport, true).stateImage, 0);
+    EXPECT_EQ(DecideRowLook(INDEXTOSTATEIMAGEMASK(2), kReport, true).stateImage, 1);
+    EXPECT_EQ(DecideRowLook(INDEXTOSTATEIMAGEMASK(15), kReport, true).stateImage, 14);
+    EXPECT_EQ(DecideRowLook(INDEXTOSTATEIMAGEMASK(2) | INDEXTOOVERLAYMASK(3) | kSelected, kReport, true).imageStyle,
+              kBlend50 | INDEXTOOVERLAYMASK(3));
 }
 
 } // namespace

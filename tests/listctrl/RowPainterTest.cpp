@@ -1,25 +1,47 @@
+// One owner-drawn row painted through a real device context onto a screen
+// of cells, read back as a user sees it: the texts at their places, the
+// colours of the bar, the focus rectangle (an underline on a cell screen)
+// and the images. Cells are 8 x 16 pixels, so a 16-pixel row is one line.
 #include "listctrl/RowPainter.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "FakeList.h"
+#include "listctrl/DeviceContextCanvas.h"
+#include "tests/support/CellScreen.h"
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using zavex_test::CellScreen;
 
-constexpr UINT kFocused = 0x0001;
-constexpr UINT kSelected = 0x0002;
-constexpr UINT kCut = 0x0004;
-constexpr DWORD kOwnerDrawnReport = 0x0401;
+constexpr UINT kFocused = LVIS_FOCUSED;
+constexpr UINT kSelected = LVIS_SELECTED;
+constexpr UINT kCut = LVIS_CUT;
+constexpr UINT kStateImage2 = INDEXTOSTATEIMAGEMASK(2); // the second image of the state list
+constexpr DWORD kOwnerDrawnReport = LVS_REPORT | LVS_OWNERDRAWFIXED;
+constexpr DWORD kShowSelAlways = LVS_SHOWSELALWAYS;
+constexpr int kLeft = LVCFMT_LEFT;
+constexpr int kRight = LVCFMT_RIGHT;
+constexpr int kCentre = LVCFMT_CENTER;
+
+// Every colour tells apart what painted a cell.
+constexpr COLORREF kUntouched = RGB(9, 9, 9); // the screen before the row is drawn
+constexpr COLORREF kText = RGB(0, 0, 128);    // the device context's own text colour
+constexpr COLORREF kTextBack = 0xEEEEEE;
+constexpr COLORREF kListBack = 0xDDDDDD;
+constexpr COLORREF kHighlight = 0x112233;
+constexpr COLORREF kHighlightText = 0xFFFFFF;
+constexpr int kClientWidth = 800;
+constexpr int kColumnsEnd = 570; // the trace's six columns together
 
 // The trace view's six columns.
 FakeList TraceList()
 {
     FakeList list;
-    list.columns = {{0, 50}, {0, 100}, {0, 50}, {0, 70}, {0, 200}, {0, 100}};
+    list.columns = {{kLeft, 50}, {kLeft, 100}, {kLeft, 50}, {kLeft, 70}, {kLeft, 200}, {kLeft, 100}};
     list.rows = {{{"0", "init", "1", "7", "NtClose", "1:2.3'  4"}},
                  {{"1", "bash", "1234", "59", "__x64_sys_a_very_long_function_name", "12:30:45'123"}}};
     return list;
@@ -31,41 +53,102 @@ RowPaintSettings Settings(bool focus, int cxClient)
     s.listHasFocus = focus;
     s.style = kOwnerDrawnReport;
     s.cxClient = cxClient;
-    s.clrTextBk = 0xEEEEEE;
-    s.clrBkgnd = 0xDDDDDD;
-    s.clrHighlight = 0x112233;
-    s.clrHighlightText = 0xFFFFFF;
+    s.clrTextBk = kTextBack;
+    s.clrBkgnd = kListBack;
+    s.clrHighlight = kHighlight;
+    s.clrHighlightText = kHighlightText;
     return s;
 }
 
-Lines Paint(FakeList& list, int row, const RowPaintSettings& settings)
-{
-    static std::array<char, kItemTextSize> itemText;
-    static std::array<char, kShortTextSize> shortText;
-    RecordingCanvas canvas;
-    const RECT rcItem = list.GetRowRect(row, LVIR_BOUNDS);
-    PaintFullRow(row, rcItem, settings, list, canvas, {itemText, shortText});
-    return canvas.drawn;
-}
+// 16 x 16 images, each one colour, in the order given.
+class SolidImages {
+public:
+    explicit SolidImages(std::vector<COLORREF> colours)
+        : m_list(ImageList_Create(16, 16, ILC_COLOR, static_cast<int>(colours.size()), 1))
+    {
+        const int width = 16 * static_cast<int>(colours.size());
+        HBITMAP strip = CreateCompatibleBitmap(nullptr, width, 16);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ previous = SelectObject(dc, strip);
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            const RECT image{static_cast<LONG>(16 * i), 0, static_cast<LONG>(16 * i + 16), 16};
+            HBRUSH brush = CreateSolidBrush(colours[i]);
+            FillRect(dc, &image, brush);
+            DeleteObject(brush);
+        }
+        SelectObject(dc, previous);
+        DeleteDC(dc);
+        ImageList_Add(m_list, strip, nullptr);
+        DeleteObject(strip);
+    }
+    ~SolidImages() { ImageList_Destroy(m_list); }
+    HIMAGELIST handle() const { return m_list; }
+
+private:
+    HIMAGELIST m_list;
+};
+
+// A screen as wide as the client, two rows high, its device context set up
+// as the list hands it to the row's drawing.
+class RowScreen : public CellScreen {
+public:
+    RowScreen() : CellScreen(kClientWidth / 8, 2)
+    {
+        Fill(kUntouched);
+        SetTextColor(dc(), kText);
+        SetBkColor(dc(), kTextBack);
+    }
+    void Paint(FakeList& list, int row, const RowPaintSettings& settings, HIMAGELIST stateImages = nullptr,
+               HIMAGELIST smallImages = nullptr)
+    {
+        static std::array<char, kItemTextSize> itemText;
+        static std::array<char, kShortTextSize> shortText;
+        DeviceContextCanvas canvas(dc(), stateImages, smallImages);
+        PaintFullRow(row, list.GetRowRect(row, LVIR_BOUNDS), settings, list, canvas, {itemText, shortText});
+    }
+    // The columns from x to right, all with the background given.
+    bool Background(int row, int x, int right, COLORREF colour) const
+    {
+        for (int column = ColumnAt(x); column < ColumnAt(right); ++column)
+            if (Cell(column, row).background != colour)
+                return false;
+        return true;
+    }
+    bool Underlined(int row, int x, int right) const
+    {
+        for (int column = ColumnAt(x); column < ColumnAt(right); ++column)
+            if ((Cell(column, row).attributes & zx::display::kAttrUnderline) == 0)
+                return false;
+        return true;
+    }
+    bool AnyUnderlined(int row) const
+    {
+        for (int column = 0; column < grid().columns(); ++column)
+            if ((Cell(column, row).attributes & zx::display::kAttrUnderline) != 0)
+                return true;
+        return false;
+    }
+};
 
 TEST(PaintFullRow, SelectedFocusedRowIsOneBarToTheClientEdgeWithShortenedTexts)
 {
     FakeList list = TraceList();
     list.rows[1].state = kSelected | kFocused;
-    EXPECT_EQ(Paint(list, 1, Settings(true, 800)), (Lines{
-                                                       "text colour ffffff",
-                                                       "back colour 112233",
-                                                       "fill 16,16,800,32 112233",
-                                                       "text \"1\" 18,16,48,32 0924",
-                                                       "text \"bash\" 56,16,144,32 0924",
-                                                       "text \"1234\" 156,16,194,32 0924",
-                                                       "text \"59\" 206,16,264,32 0924",
-                                                       "text \"__x64_sys_a_very_lo...\" 276,16,464,32 0924",
-                                                       "text \"12:30:4...\" 476,16,564,32 0924",
-                                                       "focus 16,16,800,32",
-                                                       "text colour 000000",
-                                                       "back colour ffffff",
-                                                   }));
+    RowScreen screen;
+    screen.Paint(list, 1, Settings(true, kClientWidth));
+
+    EXPECT_EQ(screen.Line(1), "  1    bash         1234  59       __x64_sys_a_very_lo...   12:30:4...");
+    EXPECT_TRUE(screen.Background(1, 16, kClientWidth, kHighlight)) << screen.grid().ToStyledString();
+    EXPECT_TRUE(screen.Background(1, 0, 16, kUntouched)) << "left of the label, where the state image goes";
+    EXPECT_EQ(screen.Cell(screen.ColumnAt(56), 1).foreground, kHighlightText);
+    EXPECT_TRUE(screen.Underlined(1, 16, kClientWidth)) << "the focus rectangle goes round the whole bar";
+
+    // The device context is handed back with its own colours: the next row
+    // drawn with it is in the list's plain colours.
+    screen.Paint(list, 0, Settings(true, kClientWidth));
+    EXPECT_EQ(screen.Cell(screen.ColumnAt(56), 0).ch, U'i');
+    EXPECT_EQ(screen.Cell(screen.ColumnAt(56), 0).foreground, kText);
+    EXPECT_EQ(screen.Cell(screen.ColumnAt(56), 0).background, kTextBack);
 }
 
 TEST(PaintFullRow, BarExtentAndColoursFollowSelectionFocusAndClientWidth)
@@ -76,17 +159,18 @@ TEST(PaintFullRow, BarExtentAndColoursFollowSelectionFocusAndClientWidth)
         DWORD style;
         bool focus;
         int cxClient;
-        const char* fill;
+        COLORREF bar;
+        int barRight;
         bool focusRect;
     } const cases[] = {
-        {"unselected", 0, kOwnerDrawnReport, true, 800, "fill 16,0,800,16 eeeeee", false},
-        {"columns wider than the client", kSelected, kOwnerDrawnReport, true, 400, "fill 16,0,570,16 112233", false},
-        {"before the first size message", kSelected, kOwnerDrawnReport, true, 0, "fill 16,0,570,16 112233", false},
-        {"selected without focus", kSelected | kFocused, kOwnerDrawnReport, false, 800, "fill 16,0,800,16 eeeeee",
-         false},
-        {"selected without focus, shown always", kSelected | kFocused, kOwnerDrawnReport | 0x0008, false, 800,
-         "fill 16,0,800,16 112233", false},
-        {"focused, not selected", kFocused, kOwnerDrawnReport, true, 800, "fill 16,0,800,16 eeeeee", true},
+        {"unselected", 0, kOwnerDrawnReport, true, kClientWidth, kTextBack, kClientWidth, false},
+        {"columns wider than the client", kSelected, kOwnerDrawnReport, true, 400, kHighlight, kColumnsEnd, false},
+        {"before the first size message", kSelected, kOwnerDrawnReport, true, 0, kHighlight, kColumnsEnd, false},
+        {"selected without focus", kSelected | kFocused, kOwnerDrawnReport, false, kClientWidth, kTextBack,
+         kClientWidth, false},
+        {"selected without focus, shown always", kSelected | kFocused, kOwnerDrawnReport | kShowSelAlways, false,
+         kClientWidth, kHighlight, kClientWidth, false},
+        {"focused, not selected", kFocused, kOwnerDrawnReport, true, kClientWidth, kTextBack, kClientWidth, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,87 +178,104 @@ TEST(PaintFullRow, BarExtentAndColoursFollowSelectionFocusAndClientWidth)
         list.rows[0].state = c.state;
         RowPaintSettings settings = Settings(c.focus, c.cxClient);
         settings.style = c.style;
-        const Lines drawn = Paint(list, 0, settings);
-        EXPECT_NE(std::find(drawn.begin(), drawn.end(), c.fill), drawn.end());
-        EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(), [](auto& l) { return l.starts_with("focus"); }),
-                  c.focusRect ? 1 : 0);
-        const bool colours = std::string(c.fill).ends_with("112233");
-        EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(), [](auto& l) { return l.find("colour") != l.npos; }),
-                  colours ? 4 : 0);
+        RowScreen screen;
+        screen.Paint(list, 0, settings);
+        EXPECT_TRUE(screen.Background(0, 16, c.barRight, c.bar)) << screen.grid().ToStyledString();
+        EXPECT_TRUE(screen.Background(0, c.barRight, kClientWidth, kUntouched)) << screen.grid().ToStyledString();
+        EXPECT_EQ(screen.AnyUnderlined(0), c.focusRect);
+        if (c.focusRect) {
+            EXPECT_TRUE(screen.Underlined(0, 16, c.barRight));
+        }
+        const bool selected = c.bar == kHighlight;
+        const zx::display::Cell name = screen.Cell(screen.ColumnAt(56), 0);
+        EXPECT_EQ(name.ch, U'i');
+        EXPECT_EQ(name.foreground, selected ? kHighlightText : kText);
+        EXPECT_EQ(name.background, selected ? kHighlight : kTextBack) << "the text's own background";
     }
 }
 
 TEST(PaintFullRow, ShortenedTextIsLeftAlignedWhateverTheColumnSays)
 {
     FakeList list;
-    list.columns = {{0, 50}, {1, 60}, {2, 60}, {1, 60}, {2, 60}};
+    list.columns = {{kRight, 50}, {kRight, 60}, {kCentre, 60}, {kRight, 60}, {kCentre, 60}};
     list.rows = {{{"12345678", "fits", "fits", "much too long", "much too long"}}};
-    list.columns[0].format = 1; // column 0 is left-aligned all the same
-    EXPECT_EQ(Paint(list, 0, Settings(false, 0)), (Lines{
-                                                       "fill 16,0,290,16 eeeeee",
-                                                       "text \"1...\" 18,0,48,16 0924",
-                                                       "text \"fits\" 56,0,104,16 0926",
-                                                       "text \"fits\" 116,0,164,16 0925",
-                                                       "text \"mu...\" 176,0,224,16 0924",
-                                                       "text \"mu...\" 236,0,284,16 0924",
-                                                   }));
+    RowScreen screen;
+    screen.Paint(list, 0, Settings(false, 0));
+    // Column 0 is the label, left-aligned all the same; then a right-aligned
+    // and a centred text that fit, and two that had to be shortened.
+    EXPECT_EQ(screen.Line(0), "  1...   fits   fits  mu...   mu...");
+    EXPECT_TRUE(screen.Background(0, 16, 290, kTextBack));
 }
 
 TEST(PaintFullRow, EmptyCellDrawsNothingAndTheNextCellKeepsItsPlace)
 {
     FakeList list;
-    list.columns = {{0, 50}, {0, 100}, {0, 50}};
+    list.columns = {{kLeft, 50}, {kLeft, 100}, {kLeft, 50}};
     list.rows = {{{"", "", "7"}}};
-    EXPECT_EQ(Paint(list, 0, Settings(false, 0)), (Lines{
-                                                       "fill 16,0,200,16 eeeeee",
-                                                       "text \"\" 18,0,48,16 0924",
-                                                       "text \"7\" 156,0,194,16 0924",
-                                                   }));
+    RowScreen screen;
+    screen.Paint(list, 0, Settings(false, 0));
+    EXPECT_EQ(screen.Line(0), std::string(20, ' ') + "7") << "the third column's text starts at 156 pixels";
+    EXPECT_TRUE(screen.Background(0, 16, 200, kTextBack));
 }
 
 TEST(PaintFullRow, StateImageKIsDrawnAsKMinusOneAndItsOffsetMovesEveryCell)
 {
+    constexpr COLORREF kFirstImage = RGB(255, 0, 0);
+    constexpr COLORREF kSecondImage = RGB(0, 0, 255);
+    const SolidImages states({kFirstImage, kSecondImage});
     FakeList list;
-    list.columns = {{0, 100}, {0, 50}};
-    list.rows = {{{"a", "b"}, 0, 0x2000}, {{"a", "b"}, 0, 0x0000}};
+    list.columns = {{kLeft, 100}, {kLeft, 50}};
+    list.rows = {{{"a", "b"}, 0, kStateImage2}, {{"a", "b"}, 0, 0}};
     list.stateImages = true;
     RowPaintSettings settings = Settings(false, 0);
     settings.cxStateImageOffset = 16;
-    EXPECT_EQ(Paint(list, 0, settings), (Lines{
-                                            "fill 32,0,150,16 eeeeee",
-                                            "state image 1 at 0,0",
-                                            "text \"a\" 34,0,82,16 0924",
-                                            "text \"b\" 90,0,128,16 0924",
-                                        }));
-    const Lines noBox = Paint(list, 1, settings);
-    EXPECT_EQ(noBox.size(), 3u);
+    RowScreen screen;
+    screen.Paint(list, 0, settings, states.handle());
+    screen.Paint(list, 1, settings, states.handle());
+
+    EXPECT_EQ(screen.Line(0), "▀▀  a      b") << "the second image, in the 16 pixels before the label";
+    for (int column : {0, 1})
+        EXPECT_EQ(screen.Cell(column, 0).foreground, kSecondImage) << column;
+    EXPECT_EQ(screen.Line(1), "    a      b") << "no state index, no image";
+    EXPECT_TRUE(screen.Background(1, 0, 16, kUntouched));
 
     list.stateImages = false; // a state index without a state list draws nothing
-    EXPECT_EQ(Paint(list, 0, settings).size(), 3u);
+    RowScreen without;
+    without.Paint(list, 0, settings, states.handle());
+    EXPECT_TRUE(without.Background(0, 0, 16, kUntouched)) << without.grid().ToStyledString();
 }
 
 TEST(PaintFullRow, SmallIconBlendsWithHighlightWhenSelectedAndWithBackgroundWhenCut)
 {
+    constexpr COLORREF kIcon = RGB(255, 255, 255);
+    constexpr COLORREF kOtherIcon = RGB(0, 255, 0);
+    const SolidImages icons({kOtherIcon, kOtherIcon, kOtherIcon, kIcon});
+    const SolidImages states({kOtherIcon});
     struct {
         const char* what;
         UINT state;
-        const char* icon;
+        COLORREF shown;
     } const cases[] = {
-        {"plain", 0x0000, "small image 3 at 16,0 bk dddddd fg dddddd style 0001"},
-        {"selected", kSelected, "small image 3 at 16,0 bk dddddd fg 112233 style 0005"},
-        {"cut", kCut, "small image 3 at 16,0 bk dddddd fg dddddd style 0005"},
-        {"cut and selected", kCut | kSelected, "small image 3 at 16,0 bk dddddd fg dddddd style 0005"},
-        {"overlay 2", 0x0200, "small image 3 at 16,0 bk dddddd fg dddddd style 0201"},
+        {"plain", 0, kIcon},
+        {"selected", kSelected, zx::display::Blend50(kIcon, kHighlight)},
+        {"cut", kCut, zx::display::Blend50(kIcon, kListBack)},
+        {"cut and selected", kCut | kSelected, zx::display::Blend50(kIcon, kListBack)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FakeList list;
-        list.columns = {{0, 100}};
+        list.columns = {{kLeft, 100}};
         list.rows = {{{"a"}, 3, c.state}};
         list.smallImages = true;
         list.stateImages = true;
-        const Lines drawn = Paint(list, 0, Settings(true, 0));
-        EXPECT_NE(std::find(drawn.begin(), drawn.end(), c.icon), drawn.end());
+        RowScreen screen;
+        screen.Paint(list, 0, Settings(true, 0), states.handle(), icons.handle());
+        // The icon's 16 pixels come after the state image's.
+        for (int column : {2, 3}) {
+            EXPECT_EQ(screen.Cell(column, 0).ch, U'▀') << column;
+            EXPECT_EQ(screen.Cell(column, 0).foreground, c.shown) << column;
+        }
+        EXPECT_EQ(screen.Cell(4, 0).ch, U'a');
     }
 }
 

@@ -14,6 +14,7 @@
 #include "TraceViewFixture.h"
 #include "app/DriverService.h"
 #include "platform/afx/CCmdUI.h"
+#include "platform/user32/extensions.h"
 #include "res/resource.h"
 #include "tests/support/SimDriverFolder.h"
 

@@ -11,6 +11,7 @@
 
 #include "FakeZavexDevice.h"
 #include "app/CZavexGuiApp.h"
+#include "platform/user32/extensions.h"
 #include "trace/CZavexGuiView.h"
 #include "tests/support/HeadlessDisplay.h"
 

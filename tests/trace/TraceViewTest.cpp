@@ -5,6 +5,7 @@
 #include "TraceViewFixture.h"
 #include "platform/afx/CCmdUI.h"
 #include "platform/kernel32/KernelObject.h"
+#include "platform/user32/extensions.h"
 #include "res/resource.h"
 
 CZavexGuiApp theApp;

@@ -6,6 +6,7 @@
 
 #include "app/CZavexGuiApp.h"
 #include "platform/imagehlp/imagehlp.h"
+#include "platform/user32/extensions.h"
 #include "platform/windows.h"
 #include "tests/imagehlp/ScopedSymbolPath.h"
 #include "tests/trace_names/FakeServiceTableDevice.h"

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/CZavexGuiApp.h"
+#include "platform/user32/extensions.h"
 #include "platform/windows.h"
 #include "tests/imagehlp/KallsymsAddress.h"
 #include "tests/imagehlp/ScopedSymbolPath.h"

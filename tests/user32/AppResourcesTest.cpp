@@ -113,6 +113,11 @@ TEST(AppResources, IconsComeInTwoSizesAndAreShared)
     EXPECT_FALSE(LoadIconA(nullptr, MAKEINTRESOURCEA(4242)));
     EXPECT_TRUE(LoadIconA(nullptr, IDI_EXCLAMATION));
     EXPECT_NE(LoadIconA(nullptr, IDI_EXCLAMATION), icon);
+    // Shared icons outlive DestroyIcon: the next load gives the same handle.
+    EXPECT_TRUE(DestroyIcon(icon));
+    EXPECT_EQ(LoadIconA(nullptr, MAKEINTRESOURCEA(IDR_MAIN)), icon);
+    EXPECT_FALSE(DestroyIcon(nullptr));
+    EXPECT_FALSE(DestroyIcon(reinterpret_cast<HICON>(&icon))) << "not an icon";
 }
 
 TEST(AppResources, AboutBoxAndVersionBlock)

@@ -8,6 +8,7 @@
 #include "platform/user32/ListBoxControl.h"
 #include "platform/user32/ListBoxModel.h"
 #include "platform/user32/dialogs.h"
+#include "platform/user32/extensions.h"
 #include "tests/user32/HeadlessWindows.h"
 
 namespace {

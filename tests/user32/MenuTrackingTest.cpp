@@ -291,4 +291,61 @@ TEST_F(MenuTrackingTest, SystemMenuTellsItsIdsAndBothItAndTheCloseBoxClose)
     EXPECT_TRUE(Ids(heard, WM_CLOSE).empty());
 }
 
+TEST_F(MenuTrackingTest, APopupAtAPointGivesOrPostsTheChosenIdAndNothingWhenClosed)
+{
+    constexpr UINT kCopy = 101, kSave = 102;
+    HMENU popup = CreatePopupMenu();
+    AppendMenuA(popup, MF_STRING, kCopy, "&Copy");
+    AppendMenuA(popup, MF_STRING, kSave, "&Save");
+    struct Case {
+        const char* what;
+        UINT flags;
+        std::vector<Input> keys;
+        BOOL result;
+        std::vector<WORD> posted;
+    };
+    const Case cases[] = {
+        {"Down and Enter, the id returned", TPM_RETURNCMD, {{Key(VK_DOWN)}, {Key(VK_RETURN)}}, kCopy, {}},
+        {"a marked letter, the id returned", TPM_RETURNCMD, {{Key('S', 's')}}, kSave, {}},
+        {"a marked letter, the command posted", TPM_LEFTALIGN, {{Key('S', 's')}}, TRUE, {kSave}},
+        {"a marked letter, no notification asked for", TPM_NONOTIFY, {{Key('S', 's')}}, TRUE, {}},
+        {"Escape, no id", TPM_RETURNCMD, {{Key(VK_ESCAPE)}}, 0, {}},
+        {"Escape, nothing posted", TPM_LEFTALIGN, {{Key(VK_ESCAPE)}}, FALSE, {}},
+    };
+    for (const Case& c : cases) {
+        std::size_t next = 0;
+        m_screens.clear();
+        RecordingClass::Get().OnMessage(WM_ENTERIDLE, [&](HWND, WPARAM wp, LPARAM) {
+            EXPECT_EQ(wp, MSGF_MENU);
+            m_screens.push_back(zx::display::CurrentDisplay().screen().ToString());
+            if (next < c.keys.size())
+                Deliver(c.keys[next++]);
+            else
+                EndMenu();
+            return LRESULT{0};
+        });
+        EXPECT_EQ(TrackPopupMenu(popup, c.flags, 10 * CellWidth(), 5 * CellHeight(), 0, m_frame, nullptr), c.result)
+            << c.what;
+        EXPECT_EQ(next, c.keys.size()) << c.what << ": input left over";
+        zx::test::PumpUntilQuiet();
+        std::vector<zx::test::Received> heard;
+        for (const zx::test::Received& r : RecordingClass::Get().Take())
+            if (r.window == m_frame)
+                heard.push_back(r);
+        EXPECT_EQ(Ids(heard), c.posted) << c.what;
+    }
+    // The popup hangs from the point it was given.
+    ASSERT_FALSE(m_screens.empty());
+    bool shown = false;
+    for (int row = 5; row < 8; ++row)
+        shown = shown || Row(m_screens[0], row).find("Copy") == 12;
+    EXPECT_TRUE(shown) << m_screens[0];
+
+    EXPECT_FALSE(TrackPopupMenu(nullptr, TPM_RETURNCMD, 0, 0, 0, m_frame, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_MENU_HANDLE);
+    EXPECT_FALSE(TrackPopupMenu(popup, TPM_RETURNCMD, 0, 0, 0, nullptr, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+    DestroyMenu(popup);
+}
+
 } // namespace

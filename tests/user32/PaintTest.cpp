@@ -111,6 +111,38 @@ TEST_F(PaintTest, InvalidatingAParentRepaintsTheChildrenItCovers)
     EXPECT_EQ(painted, (std::vector<HWND>{m_window, child})) << "the parent first, then the child over it";
 }
 
+// A parent leaves unerased only what a child covers whole: the child
+// repaints that after it. Whatever was on the screen never shows through.
+TEST_F(PaintTest, AParentErasesAllThatNoChildCoversWhole)
+{
+    constexpr COLORREF kStale = RGB(0x12, 0x34, 0x12); // the same in either byte order
+    RecordingClass::Get().Create(m_window, WS_VISIBLE, {80, 0, 160, 64});
+    zx::test::PumpUntilQuiet();
+    const RECT invalidated[] = {
+        {100, 0, 120, 64}, // inside the child
+        {60, 0, 100, 64},  // across its edge
+        {0, 0, 40, 64},    // beside it
+        {0, 0, 160, 64},   // all of the parent
+    };
+    auto& screen = zx::display::CurrentDisplay().screen();
+    for (const RECT& r : invalidated) {
+        HDC dc = GetDC(m_window);
+        HBRUSH stale = CreateSolidBrush(kStale);
+        RECT client{0, 0, 160, 64};
+        FillRect(dc, &client, stale);
+        DeleteObject(stale);
+        ReleaseDC(m_window, dc);
+        InvalidateRect(m_window, &r, TRUE);
+        zx::test::PumpUntilQuiet();
+        const int cellWidth = zx::display::CurrentDisplay().size().width / screen.columns();
+        const int cellHeight = zx::display::CurrentDisplay().size().height / screen.rows();
+        for (int row = r.top / cellHeight; row < r.bottom / cellHeight; ++row)
+            for (int column = r.left / cellWidth; column < r.right / cellWidth; ++column)
+                EXPECT_NE(screen.cell(column, row).background, kStale)
+                    << column << "," << row << " after invalidating " << r.left << ".." << r.right;
+    }
+}
+
 TEST_F(PaintTest, WindowsAboveRepaintWhatTheyCoverAndWhatAGoneWindowCoveredIsRepainted)
 {
     HWND above = RecordingClass::Get().Create(nullptr, WS_VISIBLE | WS_POPUP, {80, 16, 240, 48});
@@ -145,6 +177,31 @@ TEST_F(PaintTest, DrawingIntoALockedWindowIsDiscarded)
     TextOutA(dc, 0, 48, "shown", 5);
     ReleaseDC(m_window, dc);
     EXPECT_EQ(screen.cell(0, 3).ch, U's');
+}
+
+TEST_F(PaintTest, EveryWindowDCNamesItsWindowAndAMemoryDCNone)
+{
+    HDC client = GetDC(m_window);
+    HDC whole = GetWindowDC(m_window);
+    EXPECT_EQ(WindowFromDC(client), m_window);
+    EXPECT_EQ(WindowFromDC(whole), m_window);
+    HDC memory = CreateCompatibleDC(client);
+    EXPECT_EQ(WindowFromDC(memory), nullptr);
+    DeleteDC(memory);
+    ReleaseDC(m_window, whole);
+    ReleaseDC(m_window, client);
+    EXPECT_EQ(WindowFromDC(client), nullptr) << "a released DC belongs to no window";
+
+    HWND painted = nullptr;
+    RecordingClass::Get().OnMessage(WM_PAINT, [&](HWND w, WPARAM, LPARAM) {
+        PAINTSTRUCT ps;
+        painted = WindowFromDC(BeginPaint(w, &ps));
+        EndPaint(w, &ps);
+        return LRESULT{0};
+    });
+    InvalidateRect(m_window, nullptr, FALSE);
+    UpdateWindow(m_window);
+    EXPECT_EQ(painted, m_window);
 }
 
 TEST_F(PaintTest, WhatAWindowPaintsShowsOnTheHeadlessScreenAsText)

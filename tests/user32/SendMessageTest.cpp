@@ -7,6 +7,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/user32/extensions.h"
 #include "tests/user32/HeadlessWindows.h"
 
 using zx::test::RecordingClass;

@@ -83,6 +83,26 @@ TEST_F(WindowTreeTest, OwnedWindowsGoBeforeTheirOwner)
     DestroyWindow(box);
 }
 
+TEST_F(WindowTreeTest, AClassGoesOnlyWhenNoWindowUsesItAndItsNameIsThenFree)
+{
+    WNDCLASSA c{};
+    c.lpfnWndProc = DefWindowProcA;
+    c.lpszClassName = "Passing";
+    ASSERT_NE(RegisterClassA(&c), 0);
+    HWND window = CreateWindowExA(0, "Passing", "", 0, 0, 0, 8, 16, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(UnregisterClassA("Passing", nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_CLASS_HAS_WINDOWS);
+    DestroyWindow(window);
+    EXPECT_TRUE(UnregisterClassA("PASSING", nullptr)) << "class names ignore case";
+    EXPECT_EQ(CreateWindowExA(0, "Passing", "", 0, 0, 0, 8, 16, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_CANNOT_FIND_WND_CLASS);
+    EXPECT_FALSE(UnregisterClassA("Passing", nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_CLASS_DOES_NOT_EXIST);
+    EXPECT_NE(RegisterClassA(&c), 0) << "the name can be registered again";
+    EXPECT_TRUE(UnregisterClassA("Passing", nullptr));
+}
+
 TEST_F(WindowTreeTest, StylesIdsParentsAndUserData)
 {
     HWND parent = RecordingClass::Get().Create(nullptr, WS_VISIBLE | WS_CLIPCHILDREN);

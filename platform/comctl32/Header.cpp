@@ -1,0 +1,221 @@
+#include "platform/comctl32/Header.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/comctl32/CallerText.h"
+#include "platform/comctl32/CellText.h"
+#include "platform/comctl32/ControlProc.h"
+
+namespace zx::comctl32 {
+namespace {
+
+POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+
+}  // namespace
+
+LRESULT CALLBACK HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DispatchToControl<Header>(hwnd, message, wParam, lParam);
+}
+
+Header::Header(HWND hwnd)
+    : m_hwnd(hwnd), m_height(HeaderHeightFor(LineHeightOf(hwnd), GetSystemMetrics(SM_CYEDGE))) {}
+
+HeaderLayout Header::Layout() const { return {m_clientWidth, m_clientHeight, m_model.Widths()}; }
+
+LRESULT Header::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE: {
+        RECT client{};
+        GetClientRect(m_hwnd, &client);
+        m_clientWidth = client.right;
+        m_clientHeight = client.bottom;
+        return 0;
+    }
+    case WM_SIZE:
+        m_clientWidth = static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam)));
+        m_clientHeight = static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam)));
+        InvalidateRect(m_hwnd, nullptr, FALSE);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;  // the paint covers the whole client area
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        OnButtonDown(PointOf(lParam));
+        return 0;
+    case WM_MOUSEMOVE:
+        OnMouseMove(PointOf(lParam));
+        return 0;
+    case WM_LBUTTONUP:
+        if (m_tracked >= 0) {
+            ReleaseCapture();
+            EndTrack();
+        }
+        return 0;
+    case WM_CAPTURECHANGED:
+        EndTrack();
+        return 0;
+
+    case HDM_GETITEMCOUNT:
+        return m_model.Count();
+    case HDM_INSERTITEMA:
+        return InsertItem(static_cast<int>(wParam), reinterpret_cast<const HDITEMA*>(lParam));
+    case HDM_DELETEITEM:
+        return DeleteItem(static_cast<int>(wParam));
+    case HDM_GETITEMA:
+        return GetItem(static_cast<int>(wParam), reinterpret_cast<HDITEMA*>(lParam));
+    case HDM_SETITEMA:
+        return SetItem(static_cast<int>(wParam), reinterpret_cast<const HDITEMA*>(lParam));
+    case HDM_GETITEMRECT:
+        return GetItemRect(static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
+    case HDM_LAYOUT:
+        return LayoutIn(reinterpret_cast<HDLAYOUT*>(lParam));
+    case HDM_HITTEST:
+        return HitTest(reinterpret_cast<HDHITTESTINFO*>(lParam));
+    default:
+        return DefWindowProcA(m_hwnd, message, wParam, lParam);
+    }
+}
+
+LRESULT Header::InsertItem(int index, const HDITEMA* item) {
+    if (item == nullptr) return -1;
+    HeaderItem added;
+    if (item->mask & HDI_TEXT) added.text = std::string(TextIn(item->pszText));
+    if (item->mask & HDI_WIDTH) added.width = item->cxy;
+    if (item->mask & HDI_FORMAT) added.fmt = item->fmt;
+    if (item->mask & HDI_LPARAM) added.lParam = item->lParam;
+    const int at = m_model.Insert(index, std::move(added));
+    if (at >= 0) InvalidateRect(m_hwnd, nullptr, FALSE);
+    return at;
+}
+
+LRESULT Header::DeleteItem(int index) {
+    if (!m_model.Delete(index)) return FALSE;
+    if (m_tracked >= m_model.Count()) m_tracked = -1;
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+    return TRUE;
+}
+
+LRESULT Header::GetItem(int index, HDITEMA* item) const {
+    const HeaderItem* it = m_model.Item(index);
+    if (item == nullptr || it == nullptr) return FALSE;
+    if (item->mask & HDI_TEXT) CopyOut(it->text, item->pszText, item->cchTextMax);
+    if (item->mask & HDI_WIDTH) item->cxy = it->width;
+    if (item->mask & HDI_FORMAT) item->fmt = it->fmt;
+    if (item->mask & HDI_LPARAM) item->lParam = it->lParam;
+    return TRUE;
+}
+
+LRESULT Header::SetItem(int index, const HDITEMA* item) {
+    HeaderItem* it = m_model.Item(index);
+    if (item == nullptr || it == nullptr) return FALSE;
+    if (item->mask & HDI_TEXT) it->text = std::string(TextIn(item->pszText));
+    if (item->mask & HDI_FORMAT) it->fmt = item->fmt;
+    if (item->mask & HDI_LPARAM) it->lParam = item->lParam;
+    if (item->mask & HDI_WIDTH) m_model.SetWidth(index, item->cxy);
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+    return TRUE;
+}
+
+LRESULT Header::GetItemRect(int index, RECT* rect) const {
+    if (rect == nullptr || !m_model.Valid(index)) return FALSE;
+    *rect = HeaderItemRect(Layout(), index);
+    return TRUE;
+}
+
+// The header takes the top of the parent's area, as wide as it is; a
+// hidden one takes nothing.
+LRESULT Header::LayoutIn(HDLAYOUT* layout) const {
+    if (layout == nullptr || layout->prc == nullptr || layout->pwpos == nullptr) return FALSE;
+    RECT& area = *layout->prc;
+    const bool hidden = (GetWindowLongA(m_hwnd, GWL_STYLE) & HDS_HIDDEN) != 0;
+    const int height = hidden ? 0 : std::min<int>(m_height, std::max<LONG>(0, area.bottom - area.top));
+    *layout->pwpos = {m_hwnd, nullptr, area.left, area.top, area.right - area.left, height, SWP_NOZORDER | SWP_NOACTIVATE};
+    area.top += height;
+    return TRUE;
+}
+
+LRESULT Header::HitTest(HDHITTESTINFO* info) const {
+    if (info == nullptr) return -1;
+    const HeaderHit hit = HitTestHeader(Layout(), info->pt);
+    info->flags = hit.flags;
+    info->iItem = hit.item;
+    return hit.item;
+}
+
+void Header::Paint() {
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(m_hwnd, &ps);
+    if (dc == nullptr) return;
+    const HeaderLayout layout = Layout();
+    Fill(dc, {0, 0, layout.width, layout.height}, GetSysColor(COLOR_BTNFACE));
+    const COLORREF oldText = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    const COLORREF oldBack = SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    const bool edges = GetSystemMetrics(SM_CXEDGE) > 0;
+    for (int index = 0; index < m_model.Count(); ++index) {
+        RECT item = HeaderItemRect(layout, index);
+        if (item.left >= layout.width) break;
+        if (item.right <= ps.rcPaint.left || item.left >= ps.rcPaint.right) continue;
+        const HeaderItem* it = m_model.Item(index);
+        DrawCellText(dc, it->text, item, 6, Justify(it->fmt));
+        if (edges) {
+            DrawEdge(dc, &item, EDGE_RAISED, BF_RECT);  // a button each, where edges show
+            continue;
+        }
+        // The divider a drag moves.
+        Fill(dc, {item.right - 1, item.top, item.right, item.bottom}, GetSysColor(COLOR_BTNSHADOW));
+    }
+    SetTextColor(dc, oldText);
+    SetBkColor(dc, oldBack);
+    EndPaint(m_hwnd, &ps);
+}
+
+// A header holds no focus of its own: a press gives it to the control the
+// header belongs to, as a press anywhere on that control would.
+void Header::OnButtonDown(POINT point) {
+    if (HWND parent = GetParent(m_hwnd); parent != nullptr && GetFocus() != parent) SetFocus(parent);
+    const HeaderHit hit = HitTestHeader(Layout(), point);
+    if (hit.flags & HHT_ONDIVIDER) {
+        m_tracked = hit.item;
+        m_trackStartX = point.x;
+        m_trackStartWidth = m_model.Item(hit.item)->width;
+        SetCapture(m_hwnd);
+    } else if (hit.flags & HHT_ONHEADER) {
+        Notify(HDN_ITEMCLICKA, hit.item);
+    }
+}
+
+void Header::OnMouseMove(POINT point) {
+    const HeaderItem* it = m_model.Item(m_tracked);
+    if (it == nullptr) return;
+    const int width = ClampColumnWidth(m_trackStartWidth + point.x - m_trackStartX);
+    if (width == it->width) return;
+    HDITEMA changed{};
+    changed.mask = HDI_WIDTH;
+    changed.cxy = width;
+    Notify(HDN_TRACKA, m_tracked, &changed);
+    m_model.SetWidth(m_tracked, width);
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+}
+
+void Header::EndTrack() {
+    const int tracked = std::exchange(m_tracked, -1);
+    const HeaderItem* it = m_model.Item(tracked);
+    if (it == nullptr) return;
+    HDITEMA final{};
+    final.mask = HDI_WIDTH;
+    final.cxy = it->width;
+    Notify(HDN_ENDTRACKA, tracked, &final);
+}
+
+void Header::Notify(UINT code, int item, HDITEMA* pitem) {
+    NMHEADERA nm{};
+    nm.iItem = item;
+    nm.pitem = pitem;
+    NotifyParent(m_hwnd, code, nm);
+}
+
+}  // namespace zx::comctl32

@@ -1,0 +1,45 @@
+#pragma once
+// The "SysHeader32" window: a HeaderModel shown as a row of buttons, the
+// HDM_ messages, and the mouse: a press on an item is HDN_ITEMCLICKA, a
+// drag of a divider HDN_TRACKA for each new width and HDN_ENDTRACKA at the
+// release, all to the parent. One object per window, on its thread.
+#include "platform/comctl32/HeaderGeometry.h"
+#include "platform/comctl32/HeaderModel.h"
+
+namespace zx::comctl32 {
+
+class Header {
+public:
+    explicit Header(HWND hwnd);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    HeaderLayout Layout() const;
+
+    LRESULT InsertItem(int index, const HDITEMA* item);
+    LRESULT DeleteItem(int index);
+    LRESULT GetItem(int index, HDITEMA* item) const;
+    LRESULT SetItem(int index, const HDITEMA* item);
+    LRESULT GetItemRect(int index, RECT* rect) const;
+    LRESULT LayoutIn(HDLAYOUT* layout) const;
+    LRESULT HitTest(HDHITTESTINFO* info) const;
+
+    void Paint();
+    void OnButtonDown(POINT point);
+    void OnMouseMove(POINT point);
+    void EndTrack();
+    void Notify(UINT code, int item, HDITEMA* pitem = nullptr);
+
+    HWND m_hwnd;
+    int m_height;  // what HDM_LAYOUT gives it
+    HeaderModel m_model;
+    int m_clientWidth = 0;
+    int m_clientHeight = 0;
+    int m_tracked = -1;  // the item whose divider is being dragged
+    int m_trackStartX = 0;
+    int m_trackStartWidth = 0;
+};
+
+LRESULT CALLBACK HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace zx::comctl32

@@ -1,0 +1,27 @@
+#pragma once
+// The platform's own additions to windowing, which no Windows-shaped
+// interface has: what tests look at and what the platform's modal windows
+// share.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/user32/handles.h"
+
+namespace zx::user32 {
+
+// Texts of the message boxes shown since the last call, on any display.
+std::vector<std::string> TakeShownMessageBoxes();
+
+// The loop of a modal window (message box, dialog): the owner and its
+// windows take no input meanwhile, and every message of the thread is
+// retrieved and dispatched (messages sent by other threads included) until
+// `ended` says so. WM_QUIT ends the loop too and is posted again for the
+// outer loop; the result is then false.
+bool RunModalLoop(HWND owner, const std::function<bool()>& ended);
+
+// Registers the dialog class and "Button"; done by every dialog creation,
+// and needed before creating a button outside a dialog.
+void RegisterDialogClasses();
+
+} // namespace zx::user32

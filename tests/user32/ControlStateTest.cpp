@@ -1,0 +1,151 @@
+// ControlState: the one way a control keeps its state, from its window's
+// extra bytes. Made on create, let go on destroy (or when the window's
+// thread ends first), alive for a handler whose control a notification
+// destroys, and nothing kept for a class without the slot or asked from
+// another thread.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+#include "platform/user32/ControlState.h"
+#include "tests/user32/HeadlessWindows.h"
+
+namespace {
+
+using zx::user32::ControlState;
+
+constexpr UINT kNotifyParent = WM_USER + 1;
+constexpr WORD kProbeId = 9;
+
+// A control whose state counts the messages it handled and says when it
+// goes; kNotifyParent tells the parent, then touches the state again.
+struct Probe {
+    explicit Probe(HWND window) : window(window) {}
+    ~Probe() { *gone = true; }
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        ++handled;
+        if (message != kNotifyParent)
+            return DefWindowProcA(window, message, wParam, lParam);
+        SendMessageA(GetParent(window), WM_COMMAND, MAKEWPARAM(kProbeId, 0), reinterpret_cast<LPARAM>(window));
+        ++handled; // the state is still this handler's, whatever the parent did
+        return *gone ? 0 : 1;
+    }
+    HWND window;
+    int handled = 0;
+    std::shared_ptr<bool> gone = std::make_shared<bool>(false);
+};
+using Probes = ControlState<Probe>;
+
+const char* RegisterProbe(const char* name, int extraBytes)
+{
+    WNDCLASSA c{};
+    c.lpfnWndProc = zx::user32::ControlProc<Probe>;
+    c.cbWndExtra = extraBytes;
+    c.lpszClassName = name;
+    RegisterClassA(&c);
+    return name;
+}
+
+const char* const kProbeClass = RegisterProbe("ControlStateProbe", zx::user32::kControlStateBytes);
+const char* const kSlotlessClass = RegisterProbe("ControlStateSlotless", 0);
+
+HWND CreateProbe(const char* className, HWND parent = nullptr)
+{
+    return CreateWindowExA(0, className, "", parent ? WS_CHILD : WS_POPUP, 0, 0, 10, 10, parent,
+                           reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kProbeId)), nullptr, nullptr);
+}
+
+TEST(ControlState, IsMadeOnCreateAndLetGoOnDestroy)
+{
+    HWND probe = CreateProbe(kProbeClass);
+    ASSERT_NE(probe, nullptr);
+    std::shared_ptr<Probe> state = Probes::Of(probe);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->window, probe);
+    EXPECT_GT(state->handled, 0) << "it handled its own creation";
+    EXPECT_EQ(Probes::Of(probe), state) << "asked again, the same object";
+    std::shared_ptr<bool> gone = state->gone;
+    state.reset();
+
+    DestroyWindow(probe);
+    EXPECT_TRUE(*gone);
+    EXPECT_EQ(Probes::Of(probe), nullptr);
+}
+
+TEST(ControlState, AHandlerWhoseControlANotificationDestroysKeepsALiveObject)
+{
+    auto& parent = zx::test::RecordingClass::Get();
+    parent.Reset();
+    HWND owner = parent.Create(nullptr, WS_POPUP);
+    HWND probe = CreateProbe(kProbeClass, owner);
+    ASSERT_NE(probe, nullptr);
+    std::shared_ptr<bool> gone = Probes::Of(probe)->gone;
+    parent.OnMessage(WM_COMMAND, [](HWND, WPARAM, LPARAM control) {
+        DestroyWindow(reinterpret_cast<HWND>(control));
+        return LRESULT{0};
+    });
+
+    EXPECT_EQ(SendMessageA(probe, kNotifyParent, 0, 0), 1) << "the state outlived the window until the handler ended";
+    EXPECT_FALSE(IsWindow(probe));
+    EXPECT_TRUE(*gone) << "and went when it ended";
+    EXPECT_EQ(Probes::Of(probe), nullptr);
+    parent.Reset();
+    DestroyWindow(owner);
+}
+
+TEST(ControlState, NothingIsKeptWhereThereIsNoSlotOfItsKind)
+{
+    HWND slotless = CreateProbe(kSlotlessClass);
+    ASSERT_NE(slotless, nullptr) << "a class without the slot still makes windows";
+    EXPECT_EQ(Probes::Of(slotless), nullptr);
+    auto state = std::make_shared<Probe>(slotless);
+    EXPECT_EQ(Probes::Attach(slotless, state), state) << "the caller keeps what could not be kept";
+    EXPECT_EQ(Probes::Of(slotless), nullptr);
+    DestroyWindow(slotless);
+
+    // A slot that holds another kind of state is not a probe's. The plain
+    // procedure never lets that state go: the window table does.
+    WNDCLASSA plain{};
+    plain.lpfnWndProc = DefWindowProcA;
+    plain.cbWndExtra = zx::user32::kControlStateBytes;
+    plain.lpszClassName = "ControlStateOther";
+    RegisterClassA(&plain);
+    HWND other = CreateProbe("ControlStateOther");
+    ASSERT_NE(other, nullptr);
+    auto number = ControlState<int>::Attach(other, std::make_shared<int>(7));
+    EXPECT_EQ(ControlState<int>::Of(other), number);
+    EXPECT_EQ(Probes::Of(other), nullptr);
+    std::weak_ptr<int> kept = number;
+    number.reset();
+    DestroyWindow(other);
+    EXPECT_TRUE(kept.expired());
+}
+
+TEST(ControlState, IsTheWindowsOwnThreadsOnly)
+{
+    HWND probe = CreateProbe(kProbeClass);
+    ASSERT_NE(probe, nullptr);
+    ASSERT_NE(Probes::Of(probe), nullptr);
+    bool seenFromAnotherThread = true;
+    std::thread([&] { seenFromAnotherThread = Probes::Of(probe) != nullptr; }).join();
+    EXPECT_FALSE(seenFromAnotherThread);
+    DestroyWindow(probe);
+}
+
+TEST(ControlState, IsLetGoWhenTheWindowsThreadEndsFirst)
+{
+    std::shared_ptr<bool> gone;
+    HWND probe = nullptr;
+    std::thread([&] {
+        probe = CreateProbe(kProbeClass);
+        if (probe)
+            gone = Probes::Of(probe)->gone;
+    }).join();
+    ASSERT_NE(gone, nullptr);
+    EXPECT_FALSE(IsWindow(probe));
+    EXPECT_TRUE(*gone);
+}
+
+} // namespace
