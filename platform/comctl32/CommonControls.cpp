@@ -9,13 +9,12 @@
 
 namespace {
 
-void RegisterControl(LPCSTR name, WNDPROC proc, UINT style, int background, int extraBytes = 0) {
+void RegisterControl(LPCSTR name, WNDPROC proc, UINT style, int background) {
     WNDCLASSA wc{};
     wc.style = style | CS_GLOBALCLASS;
     wc.lpfnWndProc = proc;
     wc.cbWndExtra = zx::user32::kControlStateBytes;  // each control's state
     wc.lpszClassName = name;
-    wc.cbWndExtra = extraBytes;
     wc.hbrBackground = background >= 0 ? reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(background + 1)) : nullptr;
     RegisterClassA(&wc);
 }
@@ -25,8 +24,8 @@ void RegisterControl(LPCSTR name, WNDPROC proc, UINT style, int background, int 
 void InitCommonControls() {
     static std::once_flag once;
     std::call_once(once, [] {
-        RegisterControl(WC_LISTVIEWA, zx::comctl32::ListViewProc, CS_DBLCLKS, -1, zx::user32::kControlStateBytes);
-        RegisterControl(WC_HEADERA, zx::comctl32::HeaderProc, CS_DBLCLKS, -1, zx::user32::kControlStateBytes);
+        RegisterControl(WC_LISTVIEWA, zx::comctl32::ListViewProc, CS_DBLCLKS, -1);
+        RegisterControl(WC_HEADERA, zx::comctl32::HeaderProc, CS_DBLCLKS, -1);
         RegisterControl(TOOLBARCLASSNAMEA, zx::comctl32::ToolbarProc, CS_DBLCLKS, COLOR_BTNFACE);
         RegisterControl(STATUSCLASSNAMEA, zx::comctl32::StatusBarProc, CS_DBLCLKS, COLOR_BTNFACE);
         RegisterControl(TOOLTIPS_CLASSA, zx::comctl32::TooltipProc, CS_SAVEBITS, COLOR_INFOBK);
