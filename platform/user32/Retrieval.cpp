@@ -242,10 +242,8 @@ bool RetrieveMessage(ThreadQueue& q, MSG* out, const Filter& f, bool remove)
             HandleDisplayResized();
             continue;
         }
-        if (RetrieveRawInput(q, out, f, admitted, remove)) {
-            t_messageTime = out->time;
+        if (RetrieveRawInput(q, out, f, admitted, remove))
             return true;
-        }
         if ((f.kinds & QS_PAINT) && InRange(f, WM_PAINT) && RetrievePaint(q, out, f, admitted))
             return true;
         if ((f.kinds & QS_TIMER) && InRange(f, WM_TIMER) && RetrieveTimer(q, out, f, admitted, remove))

@@ -334,12 +334,11 @@ TEST_F(MenuTrackingTest, APopupAtAPointGivesOrPostsTheChosenIdAndNothingWhenClos
                 heard.push_back(r);
         EXPECT_EQ(Ids(heard), c.posted) << c.what;
     }
-    // The popup hangs from the point it was given.
+    // The popup's frame hangs from the point it was given, the first entry
+    // inside it.
     ASSERT_FALSE(m_screens.empty());
-    bool shown = false;
-    for (int row = 5; row < 8; ++row)
-        shown = shown || Row(m_screens[0], row).find("Copy") == 12;
-    EXPECT_TRUE(shown) << m_screens[0];
+    EXPECT_EQ(Row(m_screens[0], 5).find("\xE2\x94\x8C"), 10u) << m_screens[0];
+    EXPECT_EQ(Row(m_screens[0], 6).find("\xE2\x94\x82  Copy"), 10u) << m_screens[0];
 
     EXPECT_FALSE(TrackPopupMenu(nullptr, TPM_RETURNCMD, 0, 0, 0, m_frame, nullptr));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_MENU_HANDLE);
