@@ -198,8 +198,10 @@ bool RetrieveMessage(ThreadQueue& q, MSG* out, const Filter& f, bool remove)
         q.serveSentStream();
         auto admitted = AdmittedWindows(f.window);
         bool handledInternal = false;
+        bool rawWaiting = false; // looked at under the lock taken here anyway: no second lock without it
         {
             std::unique_lock lock(q.mutex);
+            rawWaiting = !q.rawInput.empty();
             if (f.kinds & QS_POSTMESSAGE) {
                 auto it = std::find_if(q.posted.begin(), q.posted.end(), [&](const MSG& m) {
                     return (m.hwnd == nullptr && m.message == kDisplayResized) ||
@@ -242,7 +244,7 @@ bool RetrieveMessage(ThreadQueue& q, MSG* out, const Filter& f, bool remove)
             HandleDisplayResized();
             continue;
         }
-        if (RetrieveRawInput(q, out, f, admitted, remove))
+        if (rawWaiting && RetrieveRawInput(q, out, f, admitted, remove))
             return true;
         if ((f.kinds & QS_PAINT) && InRange(f, WM_PAINT) && RetrievePaint(q, out, f, admitted))
             return true;
