@@ -3,7 +3,7 @@
 #include "app/CAboutBox.h"
 #include "app/CMainFrame.h"
 #include "app/DriverService.h"
-#include "app/FormatLastError.h"
+#include "app/lasterror/FormatLastError.h"
 #include "doc/CZavexGuiDoc.h"
 #include "res/resource.h"
 #include "trace/CZavexGuiView.h"

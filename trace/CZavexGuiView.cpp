@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "app/FormatLastError.h"
+#include "app/lasterror/FormatLastError.h"
 #include "driver/DriverBuffers.h"
 #include "driver/ZavexIoctl.h"
 #include "platform/afx/CCmdUI.h"

@@ -1,6 +1,7 @@
 #include "platform/afx/CCmdTarget.h"
 
 #include "platform/afx/CCmdUI.h"
+#include "platform/afx/MessageEntryCache.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
@@ -13,12 +14,7 @@ const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
 }
 
 const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(const AFX_MSGMAP* map, UINT nMessage, UINT nCode, UINT nID) {
-    for (; map != nullptr; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
-        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->nMessage != 0; ++e) {
-            if (e->nMessage == nMessage && e->nCode == nCode && nID >= e->nID && nID <= e->nLastID) return e;
-        }
-    }
-    return nullptr;
+    return zx::afx::LookUpMessageEntry(map, nMessage, nCode, nID);
 }
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {

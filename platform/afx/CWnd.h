@@ -135,7 +135,7 @@ private:
 LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The message being handled by this thread's innermost framework window
-// procedure (its hwnd is null outside any).
+// procedure (its hwnd is null outside any); valid while that message is.
 const MSG* AfxGetCurrentMessage();
 // Frees this thread's temporary objects (done at idle time).
 void AfxDeleteTempMaps();

@@ -1,5 +1,7 @@
 #include "platform/comctl32/CellText.h"
 
+#include <algorithm>
+
 namespace zx::comctl32 {
 namespace {
 
@@ -27,6 +29,14 @@ UINT Justify(int fmt) {
 
 void DrawCellText(HDC dc, std::string_view text, RECT rect, int margin, UINT justify) {
     if (text.empty()) return;
+    // A text a few pixels too wide for its padding gives up padding before
+    // it gives up characters: a five-digit pid stays readable.
+    constexpr int kLeastMargin = 2;
+    SIZE size{};
+    if (margin > kLeastMargin && GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size)) {
+        const int room = static_cast<int>(rect.right - rect.left) - static_cast<int>(size.cx);
+        if (room < 2 * margin) margin = std::max(kLeastMargin, room / 2);
+    }
     rect.left += margin;
     rect.right -= margin;
     if (rect.right <= rect.left) return;

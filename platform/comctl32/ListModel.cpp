@@ -134,6 +134,14 @@ std::string ListModel::Text(int index, int subItem) const {
     return m_texts.Get(m_rows[static_cast<size_t>(index)].texts, subItem);
 }
 
+void ListModel::Text(int index, int subItem, std::string& out) const {
+    if (!Valid(index)) {
+        out.clear();
+        return;
+    }
+    m_texts.Get(m_rows[static_cast<size_t>(index)].texts, subItem, out);
+}
+
 bool ListModel::SetText(int index, int subItem, std::string_view text) {
     if (!Valid(index)) return false;
     return m_texts.Set(m_rows[static_cast<size_t>(index)].texts, subItem, text);

@@ -54,6 +54,8 @@ public:
     // Item data, image and state of a valid row; no label.
     ListRow Row(int index) const;
     std::string Text(int index, int subItem) const;
+    // The same text into `out` (empty for a row that isn't there).
+    void Text(int index, int subItem, std::string& out) const;
     bool SetText(int index, int subItem, std::string_view text);
     void SetImage(int index, int image);
     void SetParam(int index, LPARAM lParam);

@@ -244,7 +244,8 @@ LRESULT ListView::GetItem(LVITEMA* item) const {
 
 LRESULT ListView::GetItemText(int index, LVITEMA* item) const {
     if (item == nullptr) return 0;
-    return CopyOut(m_model.Text(index, item->iSubItem), item->pszText, item->cchTextMax);
+    m_model.Text(index, item->iSubItem, m_textRead);
+    return CopyOut(m_textRead, item->pszText, item->cchTextMax);
 }
 
 LRESULT ListView::SetItemText(int index, const LVITEMA* item) {

@@ -141,11 +141,16 @@ int RowTextStore::CellCount(Row row) const { return row == 0 ? 0 : m_arena.Data(
 
 std::string RowTextStore::Get(Row row, int cell) const {
     std::string text;
-    if (cell < 0 || cell >= CellCount(row)) return text;
+    Get(row, cell, text);
+    return text;
+}
+
+void RowTextStore::Get(Row row, int cell, std::string& out) const {
+    out.clear();
+    if (cell < 0 || cell >= CellCount(row)) return;
     const unsigned char* p = m_arena.Data(row) + 1;
     for (int i = 0; i < cell; ++i) p = SkipCell(p);
-    AppendCell(p, text);
-    return text;
+    AppendCell(p, out);
 }
 
 size_t RowTextStore::BlockSize(Row row) const {

@@ -20,6 +20,9 @@ public:
     static constexpr int kMaxCells = 255;
 
     std::string Get(Row row, int cell) const;
+    // The same text into `out`, whose capacity is reused: reading cell
+    // after cell allocates nothing.
+    void Get(Row row, int cell, std::string& out) const;
     // False (and nothing changed) for a cell outside 0..kMaxCells-1.
     bool Set(Row& row, int cell, std::string_view text);
     int CellCount(Row row) const;

@@ -1,6 +1,7 @@
 #include <cctype>
 
 #include "platform/display/Display.h"
+#include "platform/user32/FrameEdges.h"
 #include "platform/user32/NonClient.h"
 #include "platform/user32/WindowManager.h"
 
@@ -57,6 +58,17 @@ void ShowCaptionAsTitle(HWND window)
     std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)), '\0');
     GetWindowTextA(window, text.data(), static_cast<int>(text.size()) + 1);
     zx::display::CurrentDisplay().setTitle(text);
+}
+
+// The caption again, in the colours of the window's new state; the client
+// area stays as it is.
+void InvalidateCaption(HWND window)
+{
+    auto lock = Lock();
+    Window* w = Find(window);
+    if (!w || w->client.top == 0)
+        return;
+    InvalidateWindowPartLocked(*w, RECT{0, 0, w->rect.right - w->rect.left, w->client.top}, false);
 }
 
 POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
@@ -167,6 +179,11 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCPAINT:
         PaintFrame(window);
         return 0;
+    case WM_NCACTIVATE:
+        // Only where edges show does an inactive caption look different.
+        if (DisplayShowsEdges())
+            InvalidateCaption(window);
+        return TRUE;
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONUP:
         return NonClientButton(window, message, static_cast<LRESULT>(wParam), PointOf(lParam));

@@ -4,9 +4,26 @@
 
 using namespace zx::user32;
 
+namespace {
+
+// The frames of both top-level windows show the change (a caption's colours).
+void NotifyActivation(HWND previous, HWND next)
+{
+    if (previous == next)
+        return;
+    if (previous && IsWindow(previous))
+        SendMessageA(previous, WM_NCACTIVATE, FALSE, 0);
+    if (next && IsWindow(next))
+        SendMessageA(next, WM_NCACTIVATE, TRUE, 0);
+}
+
+} // namespace
+
 HWND SetFocus(HWND window)
 {
     HWND previous;
+    HWND previousActive;
+    HWND active;
     {
         auto lock = Lock();
         auto& m = Manager();
@@ -21,9 +38,12 @@ HWND SetFocus(HWND window)
         if (previous == window)
             return previous;
         m.focus = window;
+        previousActive = m.active;
         if (Window* top = TopLevelOf(w))
             m.active = top->handle;
+        active = m.active;
     }
+    NotifyActivation(previousActive, active);
     // Each side learns of the other window of the change.
     if (previous && IsWindow(previous))
         SendMessageA(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
@@ -61,6 +81,7 @@ HWND SetActiveWindow(HWND window)
             return previous;
         Manager().active = window;
     }
+    NotifyActivation(previous, window);
     if (previous && IsWindow(previous))
         SendMessageA(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(window));
     SendMessageA(window, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(previous));

@@ -9,13 +9,7 @@ namespace {
 
 int FrameThickness(const FrameStyle& f, const FrameMetrics& m)
 {
-    int thickness = 0;
-    if (f.style & WS_THICKFRAME)
-        thickness = m.sizingFrame;
-    else if ((f.style & WS_DLGFRAME) || (f.exStyle & WS_EX_DLGMODALFRAME))
-        thickness = m.dialogFrame;
-    else if (f.style & WS_BORDER)
-        thickness = m.border;
+    int thickness = OuterFrameThickness(OuterFrameOf(f), m);
     if (f.exStyle & WS_EX_CLIENTEDGE)
         thickness += m.clientEdge;
     return thickness;
@@ -31,6 +25,32 @@ RECT TakeTop(RECT& area, int height)
 }
 
 } // namespace
+
+OuterFrame OuterFrameOf(const FrameStyle& f)
+{
+    if (f.style & WS_THICKFRAME)
+        return OuterFrame::Sizing;
+    if ((f.style & WS_DLGFRAME) || (f.exStyle & WS_EX_DLGMODALFRAME))
+        return OuterFrame::Dialog;
+    if (f.style & WS_BORDER)
+        return OuterFrame::Border;
+    return OuterFrame::None;
+}
+
+int OuterFrameThickness(OuterFrame frame, const FrameMetrics& m)
+{
+    switch (frame) {
+    case OuterFrame::Sizing:
+        return m.sizingFrame;
+    case OuterFrame::Dialog:
+        return m.dialogFrame;
+    case OuterFrame::Border:
+        return m.border;
+    case OuterFrame::None:
+        break;
+    }
+    return 0;
+}
 
 FrameParts LayOutFrame(SIZE window, const FrameStyle& f, const FrameMetrics& m)
 {

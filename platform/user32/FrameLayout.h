@@ -34,6 +34,12 @@ struct FrameStyle {
     bool hasMenu = false; // a top-level window with a menu bar
 };
 
+// The one frame a window wears at its outside (a client edge may lie inside
+// it): a sizing frame wins over a dialog frame, that over a thin border.
+enum class OuterFrame { None, Border, Dialog, Sizing };
+OuterFrame OuterFrameOf(const FrameStyle& frame);
+int OuterFrameThickness(OuterFrame frame, const FrameMetrics& metrics);
+
 FrameParts LayOutFrame(SIZE window, const FrameStyle& frame, const FrameMetrics& metrics);
 // Grows a client rectangle by the frame around it.
 void AdjustForFrame(RECT& client, const FrameStyle& frame, const FrameMetrics& metrics);

@@ -13,6 +13,7 @@
 #include "platform/display/Display.h"
 #include "platform/user32/DialogSlots.h"
 #include "platform/user32/DisplayMetrics.h"
+#include "platform/user32/FrameEdges.h"
 #include "platform/user32/MessageBoxLayout.h"
 #include "platform/user32/TextWrap.h"
 #include "platform/user32/extensions.h"
@@ -170,7 +171,8 @@ int ShowAsDialog(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 
     const MessageBoxLayout layout = LayOutMessageBox(widest, static_cast<int>(lines.size()), captionWidth,
                                                      box->buttons.size(), box->icon != nullptr,
-                                                     DisplayDialogBaseUnits());
+                                                     DisplayDialogBaseUnits(),
+                                                     DisplayShowsEdges() ? ButtonFace::Raised : ButtonFace::TextLine);
     auto item = [](const char* className, const char* label, WORD id, DWORD style, const RECT& r) {
         return zx::res::DialogItem{className, label, id, WS_CHILD | WS_VISIBLE | style, 0,
                                    static_cast<short>(r.left), static_cast<short>(r.top),

@@ -13,6 +13,7 @@ constexpr int kIconWidth = 3 * kChar;     // the icon's mark
 constexpr int kIconGap = 2 * kChar;
 constexpr int kButtonWidth = 8 * kChar;
 constexpr int kButtonPitch = 10 * kChar;  // a button and the gap to the next
+constexpr int kRaisedButtonHeight = 14;   // a line and its edges, in vertical units
 
 int UnitsAcross(int pixels, DialogBaseUnits base)
 {
@@ -23,7 +24,7 @@ int UnitsAcross(int pixels, DialogBaseUnits base)
 } // namespace
 
 MessageBoxLayout LayOutMessageBox(int textWidth, int lines, int captionWidth, std::size_t buttons, bool icon,
-                                  DialogBaseUnits base)
+                                  DialogBaseUnits base, ButtonFace face)
 {
     MessageBoxLayout layout;
     const int textLeft = kMargin + (icon ? kIconWidth + kIconGap : 0);
@@ -38,10 +39,11 @@ MessageBoxLayout LayOutMessageBox(int textWidth, int lines, int captionWidth, st
                                 count * kButtonPitch + 2 * kMargin});
     // The row of buttons is centred, each in its pitch, on whole characters.
     const int left = (width / kChar - count * (kButtonPitch / kChar)) / 2 * kChar + kChar;
+    const int buttonHeight = face == ButtonFace::Raised ? kRaisedButtonHeight : kLine;
     for (int i = 0; i < count; ++i)
         layout.buttons.push_back({left + i * kButtonPitch, buttonRow, left + i * kButtonPitch + kButtonWidth,
-                                  buttonRow + kLine});
-    layout.dialog = {width, buttonRow + 2 * kLine};
+                                  buttonRow + buttonHeight});
+    layout.dialog = {width, buttonRow + buttonHeight + kLine};
     return layout;
 }
 

@@ -15,9 +15,13 @@ struct MessageBoxLayout {
     SIZE dialog{};
 };
 
+// How tall a button is: a line of text where a button is a row of cells,
+// room for its raised edges around the text where the display draws edges.
+enum class ButtonFace { TextLine, Raised };
+
 // textWidth and captionWidth in pixels; the text has `lines` lines.
 MessageBoxLayout LayOutMessageBox(int textWidth, int lines, int captionWidth, std::size_t buttons, bool icon,
-                                  DialogBaseUnits base);
+                                  DialogBaseUnits base, ButtonFace face);
 
 // The widest a box's text may be, in pixels, for the box with its margins,
 // icon and frame (frameBorder on each side) to fit on a screen screenWidth

@@ -2,9 +2,11 @@
 // how the caption, its boxes and the menu bar look.
 #include "platform/user32/NonClient.h"
 
+#include <tuple>
 #include <utility>
 
 #include "platform/display/Display.h"
+#include "platform/user32/FrameEdges.h"
 #include "platform/user32/MenuStore.h"
 #include "platform/user32/WindowManager.h"
 #include "platform/user32/resources.h"
@@ -34,13 +36,16 @@ bool ExchangeCloseBoxPressed(HWND window, bool pressed)
     return w && std::exchange(w->closeBoxPressed, pressed);
 }
 
-void PaintCaption(HWND window, HDC dc, const FrameParts& parts, DWORD style)
+void PaintCaption(HWND window, HDC dc, const FrameParts& parts, bool active)
 {
-    FillRect(dc, &parts.caption, GetSysColorBrush(COLOR_ACTIVECAPTION));
+    // A cell screen has always shown every caption active; it still does.
+    const bool edges = DisplayShowsEdges();
+    const CaptionColours colours = CaptionColoursOf(active || !edges);
+    FillRect(dc, &parts.caption, GetSysColorBrush(colours.bar));
     TEXTMETRICA metrics{};
     GetTextMetricsA(dc, &metrics);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
+    SetTextColor(dc, GetSysColor(colours.text));
     RECT text = parts.caption;
     text.left = (IsRectEmpty(&parts.systemBox) ? parts.caption.left : parts.systemBox.right) + metrics.tmAveCharWidth;
     if (!IsRectEmpty(&parts.closeBox))
@@ -48,13 +53,17 @@ void PaintCaption(HWND window, HDC dc, const FrameParts& parts, DWORD style)
     std::string caption(static_cast<std::size_t>(GetWindowTextLengthA(window)), '\0');
     GetWindowTextA(window, caption.data(), static_cast<int>(caption.size()) + 1);
     DrawTextA(dc, caption.c_str(), -1, &text, DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER | DT_END_ELLIPSIS);
-    for (const auto& [box, glyph] : {std::pair{parts.systemBox, "[-]"}, std::pair{parts.closeBox, "[X]"}}) {
+    for (const auto& [box, which, glyph] : {std::tuple{parts.systemBox, CaptionBox::System, "[-]"},
+                                            std::tuple{parts.closeBox, CaptionBox::Close, "[X]"}}) {
         if (IsRectEmpty(&box))
             continue;
+        if (edges) {
+            PaintCaptionBox(dc, box, which);
+            continue;
+        }
         RECT r = box;
         DrawTextA(dc, glyph, -1, &r, DT_SINGLELINE | DT_NOPREFIX | DT_CENTER | DT_VCENTER);
     }
-    (void)style;
 }
 
 void PaintMenuBar(HWND window, HDC dc, const FrameParts& parts)
@@ -152,15 +161,21 @@ void PaintFrame(HWND window)
     HDC dc = GetWindowDC(window);
     if (!dc)
         return;
-    DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
-    // The border is what the parts leave around the caption and client area.
-    RECT inner = parts.client;
-    for (const RECT* part : {&parts.caption, &parts.menuBar, &parts.verticalScroll, &parts.horizontalScroll})
-        UnionRect(&inner, &inner, part);
-    if (!EqualRect(&inner, &whole))
-        FrameRect(dc, &whole, GetSysColorBrush(COLOR_WINDOWFRAME));
+    const FrameStyle frame{static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)),
+                           static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)), !IsRectEmpty(&parts.menuBar)};
+    const bool active = GetActiveWindow() == window;
+    if (DisplayShowsEdges()) {
+        PaintFrameEdges(dc, SizeOf(bounds), frame, CurrentFrameMetrics(), active);
+    } else {
+        // The border is what the parts leave around the caption and client area.
+        RECT inner = parts.client;
+        for (const RECT* part : {&parts.caption, &parts.menuBar, &parts.verticalScroll, &parts.horizontalScroll})
+            UnionRect(&inner, &inner, part);
+        if (!EqualRect(&inner, &whole))
+            FrameRect(dc, &whole, GetSysColorBrush(COLOR_WINDOWFRAME));
+    }
     if (!IsRectEmpty(&parts.caption))
-        PaintCaption(window, dc, parts, style);
+        PaintCaption(window, dc, parts, active);
     if (!IsRectEmpty(&parts.menuBar))
         PaintMenuBar(window, dc, parts);
     PaintScrollBars(window, dc, parts);
@@ -192,9 +207,9 @@ MenuMetrics CurrentMenuMetrics(HDC dc)
     MenuMetrics menu{GetSystemMetrics(SM_CYMENU), static_cast<int>(metrics.tmAveCharWidth)};
     // A raised edge and a line of the menu's colour inside it; where edges
     // are too fine to show, one step of the screen's grain for line glyphs.
-    const SIZE edge{GetSystemMetrics(SM_CXEDGE), GetSystemMetrics(SM_CYEDGE)};
-    if (edge.cx > 0 && edge.cy > 0) {
-        menu.frame = {edge.cx + GetSystemMetrics(SM_CXBORDER), edge.cy + GetSystemMetrics(SM_CYBORDER)};
+    if (DisplayShowsEdges()) {
+        menu.frame = {GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXBORDER),
+                      GetSystemMetrics(SM_CYEDGE) + GetSystemMetrics(SM_CYBORDER)};
     } else {
         const auto grain = zx::display::CurrentDisplay().grain();
         menu.frame = {grain.width, grain.height};

@@ -213,8 +213,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     POINT clientOrigin{0, 0};
     MapWindowPoints(handle, (currentStyle & WS_CHILD) ? GetParent(handle) : nullptr, &clientOrigin, 1);
     SendMessageA(handle, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(clientOrigin.x), static_cast<WORD>(clientOrigin.y)));
+    // The frame too: a window created visible is never shown later.
     if (currentStyle & WS_VISIBLE)
-        InvalidateRect(handle, nullptr, TRUE);
+        RedrawWindow(handle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
     return handle;
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/FormatLastError.h"
+#include "app/lasterror/FormatLastError.h"
 
 namespace {
 

@@ -66,7 +66,7 @@ TEST_F(MainWindowTerminal, CtrlSSavesAndSavesAgainToTheSameFileWithoutAsking)
     Start(folder);
     Keys("C-s");
     ASSERT_TRUE(WaitFor("File name:")) << Pane();
-    EXPECT_NE(Pane().find("trace.txt"), std::string::npos) << "the name proposed";
+    EXPECT_TRUE(WaitFor("trace.txt")) << "the name proposed";
     Keys("Enter");
     ASSERT_TRUE(WaitUntil([&](const std::string&) { return fs::exists(folder / "trace.txt"); })) << Pane();
     ASSERT_TRUE(WaitUntil([](const std::string& pane) { return pane.find("File name:") == std::string::npos; }));
@@ -91,7 +91,7 @@ TEST_F(MainWindowTerminal, TheAboutBoxOpensDuringACaptureAndTheRowsKeepComingBeh
 
     ClickButton(kAbout);
     ASSERT_TRUE(WaitFor("About Zavex")) << Pane();
-    // The caption may come a frame before the box's text.
+    // The caption may show a frame before the box's labels do.
     EXPECT_TRUE(WaitFor("Zavex GUI Version 1.0(beta)")) << Pane();
     // The list goes on: the newest row number in sight grows behind the box.
     auto lastNumber = [](const std::string& pane) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -481,6 +482,33 @@ TEST_F(ListViewWindow, DrawsHeaderAndRowsOnTheScreen) {
               " #         Image Name          PID       Call number   Function                                Time\n"
               "0          smss.exe            24020     25            NtQueryInformationProcess               9:5.3'  7\n")
         << screen;
+}
+
+// A text a few pixels too wide for a cell's padding shows whole; one wider
+// than the cell is still cut with an ellipsis.
+TEST_F(ListViewWindow, ATextGivesUpPaddingBeforeCharacters) {
+    auto& display = zx::display::CurrentDisplay();
+    const auto before = display.size();
+    display.deliver(zx::display::Resize(kWidth, before.height));
+    Create(0);
+    LVCOLUMNA pid{};
+    pid.mask = LVCF_FMT | LVCF_WIDTH;
+    pid.fmt = LVCFMT_RIGHT;
+    pid.cx = 30;  // five digits and a few pixels, less than the full padding
+    SendMessageA(m_list, LVM_SETCOLUMNA, 2, reinterpret_cast<LPARAM>(&pid));
+    AppendRow(m_list, {"0", "a", "24020"});
+    AppendRow(m_list, {"1", "b", "2402012"});
+    UpdateWindow(m_list);
+    std::string screen = display.screen().ToString();
+    display.deliver(zx::display::Resize(before.width, before.height));
+    std::istringstream lines(screen);
+    std::string header, whole, cut;
+    std::getline(lines, header);
+    std::getline(lines, whole);
+    std::getline(lines, cut);
+    EXPECT_NE(whole.find("24020"), std::string::npos) << screen;
+    EXPECT_EQ(cut.find("2402012"), std::string::npos) << screen;
+    EXPECT_NE(cut.find("..."), std::string::npos) << screen;
 }
 
 // While drawing is on, a paint covers every pixel of the list (each row

@@ -53,9 +53,11 @@ TEST(WindowDisplay, IsAWindowOfPixelsWithLockKeysAPointerAndAProportionalFont)
 
 class Frame : public CWnd {
 public:
-    Frame(int width, int height)
+    Frame(int width, int height) : Frame(WS_POPUP, 0, {0, 0, width, height}) {}
+    Frame(DWORD style, DWORD exStyle, RECT place, const char* title = "frame")
     {
-        CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr);
+        CreateEx(exStyle, nullptr, title, style | WS_VISIBLE, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, nullptr, nullptr);
     }
     ~Frame() override
     {
@@ -63,6 +65,107 @@ public:
             DestroyWindow();
     }
 };
+
+zx::display::Rgb PixelAt(const zx::display::PixelCopy& screen, int x, int y)
+{
+    return screen.pixels[static_cast<std::size_t>(y) * screen.width + x];
+}
+
+// The colours of one ring of a frame, from the outside in: on the lit sides
+// (top, left) and on the shaded ones (bottom, right).
+struct Ring {
+    int lit;
+    int shaded;
+};
+
+// Each ring's colour in the middle of each side of a window's frame.
+void ExpectRings(const zx::display::PixelCopy& window, const std::vector<Ring>& rings)
+{
+    const int midX = window.width / 2, midY = window.height / 2;
+    for (int depth = 0; depth < static_cast<int>(rings.size()); ++depth) {
+        SCOPED_TRACE(depth);
+        const COLORREF lit = GetSysColor(rings[depth].lit), shaded = GetSysColor(rings[depth].shaded);
+        EXPECT_EQ(PixelAt(window, midX, depth), lit) << "top";
+        EXPECT_EQ(PixelAt(window, depth, midY), lit) << "left";
+        EXPECT_EQ(PixelAt(window, midX, window.height - 1 - depth), shaded) << "bottom";
+        EXPECT_EQ(PixelAt(window, window.width - 1 - depth, midY), shaded) << "right";
+    }
+}
+
+const Ring kRaisedOuter{COLOR_3DLIGHT, COLOR_3DDKSHADOW};
+const Ring kRaisedInner{COLOR_3DHILIGHT, COLOR_3DSHADOW};
+
+// Frames light on top and left, dark on bottom and right, each as thick as
+// the metric the client area was laid out with.
+TEST(WindowScreens, FramesAreRaisedAsThickAsTheirMetrics)
+{
+    SKIP_WITHOUT_DESKTOP();
+    const struct {
+        const char* name;
+        DWORD style;
+        DWORD exStyle;
+        int metric;
+        std::vector<Ring> rings;
+    } cases[] = {
+        {"dialog frame", WS_POPUP | WS_DLGFRAME, 0, SM_CXDLGFRAME,
+         {kRaisedOuter, kRaisedInner, {COLOR_3DFACE, COLOR_3DFACE}}},
+        {"modal frame", WS_POPUP, WS_EX_DLGMODALFRAME, SM_CXDLGFRAME,
+         {kRaisedOuter, kRaisedInner, {COLOR_3DFACE, COLOR_3DFACE}}},
+        {"sizing frame", WS_POPUP | WS_THICKFRAME, 0, SM_CXFRAME,
+         {kRaisedOuter, kRaisedInner, {COLOR_ACTIVEBORDER, COLOR_ACTIVEBORDER}, {COLOR_ACTIVEBORDER, COLOR_ACTIVEBORDER}}},
+        {"thin border", WS_POPUP | WS_BORDER, 0, SM_CXBORDER, {{COLOR_WINDOWFRAME, COLOR_WINDOWFRAME}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frame frame(c.style, c.exStyle, {100, 100, 260, 200});
+        PumpUntilQuiet();
+        const auto window = pixel_test::Crop(CurrentDisplay().pixels(), ScreenRectOf(frame.m_hWnd));
+        ExpectRings(window, c.rings);
+        POINT origin{0, 0};
+        ClientToScreen(frame.m_hWnd, &origin);
+        EXPECT_EQ(origin.x - 100, GetSystemMetrics(c.metric));
+        EXPECT_EQ(static_cast<int>(c.rings.size()), GetSystemMetrics(c.metric));
+        // The client area inside is the class's background, not the frame's.
+        EXPECT_NE(PixelAt(window, origin.x - 100, window.height / 2), GetSysColor(c.rings.back().lit));
+    }
+}
+
+TEST(WindowScreens, AClientEdgeIsSunkenInsideTheBorder)
+{
+    SKIP_WITHOUT_DESKTOP();
+    Frame frame(WS_POPUP | WS_BORDER, WS_EX_CLIENTEDGE, {100, 100, 260, 200});
+    PumpUntilQuiet();
+    const auto window = pixel_test::Crop(CurrentDisplay().pixels(), ScreenRectOf(frame.m_hWnd));
+    ExpectRings(window, {{COLOR_WINDOWFRAME, COLOR_WINDOWFRAME},
+                         {COLOR_3DSHADOW, COLOR_3DHILIGHT},
+                         {COLOR_3DDKSHADOW, COLOR_3DLIGHT}});
+    POINT origin{0, 0};
+    ClientToScreen(frame.m_hWnd, &origin);
+    EXPECT_EQ(origin.x - 100, GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXEDGE));
+}
+
+// The caption's bar away from its text: the active window's in the active
+// colour, the other's in the inactive one, and back when the other is
+// activated.
+TEST(WindowScreens, OnlyTheActiveWindowsCaptionIsInTheActiveColour)
+{
+    SKIP_WITHOUT_DESKTOP();
+    const DWORD style = WS_POPUP | WS_CAPTION;
+    Frame first(style, 0, {40, 300, 240, 400}, "first");
+    Frame second(style, 0, {300, 300, 500, 400}, "second");
+    const auto captionPixel = [](const Frame& frame) {
+        const auto window = pixel_test::Crop(CurrentDisplay().pixels(), ScreenRectOf(frame.m_hWnd));
+        const int inside = GetSystemMetrics(SM_CXDLGFRAME);
+        return PixelAt(window, window.width - inside - 2, inside + 1);
+    };
+    for (const Frame* active : {&first, &second}) {
+        SetActiveWindow(active->m_hWnd);
+        PumpUntilQuiet();
+        const Frame* other = active == &first ? &second : &first;
+        EXPECT_EQ(captionPixel(*active), GetSysColor(COLOR_ACTIVECAPTION));
+        EXPECT_EQ(captionPixel(*other), GetSysColor(COLOR_INACTIVECAPTION));
+    }
+}
 
 TEST(WindowScreens, TheTraceViewWithRowsAndASelection)
 {
@@ -126,9 +229,20 @@ TEST(WindowScreens, TheProcessDialogWithOneRowTicked)
     dialog.steps = {[&](ScriptedFilterDlg& d) { screen = pixel_test::Crop(CurrentDisplay().pixels(), ScreenRectOf(d.m_hWnd)); },
                     [](ScriptedFilterDlg& d) { d.Press(IDCANCEL); }};
     ASSERT_EQ(dialog.DoModal(), IDCANCEL);
+    // The dialog's own frame, raised, and its caption in the active colour.
+    ExpectRings(screen, {kRaisedOuter, kRaisedInner, {COLOR_3DFACE, COLOR_3DFACE}});
+    EXPECT_EQ(PixelAt(screen, screen.width - 5, 4), GetSysColor(COLOR_ACTIVECAPTION));
     // The check boxes' column holds images only; the OK button's left
-    // side, its black frame and raised edge.
-    pixel_test::ExpectMatchesReference(screen, "process_dialog", {{{17, 50, 33, 112}, {257, 30, 261, 51}}, 0.02});
+    // side, its black frame and raised edge; the frame's rings.
+    const int w = screen.width, h = screen.height, ring = GetSystemMetrics(SM_CXDLGFRAME);
+    pixel_test::ExpectMatchesReference(screen, "process_dialog",
+                                       {{{17, 50, 33, 112},
+                                         {257, 30, 261, 51},
+                                         {0, 0, w, ring},
+                                         {0, h - ring, w, h},
+                                         {0, 0, ring, h},
+                                         {w - ring, 0, w, h}},
+                                        0.02});
 }
 
 // The popup a running menu shows, as it stands when the menu first waits.

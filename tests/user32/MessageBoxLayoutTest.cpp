@@ -52,9 +52,28 @@ TEST(MessageBoxTextWidthLimit, TheFailureBoxKeepsItsLineWhereItFitsAndTheScreenO
         for (const std::string& line : lines)
             widest = std::max(widest, chars(line));
         const zx::user32::MessageBoxLayout layout =
-            zx::user32::LayOutMessageBox(widest, static_cast<int>(lines.size()), chars("Zavex"), 1, true, kCells);
+            zx::user32::LayOutMessageBox(widest, static_cast<int>(lines.size()), chars("Zavex"), 1, true, kCells,
+                                         zx::user32::ButtonFace::TextLine);
         EXPECT_LE(zx::user32::DialogUnitsToPixels({0, 0, layout.dialog.cx, 0}, kCells).right, screen);
     }
+}
+
+// Where buttons have raised edges they are taller than their text line, and
+// the box grows by what they add; a cell screen keeps one-row buttons.
+TEST(MessageBoxLayout, RaisedButtonsHaveRoomForTheirEdges)
+{
+    using zx::user32::ButtonFace;
+    const auto flat = zx::user32::LayOutMessageBox(40 * kCharWidth, 1, 5 * kCharWidth, 2, true, kCells, ButtonFace::TextLine);
+    const auto raised = zx::user32::LayOutMessageBox(40 * kCharWidth, 1, 5 * kCharWidth, 2, true, kCells, ButtonFace::Raised);
+    ASSERT_EQ(flat.buttons.size(), 2u);
+    ASSERT_EQ(raised.buttons.size(), 2u);
+    const int flatHeight = flat.buttons[0].bottom - flat.buttons[0].top;
+    const int raisedHeight = raised.buttons[0].bottom - raised.buttons[0].top;
+    EXPECT_EQ(flatHeight, 8); // one line
+    EXPECT_GT(raisedHeight, flatHeight);
+    EXPECT_EQ(raised.dialog.cy - flat.dialog.cy, raisedHeight - flatHeight);
+    EXPECT_EQ(raised.buttons[1].top, flat.buttons[1].top);
+    EXPECT_EQ(raised.dialog.cx, flat.dialog.cx);
 }
 
 } // namespace

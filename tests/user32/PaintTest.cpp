@@ -179,6 +179,19 @@ TEST_F(PaintTest, DrawingIntoALockedWindowIsDiscarded)
     EXPECT_EQ(screen.cell(0, 3).ch, U's');
 }
 
+// Nothing else redraws a window made visible at its creation: its frame
+// must be due then, with its client area.
+TEST_F(PaintTest, AWindowCreatedVisibleHasItsFramePainted)
+{
+    HWND captioned = RecordingClass::Get().Create(nullptr, WS_VISIBLE | WS_POPUP | WS_CAPTION, {0, 160, 160, 224});
+    zx::test::PumpUntilQuiet();
+    EXPECT_EQ(RecordingClass::Get().TakeMessages({WM_NCPAINT}), std::vector<UINT>{WM_NCPAINT});
+    auto& screen = zx::display::CurrentDisplay().screen();
+    const int captionRow = 160 / screen.cellFont().cellHeight();
+    EXPECT_EQ(screen.cell(1, captionRow).background, GetSysColor(COLOR_ACTIVECAPTION));
+    DestroyWindow(captioned);
+}
+
 TEST_F(PaintTest, EveryWindowDCNamesItsWindowAndAMemoryDCNone)
 {
     HDC client = GetDC(m_window);

@@ -1,4 +1,4 @@
-#include "app/FormatLastError.h"
+#include "app/lasterror/FormatLastError.h"
 
 #include <string_view>
 
