@@ -36,11 +36,11 @@ constexpr DWORD kTab = kChild | WS_TABSTOP;
 const zx::res::DialogItem kItems[] = {
     {kLabelClass, "Look in:", 0xFFFF, kChild, 0, 4, 0, 36, 8},
     {kLabelClass, "", IDC_FOLDER, kChild, 0, 40, 0, 256, 8},
-    {WC_LISTBOXA, "", IDC_ENTRIES, kTab | LBS_NOTIFY, 0, 4, 16, 220, 96},
+    {WC_LISTBOXA, "", IDC_ENTRIES, kTab | LBS_NOTIFY | WS_VSCROLL, 0, 4, 16, 220, 96},
     {kLabelClass, "File name:", 0xFFFF, kChild, 0, 4, 120, 60, 8},
     {WC_EDITA, "", IDC_FILE_NAME, kTab | ES_AUTOHSCROLL, 0, 64, 120, 160, 8},
     {kLabelClass, "Files of type:", 0xFFFF, kChild, 0, 4, 136, 60, 8},
-    {WC_LISTBOXA, "", IDC_FILE_TYPES, kTab | LBS_NOTIFY, 0, 64, 136, 160, 16},
+    {WC_LISTBOXA, "", IDC_FILE_TYPES, kTab | LBS_NOTIFY | WS_VSCROLL, 0, 64, 136, 160, 16},
     {WC_BUTTONA, "OK", IDOK, kTab | BS_DEFPUSHBUTTON, 0, 232, 120, 64, 8},
     {WC_BUTTONA, "Cancel", IDCANCEL, kTab | BS_PUSHBUTTON, 0, 232, 136, 64, 8},
 };

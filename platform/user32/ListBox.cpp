@@ -1,6 +1,6 @@
 // The "ListBox" window: the model of ListBoxModel.h per window, keys and
-// mouse turned into moves of the current item, and painting of the rows
-// shown.
+// mouse turned into moves of the current item, painting of the rows shown,
+// and the frame's scroll bar kept in step with them.
 #include <algorithm>
 #include <cstring>
 
@@ -9,25 +9,39 @@
 #include "platform/user32/ListBoxControl.h"
 #include "platform/user32/ListBoxModel.h"
 #include "platform/user32/dialogs.h"
+#include "platform/user32/scrolling.h"
 
 using namespace zx::user32;
 
 namespace {
 
-using ListBoxes = ControlState<ListBoxModel>;
+// Whether the list was made with WS_VSCROLL is remembered here: the style
+// bit itself goes while the items fit, and comes back when they don't.
+struct ListBoxState {
+    ListBoxModel model;
+    bool scrollBar = false;
+};
+
+using ListBoxes = ControlState<ListBoxState>;
 
 // Copied out and back, so that what the parent does when it is told (it
 // may change the list, or destroy it) is never undone by a later copy.
 ListBoxModel Get(HWND list)
 {
-    std::shared_ptr<ListBoxModel> model = ListBoxes::Of(list);
-    return model ? *model : ListBoxModel{};
+    std::shared_ptr<ListBoxState> state = ListBoxes::Of(list);
+    return state ? state->model : ListBoxModel{};
 }
 
 void Put(HWND list, const ListBoxModel& model)
 {
-    if (std::shared_ptr<ListBoxModel> stored = ListBoxes::Of(list))
-        *stored = model; // gone: nothing to keep
+    if (std::shared_ptr<ListBoxState> state = ListBoxes::Of(list))
+        state->model = model; // gone: nothing to keep
+}
+
+bool HasScrollBar(HWND list)
+{
+    std::shared_ptr<ListBoxState> state = ListBoxes::Of(list);
+    return state && state->scrollBar;
 }
 
 ListBoxGeometry GeometryOf(HWND list)
@@ -51,10 +65,38 @@ void Notify(HWND list, WORD code)
                  reinterpret_cast<LPARAM>(list));
 }
 
-void Store(HWND list, const ListBoxModel& model)
+// The bar stands for the items: one unit an item, a page of the rows that
+// fit, the first item shown as the position.
+void SyncScrollBar(HWND list, const ListBoxModel& model, int rows)
 {
+    if (!HasScrollBar(list))
+        return;
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, model.count() - 1),
+                    static_cast<UINT>(rows), model.top(), 0};
+    SetScrollInfo(list, SB_VERT, &info, TRUE);
+}
+
+// Every change ends here. The model is put back before the bar is set:
+// showing or hiding the bar resizes the client area, and the WM_SIZE that
+// brings starts from the stored model.
+void Store(HWND list, ListBoxModel model)
+{
+    const int rows = GeometryOf(list).rowsPerPage();
+    model.setTop(model.top(), rows); // no page part-empty while items hide above it
     Put(list, model);
+    SyncScrollBar(list, model, rows);
     InvalidateRect(list, nullptr, FALSE);
+}
+
+void OnVScroll(HWND list, WORD code)
+{
+    ListBoxModel model = Get(list);
+    // The thumb's full position: the message's 16 bits can't hold a long list's.
+    SCROLLINFO track{sizeof track, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+    GetScrollInfo(list, SB_VERT, &track);
+    const int rows = GeometryOf(list).rowsPerPage();
+    model.setTop(TopAfterScroll(code, model.top(), track.nTrackPos, rows, model.count()), rows);
+    Store(list, model);
 }
 
 // A move by the user: shown, stored, and told when the item changed.
@@ -142,9 +184,19 @@ namespace zx::user32 {
 LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_NCCREATE:
-        ListBoxes::Attach(list, std::make_shared<ListBoxModel>());
+    case WM_NCCREATE: {
+        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        const bool scrollBar = create != nullptr && (create->style & WS_VSCROLL) != 0;
+        ListBoxes::Attach(list, std::make_shared<ListBoxState>(ListBoxState{{}, scrollBar}));
         return DefWindowProcA(list, message, wParam, lParam);
+    }
+    case WM_CREATE:
+    case WM_SIZE:
+        Store(list, Get(list)); // an empty list starts without its bar; a new height, a new page
+        return 0;
+    case WM_VSCROLL:
+        OnVScroll(list, LOWORD(static_cast<DWORD_PTR>(wParam)));
+        return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case LB_ADDSTRING:
@@ -234,8 +286,8 @@ LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lPar
     }
     case WM_MOUSEWHEEL: {
         ListBoxModel model = Get(list);
-        const int delta = static_cast<short>(HIWORD(static_cast<DWORD_PTR>(wParam))) > 0 ? -3 : 3;
-        model.setTop(model.top() + delta, GeometryOf(list).rowsPerPage());
+        const int rows = GeometryOf(list).rowsPerPage();
+        model.setTop(TopAfterWheel(GET_WHEEL_DELTA_WPARAM(wParam), model.top(), rows, model.count()), rows);
         Store(list, model);
         return 0;
     }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/user32/input.h"
+#include "platform/user32/scrolling.h"
+
 namespace zx::user32 {
 
 namespace {
@@ -18,6 +21,8 @@ int CompareNoCase(std::string_view a, std::string_view b)
     }
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
+
+int ClampedTop(int top, int rows, int count) { return std::clamp(top, 0, std::max(count - std::max(rows, 1), 0)); }
 
 } // namespace
 
@@ -101,9 +106,28 @@ void ListBoxModel::keepVisible(int index, int rows)
         m_top = index - rows + 1;
 }
 
-void ListBoxModel::setTop(int index, int rows)
+void ListBoxModel::setTop(int index, int rows) { m_top = ClampedTop(index, rows, count()); }
+
+int TopAfterScroll(int code, int top, int thumb, int rows, int count)
 {
-    m_top = std::clamp(index, 0, std::max(count() - std::max(rows, 1), 0));
+    rows = std::max(rows, 1);
+    switch (code) {
+    case SB_LINEUP: return ClampedTop(top - 1, rows, count);
+    case SB_LINEDOWN: return ClampedTop(top + 1, rows, count);
+    case SB_PAGEUP: return ClampedTop(top - rows, rows, count);
+    case SB_PAGEDOWN: return ClampedTop(top + rows, rows, count);
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return ClampedTop(count, rows, count);
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return ClampedTop(thumb, rows, count);
+    default: return ClampedTop(top, rows, count);
+    }
+}
+
+int TopAfterWheel(int delta, int top, int rows, int count)
+{
+    constexpr int kRowsPerNotch = 3;
+    return ClampedTop(top - delta * kRowsPerNotch / WHEEL_DELTA, rows, count);
 }
 
 int ListBoxGeometry::rowsPerPage() const { return std::max(1, clientHeight / std::max(itemHeight, 1)); }

@@ -56,4 +56,14 @@ struct ListBoxGeometry {
     int itemAt(int y, int top, int count) const;
 };
 
+// The first item shown after a scroll bar's request (WM_VSCROLL's code) in
+// a list of `count` items with `rows` to a page: a line, a page, the ends,
+// or for the thumb's codes the item it was dragged to. Always a top that
+// leaves no page part-empty while items are hidden above; other codes keep
+// `top` (within that).
+int TopAfterScroll(int code, int top, int thumb, int rows, int count);
+// After the wheel turned by `delta` (WHEEL_DELTA a notch, positive away
+// from the user): three rows a notch.
+int TopAfterWheel(int delta, int top, int rows, int count);
+
 } // namespace zx::user32

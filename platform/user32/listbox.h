@@ -3,7 +3,9 @@
 // selection), walked with arrows, Page Up/Down, Home/End and typed first
 // letters, picked with the mouse; with LBS_NOTIFY the parent hears
 // LBN_SELCHANGE when the user changes the current item and LBN_DBLCLK on a
-// double click.
+// double click. Made with WS_VSCROLL, it shows the frame's scroll bar while
+// its items overflow the rows that fit (range the items, page the rows,
+// position the first item shown) and scrolls by WM_VSCROLL and the wheel.
 #include "platform/user32/handles.h"
 
 constexpr DWORD LBS_NOTIFY = 0x0001;

@@ -120,6 +120,56 @@ TEST(ListBoxModel, ItemsSelectionAndPaging)
     EXPECT_EQ(g.itemAt(79, 18, 20), -1) << "below the last item";
 }
 
+TEST(ListBoxModel, ScrollRequestsMoveTheTopWithinTheItems)
+{
+    constexpr int kRows = 5;
+    constexpr int kCount = 20;
+    constexpr int kLastPage = kCount - kRows; // the top that shows the last item at the bottom
+    struct Case {
+        const char* what;
+        int code;
+        int top;
+        int thumb;
+        int count;
+        int expected;
+    } cases[] = {
+        {"a line down", SB_LINEDOWN, 4, 0, kCount, 5},
+        {"a line up", SB_LINEUP, 4, 0, kCount, 3},
+        {"no line above the first item", SB_LINEUP, 0, 0, kCount, 0},
+        {"no line below the last page", SB_LINEDOWN, kLastPage, 0, kCount, kLastPage},
+        {"a page down", SB_PAGEDOWN, 2, 0, kCount, 2 + kRows},
+        {"a page down stops at the last page", SB_PAGEDOWN, 12, 0, kCount, kLastPage},
+        {"a page up stops at the first item", SB_PAGEUP, 3, 0, kCount, 0},
+        {"to the top", SB_TOP, 9, 0, kCount, 0},
+        {"to the bottom shows the last page", SB_BOTTOM, 0, 0, kCount, kLastPage},
+        {"the thumb dragged", SB_THUMBTRACK, 0, 11, kCount, 11},
+        {"the thumb let go past the end", SB_THUMBPOSITION, 0, 99, kCount, kLastPage},
+        {"the thumb before the start", SB_THUMBTRACK, 5, -3, kCount, 0},
+        {"the end of a scroll moves nothing", SB_ENDSCROLL, 9, 0, kCount, 9},
+        {"a top past the last page comes back to it", SB_ENDSCROLL, 18, 0, kCount, kLastPage},
+        {"items that fit never scroll", SB_PAGEDOWN, 0, 0, kRows - 2, 0},
+        {"an empty list stays at its start", SB_BOTTOM, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(zx::user32::TopAfterScroll(c.code, c.top, c.thumb, kRows, c.count), c.expected) << c.what;
+
+    struct Turn {
+        const char* what;
+        int delta;
+        int top;
+        int expected;
+    } turns[] = {
+        {"a notch away from the user scrolls up three rows", WHEEL_DELTA, 6, 3},
+        {"a notch towards the user scrolls down three rows", -WHEEL_DELTA, 6, 9},
+        {"two notches at once, six rows", -2 * WHEEL_DELTA, 6, 12},
+        {"no further up than the first item", WHEEL_DELTA, 1, 0},
+        {"no further down than the last page", -WHEEL_DELTA, 14, kLastPage},
+        {"no turn, no move", 0, 6, 6},
+    };
+    for (const Turn& t : turns)
+        EXPECT_EQ(zx::user32::TopAfterWheel(t.delta, t.top, kRows, kCount), t.expected) << t.what;
+}
+
 void Key(int virtualKey, char character = 0, bool shift = false)
 {
     zx::display::CurrentDisplay().deliverKeyPress({virtualKey, character, {.shift = shift}});
