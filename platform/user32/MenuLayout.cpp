@@ -28,7 +28,9 @@ int MenuBarItemAt(const std::vector<RECT>& titles, POINT point)
 PopupLayout LayOutPopup(const std::vector<MenuItem>& items, const MeasureText& measure, const MenuMetrics& m)
 {
     PopupLayout layout;
-    layout.labelLeft = 2 * m.charWidth; // room for a check mark and a gap
+    layout.frame = m.frame;
+    layout.frameOfGlyphs = m.frameOfGlyphs;
+    layout.labelLeft = m.frame.cx + 2 * m.charWidth; // room for a check mark and a gap
     int labels = 0, keys = 0;
     for (const MenuItem& item : items) {
         if (item.flags & MF_SEPARATOR)
@@ -38,13 +40,13 @@ PopupLayout LayOutPopup(const std::vector<MenuItem>& items, const MeasureText& m
     }
     const int keyGap = keys > 0 ? 2 * m.charWidth : 0;
     layout.keyRight = layout.labelLeft + labels + keyGap + keys;
-    layout.size.cx = layout.keyRight + m.charWidth;
-    int y = 0;
+    const int rowsRight = layout.keyRight + m.charWidth;
+    int y = m.frame.cy;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        layout.rows.push_back({0, y, layout.size.cx, y + m.itemHeight});
+        layout.rows.push_back({m.frame.cx, y, rowsRight, y + m.itemHeight});
         y += m.itemHeight;
     }
-    layout.size.cy = y;
+    layout.size = {rowsRight + m.frame.cx, y + m.frame.cy};
     return layout;
 }
 

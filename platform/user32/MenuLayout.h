@@ -16,6 +16,10 @@ using MeasureText = std::function<int(std::string_view)>;
 struct MenuMetrics {
     int itemHeight = 0; // a row or the bar
     int charWidth = 0;  // the font's average character
+    SIZE frame{};       // a popup's frame on each side
+    // Where edges are finer than the screen shows, the frame is a cell of
+    // line glyphs each side, and separators are lines of them that meet it.
+    bool frameOfGlyphs = false;
 };
 
 // One rectangle per entry, in the bar's coordinates (left to right from 0).
@@ -25,8 +29,10 @@ std::vector<RECT> LayOutMenuBar(const std::vector<MenuItem>& items, const Measur
 int MenuBarItemAt(const std::vector<RECT>& titles, POINT point);
 
 struct PopupLayout {
-    SIZE size{};
-    std::vector<RECT> rows; // in the popup's coordinates
+    SIZE size{};            // the frame included
+    SIZE frame{};
+    bool frameOfGlyphs = false;
+    std::vector<RECT> rows; // in the popup's coordinates, inside the frame
     int labelLeft = 0;      // after the check column
     int keyRight = 0;       // key labels end here (right-aligned)
 };

@@ -240,7 +240,10 @@ void MenuTracker::chooseOrOpen(std::size_t level, int row)
         RECT origin;
         GetWindowRect(m_levels[level].window, &origin);
         closeFrom(level + 1);
-        openPopup(item.popup, POINT{origin.left + r.right, origin.top + r.top}, row);
+        // Right of the popup, its first entry level with this one: its frame
+        // starts above it.
+        const SIZE frame = m_levels[level].layout.frame;
+        openPopup(item.popup, POINT{origin.right, origin.top + r.top - frame.cy}, row);
         if (m_levels.size() > level + 1)
             select(level + 1, NextSelectableRow(m_levels[level + 1].items, -1, 1), false);
         return;
@@ -393,15 +396,13 @@ void MenuTracker::paintLevel(HWND window, std::size_t level)
         GetClientRect(window, &client);
         FillRect(dc, &client, GetSysColorBrush(COLOR_MENU));
         SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
+        DrawPopupFrame(dc, l.layout, l.items);
         for (std::size_t i = 0; i < l.items.size(); ++i) {
             const MenuItem& item = l.items[i];
             RECT row = l.layout.rows[i];
-            if (item.flags & MF_SEPARATOR) {
-                SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-                for (int x = 0; x < row.right; x += MenuMarkWidth())
-                    DrawMenuMark(dc, MenuMark::Separator, x, row.top + (row.bottom - row.top - MenuMarkHeight()) / 2);
+            if (item.flags & MF_SEPARATOR)
                 continue;
-            }
             const bool lit = static_cast<int>(i) == l.selected;
             const bool grey = (item.flags & (MF_GRAYED | MF_DISABLED)) != 0;
             if (lit)
@@ -410,7 +411,7 @@ void MenuTracker::paintLevel(HWND window, std::size_t level)
             COLORREF mark = grey ? text : lit ? RGB(255, 255, 0) : RGB(128, 0, 0);
             SetTextColor(dc, text);
             if (item.flags & MF_CHECKED)
-                DrawMenuMark(dc, MenuMark::Check, 0, row.top + (row.bottom - row.top - MenuMarkHeight()) / 2);
+                DrawMenuMark(dc, MenuMark::Check, row.left, row.top + (row.bottom - row.top - MenuMarkHeight()) / 2);
             DrawMenuLabel(dc, l.layout.labelLeft, row.top, MenuLabelOf(item.text), text, mark);
             std::string key = MenuKeyLabelOf(item.text);
             if (!key.empty()) {

@@ -224,6 +224,36 @@ bool ThreadQueue::enqueueInput(const InputMessage& message)
     return true;
 }
 
+namespace {
+
+bool IsPlainMove(const RawInput& raw)
+{
+    const auto* mouse = std::get_if<zx::display::MouseEvent>(&raw.event);
+    return mouse && mouse->action == zx::display::MouseAction::Move;
+}
+
+} // namespace
+
+bool ThreadQueue::enqueueRawInput(const RawInput& raw)
+{
+    {
+        std::lock_guard lock(mutex);
+        if (!m_alive)
+            return false;
+        // As with messages, moves not yet taken collapse into the latest
+        // while nothing else (a button, a key) comes between them.
+        if (IsPlainMove(raw) && !rawInput.empty() && IsPlainMove(rawInput.back()) &&
+            rawInput.back().buttons == raw.buttons &&
+            std::get<zx::display::MouseEvent>(rawInput.back().event).modifiers ==
+                std::get<zx::display::MouseEvent>(raw.event).modifiers)
+            rawInput.back() = raw;
+        else
+            rawInput.push_back(raw);
+    }
+    notify();
+    return true;
+}
+
 void ThreadQueue::postQuit(int code)
 {
     {
@@ -256,6 +286,7 @@ void ThreadQueue::shutDown()
         m_sentTaken.store(false);
         posted.clear();
         input.clear();
+        rawInput.clear();
         timers.clear();
         timerCount.store(0);
     }

@@ -3,7 +3,9 @@
 // code keeps them apart:
 //  - the send path (request and reply): a SentMessage waits in `sent` until
 //    the owner thread serves it; the sender sleeps on the message itself;
-//  - the post path (fire and forget): a MSG appended to `posted` or `input`.
+//  - the post path (fire and forget): a MSG appended to `posted` or `input`;
+//    the display's events wait in `rawInput` until the owner takes them and
+//    only then become input messages of the window they reach at that time.
 // The queue is a Waitable whose signal means "something changed": waiters
 // re-check their own condition after every wake, so no change is missed.
 #include <atomic>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "platform/kernel32/KernelObject.h"
+#include "platform/user32/RawInput.h"
 #include "platform/user32/user32.h"
 
 namespace zx::user32 {
@@ -140,6 +143,7 @@ public:
     // --- post path ---
     bool enqueuePosted(const MSG& msg);
     bool enqueueInput(const InputMessage& input);
+    bool enqueueRawInput(const RawInput& raw);
     void postQuit(int code);
     void removePostedFor(HWND window);
 
@@ -155,7 +159,8 @@ public:
     alignas(64) std::atomic<int> senderProcessor{-1};
     zx::kernel32::SpinThenBlockMutex mutex; // guards everything below
     std::deque<MSG> posted;
-    std::deque<InputMessage> input;
+    std::deque<InputMessage> input; // messages whose window is chosen
+    std::deque<RawInput> rawInput;  // display events, oldest first
     std::vector<Timer> timers;
     bool quitPosted = false;
     int quitCode = 0;

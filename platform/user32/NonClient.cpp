@@ -5,6 +5,7 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/display/Display.h"
 #include "platform/user32/FrameEdges.h"
 #include "platform/user32/MenuStore.h"
 #include "platform/user32/WindowManager.h"
@@ -203,7 +204,18 @@ MenuMetrics CurrentMenuMetrics(HDC dc)
 {
     TEXTMETRICA metrics{};
     GetTextMetricsA(dc, &metrics);
-    return {GetSystemMetrics(SM_CYMENU), static_cast<int>(metrics.tmAveCharWidth)};
+    MenuMetrics menu{GetSystemMetrics(SM_CYMENU), static_cast<int>(metrics.tmAveCharWidth)};
+    // A raised edge and a line of the menu's colour inside it; where edges
+    // are too fine to show, one step of the screen's grain for line glyphs.
+    if (DisplayShowsEdges()) {
+        menu.frame = {GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXBORDER),
+                      GetSystemMetrics(SM_CYEDGE) + GetSystemMetrics(SM_CYBORDER)};
+    } else {
+        const auto grain = zx::display::CurrentDisplay().grain();
+        menu.frame = {grain.width, grain.height};
+        menu.frameOfGlyphs = true;
+    }
+    return menu;
 }
 
 MeasureText MeasureWith(HDC dc)

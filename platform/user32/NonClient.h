@@ -22,11 +22,23 @@ LRESULT NonClientButton(HWND window, UINT message, LRESULT hit, POINT screen);
 int DrawMenuLabel(HDC dc, int x, int y, const std::string& label, COLORREF text, COLORREF mark);
 MenuMetrics CurrentMenuMetrics(HDC dc);
 // The marks a menu draws as small images (a cell display shows their
-// glyphs): the check mark, one piece of a separator's line.
-enum class MenuMark { Check, Separator };
+// glyphs): the check mark, and the pieces of a popup's frame of lines.
+enum class MenuMark {
+    Check,
+    Horizontal,
+    Vertical,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight,
+    LeftTee,
+    RightTee,
+};
 void DrawMenuMark(HDC dc, MenuMark mark, int x, int y);
 int MenuMarkWidth();
 int MenuMarkHeight();
+// A popup's frame and its separators' lines, in the frame's colours.
+void DrawPopupFrame(HDC dc, const PopupLayout& layout, const std::vector<MenuItem>& items);
 MeasureText MeasureWith(HDC dc);
 
 // The bar entry a running menu highlights in this window, or -1.

@@ -44,6 +44,13 @@ std::unordered_set<HWND> AdmittedWindows(HWND window)
     return admitted;
 }
 
+bool Overlaps(const Filter& f, UINT first, UINT last)
+{
+    if (f.min == 0 && f.max == 0)
+        return true;
+    return f.min <= last && first <= f.max;
+}
+
 bool WindowAdmitted(const Filter& f, const std::unordered_set<HWND>& admitted, HWND window)
 {
     if (!f.window)
@@ -113,6 +120,70 @@ bool RetrieveTimer(ThreadQueue& q, MSG* out, const Filter& f, const std::unorder
     return true;
 }
 
+bool IsKeyMessage(UINT message) { return message >= WM_KEYFIRST && message <= WM_KEYLAST; }
+
+bool KindAdmitted(const Filter& f, UINT message) { return (f.kinds & (IsKeyMessage(message) ? QS_KEY : QS_MOUSE)) != 0; }
+
+// Whether any message a display event can make passes the filter's kinds
+// and range, before its window is known.
+bool RawAdmitted(const Filter& f, const RawInput& raw)
+{
+    if (IsKeyboardInput(raw))
+        return (f.kinds & QS_KEY) && Overlaps(f, WM_KEYFIRST, WM_KEYLAST);
+    // The frame's forms lie at the same distances from WM_NCMOUSEMOVE.
+    constexpr UINT kFrameMouseLast = WM_NCMOUSEMOVE + (WM_MOUSELAST - WM_MOUSEFIRST);
+    return (f.kinds & QS_MOUSE) &&
+           (Overlaps(f, WM_MOUSEFIRST, WM_MOUSELAST) || Overlaps(f, WM_NCMOUSEMOVE, kFrameMouseLast));
+}
+
+void TakeKeyState(const InputMessage& m)
+{
+    ThreadKeyState() = KeyState{m.shift, m.control, m.alt, m.leftButton, m.rightButton};
+}
+
+// The display's events, oldest first, get their windows now: one for
+// another thread goes on to that thread's queue, one the filter does not
+// admit waits with the other chosen input, and the first admitted one is
+// the message.
+bool RetrieveRawInput(ThreadQueue& q, MSG* out, const Filter& f, const std::unordered_set<HWND>& admitted, bool remove)
+{
+    if (f.window == reinterpret_cast<HWND>(-1))
+        return false; // thread messages only: input always has a window
+    for (;;) {
+        RawInput raw;
+        {
+            std::lock_guard lock(q.mutex);
+            auto it = std::find_if(q.rawInput.begin(), q.rawInput.end(), [&](const RawInput& r) { return RawAdmitted(f, r); });
+            if (it == q.rawInput.end())
+                return false;
+            raw = *it;
+            q.rawInput.erase(it);
+        }
+        // The manager's lock is taken without the queue's: the other order
+        // is the one the window manager uses.
+        std::optional<TargetedInput> targeted = TargetRawInput(raw);
+        if (!targeted)
+            continue;
+        if (targeted->queue.get() != &q) {
+            targeted->queue->enqueueInput(targeted->message);
+            continue;
+        }
+        const MSG& msg = targeted->message.msg;
+        if (!WindowAdmitted(f, admitted, msg.hwnd) || !InRange(f, msg.message) || !remove) {
+            std::lock_guard lock(q.mutex);
+            q.input.push_back(targeted->message);
+            if (WindowAdmitted(f, admitted, msg.hwnd) && InRange(f, msg.message)) {
+                *out = msg; // looked at, left for the next retrieval
+                return true;
+            }
+            continue;
+        }
+        *out = msg;
+        TakeKeyState(targeted->message);
+        return true;
+    }
+}
+
 } // namespace
 
 KeyState& ThreadKeyState()
@@ -127,8 +198,10 @@ bool RetrieveMessage(ThreadQueue& q, MSG* out, const Filter& f, bool remove)
         q.serveSentStream();
         auto admitted = AdmittedWindows(f.window);
         bool handledInternal = false;
+        bool rawWaiting = false; // looked at under the lock taken here anyway: no second lock without it
         {
             std::unique_lock lock(q.mutex);
+            rawWaiting = !q.rawInput.empty();
             if (f.kinds & QS_POSTMESSAGE) {
                 auto it = std::find_if(q.posted.begin(), q.posted.end(), [&](const MSG& m) {
                     return (m.hwnd == nullptr && m.message == kDisplayResized) ||
@@ -154,14 +227,13 @@ bool RetrieveMessage(ThreadQueue& q, MSG* out, const Filter& f, bool remove)
             }
             if (!handledInternal) {
                 auto it = std::find_if(q.input.begin(), q.input.end(), [&](const InputMessage& m) {
-                    bool key = m.msg.message >= WM_KEYFIRST && m.msg.message <= WM_KEYLAST;
-                    UINT kind = key ? QS_KEY : QS_MOUSE;
-                    return (f.kinds & kind) && WindowAdmitted(f, admitted, m.msg.hwnd) && InRange(f, m.msg.message);
+                    return KindAdmitted(f, m.msg.message) && WindowAdmitted(f, admitted, m.msg.hwnd) &&
+                           InRange(f, m.msg.message);
                 });
                 if (it != q.input.end()) {
                     *out = it->msg;
                     if (remove) {
-                        ThreadKeyState() = KeyState{it->shift, it->control, it->alt, it->leftButton, it->rightButton};
+                        TakeKeyState(*it);
                         q.input.erase(it);
                     }
                     return true;
@@ -172,6 +244,8 @@ bool RetrieveMessage(ThreadQueue& q, MSG* out, const Filter& f, bool remove)
             HandleDisplayResized();
             continue;
         }
+        if (rawWaiting && RetrieveRawInput(q, out, f, admitted, remove))
+            return true;
         if ((f.kinds & QS_PAINT) && InRange(f, WM_PAINT) && RetrievePaint(q, out, f, admitted))
             return true;
         if ((f.kinds & QS_TIMER) && InRange(f, WM_TIMER) && RetrieveTimer(q, out, f, admitted, remove))
@@ -186,11 +260,12 @@ bool HasMessage(ThreadQueue& q, UINT kinds)
         std::lock_guard lock(q.mutex);
         if ((kinds & QS_POSTMESSAGE) && (!q.posted.empty() || q.quitPosted))
             return true;
-        for (const InputMessage& m : q.input) {
-            bool key = m.msg.message >= WM_KEYFIRST && m.msg.message <= WM_KEYLAST;
-            if (kinds & (key ? QS_KEY : QS_MOUSE))
+        for (const InputMessage& m : q.input)
+            if (kinds & (IsKeyMessage(m.msg.message) ? QS_KEY : QS_MOUSE))
                 return true;
-        }
+        for (const RawInput& raw : q.rawInput)
+            if (kinds & (IsKeyboardInput(raw) ? QS_KEY : QS_MOUSE))
+                return true;
         auto now = Clock::now();
         if (kinds & QS_TIMER)
             for (const Timer& t : q.timers)

@@ -1,7 +1,8 @@
 #pragma once
 // Taking the next message off the calling thread's queue, in the order the
 // platform promises: sent (served right here), posted, WM_QUIT, input, then
-// WM_PAINT and WM_TIMER.
+// WM_PAINT and WM_TIMER. Input whose window is chosen comes before the
+// display's events, which get their window as they are taken.
 #include <optional>
 
 #include "platform/user32/MessageQueue.h"
@@ -20,6 +21,15 @@ bool RetrieveMessage(ThreadQueue& queue, MSG* out, const Filter& filter, bool re
 bool HasMessage(ThreadQueue& queue, UINT kinds);
 // When a timer or the next paint round falls due, if any is pending.
 std::optional<Clock::time_point> NextWake(ThreadQueue& queue);
+
+// The message a display event makes now, and the queue of its window's
+// thread; none when no window takes it (nothing under the pointer, the
+// focus window disabled).
+struct TargetedInput {
+    std::shared_ptr<ThreadQueue> queue;
+    InputMessage message;
+};
+std::optional<TargetedInput> TargetRawInput(const RawInput& raw);
 
 // Messages the window manager posts to itself (thread messages of the main
 // queue), handled inside retrieval and never seen by the program.

@@ -1,6 +1,6 @@
 // The window display under a virtual X server: what it can do, the font
 // the dialogs are laid out in, and the trace view and the process dialog as
-// pixels in its back buffer, against reference images.
+// pixels in its back buffer, against reference images; a menu's frame.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -243,6 +243,61 @@ TEST(WindowScreens, TheProcessDialogWithOneRowTicked)
                                          {0, 0, ring, h},
                                          {w - ring, 0, w, h}},
                                         0.02});
+}
+
+// The popup a running menu shows, as it stands when the menu first waits.
+zx::display::PixelCopy g_popup;
+
+LRESULT CALLBACK PopupOwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ENTERIDLE && wParam == MSGF_MENU) {
+        g_popup = pixel_test::Crop(CurrentDisplay().pixels(), ScreenRectOf(reinterpret_cast<HWND>(lParam)));
+        EndMenu();
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST(WindowScreens, APopupMenuIsARaisedFrameWithEtchedSeparators)
+{
+    SKIP_WITHOUT_DESKTOP();
+    WNDCLASSA c{};
+    c.lpfnWndProc = PopupOwnerProc;
+    c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    c.lpszClassName = "PopupOwner";
+    RegisterClassA(&c);
+    HWND owner = CreateWindowExA(0, "PopupOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
+                                 nullptr, nullptr);
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, 1, "&Save");
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(menu, MF_STRING, 2, "E&xit");
+    PumpUntilQuiet();
+    TrackPopupMenu(menu, TPM_RETURNCMD, 20, 20, 0, owner, nullptr);
+    DestroyMenu(menu);
+    DestroyWindow(owner);
+    ASSERT_GT(g_popup.width, 0);
+    auto at = [](int x, int y) { return g_popup.pixels[static_cast<std::size_t>(y) * g_popup.width + x]; };
+    const int w = g_popup.width, h = g_popup.height;
+    // Light outside and white inside it at the top and left, black outside
+    // and grey inside it at the bottom and right.
+    EXPECT_EQ(at(w / 2, 0), GetSysColor(COLOR_3DLIGHT));
+    EXPECT_EQ(at(0, h / 2), GetSysColor(COLOR_3DLIGHT));
+    EXPECT_EQ(at(w / 2, 1), GetSysColor(COLOR_3DHILIGHT));
+    EXPECT_EQ(at(w / 2, h - 1), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(at(w - 1, h / 2), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(at(w - 2, h / 2), GetSysColor(COLOR_3DSHADOW));
+    // The separator, in the middle row: a grey line over a white one, across
+    // the inside of the frame and not over it.
+    const int frame = GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXBORDER);
+    const int item = GetSystemMetrics(SM_CYMENU);
+    const int line = frame + item + item / 2 - 1;
+    EXPECT_EQ(at(w / 2, line), GetSysColor(COLOR_3DSHADOW));
+    EXPECT_EQ(at(w / 2, line + 1), GetSysColor(COLOR_3DHILIGHT));
+    EXPECT_EQ(at(frame, line), GetSysColor(COLOR_3DSHADOW));
+    EXPECT_EQ(at(w - frame - 1, line + 1), GetSysColor(COLOR_3DHILIGHT));
+    EXPECT_EQ(at(w - 1, line), GetSysColor(COLOR_3DDKSHADOW)) << "the frame stays whole beside the separator";
+    EXPECT_EQ(at(w / 2, line + 2), GetSysColor(COLOR_MENU));
 }
 
 } // namespace

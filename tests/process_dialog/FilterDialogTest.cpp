@@ -137,6 +137,33 @@ TEST_F(FilterDialog, RefreshRestoresTheOpeningChecksAndFollowsProcessesThatCameA
     EXPECT_EQ(Vector(m_dialog.Selection()), std::vector<WORD>{7});
 }
 
+TEST_F(FilterDialog, TabTabSpaceTypedAheadTicksTheRowTheSecondTabReached)
+{
+    m_system.AddProcess(7, u"bash");
+    std::vector<Row> rows;
+    int focusedRow = -1;
+    bool listFocused = false;
+    // One burst, as a quick typist or a paste sends it: the focus starts on
+    // OK, the first Tab takes it to Cancel, the second to the list.
+    auto typeAhead = [](ScriptedFilterDlg&) {
+        auto& display = zx::display::CurrentDisplay();
+        display.deliverKeyPress({VK_TAB, '\t'});
+        display.deliverKeyPress({VK_TAB, '\t'});
+        display.deliverKeyPress({VK_SPACE, ' '});
+    };
+    auto look = [&](ScriptedFilterDlg& d) {
+        rows = d.Rows();
+        focusedRow = d.List().GetNextItem(-1, LVNI_FOCUSED);
+        listFocused = ::GetFocus() == d.List().m_hWnd;
+    };
+    ASSERT_EQ(Run({typeAhead, look, Ok}), IDOK);
+    ASSERT_EQ(rows.size(), 2u) << "the Space of the burst closed the dialog";
+    EXPECT_TRUE(listFocused);
+    ASSERT_GE(focusedRow, 0);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].checked, static_cast<int>(i) == focusedRow) << rows[i];
+}
+
 TEST_F(FilterDialog, CancelAfterChangesAndRefreshKeepsTheOpeningSelection)
 {
     m_system.AddProcess(7, u"bash");

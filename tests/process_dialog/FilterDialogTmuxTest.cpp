@@ -83,8 +83,7 @@ TEST_F(FilterDialogTmux, TheKeyboardAloneTicksARowAndHandsItBack)
 {
     Start();
     ASSERT_TRUE(WaitFor("system")) << Pane();
-    // The focus shows as underlined cells. Each key waits for the focus to
-    // have moved: keys typed ahead would reach the control that had it.
+    // The focus shows as underlined cells; each key waits to see it move.
     const std::regex okFocused(R"(\x1b\[4m[^\n]*\[ OK \])");
     // The underlined name, then the PID cell after the colour changes.
     const std::regex rowFocused(R"(\x1b\[4m *([^ \x1b]+) *(?:\x1b\[[0-9;]*m)* *([0-9]+))");
@@ -101,6 +100,17 @@ TEST_F(FilterDialogTmux, TheKeyboardAloneTicksARowAndHandsItBack)
     m_tmux.sendKeys("Enter");
     ASSERT_TRUE(WaitFor("exit=0")) << Pane();
     EXPECT_NE(Pane().find("result=1 selected=" + pid + ", names="), std::string::npos) << Pane();
+}
+
+TEST_F(FilterDialogTmux, KeysTypedAheadInOneBurstActAsIfTypedSlowly)
+{
+    Start();
+    ASSERT_TRUE(WaitFor("system")) << Pane();
+    // From OK the Tabs reach Cancel, then the list, whose first row Space
+    // ticks; Enter then confirms.
+    m_tmux.sendKeys("Tab Tab Space Enter");
+    ASSERT_TRUE(WaitFor("exit=0")) << Pane();
+    EXPECT_NE(Pane().find("result=1 selected=2, names="), std::string::npos) << Pane();
 }
 
 TEST_F(FilterDialogTmux, EscapeCancels)

@@ -168,6 +168,18 @@ TEST(MenuLayout, PopupsStayOnTheScreenAndTheKeyboardSkipsSeparators)
     EXPECT_EQ(popup.size.cx, popup.keyRight + 5);
     EXPECT_EQ(popup.size.cy, 3 * 16);
     EXPECT_EQ(PopupRowAt(popup, {3, 40}), 2);
+    // A frame a cell thick each side: the rows and columns move inside it,
+    // the popup grows by it, and the frame itself is no row.
+    PopupLayout framed = LayOutPopup(file, chars, {16, 5, {5, 16}, true});
+    EXPECT_EQ(framed.labelLeft, 5 + 10);
+    EXPECT_EQ(framed.keyRight, popup.keyRight + 5);
+    EXPECT_EQ(framed.size.cx, popup.size.cx + 2 * 5);
+    EXPECT_EQ(framed.size.cy, popup.size.cy + 2 * 16);
+    EXPECT_TRUE(Same(framed.rows[0], {5, 16, framed.size.cx - 5, 32}));
+    EXPECT_EQ(PopupRowAt(framed, {10, 8}), -1) << "the top line";
+    EXPECT_EQ(PopupRowAt(framed, {2, 20}), -1) << "the left side";
+    EXPECT_EQ(PopupRowAt(framed, {10, 20}), 0);
+    EXPECT_EQ(PopupRowAt(framed, {10, framed.size.cy - 8}), -1) << "the bottom line";
     std::vector<RECT> titles = LayOutMenuBar({{"&File", 0, MF_POPUP, nullptr}, {"&Edit", 0, MF_POPUP, nullptr}}, chars, {16, 5});
     EXPECT_TRUE(Same(titles[1], {30, 0, 60, 16}));
     EXPECT_EQ(MenuBarItemAt(titles, {45, 3}), 1);

@@ -125,6 +125,47 @@ TEST_F(InputTest, SecondPressOnTheSameSpotIsADoubleClickAndCaptureTakesTheMouse)
     ReleaseCapture();
 }
 
+TEST_F(InputTest, KeysTypedAheadReachTheWindowTheKeysBeforeThemGaveTheFocus)
+{
+    // Tab moves the focus to the frame; the key after it, sent in the same
+    // burst, goes where a slow typist's would.
+    RecordingClass::Get().OnMessage(WM_KEYDOWN, [&](HWND, WPARAM wp, LPARAM) {
+        if (wp == VK_TAB)
+            SetFocus(m_frame);
+        return LRESULT{0};
+    });
+    auto& display = zx::display::CurrentDisplay();
+    display.deliverKeyPress({VK_TAB, '\t'});
+    display.deliverKeyPress({'A', 'a'});
+    std::vector<std::pair<HWND, WPARAM>> seen;
+    for (auto& r : Collect({WM_KEYDOWN}))
+        seen.emplace_back(r.window, r.wParam);
+    EXPECT_EQ(seen, (std::vector<std::pair<HWND, WPARAM>>{{m_list, VK_TAB}, {m_frame, 'A'}}));
+}
+
+TEST_F(InputTest, AReleaseInTheSameBurstAsThePressThatTookTheMouseGoesToTheCapture)
+{
+    RecordingClass::Get().OnMessage(WM_LBUTTONDOWN, [](HWND w, WPARAM, LPARAM) {
+        SetCapture(w);
+        return LRESULT{0};
+    });
+    RecordingClass::Get().OnMessage(WM_LBUTTONUP, [](HWND, WPARAM, LPARAM) {
+        ReleaseCapture();
+        return LRESULT{0};
+    });
+    auto& display = zx::display::CurrentDisplay();
+    display.deliver(MouseInput(MouseAction::Press, MouseButton::Left, 100, 40));
+    display.deliver(MouseInput(MouseAction::Release, MouseButton::Left, 20, 140)); // on the frame, outside the list
+    auto got = Collect({WM_LBUTTONDOWN, WM_LBUTTONUP});
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].window, m_list);
+    EXPECT_EQ(got[1].message, static_cast<UINT>(WM_LBUTTONUP));
+    EXPECT_EQ(got[1].window, m_list);
+    EXPECT_EQ(got[1].lParam, MAKELPARAM(static_cast<WORD>(20 - 80), static_cast<WORD>(140 - 32)))
+        << "in the capturing window's coordinates";
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(InputTest, MovesNotYetTakenCollapseIntoTheLatest)
 {
     auto& display = zx::display::CurrentDisplay();

@@ -18,6 +18,14 @@ using zx::test::RecordingClass;
 
 namespace {
 
+std::string Repeat(const std::string& piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
 // A key pressed and released, or a click part at a cell of the screen.
 struct Input {
     std::vector<InputEvent> events;
@@ -144,10 +152,20 @@ TEST_F(MenuTrackingTest, KeyboardWalksAPopupTellsEachEntryAndChoosesWithEnter)
     auto heard = Run({{Key(VK_F10)}, {Key(VK_DOWN)}, {Key(VK_DOWN)}, {Key(VK_RETURN)}, {Key(VK_DOWN), Key(VK_RETURN)}});
     ASSERT_GE(m_screens.size(), 2u);
     const std::string& open = m_screens[1];
-    EXPECT_EQ(Row(open, 2), "  Save As      Ctrl+S") << open;
-    EXPECT_NE(Row(open, 3).find("\xE2\x94\x80"), std::string::npos) << open; // the separator's line
-    EXPECT_EQ(Row(open, 4).substr(0, 13), "  Recent File") << open;
-    EXPECT_EQ(Row(open, 6).substr(0, 6), "  Exit") << open;
+    // A frame of lines round the entries; each separator a whole line that
+    // meets both sides of it.
+    const std::string across = Repeat("\xE2\x94\x80", 22);
+    const std::vector<std::string> popup = {
+        "\xE2\x94\x8C" + across + "\xE2\x94\x90",
+        "\xE2\x94\x82  Save As      Ctrl+S \xE2\x94\x82",
+        "\xE2\x94\x9C" + across + "\xE2\x94\xA4",
+        "\xE2\x94\x82  Recent File         \xE2\x94\x82",
+        "\xE2\x94\x9C" + across + "\xE2\x94\xA4",
+        "\xE2\x94\x82  Exit                \xE2\x94\x82",
+        "\xE2\x94\x94" + across + "\xE2\x94\x98",
+    };
+    for (std::size_t i = 0; i < popup.size(); ++i)
+        EXPECT_EQ(Row(open, 2 + static_cast<int>(i)), popup[i]) << open;
 
     std::vector<UINT> order;
     for (const auto& r : heard)
@@ -175,9 +193,11 @@ TEST_F(MenuTrackingTest, AltLettersOpenAndChooseAndEscapeClosesOneLevelAtATime)
     auto heard = Run({{Key('V', 'v', true)}, {Key('A', 'a')}});
     EXPECT_EQ(Ids(heard), std::vector<WORD>{ID_VIEW_AUTOSCROLL});
     ASSERT_FALSE(m_screens.empty());
-    // The popup hangs below its title, which starts at column 12.
-    EXPECT_EQ(Row(m_screens[0], 2), std::string(12, ' ') + "  Toolbar") << m_screens[0];
-    EXPECT_EQ(Row(m_screens[0], 4), std::string(12, ' ') + "\xE2\x9C\x93 Auto Scroll") << m_screens[0];
+    // The popup hangs below its title, which starts at column 12; its
+    // entries start inside its frame.
+    EXPECT_EQ(Row(m_screens[0], 3), std::string(12, ' ') + "\xE2\x94\x82  Toolbar     \xE2\x94\x82") << m_screens[0];
+    EXPECT_EQ(Row(m_screens[0], 5), std::string(12, ' ') + "\xE2\x94\x82\xE2\x9C\x93 Auto Scroll \xE2\x94\x82")
+        << m_screens[0];
     // Alt+E opens Edit; Escape goes back to the bar, Escape again ends.
     heard = Run({{Key('E', 'e', true)}, {Key(VK_ESCAPE)}, {Key(VK_ESCAPE)}});
     EXPECT_TRUE(Ids(heard).empty());
@@ -192,6 +212,32 @@ TEST_F(MenuTrackingTest, AltLettersOpenAndChooseAndEscapeClosesOneLevelAtATime)
         if (r.message == WM_INITMENUPOPUP)
             popups.push_back(reinterpret_cast<HMENU>(r.wParam));
     EXPECT_EQ(popups, (std::vector<HMENU>{GetSubMenu(m_menu, 0), GetSubMenu(m_menu, 1), GetSubMenu(m_menu, 0)}));
+}
+
+TEST_F(MenuTrackingTest, ASubmenuOpensBesideItsEntryWithItsFirstEntryLevelWithIt)
+{
+    HMENU bar = CreateMenu(), go = CreatePopupMenu(), more = CreatePopupMenu();
+    AppendMenuA(more, MF_STRING, 7, "&Deep");
+    AppendMenuA(go, MF_STRING, 5, "&Near");
+    AppendMenuA(go, MF_POPUP, reinterpret_cast<UINT_PTR>(more), "&More");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(go), "&Go");
+    SetMenu(m_frame, bar);
+    DestroyMenu(m_menu);
+    m_menu = bar;
+    auto heard = Run({{Key('G', 'g', true)}, {Key(VK_DOWN)}, {Key(VK_RIGHT)}, {Key(VK_RETURN)}});
+    EXPECT_EQ(Ids(heard), std::vector<WORD>{7});
+    ASSERT_EQ(m_screens.size(), 3u);
+    const std::string& open = m_screens[2];
+    // Go's popup from row 2, More on row 4; the submenu right of it.
+    const std::string across = Repeat("\xE2\x94\x80", 7);
+    const std::vector<std::string> popups = {
+        "\xE2\x94\x8C" + across + "\xE2\x94\x90",
+        "\xE2\x94\x82  Near \xE2\x94\x82\xE2\x94\x8C" + across + "\xE2\x94\x90",
+        "\xE2\x94\x82  More>\xE2\x94\x82\xE2\x94\x82  Deep \xE2\x94\x82",
+        "\xE2\x94\x94" + across + "\xE2\x94\x98\xE2\x94\x94" + across + "\xE2\x94\x98",
+    };
+    for (std::size_t i = 0; i < popups.size(); ++i)
+        EXPECT_EQ(Row(open, 2 + static_cast<int>(i)), popups[i]) << open;
 }
 
 TEST_F(MenuTrackingTest, AnEntryGreyedOnUpdateCannotBeChosen)
@@ -209,10 +255,12 @@ TEST_F(MenuTrackingTest, AnEntryGreyedOnUpdateCannotBeChosen)
 
 TEST_F(MenuTrackingTest, MouseOpensATitleAndReleasingOnAnEntryChoosesIt)
 {
-    // "Help" is at columns 19 to 22 of the bar row; its popup opens below.
-    // The title's own release keeps the menu open.
+    // "Help" is at columns 19 to 22 of the bar row; its popup opens below,
+    // its one entry under the frame's top line. The title's own release
+    // keeps the menu open, and a click on the frame chooses nothing.
     auto heard = Run({{Click(MouseAction::Press, 20, 1), Click(MouseAction::Release, 20, 1)},
-                      {Click(MouseAction::Press, 22, 2), Click(MouseAction::Release, 22, 2)}});
+                      {Click(MouseAction::Press, 22, 2), Click(MouseAction::Release, 22, 2)},
+                      {Click(MouseAction::Press, 22, 3), Click(MouseAction::Release, 22, 3)}});
     EXPECT_EQ(Ids(heard), std::vector<WORD>{ID_APP_ABOUT});
     // A press outside any menu closes it and goes nowhere else.
     heard = Run({{Click(MouseAction::Press, 2, 1), Click(MouseAction::Release, 2, 1)},
@@ -286,12 +334,11 @@ TEST_F(MenuTrackingTest, APopupAtAPointGivesOrPostsTheChosenIdAndNothingWhenClos
                 heard.push_back(r);
         EXPECT_EQ(Ids(heard), c.posted) << c.what;
     }
-    // The popup hangs from the point it was given.
+    // The popup's frame hangs from the point it was given, the first entry
+    // inside it.
     ASSERT_FALSE(m_screens.empty());
-    bool shown = false;
-    for (int row = 5; row < 8; ++row)
-        shown = shown || Row(m_screens[0], row).find("Copy") == 12;
-    EXPECT_TRUE(shown) << m_screens[0];
+    EXPECT_EQ(Row(m_screens[0], 5).find("\xE2\x94\x8C"), 10u) << m_screens[0];
+    EXPECT_EQ(Row(m_screens[0], 6).find("\xE2\x94\x82  Copy"), 10u) << m_screens[0];
 
     EXPECT_FALSE(TrackPopupMenu(nullptr, TPM_RETURNCMD, 0, 0, 0, m_frame, nullptr));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_MENU_HANDLE);
