@@ -48,7 +48,7 @@ bool SpinBudget::another()
     return true;
 }
 
-std::shared_ptr<SentMessage> SentMessage::Make(HWND w, UINT m, WPARAM wp, LPARAM lp)
+std::shared_ptr<SentMessage> SentMessage::make(HWND w, UINT m, WPARAM wp, LPARAM lp)
 {
     // A few kept per thread: sends nest while a sender serves the sends it
     // receives. Reuse spares a new block and its lines for every message.

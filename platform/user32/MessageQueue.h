@@ -28,7 +28,7 @@ public:
     SentMessage(HWND w, UINT m, WPARAM wp, LPARAM lp) : window(w), message(m), wParam(wp), lParam(lp) {}
     // A sender reuses its messages: the thread's next one, fresh, for
     // which nobody else holds a reference any more.
-    static std::shared_ptr<SentMessage> Make(HWND w, UINT m, WPARAM wp, LPARAM lp);
+    static std::shared_ptr<SentMessage> make(HWND w, UINT m, WPARAM wp, LPARAM lp);
     bool tryAcquire() override { return done(); }
     bool done() const { return m_state.load(std::memory_order_acquire) == kDone; }
     // Called exactly once, by the thread that took the message off the

@@ -20,7 +20,7 @@ struct MouseButtons {
 struct RawInput {
     // A key down, key up, character or mouse event.
     zx::display::InputEvent event;
-    zx::kernel::Clock::time_point arrived{};
+    zx::kernel32::Clock::time_point arrived{};
     POINT cursor{};       // where the pointer was
     MouseButtons buttons; // the buttons held once the event happened
 };

@@ -58,7 +58,7 @@ Target Resolve(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return ResolveLocked(window, message, wParam, lParam);
     Target t;
     t.exists = true;
-    auto sent = SentMessage::Make(window, message, wParam, lParam);
+    auto sent = SentMessage::make(window, message, wParam, lParam);
     if (!last.owner->enqueueSent(sent.get())) // its thread has ended
         return t;
     if (changes.load() != last.tableChanges && last.owner->withdrawSent(sent.get())) {
@@ -84,7 +84,7 @@ Target ResolveLocked(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         t_lastOwnTarget = {window, w->proc, Manager().tableChanges.load(std::memory_order_relaxed)};
         return t;
     }
-    auto sent = SentMessage::Make(window, message, wParam, lParam);
+    auto sent = SentMessage::make(window, message, wParam, lParam);
     if (w->queue->enqueueSent(sent.get())) { // false: its thread has ended
         t.queued = std::move(sent);
         t.owner = w->queue;
