@@ -3,7 +3,7 @@
 // worker fills the trace list. Reports rows per second and bytes per row
 // (resident memory of the process, before and after, and the model's own
 // count); painting and scrolling a list of millions beside one of 100 rows;
-// and how much of its memory a Clear gives back to the system.
+// and how much of its memory a clear() gives back to the system.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -114,12 +114,12 @@ void AppendTraceRowsToModel(zx::comctl32::ListModel& model, int rows) {
         std::snprintf(time, sizeof time, "%d:%d.%d'%3d", (i / 3600000) % 24, (i / 60000) % 60, (i / 1000) % 60, i % 1000);
         zx::comctl32::ListRow row;
         row.label = number;
-        const int index = model.InsertRow(i, std::move(row), zx::comctl32::SortOrder::None);
-        model.SetText(index, 1, names[i % 4]);
-        model.SetText(index, 2, pids[i % 4]);
-        model.SetText(index, 3, call);
-        model.SetText(index, 4, functions[i % 4]);
-        model.SetText(index, 5, time);
+        const int index = model.insertRow(i, std::move(row), zx::comctl32::SortOrder::None);
+        model.setText(index, 1, names[i % 4]);
+        model.setText(index, 2, pids[i % 4]);
+        model.setText(index, 3, call);
+        model.setText(index, 4, functions[i % 4]);
+        model.setText(index, 5, time);
     }
 }
 
@@ -132,9 +132,9 @@ void BM_AppendRowsToTheModel(benchmark::State& state) {
         AppendTraceRowsToModel(model, rows);
         state.counters["resident_bytes_per_row"] = static_cast<double>(ResidentBytes() - residentBefore) / rows;
         state.counters["heap_bytes_per_row"] = static_cast<double>(HeapInUse() - heapBefore) / rows;
-        state.counters["model_bytes_per_row"] = static_cast<double>(model.RowBytes()) / rows;
+        state.counters["model_bytes_per_row"] = static_cast<double>(model.rowBytes()) / rows;
         state.counters["resident_MB"] = static_cast<double>(ResidentBytes() - residentBefore) / 1e6;
-        benchmark::DoNotOptimize(model.Count());
+        benchmark::DoNotOptimize(model.count());
     }
     state.counters["rows_per_second"] = benchmark::Counter(static_cast<double>(rows) * state.iterations(),
                                                            benchmark::Counter::kIsRate);
@@ -174,7 +174,7 @@ void BM_ScrollOneRowAndPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollOneRowAndPaint)->Arg(100)->Arg(1'000'000)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
-// Resident memory before a million rows, with them, and after Clear
+// Resident memory before a million rows, with them, and after clear()
 // (LVM_DELETEALLITEMS): what the list keeps from a capture once cleared.
 void BM_ClearGivesMemoryBack(benchmark::State& state) {
     HWND list = CreateTraceList(0);

@@ -18,9 +18,9 @@ unsigned char* MapChunk() {
 
 }  // namespace
 
-CellArena::~CellArena() { Clear(); }
+CellArena::~CellArena() { clear(); }
 
-CellArena::Handle CellArena::Carve(std::uint32_t units) {
+CellArena::Handle CellArena::carve(std::uint32_t units) {
     if (m_used + units > kChunkUnits) {
         if (m_chunks.size() >= (kLarge >> kChunkShift)) throw std::bad_alloc();
         m_chunks.push_back(MapChunk());
@@ -32,18 +32,18 @@ CellArena::Handle CellArena::Carve(std::uint32_t units) {
     return block;
 }
 
-CellArena::Handle CellArena::Allocate(size_t bytes) {
-    const std::uint32_t units = UnitsOf(bytes);
-    if (units > kMaxSmallUnits) return AllocateLarge(bytes);
+CellArena::Handle CellArena::allocate(size_t bytes) {
+    const std::uint32_t units = unitsOf(bytes);
+    if (units > kMaxSmallUnits) return allocateLarge(bytes);
     if (units < m_freeBySize.size() && m_freeBySize[units] != 0) {
         const Handle block = m_freeBySize[units];
-        std::memcpy(&m_freeBySize[units], Data(block), sizeof(Handle));
+        std::memcpy(&m_freeBySize[units], data(block), sizeof(Handle));
         return block;
     }
-    return Carve(units);
+    return carve(units);
 }
 
-CellArena::Handle CellArena::AllocateLarge(size_t bytes) {
+CellArena::Handle CellArena::allocateLarge(size_t bytes) {
     auto memory = std::make_unique_for_overwrite<unsigned char[]>(bytes);
     if (!m_freeLarge.empty()) {
         const Handle block = m_freeLarge.back();
@@ -57,7 +57,7 @@ CellArena::Handle CellArena::AllocateLarge(size_t bytes) {
     return static_cast<Handle>(kLarge | (m_large.size() - 1));
 }
 
-void CellArena::Free(Handle block, size_t bytes) {
+void CellArena::release(Handle block, size_t bytes) {
     if (block == 0) return;
     if (block & kLarge) {
         m_large[block & ~kLarge].reset();
@@ -65,20 +65,20 @@ void CellArena::Free(Handle block, size_t bytes) {
         m_freeLarge.push_back(block);
         return;
     }
-    const std::uint32_t units = UnitsOf(bytes);
+    const std::uint32_t units = unitsOf(bytes);
     if (units >= m_freeBySize.size()) m_freeBySize.resize(units + 1, 0);
-    std::memcpy(Data(block), &m_freeBySize[units], sizeof(Handle));
+    std::memcpy(data(block), &m_freeBySize[units], sizeof(Handle));
     m_freeBySize[units] = block;
 }
 
-unsigned char* CellArena::Data(Handle block) {
+unsigned char* CellArena::data(Handle block) {
     if (block & kLarge) return m_large[block & ~kLarge].get();
     return m_chunks[block >> kChunkShift] + size_t{block & (kChunkUnits - 1)} * kUnit;
 }
 
-const unsigned char* CellArena::Data(Handle block) const { return const_cast<CellArena*>(this)->Data(block); }
+const unsigned char* CellArena::data(Handle block) const { return const_cast<CellArena*>(this)->data(block); }
 
-void CellArena::Clear() {
+void CellArena::clear() {
     for (unsigned char* chunk : m_chunks) munmap(chunk, kChunkBytes);
     std::vector<unsigned char*>().swap(m_chunks);
     m_used = kChunkUnits;
@@ -88,7 +88,7 @@ void CellArena::Clear() {
     std::vector<Handle>().swap(m_freeLarge);
 }
 
-size_t CellArena::BytesHeld() const {
+size_t CellArena::bytesHeld() const {
     size_t bytes = m_chunks.size() * kChunkBytes;
     for (size_t size : m_largeSizes) bytes += size;
     return bytes;

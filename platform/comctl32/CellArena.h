@@ -1,7 +1,7 @@
 #pragma once
 // Small blocks for a list's cell texts, carved out of large chunks mapped
 // from the system and named by 32-bit handles: no header per block, freed
-// blocks reused by size, and every chunk given back to the system by Clear.
+// blocks reused by size, and every chunk given back to the system by clear().
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,15 +18,15 @@ public:
     CellArena& operator=(const CellArena&) = delete;
     ~CellArena();
 
-    Handle Allocate(size_t bytes);
-    // `bytes` as given to Allocate.
-    void Free(Handle block, size_t bytes);
-    unsigned char* Data(Handle block);
-    const unsigned char* Data(Handle block) const;
+    Handle allocate(size_t bytes);
+    // `bytes` as given to allocate().
+    void release(Handle block, size_t bytes);
+    unsigned char* data(Handle block);
+    const unsigned char* data(Handle block) const;
     // Frees every block and unmaps every chunk.
-    void Clear();
+    void clear();
     // Bytes taken from the system (chunks and oversized blocks).
-    size_t BytesHeld() const;
+    size_t bytesHeld() const;
 
 private:
     static constexpr size_t kUnit = 4;
@@ -35,9 +35,9 @@ private:
     static constexpr std::uint32_t kMaxSmallUnits = kChunkUnits / 4;
     static constexpr Handle kLarge = 0x8000'0000u;
 
-    static std::uint32_t UnitsOf(size_t bytes) { return bytes == 0 ? 1 : static_cast<std::uint32_t>((bytes + kUnit - 1) / kUnit); }
-    Handle AllocateLarge(size_t bytes);
-    Handle Carve(std::uint32_t units);
+    static std::uint32_t unitsOf(size_t bytes) { return bytes == 0 ? 1 : static_cast<std::uint32_t>((bytes + kUnit - 1) / kUnit); }
+    Handle allocateLarge(size_t bytes);
+    Handle carve(std::uint32_t units);
 
     std::vector<unsigned char*> m_chunks;
     std::uint32_t m_used = kChunkUnits;  // units used of the last chunk

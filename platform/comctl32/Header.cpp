@@ -21,7 +21,7 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 Header::Header(HWND hwnd)
     : m_hwnd(hwnd), m_height(HeaderHeightFor(LineHeightOf(hwnd), GetSystemMetrics(SM_CYEDGE))) {}
 
-HeaderLayout Header::Layout() const { return {m_clientWidth, m_clientHeight, m_model.Widths()}; }
+HeaderLayout Header::Layout() const { return {m_clientWidth, m_clientHeight, m_model.widths()}; }
 
 LRESULT Header::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -60,7 +60,7 @@ LRESULT Header::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
 
     case HDM_GETITEMCOUNT:
-        return m_model.Count();
+        return m_model.count();
     case HDM_INSERTITEMA:
         return InsertItem(static_cast<int>(wParam), reinterpret_cast<const HDITEMA*>(lParam));
     case HDM_DELETEITEM:
@@ -87,20 +87,20 @@ LRESULT Header::InsertItem(int index, const HDITEMA* item) {
     if (item->mask & HDI_WIDTH) added.width = item->cxy;
     if (item->mask & HDI_FORMAT) added.fmt = item->fmt;
     if (item->mask & HDI_LPARAM) added.lParam = item->lParam;
-    const int at = m_model.Insert(index, std::move(added));
+    const int at = m_model.insert(index, std::move(added));
     if (at >= 0) InvalidateRect(m_hwnd, nullptr, FALSE);
     return at;
 }
 
 LRESULT Header::DeleteItem(int index) {
-    if (!m_model.Delete(index)) return FALSE;
-    if (m_tracked >= m_model.Count()) m_tracked = -1;
+    if (!m_model.remove(index)) return FALSE;
+    if (m_tracked >= m_model.count()) m_tracked = -1;
     InvalidateRect(m_hwnd, nullptr, FALSE);
     return TRUE;
 }
 
 LRESULT Header::GetItem(int index, HDITEMA* item) const {
-    const HeaderItem* it = m_model.Item(index);
+    const HeaderItem* it = m_model.item(index);
     if (item == nullptr || it == nullptr) return FALSE;
     if (item->mask & HDI_TEXT) CopyOut(it->text, item->pszText, item->cchTextMax);
     if (item->mask & HDI_WIDTH) item->cxy = it->width;
@@ -110,18 +110,18 @@ LRESULT Header::GetItem(int index, HDITEMA* item) const {
 }
 
 LRESULT Header::SetItem(int index, const HDITEMA* item) {
-    HeaderItem* it = m_model.Item(index);
+    HeaderItem* it = m_model.item(index);
     if (item == nullptr || it == nullptr) return FALSE;
     if (item->mask & HDI_TEXT) it->text = std::string(TextIn(item->pszText));
     if (item->mask & HDI_FORMAT) it->fmt = item->fmt;
     if (item->mask & HDI_LPARAM) it->lParam = item->lParam;
-    if (item->mask & HDI_WIDTH) m_model.SetWidth(index, item->cxy);
+    if (item->mask & HDI_WIDTH) m_model.setWidth(index, item->cxy);
     InvalidateRect(m_hwnd, nullptr, FALSE);
     return TRUE;
 }
 
 LRESULT Header::GetItemRect(int index, RECT* rect) const {
-    if (rect == nullptr || !m_model.Valid(index)) return FALSE;
+    if (rect == nullptr || !m_model.valid(index)) return FALSE;
     *rect = HeaderItemRect(Layout(), index);
     return TRUE;
 }
@@ -155,11 +155,11 @@ void Header::Paint() {
     const COLORREF oldText = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     const COLORREF oldBack = SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     const bool edges = GetSystemMetrics(SM_CXEDGE) > 0;
-    for (int index = 0; index < m_model.Count(); ++index) {
+    for (int index = 0; index < m_model.count(); ++index) {
         RECT item = HeaderItemRect(layout, index);
         if (item.left >= layout.width) break;
         if (item.right <= ps.rcPaint.left || item.left >= ps.rcPaint.right) continue;
-        const HeaderItem* it = m_model.Item(index);
+        const HeaderItem* it = m_model.item(index);
         DrawCellText(dc, it->text, item, 6, Justify(it->fmt));
         if (edges) {
             DrawEdge(dc, &item, EDGE_RAISED, BF_RECT);  // a button each, where edges show
@@ -181,7 +181,7 @@ void Header::OnButtonDown(POINT point) {
     if (hit.flags & HHT_ONDIVIDER) {
         m_tracked = hit.item;
         m_trackStartX = point.x;
-        m_trackStartWidth = m_model.Item(hit.item)->width;
+        m_trackStartWidth = m_model.item(hit.item)->width;
         SetCapture(m_hwnd);
     } else if (hit.flags & HHT_ONHEADER) {
         Notify(HDN_ITEMCLICKA, hit.item);
@@ -189,7 +189,7 @@ void Header::OnButtonDown(POINT point) {
 }
 
 void Header::OnMouseMove(POINT point) {
-    const HeaderItem* it = m_model.Item(m_tracked);
+    const HeaderItem* it = m_model.item(m_tracked);
     if (it == nullptr) return;
     const int width = ClampColumnWidth(m_trackStartWidth + point.x - m_trackStartX);
     if (width == it->width) return;
@@ -197,13 +197,13 @@ void Header::OnMouseMove(POINT point) {
     changed.mask = HDI_WIDTH;
     changed.cxy = width;
     Notify(HDN_TRACKA, m_tracked, &changed);
-    m_model.SetWidth(m_tracked, width);
+    m_model.setWidth(m_tracked, width);
     InvalidateRect(m_hwnd, nullptr, FALSE);
 }
 
 void Header::EndTrack() {
     const int tracked = std::exchange(m_tracked, -1);
-    const HeaderItem* it = m_model.Item(tracked);
+    const HeaderItem* it = m_model.item(tracked);
     if (it == nullptr) return;
     HDITEMA final{};
     final.mask = HDI_WIDTH;

@@ -21,20 +21,20 @@ struct HeaderItem {
 
 class HeaderModel {
 public:
-    int Count() const { return static_cast<int>(m_items.size()); }
-    bool Valid(int index) const { return index >= 0 && index < Count(); }
-    // Inserts at `index` clamped into 0..Count(); returns the index used, or -1.
-    int Insert(int index, HeaderItem item);
-    bool Delete(int index);
-    const HeaderItem* Item(int index) const;
-    HeaderItem* Item(int index);
+    int count() const { return static_cast<int>(m_items.size()); }
+    bool valid(int index) const { return index >= 0 && index < count(); }
+    // Inserts at `index` clamped into 0..count(); returns the index used, or -1.
+    int insert(int index, HeaderItem item);
+    bool remove(int index);
+    const HeaderItem* item(int index) const;
+    HeaderItem* item(int index);
     // The widths in display order, as the geometry takes them.
-    const std::vector<int>& Widths() const { return m_widths; }
+    const std::vector<int>& widths() const { return m_widths; }
     // Sets an item's width (clamped); false for no such item.
-    bool SetWidth(int index, int width);
+    bool setWidth(int index, int width);
 
 private:
-    void RebuildWidths();
+    void rebuildWidths();
 
     std::vector<HeaderItem> m_items;
     std::vector<int> m_widths;

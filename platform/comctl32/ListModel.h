@@ -22,7 +22,7 @@ struct ListColumn {
     int subItem = 0;
 };
 
-// A row to insert, and what Row() tells of one (its label aside).
+// A row to insert, and what row() tells of one (its label aside).
 struct ListRow {
     std::string label;
     LPARAM lParam = 0;
@@ -35,46 +35,46 @@ enum class SortOrder { None, Ascending, Descending };
 class ListModel {
 public:
     // Columns. Insert returns the index it used (clamped to the end), or -1.
-    int InsertColumn(int index, ListColumn column);
-    bool DeleteColumn(int index);
-    int ColumnCount() const { return static_cast<int>(m_columns.size()); }
-    const ListColumn* Column(int index) const;
-    ListColumn* Column(int index);
+    int insertColumn(int index, ListColumn column);
+    bool deleteColumn(int index);
+    int columnCount() const { return static_cast<int>(m_columns.size()); }
+    const ListColumn* column(int index) const;
+    ListColumn* column(int index);
     // The column whose subItem is `subItem`, or -1.
-    int ColumnOfSubItem(int subItem) const;
-    int TotalWidth() const;
+    int columnOfSubItem(int subItem) const;
+    int totalWidth() const;
 
-    // Rows. Insert clamps the index into 0..Count(); with a sort order the
+    // Rows. Insert clamps the index into 0..count(); with a sort order the
     // position follows the label text instead. Returns the index used.
-    int Count() const { return static_cast<int>(m_rows.size()); }
-    int InsertRow(int index, ListRow row, SortOrder order);
-    bool DeleteRow(int index);
-    void DeleteAll();
-    bool Valid(int index) const { return index >= 0 && index < Count(); }
+    int count() const { return static_cast<int>(m_rows.size()); }
+    int insertRow(int index, ListRow row, SortOrder order);
+    bool deleteRow(int index);
+    void deleteAll();
+    bool valid(int index) const { return index >= 0 && index < count(); }
     // Item data, image and state of a valid row; no label.
-    ListRow Row(int index) const;
-    std::string Text(int index, int subItem) const;
+    ListRow row(int index) const;
+    std::string text(int index, int subItem) const;
     // The same text into `out` (empty for a row that isn't there).
-    void Text(int index, int subItem, std::string& out) const;
-    bool SetText(int index, int subItem, std::string_view text);
-    void SetImage(int index, int image);
-    void SetParam(int index, LPARAM lParam);
+    void text(int index, int subItem, std::string& out) const;
+    bool setText(int index, int subItem, std::string_view text);
+    void setImage(int index, int image);
+    void setParam(int index, LPARAM lParam);
 
-    UINT State(int index, UINT mask) const { return m_rows[static_cast<size_t>(index)].state & mask; }
+    UINT state(int index, UINT mask) const { return m_rows[static_cast<size_t>(index)].state & mask; }
     // Sets the bits of `mask` to those of `state`; returns the old state.
     // Focusing a row takes the focus from the row that had it.
-    UINT SetState(int index, UINT state, UINT mask);
-    int FocusedRow() const { return m_focused; }
-    int SelectedCount() const { return m_selectedCount; }
+    UINT setState(int index, UINT state, UINT mask);
+    int focusedRow() const { return m_focused; }
+    int selectedCount() const { return m_selectedCount; }
 
     // LVM_GETNEXTITEM: the next row after `start` (-1: from the first) that
     // has every state of `flags`; LVNI_ABOVE/LVNI_BELOW search up or down.
-    int NextItem(int start, UINT flags) const;
+    int nextItem(int start, UINT flags) const;
     // Stable sort by a comparison of the rows' item data.
-    void Sort(PFNLVCOMPARE compare, LPARAM sortData);
+    void sort(PFNLVCOMPARE compare, LPARAM sortData);
 
     // Bytes held for rows (row records, text blocks, shared texts), for measuring.
-    size_t RowBytes() const;
+    size_t rowBytes() const;
 
 private:
     struct StoredRow {
@@ -85,9 +85,9 @@ private:
         LPARAM lParam = 0;
         int image = 0;
     };
-    int SortedPosition(std::string_view label, SortOrder order) const;
-    void Recount();
-    RowExtras& ExtrasOf(int index);
+    int sortedPosition(std::string_view label, SortOrder order) const;
+    void recount();
+    RowExtras& extrasOf(int index);
 
     std::vector<ListColumn> m_columns;
     std::vector<StoredRow> m_rows;

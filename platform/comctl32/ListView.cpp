@@ -46,14 +46,14 @@ ListLayout ListView::Layout() const {
     }
     l.scrollX = m_scrollX;
     l.topIndex = m_topIndex;
-    l.rowCount = m_model.Count();
+    l.rowCount = m_model.count();
     l.columnWidths = m_widths;
     return l;
 }
 
 void ListView::RebuildWidths() {
     m_widths.clear();
-    for (int i = 0; i < m_model.ColumnCount(); ++i) m_widths.push_back(m_model.Column(i)->cx);
+    for (int i = 0; i < m_model.columnCount(); ++i) m_widths.push_back(m_model.column(i)->cx);
 }
 
 void ListView::CreateHeader() {
@@ -80,7 +80,7 @@ void ListView::LayoutHeader() {
 
 // The first column's title keeps to the left, as its labels do.
 HDITEMA ListView::HeaderItemOf(int column) const {
-    const ListColumn* c = m_model.Column(column);
+    const ListColumn* c = m_model.column(column);
     HDITEMA item{};
     item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
     item.pszText = const_cast<LPSTR>(c->text.c_str());
@@ -90,7 +90,7 @@ HDITEMA ListView::HeaderItemOf(int column) const {
 }
 
 void ListView::SyncHeaderItem(int column) {
-    if (m_header == nullptr || m_model.Column(column) == nullptr) return;
+    if (m_header == nullptr || m_model.column(column) == nullptr) return;
     HDITEMA item = HeaderItemOf(column);
     SendMessageA(m_header, HDM_SETITEMA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
 }
@@ -121,7 +121,7 @@ void ListView::OnVScroll(WORD code) {
     case SB_PAGEUP: SetTopIndex(m_topIndex - page); break;
     case SB_PAGEDOWN: SetTopIndex(m_topIndex + page); break;
     case SB_TOP: SetTopIndex(0); break;
-    case SB_BOTTOM: SetTopIndex(m_model.Count()); break;
+    case SB_BOTTOM: SetTopIndex(m_model.count()); break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
         // The full position: the message's 16 bits can't hold a long list's.
@@ -210,7 +210,7 @@ LRESULT ListView::InsertItem(const LVITEMA* item) {
     const SortOrder order = (style & LVS_SORTASCENDING)    ? SortOrder::Ascending
                             : (style & LVS_SORTDESCENDING) ? SortOrder::Descending
                                                            : SortOrder::None;
-    const int index = m_model.InsertRow(item->iItem, std::move(row), order);
+    const int index = m_model.insertRow(item->iItem, std::move(row), order);
     if (m_anchor >= index) ++m_anchor;
     InvalidateFrom(index);
     UpdateScrollBar();
@@ -218,14 +218,14 @@ LRESULT ListView::InsertItem(const LVITEMA* item) {
 }
 
 LRESULT ListView::SetItem(const LVITEMA* item) {
-    if (item == nullptr || !m_model.Valid(item->iItem) || item->iSubItem < 0) return FALSE;
+    if (item == nullptr || !m_model.valid(item->iItem) || item->iSubItem < 0) return FALSE;
     const int index = item->iItem;
     if (item->mask & LVIF_TEXT) {
-        if (!m_model.SetText(index, item->iSubItem, TextIn(item->pszText))) return FALSE;
+        if (!m_model.setText(index, item->iSubItem, TextIn(item->pszText))) return FALSE;
     }
     if (item->iSubItem == 0) {
-        if (item->mask & LVIF_IMAGE) m_model.SetImage(index, item->iImage);
-        if (item->mask & LVIF_PARAM) m_model.SetParam(index, item->lParam);
+        if (item->mask & LVIF_IMAGE) m_model.setImage(index, item->iImage);
+        if (item->mask & LVIF_PARAM) m_model.setParam(index, item->lParam);
         if (item->mask & LVIF_STATE) ChangeState(index, item->state, item->stateMask);
     }
     InvalidateRow(index);
@@ -233,9 +233,9 @@ LRESULT ListView::SetItem(const LVITEMA* item) {
 }
 
 LRESULT ListView::GetItem(LVITEMA* item) const {
-    if (item == nullptr || !m_model.Valid(item->iItem) || item->iSubItem < 0) return FALSE;
-    const ListRow row = m_model.Row(item->iItem);
-    if (item->mask & LVIF_TEXT) CopyOut(m_model.Text(item->iItem, item->iSubItem), item->pszText, item->cchTextMax);
+    if (item == nullptr || !m_model.valid(item->iItem) || item->iSubItem < 0) return FALSE;
+    const ListRow row = m_model.row(item->iItem);
+    if (item->mask & LVIF_TEXT) CopyOut(m_model.text(item->iItem, item->iSubItem), item->pszText, item->cchTextMax);
     if (item->mask & LVIF_IMAGE) item->iImage = item->iSubItem == 0 ? row.image : 0;
     if (item->mask & LVIF_PARAM) item->lParam = row.lParam;
     if (item->mask & LVIF_STATE) item->state = row.state & item->stateMask;
@@ -244,36 +244,36 @@ LRESULT ListView::GetItem(LVITEMA* item) const {
 
 LRESULT ListView::GetItemText(int index, LVITEMA* item) const {
     if (item == nullptr) return 0;
-    m_model.Text(index, item->iSubItem, m_textRead);
+    m_model.text(index, item->iSubItem, m_textRead);
     return CopyOut(m_textRead, item->pszText, item->cchTextMax);
 }
 
 LRESULT ListView::SetItemText(int index, const LVITEMA* item) {
-    if (item == nullptr || !m_model.Valid(index)) return FALSE;
-    if (!m_model.SetText(index, item->iSubItem, TextIn(item->pszText))) return FALSE;
+    if (item == nullptr || !m_model.valid(index)) return FALSE;
+    if (!m_model.setText(index, item->iSubItem, TextIn(item->pszText))) return FALSE;
     InvalidateRow(index);
     return TRUE;
 }
 
 LRESULT ListView::GetItemState(int index, UINT mask) const {
-    return m_model.Valid(index) ? m_model.State(index, mask) : 0;
+    return m_model.valid(index) ? m_model.state(index, mask) : 0;
 }
 
 LRESULT ListView::SetItemState(int index, const LVITEMA* item) {
     if (item == nullptr) return FALSE;
     if (index == -1) {
-        for (int i = 0; i < m_model.Count(); ++i) ChangeState(i, item->state, item->stateMask);
+        for (int i = 0; i < m_model.count(); ++i) ChangeState(i, item->state, item->stateMask);
         return TRUE;
     }
-    if (!m_model.Valid(index)) return FALSE;
+    if (!m_model.valid(index)) return FALSE;
     ChangeState(index, item->state, item->stateMask);
     return TRUE;
 }
 
 LRESULT ListView::DeleteItem(int index) {
-    if (!m_model.Valid(index)) return FALSE;
+    if (!m_model.valid(index)) return FALSE;
     Notify(LVN_DELETEITEM, index);
-    if (!m_model.DeleteRow(index)) return FALSE;  // a handler may have changed the list
+    if (!m_model.deleteRow(index)) return FALSE;  // a handler may have changed the list
     if (m_anchor == index) {
         m_anchor = -1;
     } else if (m_anchor > index) {
@@ -286,7 +286,7 @@ LRESULT ListView::DeleteItem(int index) {
 }
 
 LRESULT ListView::DeleteAllItems() {
-    m_model.DeleteAll();
+    m_model.deleteAll();
     m_anchor = -1;
     m_topIndex = 0;
     InvalidateRect(m_hwnd, nullptr, FALSE);
@@ -300,8 +300,8 @@ LRESULT ListView::InsertColumn(int index, const LVCOLUMNA* column) {
     if (column->mask & LVCF_FMT) c.fmt = column->fmt;
     if (column->mask & LVCF_WIDTH) c.cx = ClampColumnWidth(column->cx);
     if (column->mask & LVCF_TEXT) c.text = std::string(TextIn(column->pszText));
-    c.subItem = (column->mask & LVCF_SUBITEM) ? column->iSubItem : std::clamp(index, 0, m_model.ColumnCount());
-    const int at = m_model.InsertColumn(index, std::move(c));
+    c.subItem = (column->mask & LVCF_SUBITEM) ? column->iSubItem : std::clamp(index, 0, m_model.columnCount());
+    const int at = m_model.insertColumn(index, std::move(c));
     if (at < 0) return -1;
     RebuildWidths();
     if (m_header != nullptr) {
@@ -314,7 +314,7 @@ LRESULT ListView::InsertColumn(int index, const LVCOLUMNA* column) {
 }
 
 LRESULT ListView::DeleteColumn(int index) {
-    if (!m_model.DeleteColumn(index)) return FALSE;
+    if (!m_model.deleteColumn(index)) return FALSE;
     RebuildWidths();
     if (m_header != nullptr) SendMessageA(m_header, HDM_DELETEITEM, static_cast<WPARAM>(index), 0);
     SyncHeaderItem(0);
@@ -323,12 +323,12 @@ LRESULT ListView::DeleteColumn(int index) {
 }
 
 LRESULT ListView::GetColumnWidth(int index) const {
-    const ListColumn* column = m_model.Column(index);
+    const ListColumn* column = m_model.column(index);
     return column ? column->cx : 0;
 }
 
 LRESULT ListView::SetColumn(int index, const LVCOLUMNA* column) {
-    ListColumn* c = m_model.Column(index);
+    ListColumn* c = m_model.column(index);
     if (column == nullptr || c == nullptr) return FALSE;
     if (column->mask & LVCF_FMT) c->fmt = column->fmt;
     if (column->mask & LVCF_WIDTH) c->cx = ClampColumnWidth(column->cx);
@@ -341,7 +341,7 @@ LRESULT ListView::SetColumn(int index, const LVCOLUMNA* column) {
 }
 
 LRESULT ListView::GetColumn(int index, LVCOLUMNA* column) const {
-    const ListColumn* c = m_model.Column(index);
+    const ListColumn* c = m_model.column(index);
     if (column == nullptr || c == nullptr) return FALSE;
     if (column->mask & LVCF_FMT) column->fmt = c->fmt;
     if (column->mask & LVCF_WIDTH) column->cx = c->cx;
@@ -351,12 +351,12 @@ LRESULT ListView::GetColumn(int index, LVCOLUMNA* column) const {
 }
 
 LRESULT ListView::SetColumnWidth(int index, int width) {
-    ListColumn* c = m_model.Column(index);
+    ListColumn* c = m_model.column(index);
     if (c == nullptr) return FALSE;
     if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
         HDC dc = GetDC(m_hwnd);
         int widest = width == LVSCW_AUTOSIZE_USEHEADER ? TextWidth(dc, c->text) : 0;
-        for (int i = 0; i < m_model.Count(); ++i) widest = std::max(widest, TextWidth(dc, m_model.Text(i, c->subItem)));
+        for (int i = 0; i < m_model.count(); ++i) widest = std::max(widest, TextWidth(dc, m_model.text(i, c->subItem)));
         if (dc != nullptr) ReleaseDC(m_hwnd, dc);
         width = widest + 12;
     }
@@ -379,18 +379,18 @@ HIMAGELIST ListView::GetImageList(int kind) const {
 }
 
 LRESULT ListView::RedrawItems(int first, int last) {
-    for (int i = std::max(0, first); i <= last && m_model.Valid(i); ++i) InvalidateRow(i);
+    for (int i = std::max(0, first); i <= last && m_model.valid(i); ++i) InvalidateRow(i);
     return TRUE;
 }
 
 LRESULT ListView::GetItemRect(int index, RECT* rect) const {
-    if (rect == nullptr || !m_model.Valid(index)) return FALSE;
+    if (rect == nullptr || !m_model.valid(index)) return FALSE;
     return ItemRect(Layout(), index, rect->left, *rect) ? TRUE : FALSE;
 }
 
 LRESULT ListView::GetSubItemRect(int index, RECT* rect) const {
-    if (rect == nullptr || !m_model.Valid(index)) return FALSE;
-    const int column = m_model.ColumnOfSubItem(rect->top);
+    if (rect == nullptr || !m_model.valid(index)) return FALSE;
+    const int column = m_model.columnOfSubItem(rect->top);
     if (column < 0) return FALSE;
     return SubItemRect(Layout(), index, column, rect->left, *rect) ? TRUE : FALSE;
 }
@@ -400,13 +400,13 @@ LRESULT ListView::HitTest(LVHITTESTINFO* info) const {
     HitResult hit = zx::comctl32::HitTest(Layout(), info->pt, OwnerDrawn());
     info->flags = hit.flags;
     info->iItem = hit.item;
-    const ListColumn* column = m_model.Column(hit.column);
+    const ListColumn* column = m_model.column(hit.column);
     info->iSubItem = hit.item >= 0 && column ? column->subItem : 0;
     return hit.item;
 }
 
 LRESULT ListView::EnsureVisible(int index, bool partialOk) {
-    if (!m_model.Valid(index)) return FALSE;
+    if (!m_model.valid(index)) return FALSE;
     SetTopIndex(TopIndexToShow(Layout(), index, partialOk));
     return TRUE;
 }
@@ -420,7 +420,7 @@ LRESULT ListView::Scroll(int dx, int dy) {
 
 LRESULT ListView::SortItems(PFNLVCOMPARE compare, LPARAM sortData) {
     if (compare == nullptr) return FALSE;
-    m_model.Sort(compare, sortData);
+    m_model.sort(compare, sortData);
     m_anchor = -1;
     InvalidateRect(m_hwnd, nullptr, FALSE);
     return TRUE;
@@ -429,20 +429,20 @@ LRESULT ListView::SortItems(PFNLVCOMPARE compare, LPARAM sortData) {
 // A list that gets the focus shows where the keyboard acts: without a
 // focused row, the top visible one takes the focus (not the selection).
 void ListView::FocusTopRowIfNone() {
-    if (m_model.FocusedRow() < 0 && m_model.Valid(m_topIndex)) ChangeState(m_topIndex, LVIS_FOCUSED, LVIS_FOCUSED);
+    if (m_model.focusedRow() < 0 && m_model.valid(m_topIndex)) ChangeState(m_topIndex, LVIS_FOCUSED, LVIS_FOCUSED);
 }
 
 void ListView::ChangeState(int index, UINT state, UINT mask) {
-    const UINT old = m_model.Row(index).state;
-    const int previousFocus = m_model.FocusedRow();
-    m_model.SetState(index, state, mask);
-    const UINT now = m_model.Row(index).state;
+    const UINT old = m_model.row(index).state;
+    const int previousFocus = m_model.focusedRow();
+    m_model.setState(index, state, mask);
+    const UINT now = m_model.row(index).state;
     if (old == now) return;
     InvalidateRow(index);
-    if (previousFocus != index && previousFocus >= 0 && m_model.FocusedRow() != previousFocus) {
+    if (previousFocus != index && previousFocus >= 0 && m_model.focusedRow() != previousFocus) {
         InvalidateRow(previousFocus);
-        Notify(LVN_ITEMCHANGED, previousFocus, 0, m_model.Row(previousFocus).state,
-               m_model.Row(previousFocus).state | LVIS_FOCUSED, LVIF_STATE);
+        Notify(LVN_ITEMCHANGED, previousFocus, 0, m_model.row(previousFocus).state,
+               m_model.row(previousFocus).state | LVIS_FOCUSED, LVIF_STATE);
     }
     Notify(LVN_ITEMCHANGED, index, 0, now, old, LVIF_STATE);
 }
@@ -454,7 +454,7 @@ void ListView::Notify(UINT code, int item, int subItem, UINT newState, UINT oldS
     nm.uNewState = newState;
     nm.uOldState = oldState;
     nm.uChanged = changed;
-    if (m_model.Valid(item)) nm.lParam = m_model.Row(item).lParam;
+    if (m_model.valid(item)) nm.lParam = m_model.row(item).lParam;
     NotifyParent(m_hwnd, code, nm);
 }
 

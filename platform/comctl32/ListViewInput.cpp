@@ -9,7 +9,7 @@
 namespace zx::comctl32 {
 
 void ListView::DeselectAllBut(int keep) {
-    for (int i = m_model.NextItem(-1, LVNI_SELECTED); i >= 0; i = m_model.NextItem(i, LVNI_SELECTED)) {
+    for (int i = m_model.nextItem(-1, LVNI_SELECTED); i >= 0; i = m_model.nextItem(i, LVNI_SELECTED)) {
         if (i != keep) ChangeState(i, 0, LVIS_SELECTED);
     }
 }
@@ -24,7 +24,7 @@ void ListView::SelectRange(int from, int to, bool keepOthers) {
     const int low = std::min(from, to);
     const int high = std::max(from, to);
     if (!keepOthers) {
-        for (int i = m_model.NextItem(-1, LVNI_SELECTED); i >= 0; i = m_model.NextItem(i, LVNI_SELECTED)) {
+        for (int i = m_model.nextItem(-1, LVNI_SELECTED); i >= 0; i = m_model.nextItem(i, LVNI_SELECTED)) {
             if (i < low || i > high) ChangeState(i, 0, LVIS_SELECTED);
         }
     }
@@ -33,11 +33,11 @@ void ListView::SelectRange(int from, int to, bool keepOthers) {
 }
 
 void ListView::MoveFocus(int target, bool shift, bool control) {
-    if (m_model.Count() == 0) return;
-    target = std::clamp(target, 0, m_model.Count() - 1);
+    if (m_model.count() == 0) return;
+    target = std::clamp(target, 0, m_model.count() - 1);
     const bool single = (Style() & LVS_SINGLESEL) != 0;
     if (shift && !single) {
-        if (!m_model.Valid(m_anchor)) m_anchor = std::max(0, m_model.FocusedRow());
+        if (!m_model.valid(m_anchor)) m_anchor = std::max(0, m_model.focusedRow());
         SelectRange(m_anchor, target, control);
     } else if (control && !single) {
         ChangeState(target, LVIS_FOCUSED, LVIS_FOCUSED);
@@ -50,7 +50,7 @@ void ListView::MoveFocus(int target, bool shift, bool control) {
 void ListView::OnKeyDown(int key) {
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     const bool control = GetKeyState(VK_CONTROL) < 0;
-    const int focused = m_model.FocusedRow();
+    const int focused = m_model.focusedRow();
     const int current = focused >= 0 ? focused : m_topIndex;
     const int page = std::max(1, CountPerPage(Layout()));
     switch (key) {
@@ -70,16 +70,16 @@ void ListView::OnKeyDown(int key) {
         MoveFocus(0, shift, control);
         break;
     case VK_END:
-        MoveFocus(m_model.Count() - 1, shift, control);
+        MoveFocus(m_model.count() - 1, shift, control);
         break;
     case VK_LEFT:
     case VK_RIGHT:
         SetScrollX(m_scrollX + (key == VK_LEFT ? -8 : 8));
         break;
     case VK_SPACE:
-        if (!m_model.Valid(focused)) break;
+        if (!m_model.valid(focused)) break;
         if (control && !(Style() & LVS_SINGLESEL)) {
-            ChangeState(focused, m_model.State(focused, LVIS_SELECTED) ^ LVIS_SELECTED, LVIS_SELECTED);
+            ChangeState(focused, m_model.state(focused, LVIS_SELECTED) ^ LVIS_SELECTED, LVIS_SELECTED);
             m_anchor = focused;
         } else {
             SelectOnly(focused);
@@ -97,12 +97,12 @@ void ListView::OnKeyDown(int key) {
 // to the first, whose label starts with it.
 void ListView::OnChar(char ch) {
     const unsigned char typed = static_cast<unsigned char>(ch);
-    if (typed <= ' ' || m_model.Count() == 0) return;
-    const int count = m_model.Count();
-    const int start = m_model.FocusedRow();
+    if (typed <= ' ' || m_model.count() == 0) return;
+    const int count = m_model.count();
+    const int start = m_model.focusedRow();
     for (int step = 1; step <= count; ++step) {
         const int i = ((start < 0 ? -1 : start) + step) % count;
-        const std::string label = m_model.Text(i, 0);
+        const std::string label = m_model.text(i, 0);
         if (!label.empty() && CompareLabels(std::string_view(label).substr(0, 1), std::string_view(&ch, 1)) == 0) {
             SelectOnly(i);
             EnsureVisible(i, false);
@@ -122,10 +122,10 @@ void ListView::OnButtonDown(WPARAM keys, POINT point, bool doubleClick) {
     if (hit.item < 0) {
         if (!shift && !control) DeselectAllBut(-1);
     } else if (shift && !single) {
-        if (!m_model.Valid(m_anchor)) m_anchor = std::max(0, m_model.FocusedRow());
+        if (!m_model.valid(m_anchor)) m_anchor = std::max(0, m_model.focusedRow());
         SelectRange(m_anchor, hit.item, control);
     } else if (control && !single) {
-        ChangeState(hit.item, (m_model.State(hit.item, LVIS_SELECTED) ^ LVIS_SELECTED) | LVIS_FOCUSED,
+        ChangeState(hit.item, (m_model.state(hit.item, LVIS_SELECTED) ^ LVIS_SELECTED) | LVIS_FOCUSED,
                     LVIS_SELECTED | LVIS_FOCUSED);
         m_anchor = hit.item;
     } else {
@@ -158,7 +158,7 @@ bool ListView::PassToHeader(UINT message, WPARAM keys, POINT point) {
 LRESULT ListView::OnHeaderNotify(const NMHEADERA& nm) {
     switch (nm.hdr.code) {
     case HDN_ITEMCLICKA:
-        if (m_model.Column(nm.iItem) != nullptr) Notify(LVN_COLUMNCLICK, -1, nm.iItem);
+        if (m_model.column(nm.iItem) != nullptr) Notify(LVN_COLUMNCLICK, -1, nm.iItem);
         return 0;
     case HDN_TRACKA:
         if (nm.pitem != nullptr && (nm.pitem->mask & HDI_WIDTH)) ResizeColumn(nm.iItem, nm.pitem->cxy);
@@ -175,7 +175,7 @@ LRESULT ListView::OnHeaderNotify(const NMHEADERA& nm) {
 }
 
 void ListView::ResizeColumn(int index, int width) {
-    ListColumn* c = m_model.Column(index);
+    ListColumn* c = m_model.column(index);
     if (c == nullptr || c->cx == ClampColumnWidth(width)) return;
     c->cx = ClampColumnWidth(width);
     RebuildWidths();

@@ -66,7 +66,7 @@ LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
 
     case LVM_GETITEMCOUNT:
-        return m_model.Count();
+        return m_model.count();
     case LVM_INSERTITEMA:
         return InsertItem(reinterpret_cast<const LVITEMA*>(lParam));
     case LVM_SETITEMA:
@@ -86,9 +86,9 @@ LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case LVM_DELETEALLITEMS:
         return DeleteAllItems();
     case LVM_GETNEXTITEM:
-        return m_model.NextItem(static_cast<int>(wParam), LOWORD(static_cast<DWORD_PTR>(lParam)));
+        return m_model.nextItem(static_cast<int>(wParam), LOWORD(static_cast<DWORD_PTR>(lParam)));
     case LVM_GETSELECTEDCOUNT:
-        return m_model.SelectedCount();
+        return m_model.selectedCount();
     case LVM_GETCOUNTPERPAGE:
         return CountPerPage(Layout());
     case LVM_GETTOPINDEX:

@@ -41,7 +41,7 @@ void ListView::Paint() {
 void ListView::PaintRow(HDC dc, const ListLayout& layout, int index, bool ownerDrawn) {
     RECT bounds{};
     ItemRect(layout, index, LVIR_BOUNDS, bounds);
-    const ListRow row = m_model.Row(index);
+    const ListRow row = m_model.row(index);
     const COLORREF background = m_bkColour == CLR_NONE ? GetSysColor(COLOR_WINDOW) : m_bkColour;
     const COLORREF textBackground = m_textBkColour == CLR_NONE ? background : m_textBkColour;
     // Right of the columns the row shows the list's background, unless its
@@ -95,17 +95,17 @@ void ListView::PaintRow(HDC dc, const ListLayout& layout, int index, bool ownerD
         ImageList_DrawEx(m_images[LVSIL_SMALL], row.image, dc, icon.left, icon.top, 0, 0, CLR_NONE,
                          (row.state & LVIS_CUT) ? background : CLR_DEFAULT, style);
     }
-    DrawCellText(dc, m_model.Text(index, m_model.Column(0) ? m_model.Column(0)->subItem : 0), label, 2, DT_LEFT);
+    DrawCellText(dc, m_model.text(index, m_model.column(0) ? m_model.column(0)->subItem : 0), label, 2, DT_LEFT);
     if (selected) {
         SetTextColor(dc, m_textColour);
         SetBkColor(dc, textBackground);
     }
-    for (int column = 1; column < m_model.ColumnCount(); ++column) {
+    for (int column = 1; column < m_model.columnCount(); ++column) {
         RECT cell{};
         SubItemRect(layout, index, column, LVIR_BOUNDS, cell);
         if (cell.right < 0 || cell.left >= layout.clientWidth) continue;
-        const ListColumn* c = m_model.Column(column);
-        DrawCellText(dc, m_model.Text(index, c->subItem), cell, 6, Justify(c->fmt));
+        const ListColumn* c = m_model.column(column);
+        DrawCellText(dc, m_model.text(index, c->subItem), cell, 6, Justify(c->fmt));
     }
     if ((row.state & LVIS_FOCUSED) && m_focused) DrawFocusRect(dc, &label);
     SetTextColor(dc, oldText);
@@ -113,7 +113,7 @@ void ListView::PaintRow(HDC dc, const ListLayout& layout, int index, bool ownerD
 }
 
 void ListView::InvalidateRow(int index) {
-    if (!m_model.Valid(index) || !m_redraw) return;
+    if (!m_model.valid(index) || !m_redraw) return;
     // Rows are at least a line high: a row past this bound is out of view,
     // as appended rows usually are, and needs no layout to tell.
     if (m_lineHeight > 0 && (index < m_topIndex || index > m_topIndex + m_clientHeight / m_lineHeight + 1)) return;
@@ -135,13 +135,13 @@ void ListView::InvalidateFrom(int index) {
 }
 
 void ListView::InvalidateFocusDependentRows() {
-    if (int focused = m_model.FocusedRow(); focused >= 0) InvalidateRow(focused);
+    if (int focused = m_model.focusedRow(); focused >= 0) InvalidateRow(focused);
     if (Style() & LVS_SHOWSELALWAYS) return;
-    if (m_model.SelectedCount() == 0) return;
+    if (m_model.selectedCount() == 0) return;
     const ListLayout layout = Layout();
-    const int end = std::min(m_model.Count(), layout.topIndex + VisibleRowCount(layout));
+    const int end = std::min(m_model.count(), layout.topIndex + VisibleRowCount(layout));
     for (int i = layout.topIndex; i < end; ++i) {
-        if (m_model.State(i, LVIS_SELECTED)) InvalidateRow(i);
+        if (m_model.state(i, LVIS_SELECTED)) InvalidateRow(i);
     }
 }
 

@@ -39,7 +39,7 @@ constexpr std::uint64_t ShapeTag(std::uint32_t shape) { return 2 * (static_cast<
 
 }  // namespace
 
-const std::string& RowTextStore::Encode(int cell, std::string_view text) {
+const std::string& RowTextStore::encode(int cell, std::string_view text) {
     LastOfColumn* last = cell < kRememberedColumns ? &m_last[cell] : nullptr;
     if (last && last->valid && last->text == text) return last->encoded;
     std::string& out = last ? last->encoded : m_encoded;
@@ -82,7 +82,7 @@ const std::string& RowTextStore::Encode(int cell, std::string_view text) {
         if (last && last->valid && last->shape == shape && !last->shape.empty()) {
             id = last->shapeId;
         } else {
-            id = m_pool.Intern(shape);
+            id = m_pool.intern(shape);
         }
         if (id) {
             PutVarint(out, ShapeTag(*id));
@@ -106,17 +106,17 @@ const std::string& RowTextStore::Encode(int cell, std::string_view text) {
     return out;
 }
 
-const unsigned char* RowTextStore::SkipCell(const unsigned char* p) const {
+const unsigned char* RowTextStore::skipCell(const unsigned char* p) const {
     std::uint64_t tag = 0;
     p = GetVarint(p, tag);
     if (tag == 0) return p;
     if (tag & 1) return p + (tag >> 1);
     std::uint64_t number = 0;
-    for (int i = 0, n = m_pool.Holes(static_cast<std::uint32_t>(tag / 2 - 1)); i < n; ++i) p = GetVarint(p, number);
+    for (int i = 0, n = m_pool.holes(static_cast<std::uint32_t>(tag / 2 - 1)); i < n; ++i) p = GetVarint(p, number);
     return p;
 }
 
-void RowTextStore::AppendCell(const unsigned char* p, std::string& out) const {
+void RowTextStore::appendCell(const unsigned char* p, std::string& out) const {
     std::uint64_t tag = 0;
     p = GetVarint(p, tag);
     if (tag == 0) return;
@@ -124,7 +124,7 @@ void RowTextStore::AppendCell(const unsigned char* p, std::string& out) const {
         out.append(reinterpret_cast<const char*>(p), tag >> 1);
         return;
     }
-    for (char c : m_pool.Text(static_cast<std::uint32_t>(tag / 2 - 1))) {
+    for (char c : m_pool.text(static_cast<std::uint32_t>(tag / 2 - 1))) {
         if (c != '\0') {
             out.push_back(c);
             continue;
@@ -137,46 +137,46 @@ void RowTextStore::AppendCell(const unsigned char* p, std::string& out) const {
     }
 }
 
-int RowTextStore::CellCount(Row row) const { return row == 0 ? 0 : m_arena.Data(row)[0]; }
+int RowTextStore::cellCount(Row row) const { return row == 0 ? 0 : m_arena.data(row)[0]; }
 
-std::string RowTextStore::Get(Row row, int cell) const {
+std::string RowTextStore::get(Row row, int cell) const {
     std::string text;
-    Get(row, cell, text);
+    get(row, cell, text);
     return text;
 }
 
-void RowTextStore::Get(Row row, int cell, std::string& out) const {
+void RowTextStore::get(Row row, int cell, std::string& out) const {
     out.clear();
-    if (cell < 0 || cell >= CellCount(row)) return;
-    const unsigned char* p = m_arena.Data(row) + 1;
-    for (int i = 0; i < cell; ++i) p = SkipCell(p);
-    AppendCell(p, out);
+    if (cell < 0 || cell >= cellCount(row)) return;
+    const unsigned char* p = m_arena.data(row) + 1;
+    for (int i = 0; i < cell; ++i) p = skipCell(p);
+    appendCell(p, out);
 }
 
-size_t RowTextStore::BlockSize(Row row) const {
+size_t RowTextStore::blockSize(Row row) const {
     if (row == 0) return 0;
-    const unsigned char* start = m_arena.Data(row);
+    const unsigned char* start = m_arena.data(row);
     const unsigned char* p = start + 1;
-    for (int i = 0, n = start[0]; i < n; ++i) p = SkipCell(p);
+    for (int i = 0, n = start[0]; i < n; ++i) p = skipCell(p);
     return static_cast<size_t>(p - start);
 }
 
-bool RowTextStore::Set(Row& row, int cell, std::string_view text) {
+bool RowTextStore::set(Row& row, int cell, std::string_view text) {
     if (cell < 0 || cell >= kMaxCells) return false;
-    const int oldCount = CellCount(row);
+    const int oldCount = cellCount(row);
     if (cell >= oldCount && text.empty()) return true;  // absent cells are empty already
-    const std::string& encoded = Encode(cell, text);
+    const std::string& encoded = encode(cell, text);
 
     // The old block as [header][before][cell][after], in one walk; a cell
     // past the end is reached through empty cells.
     size_t before = 0, after = 0, gap = 0, oldSize = 0;
     if (row != 0) {
-        const unsigned char* start = m_arena.Data(row);
+        const unsigned char* start = m_arena.data(row);
         const unsigned char* p = start + 1;
         const unsigned char* cellEnd = nullptr;
         for (int i = 0; i < oldCount; ++i) {
             if (i == cell) before = static_cast<size_t>(p - start) - 1;
-            p = SkipCell(p);
+            p = skipCell(p);
             if (i == cell) cellEnd = p;
         }
         oldSize = static_cast<size_t>(p - start);
@@ -189,29 +189,29 @@ bool RowTextStore::Set(Row& row, int cell, std::string_view text) {
     if (cell >= oldCount) gap = static_cast<size_t>(cell - oldCount);
     const size_t size = 1 + before + gap + encoded.size() + after;
 
-    const Row fresh = m_arena.Allocate(size);
-    unsigned char* out = m_arena.Data(fresh);
+    const Row fresh = m_arena.allocate(size);
+    unsigned char* out = m_arena.data(fresh);
     out[0] = static_cast<unsigned char>(cell >= oldCount ? cell + 1 : oldCount);
     if (row != 0) {
-        const unsigned char* in = m_arena.Data(row);
+        const unsigned char* in = m_arena.data(row);
         std::memcpy(out + 1, in + 1, before);
         std::memcpy(out + 1 + before + gap + encoded.size(), in + oldSize - after, after);
     }
     std::memset(out + 1 + before, 0, gap);
     std::memcpy(out + 1 + before + gap, encoded.data(), encoded.size());
-    m_arena.Free(row, oldSize);
+    m_arena.release(row, oldSize);
     row = fresh;
     return true;
 }
 
-void RowTextStore::Release(Row& row) {
-    m_arena.Free(row, BlockSize(row));
+void RowTextStore::release(Row& row) {
+    m_arena.release(row, blockSize(row));
     row = 0;
 }
 
-void RowTextStore::Clear() {
-    m_arena.Clear();
-    m_pool.Clear();  // the shapes' numbers are void now
+void RowTextStore::clear() {
+    m_arena.clear();
+    m_pool.clear();  // the shapes' numbers are void now
     for (LastOfColumn& last : m_last) last = LastOfColumn{};
 }
 

@@ -19,25 +19,25 @@ public:
     using Row = CellArena::Handle;  // 0: a row without texts
     static constexpr int kMaxCells = 255;
 
-    std::string Get(Row row, int cell) const;
+    std::string get(Row row, int cell) const;
     // The same text into `out`, whose capacity is reused: reading cell
     // after cell allocates nothing.
-    void Get(Row row, int cell, std::string& out) const;
+    void get(Row row, int cell, std::string& out) const;
     // False (and nothing changed) for a cell outside 0..kMaxCells-1.
-    bool Set(Row& row, int cell, std::string_view text);
-    int CellCount(Row row) const;
-    void Release(Row& row);
+    bool set(Row& row, int cell, std::string_view text);
+    int cellCount(Row row) const;
+    void release(Row& row);
     // Bytes of the row's block (0 when it has none).
-    size_t BlockSize(Row row) const;
+    size_t blockSize(Row row) const;
     // Forgets every row and gives their memory back.
-    void Clear();
-    size_t BytesHeld() const { return m_arena.BytesHeld() + m_pool.BytesHeld(); }
+    void clear();
+    size_t bytesHeld() const { return m_arena.bytesHeld() + m_pool.bytesHeld(); }
 
 private:
     // Valid until the next call.
-    const std::string& Encode(int cell, std::string_view text);
-    const unsigned char* SkipCell(const unsigned char* p) const;
-    void AppendCell(const unsigned char* p, std::string& out) const;
+    const std::string& encode(int cell, std::string_view text);
+    const unsigned char* skipCell(const unsigned char* p) const;
+    void appendCell(const unsigned char* p, std::string& out) const;
 
     CellArena m_arena;
     TextPool m_pool;

@@ -4,7 +4,7 @@
 
 namespace zx::comctl32 {
 
-std::optional<std::uint32_t> TextPool::Intern(std::string_view text) {
+std::optional<std::uint32_t> TextPool::intern(std::string_view text) {
     if (text.size() > kMaxLength) return std::nullopt;
     if (auto it = m_ids.find(text); it != m_ids.end()) return it->second;
     if (m_texts.size() >= kMaxTexts) return std::nullopt;
@@ -15,13 +15,13 @@ std::optional<std::uint32_t> TextPool::Intern(std::string_view text) {
     return id;
 }
 
-void TextPool::Clear() {
+void TextPool::clear() {
     std::unordered_map<std::string_view, std::uint32_t>().swap(m_ids);
     std::vector<std::uint8_t>().swap(m_holes);
     std::deque<std::string>().swap(m_texts);
 }
 
-size_t TextPool::BytesHeld() const {
+size_t TextPool::bytesHeld() const {
     if (m_texts.empty()) return 0;
     size_t bytes = m_ids.bucket_count() * sizeof(void*) + m_holes.capacity();
     // A map node, a deque slot and the characters beyond the short-string buffer.

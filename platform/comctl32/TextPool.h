@@ -20,12 +20,12 @@ public:
     static constexpr std::uint32_t kMaxTexts = 1u << 16;
 
     // The text's number, adding it when new; nothing when too long or full.
-    std::optional<std::uint32_t> Intern(std::string_view text);
-    std::string_view Text(std::uint32_t id) const { return m_texts[id]; }
+    std::optional<std::uint32_t> intern(std::string_view text);
+    std::string_view text(std::uint32_t id) const { return m_texts[id]; }
     // How many '\0' (places of numbers) the text holds.
-    int Holes(std::uint32_t id) const { return m_holes[id]; }
-    void Clear();
-    size_t BytesHeld() const;
+    int holes(std::uint32_t id) const { return m_holes[id]; }
+    void clear();
+    size_t bytesHeld() const;
 
 private:
     std::deque<std::string> m_texts;  // a deque: the map's keys point into them

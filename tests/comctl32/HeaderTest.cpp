@@ -58,18 +58,18 @@ TEST(HeaderGeometry, ItemsSitSideBySideAsHighAsTheHeader) {
 
 TEST(HeaderModel, InsertClampsAndKeepsWidthsInStep) {
     HeaderModel model;
-    EXPECT_EQ(model.Insert(-1, {"no", 10}), -1);
-    EXPECT_EQ(model.Insert(5, {"b", 20}), 0) << "past the end: appended";
-    EXPECT_EQ(model.Insert(0, {"a", -7}), 0);
-    EXPECT_EQ(model.Insert(2, {"c", 1 << 30}), 2);
-    EXPECT_EQ(model.Widths(), (std::vector<int>{0, 20, kMaxColumnWidth})) << "widths stay within their bounds";
-    EXPECT_TRUE(model.SetWidth(1, 33));
-    EXPECT_FALSE(model.SetWidth(3, 1));
-    EXPECT_TRUE(model.Delete(0));
-    EXPECT_FALSE(model.Delete(2));
-    EXPECT_EQ(model.Widths(), (std::vector<int>{33, kMaxColumnWidth}));
-    EXPECT_EQ(model.Item(0)->text, "b");
-    EXPECT_EQ(model.Item(2), nullptr);
+    EXPECT_EQ(model.insert(-1, {"no", 10}), -1);
+    EXPECT_EQ(model.insert(5, {"b", 20}), 0) << "past the end: appended";
+    EXPECT_EQ(model.insert(0, {"a", -7}), 0);
+    EXPECT_EQ(model.insert(2, {"c", 1 << 30}), 2);
+    EXPECT_EQ(model.widths(), (std::vector<int>{0, 20, kMaxColumnWidth})) << "widths stay within their bounds";
+    EXPECT_TRUE(model.setWidth(1, 33));
+    EXPECT_FALSE(model.setWidth(3, 1));
+    EXPECT_TRUE(model.remove(0));
+    EXPECT_FALSE(model.remove(2));
+    EXPECT_EQ(model.widths(), (std::vector<int>{33, kMaxColumnWidth}));
+    EXPECT_EQ(model.item(0)->text, "b");
+    EXPECT_EQ(model.item(2), nullptr);
 }
 
 }  // namespace

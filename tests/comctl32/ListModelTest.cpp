@@ -17,7 +17,7 @@ ListRow Labelled(std::string_view label, LPARAM data = 0) {
 
 std::vector<std::string> Labels(const ListModel& model) {
     std::vector<std::string> labels;
-    for (int i = 0; i < model.Count(); ++i) labels.emplace_back(model.Text(i, 0));
+    for (int i = 0; i < model.count(); ++i) labels.emplace_back(model.text(i, 0));
     return labels;
 }
 
@@ -52,138 +52,138 @@ TEST(RowTextStore, EveryTextReadsBackExactlyInAnyCellAndOrder) {
     std::vector<RowTextStore::Row> rows(3, 0);
     // Row 0 cells in order, row 1 backwards, row 2 every text in cell 4 in turn
     // (the same texts repeated across rows share their shapes).
-    for (int i = 0; i < n; ++i) ASSERT_TRUE(store.Set(rows[0], i, kCellTexts[i]));
-    for (int i = n - 1; i >= 0; --i) ASSERT_TRUE(store.Set(rows[1], i, kCellTexts[i]));
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(store.set(rows[0], i, kCellTexts[i]));
+    for (int i = n - 1; i >= 0; --i) ASSERT_TRUE(store.set(rows[1], i, kCellTexts[i]));
     for (int i = 0; i < n; ++i) {
-        ASSERT_TRUE(store.Set(rows[2], 4, kCellTexts[i]));
-        EXPECT_EQ(store.Get(rows[2], 4), kCellTexts[i]) << "overwritten with text " << i;
+        ASSERT_TRUE(store.set(rows[2], 4, kCellTexts[i]));
+        EXPECT_EQ(store.get(rows[2], 4), kCellTexts[i]) << "overwritten with text " << i;
     }
     for (int i = 0; i < n; ++i) {
-        EXPECT_EQ(store.Get(rows[0], i), kCellTexts[i]) << "text " << i;
-        EXPECT_EQ(store.Get(rows[1], i), kCellTexts[i]) << "text " << i << ", set backwards";
+        EXPECT_EQ(store.get(rows[0], i), kCellTexts[i]) << "text " << i;
+        EXPECT_EQ(store.get(rows[1], i), kCellTexts[i]) << "text " << i << ", set backwards";
     }
-    EXPECT_EQ(store.Get(rows[2], 3), "") << "a cell never set is empty";
-    EXPECT_EQ(store.Get(rows[0], n), "");
-    EXPECT_EQ(store.Get(rows[0], -1), "");
-    EXPECT_FALSE(store.Set(rows[0], RowTextStore::kMaxCells, "x"));
-    EXPECT_FALSE(store.Set(rows[0], -1, "x"));
-    EXPECT_EQ(store.CellCount(rows[0]), n);
-    EXPECT_EQ(store.CellCount(rows[2]), 5);
+    EXPECT_EQ(store.get(rows[2], 3), "") << "a cell never set is empty";
+    EXPECT_EQ(store.get(rows[0], n), "");
+    EXPECT_EQ(store.get(rows[0], -1), "");
+    EXPECT_FALSE(store.set(rows[0], RowTextStore::kMaxCells, "x"));
+    EXPECT_FALSE(store.set(rows[0], -1, "x"));
+    EXPECT_EQ(store.cellCount(rows[0]), n);
+    EXPECT_EQ(store.cellCount(rows[2]), 5);
 }
 
 TEST(RowTextStore, FreedBlocksAreReusedAndClearGivesEverythingBack) {
     RowTextStore store;
     std::vector<RowTextStore::Row> rows(1000, 0);
     for (auto& row : rows)
-        for (int cell = 0; cell < 6; ++cell) store.Set(row, cell, kCellTexts[9 + cell]);
-    const size_t held = store.BytesHeld();
-    for (auto& row : rows) store.Release(row);
+        for (int cell = 0; cell < 6; ++cell) store.set(row, cell, kCellTexts[9 + cell]);
+    const size_t held = store.bytesHeld();
+    for (auto& row : rows) store.release(row);
     for (auto& row : rows)
-        for (int cell = 0; cell < 6; ++cell) store.Set(row, cell, kCellTexts[9 + cell]);
-    EXPECT_EQ(store.BytesHeld(), held) << "the same rows again fit in the blocks freed";
-    EXPECT_EQ(store.Get(rows[999], 5), kCellTexts[14]);
-    store.Clear();
-    EXPECT_EQ(store.BytesHeld(), 0u);
-    // The texts and shapes set last before Clear, set again after it.
+        for (int cell = 0; cell < 6; ++cell) store.set(row, cell, kCellTexts[9 + cell]);
+    EXPECT_EQ(store.bytesHeld(), held) << "the same rows again fit in the blocks freed";
+    EXPECT_EQ(store.get(rows[999], 5), kCellTexts[14]);
+    store.clear();
+    EXPECT_EQ(store.bytesHeld(), 0u);
+    // The texts and shapes set last before clear(), set again after it.
     RowTextStore::Row row = 0, next = 0;
-    store.Set(row, 5, kCellTexts[14]);
-    store.Set(row, 1, "9:5.3'  7");
-    store.Set(next, 1, "9:5.3'  8");
-    EXPECT_EQ(store.Get(row, 5), kCellTexts[14]);
-    EXPECT_EQ(store.Get(row, 1), "9:5.3'  7");
-    EXPECT_EQ(store.Get(next, 1), "9:5.3'  8");
+    store.set(row, 5, kCellTexts[14]);
+    store.set(row, 1, "9:5.3'  7");
+    store.set(next, 1, "9:5.3'  8");
+    EXPECT_EQ(store.get(row, 5), kCellTexts[14]);
+    EXPECT_EQ(store.get(row, 1), "9:5.3'  7");
+    EXPECT_EQ(store.get(next, 1), "9:5.3'  8");
 }
 
 TEST(RowTextStore, TraceRowIsCompact) {
     RowTextStore store;
     RowTextStore::Row row = 0;
     const char* cells[] = {"123456", "explorer.exe", "1234", "67", "NtQueryInformationProcess", "23:59.59'999"};
-    for (int i = 0; i < 6; ++i) store.Set(row, i, cells[i]);
-    EXPECT_LE(store.BlockSize(row), 20u);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(store.Get(row, i), cells[i]);
+    for (int i = 0; i < 6; ++i) store.set(row, i, cells[i]);
+    EXPECT_LE(store.blockSize(row), 20u);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(store.get(row, i), cells[i]);
 }
 
 TEST(ListModel, ItemDataAndImagesFollowTheirRowsOnceAnyRowHasThem) {
     ListModel model;
-    for (int i = 0; i < 3; ++i) model.InsertRow(i, Labelled("r" + std::to_string(i)), SortOrder::None);
-    EXPECT_EQ(model.Row(1).lParam, 0);
-    model.SetParam(1, 42);
-    model.SetImage(2, 3);
-    model.InsertRow(0, Labelled("first", 7), SortOrder::None);
-    model.DeleteRow(1);
+    for (int i = 0; i < 3; ++i) model.insertRow(i, Labelled("r" + std::to_string(i)), SortOrder::None);
+    EXPECT_EQ(model.row(1).lParam, 0);
+    model.setParam(1, 42);
+    model.setImage(2, 3);
+    model.insertRow(0, Labelled("first", 7), SortOrder::None);
+    model.deleteRow(1);
     EXPECT_EQ(Labels(model), (std::vector<std::string>{"first", "r1", "r2"}));
-    EXPECT_EQ(model.Row(0).lParam, 7);
-    EXPECT_EQ(model.Row(1).lParam, 42);
-    EXPECT_EQ(model.Row(2).image, 3);
-    EXPECT_EQ(model.Row(2).lParam, 0);
+    EXPECT_EQ(model.row(0).lParam, 7);
+    EXPECT_EQ(model.row(1).lParam, 42);
+    EXPECT_EQ(model.row(2).image, 3);
+    EXPECT_EQ(model.row(2).lParam, 0);
 }
 
 TEST(ListModel, InsertionKeepsTheGivenPositionWithoutSortStyle) {
     ListModel model;
-    EXPECT_EQ(model.InsertRow(0, Labelled("b"), SortOrder::None), 0);
-    EXPECT_EQ(model.InsertRow(99, Labelled("c"), SortOrder::None), 1) << "past the end appends";
-    EXPECT_EQ(model.InsertRow(0, Labelled("a"), SortOrder::None), 0);
-    EXPECT_EQ(model.InsertRow(1, Labelled("z"), SortOrder::None), 1);
+    EXPECT_EQ(model.insertRow(0, Labelled("b"), SortOrder::None), 0);
+    EXPECT_EQ(model.insertRow(99, Labelled("c"), SortOrder::None), 1) << "past the end appends";
+    EXPECT_EQ(model.insertRow(0, Labelled("a"), SortOrder::None), 0);
+    EXPECT_EQ(model.insertRow(1, Labelled("z"), SortOrder::None), 1);
     EXPECT_EQ(Labels(model), (std::vector<std::string>{"a", "z", "b", "c"}));
 }
 
 TEST(ListModel, SortedInsertionIgnoresTheIndexAndCaseAndKeepsEqualsInOrder) {
     ListModel model;
     for (const char* label : {"smss.exe", "System", "csrss.exe", "system", "Explorer.exe"})
-        model.InsertRow(0, Labelled(label), SortOrder::Ascending);
+        model.insertRow(0, Labelled(label), SortOrder::Ascending);
     EXPECT_EQ(Labels(model), (std::vector<std::string>{"csrss.exe", "Explorer.exe", "smss.exe", "System", "system"}));
     ListModel descending;
-    for (const char* label : {"b", "c", "a"}) descending.InsertRow(0, Labelled(label), SortOrder::Descending);
+    for (const char* label : {"b", "c", "a"}) descending.insertRow(0, Labelled(label), SortOrder::Descending);
     EXPECT_EQ(Labels(descending), (std::vector<std::string>{"c", "b", "a"}));
 }
 
 TEST(ListModel, StateMasksChangeOnlyTheirBits) {
     ListModel model;
-    model.InsertRow(0, Labelled("a"), SortOrder::None);
-    model.SetState(0, INDEXTOSTATEIMAGEMASK(1) | LVIS_SELECTED, LVIS_STATEIMAGEMASK | LVIS_SELECTED);
-    EXPECT_EQ(model.State(0, ~0u), 0x1000u | LVIS_SELECTED);
-    model.SetState(0, INDEXTOSTATEIMAGEMASK(2), LVIS_STATEIMAGEMASK);
-    EXPECT_EQ(model.State(0, ~0u), 0x2000u | LVIS_SELECTED);
-    EXPECT_EQ(model.State(0, LVIS_STATEIMAGEMASK), 0x2000u);
-    model.SetState(0, 0, LVIS_SELECTED);
-    EXPECT_EQ(model.State(0, ~0u), 0x2000u);
-    EXPECT_EQ(model.SelectedCount(), 0);
+    model.insertRow(0, Labelled("a"), SortOrder::None);
+    model.setState(0, INDEXTOSTATEIMAGEMASK(1) | LVIS_SELECTED, LVIS_STATEIMAGEMASK | LVIS_SELECTED);
+    EXPECT_EQ(model.state(0, ~0u), 0x1000u | LVIS_SELECTED);
+    model.setState(0, INDEXTOSTATEIMAGEMASK(2), LVIS_STATEIMAGEMASK);
+    EXPECT_EQ(model.state(0, ~0u), 0x2000u | LVIS_SELECTED);
+    EXPECT_EQ(model.state(0, LVIS_STATEIMAGEMASK), 0x2000u);
+    model.setState(0, 0, LVIS_SELECTED);
+    EXPECT_EQ(model.state(0, ~0u), 0x2000u);
+    EXPECT_EQ(model.selectedCount(), 0);
 }
 
 TEST(ListModel, OneRowHoldsTheFocusThroughInsertsAndDeletes) {
     ListModel model;
-    for (int i = 0; i < 5; ++i) model.InsertRow(i, Labelled(std::to_string(i)), SortOrder::None);
-    model.SetState(1, LVIS_FOCUSED, LVIS_FOCUSED);
-    model.SetState(3, LVIS_FOCUSED, LVIS_FOCUSED);
-    EXPECT_EQ(model.FocusedRow(), 3);
-    EXPECT_EQ(model.State(1, LVIS_FOCUSED), 0u) << "focusing a row takes the focus from the other";
-    model.InsertRow(0, Labelled("new"), SortOrder::None);
-    EXPECT_EQ(model.FocusedRow(), 4);
-    EXPECT_EQ(model.Text(4, 0), "3");
-    model.DeleteRow(0);
-    EXPECT_EQ(model.FocusedRow(), 3);
-    model.DeleteRow(3);
-    EXPECT_EQ(model.FocusedRow(), -1);
-    EXPECT_EQ(model.NextItem(-1, LVNI_FOCUSED), -1);
+    for (int i = 0; i < 5; ++i) model.insertRow(i, Labelled(std::to_string(i)), SortOrder::None);
+    model.setState(1, LVIS_FOCUSED, LVIS_FOCUSED);
+    model.setState(3, LVIS_FOCUSED, LVIS_FOCUSED);
+    EXPECT_EQ(model.focusedRow(), 3);
+    EXPECT_EQ(model.state(1, LVIS_FOCUSED), 0u) << "focusing a row takes the focus from the other";
+    model.insertRow(0, Labelled("new"), SortOrder::None);
+    EXPECT_EQ(model.focusedRow(), 4);
+    EXPECT_EQ(model.text(4, 0), "3");
+    model.deleteRow(0);
+    EXPECT_EQ(model.focusedRow(), 3);
+    model.deleteRow(3);
+    EXPECT_EQ(model.focusedRow(), -1);
+    EXPECT_EQ(model.nextItem(-1, LVNI_FOCUSED), -1);
 }
 
 TEST(ListModel, NextItemWalks) {
     ListModel model;
-    for (int i = 0; i < 6; ++i) model.InsertRow(i, Labelled(std::to_string(i)), SortOrder::None);
-    for (int i : {1, 2, 4}) model.SetState(i, LVIS_SELECTED, LVIS_SELECTED);
-    model.SetState(2, LVIS_FOCUSED, LVIS_FOCUSED);
+    for (int i = 0; i < 6; ++i) model.insertRow(i, Labelled(std::to_string(i)), SortOrder::None);
+    for (int i : {1, 2, 4}) model.setState(i, LVIS_SELECTED, LVIS_SELECTED);
+    model.setState(2, LVIS_FOCUSED, LVIS_FOCUSED);
     auto walk = [&](UINT flags) {
         std::vector<int> found;
-        for (int i = model.NextItem(-1, flags); i >= 0; i = model.NextItem(i, flags)) found.push_back(i);
+        for (int i = model.nextItem(-1, flags); i >= 0; i = model.nextItem(i, flags)) found.push_back(i);
         return found;
     };
     EXPECT_EQ(walk(LVNI_ALL), (std::vector<int>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(walk(LVNI_SELECTED), (std::vector<int>{1, 2, 4}));
     EXPECT_EQ(walk(LVNI_FOCUSED), (std::vector<int>{2}));
     EXPECT_EQ(walk(LVNI_SELECTED | LVNI_FOCUSED), (std::vector<int>{2}));
-    EXPECT_EQ(model.NextItem(4, LVNI_SELECTED | LVNI_ABOVE), 2);
-    EXPECT_EQ(model.NextItem(5, LVNI_ALL), -1);
-    EXPECT_EQ(model.NextItem(99, LVNI_ALL), -1);
+    EXPECT_EQ(model.nextItem(4, LVNI_SELECTED | LVNI_ABOVE), 2);
+    EXPECT_EQ(model.nextItem(5, LVNI_ALL), -1);
+    EXPECT_EQ(model.nextItem(99, LVNI_ALL), -1);
 }
 
 int CompareAsSigned(LPARAM a, LPARAM b, LPARAM) {
@@ -194,12 +194,12 @@ int CompareAsSigned(LPARAM a, LPARAM b, LPARAM) {
 TEST(ListModel, SortByItemDataCarriesStateAlong) {
     ListModel model;
     const int pids[] = {412, 8, 2, 1024, 8};
-    for (int i = 0; i < 5; ++i) model.InsertRow(i, Labelled("p" + std::to_string(i), pids[i]), SortOrder::None);
-    model.SetState(0, INDEXTOSTATEIMAGEMASK(2) | LVIS_FOCUSED, LVIS_STATEIMAGEMASK | LVIS_FOCUSED);
-    model.Sort(CompareAsSigned, 0);
+    for (int i = 0; i < 5; ++i) model.insertRow(i, Labelled("p" + std::to_string(i), pids[i]), SortOrder::None);
+    model.setState(0, INDEXTOSTATEIMAGEMASK(2) | LVIS_FOCUSED, LVIS_STATEIMAGEMASK | LVIS_FOCUSED);
+    model.sort(CompareAsSigned, 0);
     EXPECT_EQ(Labels(model), (std::vector<std::string>{"p2", "p1", "p4", "p0", "p3"})) << "stable for equal data";
-    EXPECT_EQ(model.State(3, LVIS_STATEIMAGEMASK), 0x2000u);
-    EXPECT_EQ(model.FocusedRow(), 3);
+    EXPECT_EQ(model.state(3, LVIS_STATEIMAGEMASK), 0x2000u);
+    EXPECT_EQ(model.focusedRow(), 3);
 }
 
 }  // namespace
