@@ -45,7 +45,7 @@ ToolbarMetrics Toolbar::Metrics() const {
 }
 
 void Toolbar::Relayout() {
-    m_rects = LayOutButtons(m_model.Buttons(), Metrics(), Vertical());
+    m_rects = LayOutButtons(m_model.buttons(), Metrics(), Vertical());
     UpdateToolRects();
     InvalidateRect(m_hwnd, nullptr, TRUE);
 }
@@ -135,13 +135,13 @@ LRESULT Toolbar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case TB_GETBUTTON:
         return GetButton(static_cast<int>(wParam), reinterpret_cast<TBBUTTON*>(lParam));
     case TB_BUTTONCOUNT:
-        return m_model.Count();
+        return m_model.count();
     case TB_COMMANDTOINDEX:
-        return m_model.IndexOfCommand(static_cast<int>(wParam));
+        return m_model.indexOfCommand(static_cast<int>(wParam));
     case TB_GETITEMRECT: {
         auto* rect = reinterpret_cast<RECT*>(lParam);
         const int index = static_cast<int>(wParam);
-        if (rect == nullptr || !m_model.Valid(index) || m_model.At(index).IsHidden()) return FALSE;
+        if (rect == nullptr || !m_model.valid(index) || m_model.at(index).isHidden()) return FALSE;
         *rect = RectOf(index);
         return TRUE;
     }
@@ -157,7 +157,7 @@ LRESULT Toolbar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case TB_ISBUTTONCHECKED:
     case TB_ISBUTTONPRESSED:
     case TB_ISBUTTONHIDDEN: {
-        const int state = m_model.State(static_cast<int>(wParam));
+        const int state = m_model.state(static_cast<int>(wParam));
         if (state < 0) return 0;
         const BYTE bit = message == TB_ISBUTTONENABLED   ? TBSTATE_ENABLED
                          : message == TB_ISBUTTONCHECKED ? TBSTATE_CHECKED
@@ -168,7 +168,7 @@ LRESULT Toolbar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case TB_SETSTATE:
         return SetState(static_cast<int>(wParam), static_cast<BYTE>(LOWORD(static_cast<DWORD_PTR>(lParam))));
     case TB_GETSTATE:
-        return m_model.State(static_cast<int>(wParam));
+        return m_model.state(static_cast<int>(wParam));
     case TB_AUTOSIZE:
         AutoSize();
         return 0;
@@ -185,7 +185,7 @@ LRESULT Toolbar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case TB_HITTEST: {
         auto* point = reinterpret_cast<POINT*>(lParam);
         if (point == nullptr) return -1;
-        const int index = ButtonAt(m_model.Buttons(), m_rects, *point);
+        const int index = ButtonAt(m_model.buttons(), m_rects, *point);
         return index >= 0 ? index : -1;
     }
     case TB_GETHOTITEM:
@@ -225,7 +225,7 @@ LRESULT Toolbar::AddBitmap(int count, const TBADDBITMAP* bitmap) {
 LRESULT Toolbar::InsertButtons(int index, int count, const TBBUTTON* buttons) {
     if (buttons == nullptr || count <= 0) return FALSE;
     for (int i = 0; i < count; ++i) {
-        if (!m_model.Insert(index < 0 ? -1 : index + i, ToolButtonFrom(buttons[i]))) return FALSE;
+        if (!m_model.insert(index < 0 ? -1 : index + i, ToolButtonFrom(buttons[i]))) return FALSE;
     }
     m_hot = -1;
     Relayout();
@@ -233,7 +233,7 @@ LRESULT Toolbar::InsertButtons(int index, int count, const TBBUTTON* buttons) {
 }
 
 LRESULT Toolbar::DeleteButton(int index) {
-    if (!m_model.Remove(index)) return FALSE;
+    if (!m_model.remove(index)) return FALSE;
     m_hot = -1;
     m_pressed = -1;
     Relayout();
@@ -241,30 +241,30 @@ LRESULT Toolbar::DeleteButton(int index) {
 }
 
 LRESULT Toolbar::GetButton(int index, TBBUTTON* out) const {
-    if (out == nullptr || !m_model.Valid(index)) return FALSE;
-    *out = ToTBBUTTON(m_model.At(index));
+    if (out == nullptr || !m_model.valid(index)) return FALSE;
+    *out = ToTBBUTTON(m_model.at(index));
     return TRUE;
 }
 
 LRESULT Toolbar::ChangeState(int command, BYTE bits, bool on) {
-    const int before = m_model.State(command);
-    if (!m_model.ChangeState(command, bits, on)) return FALSE;
-    const int index = m_model.IndexOfCommand(command);
-    if ((before ^ m_model.State(command)) & TBSTATE_HIDDEN) {
+    const int before = m_model.state(command);
+    if (!m_model.changeState(command, bits, on)) return FALSE;
+    const int index = m_model.indexOfCommand(command);
+    if ((before ^ m_model.state(command)) & TBSTATE_HIDDEN) {
         Relayout();
-    } else if (before != m_model.State(command)) {
+    } else if (before != m_model.state(command)) {
         InvalidateButton(index);
     }
     return TRUE;
 }
 
 LRESULT Toolbar::SetState(int command, BYTE state) {
-    const int before = m_model.State(command);
-    if (!m_model.SetState(command, state)) return FALSE;
+    const int before = m_model.state(command);
+    if (!m_model.setState(command, state)) return FALSE;
     if ((before ^ state) & (TBSTATE_HIDDEN | TBSTATE_WRAP)) {
         Relayout();
     } else if (before != state) {
-        InvalidateButton(m_model.IndexOfCommand(command));
+        InvalidateButton(m_model.indexOfCommand(command));
     }
     return TRUE;
 }
@@ -272,14 +272,14 @@ LRESULT Toolbar::SetState(int command, BYTE state) {
 LRESULT Toolbar::SetRows(int rows, RECT* out) {
     const ToolbarMetrics metrics = Metrics();
     // Clear the old breaks first: they would count in the new width.
-    for (int i = 0; i < m_model.Count(); ++i)
-        m_model.SetStateAt(i, static_cast<BYTE>(m_model.At(i).state & ~TBSTATE_WRAP));
-    const int width = WidthForRows(m_model.Buttons(), metrics, rows);
-    const std::vector<bool> wraps = WrapsForWidth(m_model.Buttons(), metrics, width);
+    for (int i = 0; i < m_model.count(); ++i)
+        m_model.setStateAt(i, static_cast<BYTE>(m_model.at(i).state & ~TBSTATE_WRAP));
+    const int width = WidthForRows(m_model.buttons(), metrics, rows);
+    const std::vector<bool> wraps = WrapsForWidth(m_model.buttons(), metrics, width);
     m_rows = 1;
-    for (int i = 0; i < m_model.Count(); ++i) {
+    for (int i = 0; i < m_model.count(); ++i) {
         if (wraps[static_cast<size_t>(i)]) {
-            m_model.SetStateAt(i, static_cast<BYTE>(m_model.At(i).state | TBSTATE_WRAP));
+            m_model.setStateAt(i, static_cast<BYTE>(m_model.at(i).state | TBSTATE_WRAP));
             ++m_rows;
         }
     }
@@ -308,9 +308,9 @@ void Toolbar::Paint() {
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(m_hwnd, &ps);
     if (dc == nullptr) return;
-    for (int i = 0; i < m_model.Count(); ++i) {
-        const ToolButton& b = m_model.At(i);
-        if (b.IsHidden() || b.IsSeparator()) continue;
+    for (int i = 0; i < m_model.count(); ++i) {
+        const ToolButton& b = m_model.at(i);
+        if (b.isHidden() || b.isSeparator()) continue;
         RECT r = RectOf(i), overlap{};
         if (IntersectRect(&overlap, &r, &ps.rcPaint)) PaintButton(dc, i);
     }
@@ -318,18 +318,18 @@ void Toolbar::Paint() {
 }
 
 void Toolbar::PaintButton(HDC dc, int index) {
-    const ToolButton& b = m_model.At(index);
+    const ToolButton& b = m_model.at(index);
     const RECT r = RectOf(index);
     const bool down = (b.state & (TBSTATE_PRESSED | TBSTATE_CHECKED)) != 0 || (index == m_pressed && m_pressedInside);
-    const bool hot = index == m_hot && b.IsEnabled();
+    const bool hot = index == m_hot && b.isEnabled();
     // States show as the button's face, which every display can show: sunk
     // in shadow while pressed, lit while the pointer is on it.
     FillSys(dc, r, down ? COLOR_BTNSHADOW : hot ? COLOR_3DLIGHT : COLOR_BTNFACE);
     if (m_images == nullptr || b.image < 0 || b.image >= m_imageCount) return;
     const int x = r.left + (r.right - r.left - m_bitmapSize.cx) / 2 + (down ? 1 : 0);
     const int y = r.top + (r.bottom - r.top - m_bitmapSize.cy) / 2 + (down ? 1 : 0);
-    const COLORREF oldText = SetTextColor(dc, GetSysColor(b.IsEnabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-    if (b.IsEnabled()) {
+    const COLORREF oldText = SetTextColor(dc, GetSysColor(b.isEnabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    if (b.isEnabled()) {
         ImageList_Draw(m_images, b.image, dc, x, y, ILD_TRANSPARENT);
     } else {
         ImageList_DrawEx(m_images, b.image, dc, x, y, 0, 0, CLR_NONE, GetSysColor(COLOR_BTNFACE),
@@ -339,13 +339,13 @@ void Toolbar::PaintButton(HDC dc, int index) {
 }
 
 void Toolbar::InvalidateButton(int index) {
-    if (!m_model.Valid(index)) return;
+    if (!m_model.valid(index)) return;
     RECT r = RectOf(index);
     InvalidateRect(m_hwnd, &r, TRUE);
 }
 
 void Toolbar::OnMouseMove(POINT point) {
-    const int hit = ButtonAt(m_model.Buttons(), m_rects, point);
+    const int hit = ButtonAt(m_model.buttons(), m_rects, point);
     if (m_pressed >= 0) {
         const bool inside = hit == m_pressed;
         if (inside != m_pressedInside) {
@@ -357,8 +357,8 @@ void Toolbar::OnMouseMove(POINT point) {
 }
 
 void Toolbar::OnButtonDown(POINT point) {
-    const int hit = ButtonAt(m_model.Buttons(), m_rects, point);
-    if (hit < 0 || !m_model.At(hit).IsPressable()) return;
+    const int hit = ButtonAt(m_model.buttons(), m_rects, point);
+    if (hit < 0 || !m_model.at(hit).isPressable()) return;
     m_pressed = hit;
     m_pressedInside = true;
     SetCapture(m_hwnd);
@@ -371,8 +371,8 @@ void Toolbar::OnButtonUp(POINT point) {
     m_pressed = -1;
     if (GetCapture() == m_hwnd) ReleaseCapture();
     InvalidateButton(pressed);
-    if (ButtonAt(m_model.Buttons(), m_rects, point) != pressed || !m_model.At(pressed).IsPressable()) return;
-    const ToolButton& b = m_model.At(pressed);
+    if (ButtonAt(m_model.buttons(), m_rects, point) != pressed || !m_model.at(pressed).isPressable()) return;
+    const ToolButton& b = m_model.at(pressed);
     if (b.style & TBSTYLE_CHECK) ChangeState(b.command, TBSTATE_CHECKED, !(b.state & TBSTATE_CHECKED));
     if (HWND parent = GetParent(m_hwnd))
         SendMessageA(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(b.command), 0), reinterpret_cast<LPARAM>(m_hwnd));
@@ -387,7 +387,7 @@ void Toolbar::OnLeaveCheck() {
 }
 
 void Toolbar::SetHot(int index, DWORD flags) {
-    if (!m_model.Valid(index) || m_model.At(index).IsSeparator() || m_model.At(index).IsHidden()) index = -1;
+    if (!m_model.valid(index) || m_model.at(index).isSeparator() || m_model.at(index).isHidden()) index = -1;
     if (index == m_hot) return;
     const int old = m_hot;
     m_hot = index;
@@ -404,8 +404,8 @@ void Toolbar::SetHot(int index, DWORD flags) {
     nm.hdr.hwndFrom = m_hwnd;
     nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(m_hwnd));
     nm.hdr.code = TBN_HOTITEMCHANGE;
-    nm.idOld = old >= 0 ? m_model.At(old).command : 0;
-    nm.idNew = index >= 0 ? m_model.At(index).command : 0;
+    nm.idOld = old >= 0 ? m_model.at(old).command : 0;
+    nm.idNew = index >= 0 ? m_model.at(index).command : 0;
     nm.dwFlags = flags | (index < 0 ? HICF_LEAVING : 0);
     if (HWND parent = GetParent(m_hwnd)) SendMessageA(parent, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
 }
@@ -433,9 +433,9 @@ void Toolbar::UpdateToolRects() {
         SendMessageA(m_tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
     }
     m_toolIds.clear();
-    for (int i = 0; i < m_model.Count(); ++i) {
-        const ToolButton& b = m_model.At(i);
-        if (b.IsSeparator() || b.IsHidden()) continue;
+    for (int i = 0; i < m_model.count(); ++i) {
+        const ToolButton& b = m_model.at(i);
+        if (b.isSeparator() || b.isHidden()) continue;
         TOOLINFOA info{};
         info.cbSize = sizeof info;
         info.hwnd = m_hwnd;

@@ -6,8 +6,8 @@ namespace zx::comctl32 {
 namespace {
 
 int Extent(const ToolButton& button, const ToolbarMetrics& metrics) {
-    if (button.IsHidden()) return 0;
-    return button.IsSeparator() ? metrics.separatorWidth : metrics.buttonWidth;
+    if (button.isHidden()) return 0;
+    return button.isSeparator() ? metrics.separatorWidth : metrics.buttonWidth;
 }
 
 int LineCount(std::span<const ToolButton> buttons, const std::vector<bool>& wraps) {
@@ -15,8 +15,8 @@ int LineCount(std::span<const ToolButton> buttons, const std::vector<bool>& wrap
     int lines = 1;
     bool pending = false;
     for (size_t i = 0; i < buttons.size(); ++i) {
-        if (buttons[i].IsHidden()) continue;
-        if (pending && !(buttons[i].IsSeparator() && wraps[i])) {
+        if (buttons[i].isHidden()) continue;
+        if (pending && !(buttons[i].isSeparator() && wraps[i])) {
             ++lines;
             pending = false;
         }
@@ -33,7 +33,7 @@ std::vector<RECT> LayOutButtons(std::span<const ToolButton> buttons, const Toolb
     int x = metrics.marginX;
     int y = metrics.marginY;
     for (const ToolButton& button : buttons) {
-        if (button.IsHidden()) {
+        if (button.isHidden()) {
             rects.push_back({x, y, x, y});
             continue;
         }
@@ -45,7 +45,7 @@ std::vector<RECT> LayOutButtons(std::span<const ToolButton> buttons, const Toolb
         }
         const bool wraps = (button.state & TBSTATE_WRAP) != 0;
         // A separator that breaks the line is the break, not a gap.
-        const int width = button.IsSeparator() && wraps ? 0 : Extent(button, metrics);
+        const int width = button.isSeparator() && wraps ? 0 : Extent(button, metrics);
         rects.push_back({x, y, x + width, y + metrics.buttonHeight});
         x += width;
         if (wraps) {
@@ -71,7 +71,7 @@ SIZE BarSizeFor(std::span<const RECT> rects, const ToolbarMetrics& metrics) {
 int ButtonAt(std::span<const ToolButton> buttons, std::span<const RECT> rects, POINT point) {
     const size_t n = std::min(buttons.size(), rects.size());
     for (size_t i = 0; i < n; ++i) {
-        if (buttons[i].IsSeparator() || buttons[i].IsHidden()) continue;
+        if (buttons[i].isSeparator() || buttons[i].isHidden()) continue;
         const RECT& r = rects[i];
         if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom) return static_cast<int>(i);
     }
@@ -87,7 +87,7 @@ std::vector<bool> WrapsForWidth(std::span<const ToolButton> buttons, const Toolb
         const int extent = Extent(buttons[i], metrics);
         if (extent == 0) continue;
         if (used > 0 && used + extent > room) {
-            if (buttons[i].IsSeparator()) {
+            if (buttons[i].isSeparator()) {
                 // The separator itself becomes the line break.
                 wraps[i] = true;
                 used = 0;

@@ -17,44 +17,44 @@ TBBUTTON ToTBBUTTON(const ToolButton& button) {
     return out;
 }
 
-bool ToolbarModel::Insert(int index, const ToolButton& button) {
+bool ToolbarModel::insert(int index, const ToolButton& button) {
     if (index < -1) return false;
-    if (index == -1 || index > Count()) index = Count();
+    if (index == -1 || index > count()) index = count();
     m_buttons.insert(m_buttons.begin() + index, button);
     return true;
 }
 
-bool ToolbarModel::Remove(int index) {
-    if (!Valid(index)) return false;
+bool ToolbarModel::remove(int index) {
+    if (!valid(index)) return false;
     m_buttons.erase(m_buttons.begin() + index);
     return true;
 }
 
-int ToolbarModel::IndexOfCommand(int command) const {
-    for (int i = 0; i < Count(); ++i) {
-        if (!At(i).IsSeparator() && At(i).command == command) return i;
+int ToolbarModel::indexOfCommand(int command) const {
+    for (int i = 0; i < count(); ++i) {
+        if (!at(i).isSeparator() && at(i).command == command) return i;
     }
     return -1;
 }
 
-bool ToolbarModel::SetState(int command, BYTE state) {
-    const int index = IndexOfCommand(command);
+bool ToolbarModel::setState(int command, BYTE state) {
+    const int index = indexOfCommand(command);
     if (index < 0) return false;
-    SetStateAt(index, state);
+    setStateAt(index, state);
     return true;
 }
 
-bool ToolbarModel::ChangeState(int command, BYTE bits, bool on) {
-    const int index = IndexOfCommand(command);
+bool ToolbarModel::changeState(int command, BYTE bits, bool on) {
+    const int index = indexOfCommand(command);
     if (index < 0) return false;
-    const BYTE state = At(index).state;
-    SetStateAt(index, static_cast<BYTE>(on ? (state | bits) : (state & ~bits)));
+    const BYTE state = at(index).state;
+    setStateAt(index, static_cast<BYTE>(on ? (state | bits) : (state & ~bits)));
     return true;
 }
 
-int ToolbarModel::State(int command) const {
-    const int index = IndexOfCommand(command);
-    return index < 0 ? -1 : At(index).state;
+int ToolbarModel::state(int command) const {
+    const int index = indexOfCommand(command);
+    return index < 0 ? -1 : at(index).state;
 }
 
 }  // namespace zx::comctl32

@@ -15,11 +15,11 @@ struct ToolButton {
     DWORD_PTR data = 0;
     INT_PTR string = 0;
 
-    bool IsSeparator() const { return (style & TBSTYLE_SEP) != 0; }
-    bool IsHidden() const { return (state & TBSTATE_HIDDEN) != 0; }
-    bool IsEnabled() const { return (state & TBSTATE_ENABLED) != 0; }
+    bool isSeparator() const { return (style & TBSTYLE_SEP) != 0; }
+    bool isHidden() const { return (state & TBSTATE_HIDDEN) != 0; }
+    bool isEnabled() const { return (state & TBSTATE_ENABLED) != 0; }
     // A button the mouse can press: shown, enabled, not a separator.
-    bool IsPressable() const { return !IsSeparator() && !IsHidden() && IsEnabled(); }
+    bool isPressable() const { return !isSeparator() && !isHidden() && isEnabled(); }
 };
 
 ToolButton ToolButtonFrom(const TBBUTTON& button);
@@ -27,23 +27,23 @@ TBBUTTON ToTBBUTTON(const ToolButton& button);
 
 class ToolbarModel {
 public:
-    int Count() const { return static_cast<int>(m_buttons.size()); }
-    bool Valid(int index) const { return index >= 0 && index < Count(); }
-    const ToolButton& At(int index) const { return m_buttons[static_cast<size_t>(index)]; }
-    const std::vector<ToolButton>& Buttons() const { return m_buttons; }
+    int count() const { return static_cast<int>(m_buttons.size()); }
+    bool valid(int index) const { return index >= 0 && index < count(); }
+    const ToolButton& at(int index) const { return m_buttons[static_cast<size_t>(index)]; }
+    const std::vector<ToolButton>& buttons() const { return m_buttons; }
 
     // Index -1 or past the end appends. False for another negative index.
-    bool Insert(int index, const ToolButton& button);
-    bool Remove(int index);
+    bool insert(int index, const ToolButton& button);
+    bool remove(int index);
     // The first button with this command (separators excluded), or -1.
-    int IndexOfCommand(int command) const;
+    int indexOfCommand(int command) const;
 
     // By command id; false when no button has it.
-    bool SetState(int command, BYTE state);
-    bool ChangeState(int command, BYTE bits, bool on);
+    bool setState(int command, BYTE state);
+    bool changeState(int command, BYTE bits, bool on);
     // -1 for an unknown command.
-    int State(int command) const;
-    void SetStateAt(int index, BYTE state) { m_buttons[static_cast<size_t>(index)].state = state; }
+    int state(int command) const;
+    void setStateAt(int index, BYTE state) { m_buttons[static_cast<size_t>(index)].state = state; }
 
 private:
     std::vector<ToolButton> m_buttons;

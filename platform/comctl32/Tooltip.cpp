@@ -44,7 +44,7 @@ LRESULT Tooltip::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
         return 1;
     case WM_TIMER:
-        if (wParam == kDelayTimer) Carry(m_tracker.DelayEnded());
+        if (wParam == kDelayTimer) Carry(m_tracker.delayEnded());
         return 0;
     case WM_DESTROY:
         KillTimer(m_hwnd, kDelayTimer);
@@ -69,7 +69,7 @@ LRESULT Tooltip::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case TTM_DELTOOLA: {
         const auto* info = reinterpret_cast<const TOOLINFOA*>(lParam);
         if (info == nullptr) return 0;
-        if (m_tracker.Current() == KeyOf(info->hwnd, info->uId)) Carry(m_tracker.Pop());
+        if (m_tracker.current() == KeyOf(info->hwnd, info->uId)) Carry(m_tracker.pop());
         std::erase_if(m_tools, [&](const Tool& t) { return t.window == info->hwnd && t.id == info->uId; });
         return 0;
     }
@@ -86,10 +86,10 @@ LRESULT Tooltip::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case TTM_ACTIVATE:
         m_active = wParam != 0;
-        if (!m_active) Carry(m_tracker.Pop());
+        if (!m_active) Carry(m_tracker.pop());
         return 0;
     case TTM_POP:
-        Carry(m_tracker.Pop());
+        Carry(m_tracker.pop());
         return 0;
     case TTM_SETDELAYTIME: {
         const UINT ms = static_cast<UINT>(static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))));
@@ -115,13 +115,13 @@ LRESULT Tooltip::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 void Tooltip::Relay(const MSG& msg) {
     switch (msg.message) {
     case WM_MOUSEMOVE:
-        Carry(m_tracker.PointerAt(ToolAt(msg.hwnd, {GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)})));
+        Carry(m_tracker.pointerAt(ToolAt(msg.hwnd, {GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)})));
         break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        Carry(m_tracker.ButtonPressed());
+        Carry(m_tracker.buttonPressed());
         break;
     default:
         break;
@@ -164,7 +164,7 @@ std::string Tooltip::TextOf(const Tool& tool) {
 }
 
 void Tooltip::ShowTip() {
-    const auto key = m_tracker.Current();
+    const auto key = m_tracker.current();
     Tool* tool = key ? Find(static_cast<HWND>(const_cast<void*>(key->window)), key->id) : nullptr;
     m_shown = tool != nullptr ? TextOf(*tool) : std::string{};
     if (m_shown.empty()) {

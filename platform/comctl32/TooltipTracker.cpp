@@ -2,7 +2,7 @@
 
 namespace zx::comctl32 {
 
-TipAction TooltipTracker::PointerAt(std::optional<ToolKey> tool) {
+TipAction TooltipTracker::pointerAt(std::optional<ToolKey> tool) {
     if (tool == m_tool && m_state != State::Idle) return TipAction::None;
     const State before = m_state;
     m_tool = tool;
@@ -15,7 +15,7 @@ TipAction TooltipTracker::PointerAt(std::optional<ToolKey> tool) {
     return TipAction::WaitInitial;
 }
 
-TipAction TooltipTracker::DelayEnded() {
+TipAction TooltipTracker::delayEnded() {
     if (m_state == State::Waiting) {
         m_state = State::Shown;
         return TipAction::Show;
@@ -27,14 +27,14 @@ TipAction TooltipTracker::DelayEnded() {
     return TipAction::None;
 }
 
-TipAction TooltipTracker::ButtonPressed() {
+TipAction TooltipTracker::buttonPressed() {
     if (m_state == State::Idle) return TipAction::None;
     const bool hadSomething = m_state != State::Spent;
     m_state = m_tool ? State::Spent : State::Idle;
     return hadSomething ? TipAction::Hide : TipAction::None;
 }
 
-TipAction TooltipTracker::Pop() {
+TipAction TooltipTracker::pop() {
     const State before = m_state;
     m_state = State::Idle;
     m_tool.reset();

@@ -18,21 +18,21 @@ struct ToolKey {
 enum class TipAction {
     None,
     WaitInitial,  // (re)start the initial delay
-    Show,         // show the tip of Current() and start the automatic pop delay
+    Show,         // show the tip of current() and start the automatic pop delay
     Hide,         // hide the tip and stop any delay
 };
 
 class TooltipTracker {
 public:
     // The pointer moved; `tool` is the tool under it, if any.
-    TipAction PointerAt(std::optional<ToolKey> tool);
-    TipAction DelayEnded();
-    TipAction ButtonPressed();
+    TipAction pointerAt(std::optional<ToolKey> tool);
+    TipAction delayEnded();
+    TipAction buttonPressed();
     // The tip is taken away from outside (the bar was left, a tool removed).
-    TipAction Pop();
+    TipAction pop();
 
-    std::optional<ToolKey> Current() const { return m_tool; }
-    bool Showing() const { return m_state == State::Shown; }
+    std::optional<ToolKey> current() const { return m_tool; }
+    bool showing() const { return m_state == State::Shown; }
 
 private:
     enum class State { Idle, Waiting, Shown, Spent };

@@ -121,28 +121,28 @@ TEST(StatusBarLayout, PanesEndAtTheirEdgesAndTheLastRunsToTheEnd) {
 TEST(TooltipTracker, ShowsAfterThePauseAndAtOnceAlongTheBar) {
     TooltipTracker t;
     const ToolKey stop{nullptr, 32774}, start{nullptr, 32773};
-    EXPECT_EQ(t.PointerAt(stop), TipAction::WaitInitial);
-    EXPECT_EQ(t.PointerAt(stop), TipAction::None) << "resting does not restart the pause";
-    EXPECT_EQ(t.DelayEnded(), TipAction::Show);
-    EXPECT_EQ(t.Current(), stop);
-    EXPECT_EQ(t.PointerAt(start), TipAction::Show) << "a tip is showing: the next one comes at once";
-    EXPECT_EQ(t.PointerAt(std::nullopt), TipAction::Hide);
-    EXPECT_EQ(t.PointerAt(start), TipAction::WaitInitial) << "after leaving, the pause again";
+    EXPECT_EQ(t.pointerAt(stop), TipAction::WaitInitial);
+    EXPECT_EQ(t.pointerAt(stop), TipAction::None) << "resting does not restart the pause";
+    EXPECT_EQ(t.delayEnded(), TipAction::Show);
+    EXPECT_EQ(t.current(), stop);
+    EXPECT_EQ(t.pointerAt(start), TipAction::Show) << "a tip is showing: the next one comes at once";
+    EXPECT_EQ(t.pointerAt(std::nullopt), TipAction::Hide);
+    EXPECT_EQ(t.pointerAt(start), TipAction::WaitInitial) << "after leaving, the pause again";
 }
 
 TEST(TooltipTracker, AClickOrTheAutomaticPopSpendsTheToolUntilThePointerLeaves) {
     TooltipTracker t;
     const ToolKey stop{nullptr, 1}, other{nullptr, 2};
-    t.PointerAt(stop);
-    EXPECT_EQ(t.ButtonPressed(), TipAction::Hide) << "a click cancels the pending tip";
-    EXPECT_EQ(t.DelayEnded(), TipAction::None);
-    EXPECT_EQ(t.PointerAt(stop), TipAction::None);
-    EXPECT_EQ(t.PointerAt(other), TipAction::WaitInitial);
-    EXPECT_EQ(t.DelayEnded(), TipAction::Show);
-    EXPECT_EQ(t.DelayEnded(), TipAction::Hide) << "the automatic pop";
-    EXPECT_EQ(t.PointerAt(other), TipAction::None);
-    EXPECT_EQ(t.Pop(), TipAction::Hide);
-    EXPECT_EQ(t.Pop(), TipAction::None);
+    t.pointerAt(stop);
+    EXPECT_EQ(t.buttonPressed(), TipAction::Hide) << "a click cancels the pending tip";
+    EXPECT_EQ(t.delayEnded(), TipAction::None);
+    EXPECT_EQ(t.pointerAt(stop), TipAction::None);
+    EXPECT_EQ(t.pointerAt(other), TipAction::WaitInitial);
+    EXPECT_EQ(t.delayEnded(), TipAction::Show);
+    EXPECT_EQ(t.delayEnded(), TipAction::Hide) << "the automatic pop";
+    EXPECT_EQ(t.pointerAt(other), TipAction::None);
+    EXPECT_EQ(t.pop(), TipAction::Hide);
+    EXPECT_EQ(t.pop(), TipAction::None);
 }
 
 }  // namespace
