@@ -9,14 +9,14 @@
 
 namespace zx::comctl32 {
 
-// Control needs a constructor from its HWND and LRESULT Handle(message, wParam, lParam).
+// Control needs a constructor from its HWND and LRESULT handle(message, wParam, lParam).
 template <typename Control>
 LRESULT DispatchToControl(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     using States = zx::user32::ControlState<Control>;
     std::shared_ptr<Control> control =
         message == WM_NCCREATE ? States::Attach(hwnd, std::make_shared<Control>(hwnd)) : States::Of(hwnd);
     if (!control) return DefWindowProcA(hwnd, message, wParam, lParam);
-    const LRESULT result = control->Handle(message, wParam, lParam);
+    const LRESULT result = control->handle(message, wParam, lParam);
     if (message == WM_NCDESTROY) States::Release(hwnd);
     return result;
 }

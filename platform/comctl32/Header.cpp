@@ -21,9 +21,9 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 Header::Header(HWND hwnd)
     : m_hwnd(hwnd), m_height(HeaderHeightFor(LineHeightOf(hwnd), GetSystemMetrics(SM_CYEDGE))) {}
 
-HeaderLayout Header::Layout() const { return {m_clientWidth, m_clientHeight, m_model.widths()}; }
+HeaderLayout Header::layout() const { return {m_clientWidth, m_clientHeight, m_model.widths()}; }
 
-LRESULT Header::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Header::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: {
         RECT client{};
@@ -40,47 +40,47 @@ LRESULT Header::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
         return 1;  // the paint covers the whole client area
     case WM_PAINT:
-        Paint();
+        paint();
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        OnButtonDown(PointOf(lParam));
+        onButtonDown(PointOf(lParam));
         return 0;
     case WM_MOUSEMOVE:
-        OnMouseMove(PointOf(lParam));
+        onMouseMove(PointOf(lParam));
         return 0;
     case WM_LBUTTONUP:
         if (m_tracked >= 0) {
             ReleaseCapture();
-            EndTrack();
+            endTrack();
         }
         return 0;
     case WM_CAPTURECHANGED:
-        EndTrack();
+        endTrack();
         return 0;
 
     case HDM_GETITEMCOUNT:
         return m_model.count();
     case HDM_INSERTITEMA:
-        return InsertItem(static_cast<int>(wParam), reinterpret_cast<const HDITEMA*>(lParam));
+        return insertItem(static_cast<int>(wParam), reinterpret_cast<const HDITEMA*>(lParam));
     case HDM_DELETEITEM:
-        return DeleteItem(static_cast<int>(wParam));
+        return deleteItem(static_cast<int>(wParam));
     case HDM_GETITEMA:
-        return GetItem(static_cast<int>(wParam), reinterpret_cast<HDITEMA*>(lParam));
+        return getItem(static_cast<int>(wParam), reinterpret_cast<HDITEMA*>(lParam));
     case HDM_SETITEMA:
-        return SetItem(static_cast<int>(wParam), reinterpret_cast<const HDITEMA*>(lParam));
+        return setItem(static_cast<int>(wParam), reinterpret_cast<const HDITEMA*>(lParam));
     case HDM_GETITEMRECT:
-        return GetItemRect(static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
+        return getItemRect(static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
     case HDM_LAYOUT:
-        return LayoutIn(reinterpret_cast<HDLAYOUT*>(lParam));
+        return layoutIn(reinterpret_cast<HDLAYOUT*>(lParam));
     case HDM_HITTEST:
-        return HitTest(reinterpret_cast<HDHITTESTINFO*>(lParam));
+        return hitTest(reinterpret_cast<HDHITTESTINFO*>(lParam));
     default:
         return DefWindowProcA(m_hwnd, message, wParam, lParam);
     }
 }
 
-LRESULT Header::InsertItem(int index, const HDITEMA* item) {
+LRESULT Header::insertItem(int index, const HDITEMA* item) {
     if (item == nullptr) return -1;
     HeaderItem added;
     if (item->mask & HDI_TEXT) added.text = std::string(TextIn(item->pszText));
@@ -92,14 +92,14 @@ LRESULT Header::InsertItem(int index, const HDITEMA* item) {
     return at;
 }
 
-LRESULT Header::DeleteItem(int index) {
+LRESULT Header::deleteItem(int index) {
     if (!m_model.remove(index)) return FALSE;
     if (m_tracked >= m_model.count()) m_tracked = -1;
     InvalidateRect(m_hwnd, nullptr, FALSE);
     return TRUE;
 }
 
-LRESULT Header::GetItem(int index, HDITEMA* item) const {
+LRESULT Header::getItem(int index, HDITEMA* item) const {
     const HeaderItem* it = m_model.item(index);
     if (item == nullptr || it == nullptr) return FALSE;
     if (item->mask & HDI_TEXT) CopyOut(it->text, item->pszText, item->cchTextMax);
@@ -109,7 +109,7 @@ LRESULT Header::GetItem(int index, HDITEMA* item) const {
     return TRUE;
 }
 
-LRESULT Header::SetItem(int index, const HDITEMA* item) {
+LRESULT Header::setItem(int index, const HDITEMA* item) {
     HeaderItem* it = m_model.item(index);
     if (item == nullptr || it == nullptr) return FALSE;
     if (item->mask & HDI_TEXT) it->text = std::string(TextIn(item->pszText));
@@ -120,15 +120,15 @@ LRESULT Header::SetItem(int index, const HDITEMA* item) {
     return TRUE;
 }
 
-LRESULT Header::GetItemRect(int index, RECT* rect) const {
+LRESULT Header::getItemRect(int index, RECT* rect) const {
     if (rect == nullptr || !m_model.valid(index)) return FALSE;
-    *rect = HeaderItemRect(Layout(), index);
+    *rect = HeaderItemRect(layout(), index);
     return TRUE;
 }
 
 // The header takes the top of the parent's area, as wide as it is; a
 // hidden one takes nothing.
-LRESULT Header::LayoutIn(HDLAYOUT* layout) const {
+LRESULT Header::layoutIn(HDLAYOUT* layout) const {
     if (layout == nullptr || layout->prc == nullptr || layout->pwpos == nullptr) return FALSE;
     RECT& area = *layout->prc;
     const bool hidden = (GetWindowLongA(m_hwnd, GWL_STYLE) & HDS_HIDDEN) != 0;
@@ -138,19 +138,19 @@ LRESULT Header::LayoutIn(HDLAYOUT* layout) const {
     return TRUE;
 }
 
-LRESULT Header::HitTest(HDHITTESTINFO* info) const {
+LRESULT Header::hitTest(HDHITTESTINFO* info) const {
     if (info == nullptr) return -1;
-    const HeaderHit hit = HitTestHeader(Layout(), info->pt);
+    const HeaderHit hit = HitTestHeader(layout(), info->pt);
     info->flags = hit.flags;
     info->iItem = hit.item;
     return hit.item;
 }
 
-void Header::Paint() {
+void Header::paint() {
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(m_hwnd, &ps);
     if (dc == nullptr) return;
-    const HeaderLayout layout = Layout();
+    const HeaderLayout layout = this->layout();
     Fill(dc, {0, 0, layout.width, layout.height}, GetSysColor(COLOR_BTNFACE));
     const COLORREF oldText = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     const COLORREF oldBack = SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
@@ -175,20 +175,20 @@ void Header::Paint() {
 
 // A header holds no focus of its own: a press gives it to the control the
 // header belongs to, as a press anywhere on that control would.
-void Header::OnButtonDown(POINT point) {
+void Header::onButtonDown(POINT point) {
     if (HWND parent = GetParent(m_hwnd); parent != nullptr && GetFocus() != parent) SetFocus(parent);
-    const HeaderHit hit = HitTestHeader(Layout(), point);
+    const HeaderHit hit = HitTestHeader(layout(), point);
     if (hit.flags & HHT_ONDIVIDER) {
         m_tracked = hit.item;
         m_trackStartX = point.x;
         m_trackStartWidth = m_model.item(hit.item)->width;
         SetCapture(m_hwnd);
     } else if (hit.flags & HHT_ONHEADER) {
-        Notify(HDN_ITEMCLICKA, hit.item);
+        notify(HDN_ITEMCLICKA, hit.item);
     }
 }
 
-void Header::OnMouseMove(POINT point) {
+void Header::onMouseMove(POINT point) {
     const HeaderItem* it = m_model.item(m_tracked);
     if (it == nullptr) return;
     const int width = ClampColumnWidth(m_trackStartWidth + point.x - m_trackStartX);
@@ -196,22 +196,22 @@ void Header::OnMouseMove(POINT point) {
     HDITEMA changed{};
     changed.mask = HDI_WIDTH;
     changed.cxy = width;
-    Notify(HDN_TRACKA, m_tracked, &changed);
+    notify(HDN_TRACKA, m_tracked, &changed);
     m_model.setWidth(m_tracked, width);
     InvalidateRect(m_hwnd, nullptr, FALSE);
 }
 
-void Header::EndTrack() {
+void Header::endTrack() {
     const int tracked = std::exchange(m_tracked, -1);
     const HeaderItem* it = m_model.item(tracked);
     if (it == nullptr) return;
     HDITEMA final{};
     final.mask = HDI_WIDTH;
     final.cxy = it->width;
-    Notify(HDN_ENDTRACKA, tracked, &final);
+    notify(HDN_ENDTRACKA, tracked, &final);
 }
 
-void Header::Notify(UINT code, int item, HDITEMA* pitem) {
+void Header::notify(UINT code, int item, HDITEMA* pitem) {
     NMHEADERA nm{};
     nm.iItem = item;
     nm.pitem = pitem;

@@ -11,24 +11,24 @@ namespace zx::comctl32 {
 class Header {
 public:
     explicit Header(HWND hwnd);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    HeaderLayout Layout() const;
+    HeaderLayout layout() const;
 
-    LRESULT InsertItem(int index, const HDITEMA* item);
-    LRESULT DeleteItem(int index);
-    LRESULT GetItem(int index, HDITEMA* item) const;
-    LRESULT SetItem(int index, const HDITEMA* item);
-    LRESULT GetItemRect(int index, RECT* rect) const;
-    LRESULT LayoutIn(HDLAYOUT* layout) const;
-    LRESULT HitTest(HDHITTESTINFO* info) const;
+    LRESULT insertItem(int index, const HDITEMA* item);
+    LRESULT deleteItem(int index);
+    LRESULT getItem(int index, HDITEMA* item) const;
+    LRESULT setItem(int index, const HDITEMA* item);
+    LRESULT getItemRect(int index, RECT* rect) const;
+    LRESULT layoutIn(HDLAYOUT* layout) const;
+    LRESULT hitTest(HDHITTESTINFO* info) const;
 
-    void Paint();
-    void OnButtonDown(POINT point);
-    void OnMouseMove(POINT point);
-    void EndTrack();
-    void Notify(UINT code, int item, HDITEMA* pitem = nullptr);
+    void paint();
+    void onButtonDown(POINT point);
+    void onMouseMove(POINT point);
+    void endTrack();
+    void notify(UINT code, int item, HDITEMA* pitem = nullptr);
 
     HWND m_hwnd;
     int m_height;  // what HDM_LAYOUT gives it

@@ -27,13 +27,13 @@ ListView::ListView(HWND hwnd)
       m_textBkColour(GetSysColor(COLOR_WINDOW)),
       m_bkColour(GetSysColor(COLOR_WINDOW)) {}
 
-DWORD ListView::Style() const { return static_cast<DWORD>(GetWindowLongA(m_hwnd, GWL_STYLE)); }
+DWORD ListView::style() const { return static_cast<DWORD>(GetWindowLongA(m_hwnd, GWL_STYLE)); }
 
-ListLayout ListView::Layout() const {
+ListLayout ListView::layout() const {
     ListLayout l;
     l.clientWidth = m_clientWidth;
     l.clientHeight = m_clientHeight;
-    l.headerHeight = (Style() & LVS_NOCOLUMNHEADER) ? 0 : m_headerHeight;
+    l.headerHeight = (style() & LVS_NOCOLUMNHEADER) ? 0 : m_headerHeight;
     l.rowHeight = m_lineHeight;
     int cx = 0, cy = 0;
     if (m_images[LVSIL_STATE] && ImageList_GetIconSize(m_images[LVSIL_STATE], &cx, &cy)) {
@@ -51,27 +51,27 @@ ListLayout ListView::Layout() const {
     return l;
 }
 
-void ListView::RebuildWidths() {
+void ListView::rebuildWidths() {
     m_widths.clear();
     for (int i = 0; i < m_model.columnCount(); ++i) m_widths.push_back(m_model.column(i)->cx);
 }
 
-void ListView::CreateHeader() {
+void ListView::createHeader() {
     m_header = CreateWindowExA(0, WC_HEADERA, "", WS_CHILD | HDS_HORZ | HDS_BUTTONS, 0, 0, m_clientWidth, 0, m_hwnd,
                                nullptr, nullptr, nullptr);
-    LayoutHeader();
+    layoutHeader();
 }
 
 // Along the top of the rows, moved left by the horizontal scroll offset so
 // its items stand over their columns; hidden with LVS_NOCOLUMNHEADER.
-void ListView::LayoutHeader() {
+void ListView::layoutHeader() {
     if (m_header == nullptr) return;
     RECT area{-m_scrollX, 0, m_clientWidth, m_clientHeight};
     WINDOWPOS pos{};
     HDLAYOUT layout{&area, &pos};
     if (!SendMessageA(m_header, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&layout))) return;
     m_headerHeight = pos.cy;
-    const bool shown = (Style() & LVS_NOCOLUMNHEADER) == 0;
+    const bool shown = (style() & LVS_NOCOLUMNHEADER) == 0;
     const RECT place{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
     if (EqualRect(&place, &m_headerPlace) && shown == (IsWindowVisible(m_header) != FALSE)) return;
     m_headerPlace = place;
@@ -79,7 +79,7 @@ void ListView::LayoutHeader() {
 }
 
 // The first column's title keeps to the left, as its labels do.
-HDITEMA ListView::HeaderItemOf(int column) const {
+HDITEMA ListView::headerItemOf(int column) const {
     const ListColumn* c = m_model.column(column);
     HDITEMA item{};
     item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
@@ -89,80 +89,80 @@ HDITEMA ListView::HeaderItemOf(int column) const {
     return item;
 }
 
-void ListView::SyncHeaderItem(int column) {
+void ListView::syncHeaderItem(int column) {
     if (m_header == nullptr || m_model.column(column) == nullptr) return;
-    HDITEMA item = HeaderItemOf(column);
+    HDITEMA item = headerItemOf(column);
     SendMessageA(m_header, HDM_SETITEMA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
 }
 
 // Rows scroll under a header that stays as it is: only the rows are redrawn.
-void ListView::SetTopIndex(int top) {
-    top = ClampTopIndex(Layout(), top);
+void ListView::setTopIndex(int top) {
+    top = ClampTopIndex(layout(), top);
     if (top == m_topIndex) return;
     m_topIndex = top;
-    InvalidateFrom(m_topIndex);
-    UpdateScrollBar();
+    invalidateFrom(m_topIndex);
+    updateScrollBar();
 }
 
 // The window's scroll bar stands for the rows: one unit a row, a page of
 // the rows that fit, the top index as the position.
-void ListView::UpdateScrollBar() {
-    const ListLayout layout = Layout();
+void ListView::updateScrollBar() {
+    const ListLayout layout = this->layout();
     SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, layout.rowCount - 1),
                     static_cast<UINT>(std::max(1, CountPerPage(layout))), m_topIndex, 0};
     SetScrollInfo(m_hwnd, SB_VERT, &info, m_redraw ? TRUE : FALSE);
 }
 
-void ListView::OnVScroll(WORD code) {
-    const int page = std::max(1, CountPerPage(Layout()));
+void ListView::onVScroll(WORD code) {
+    const int page = std::max(1, CountPerPage(layout()));
     switch (code) {
-    case SB_LINEUP: SetTopIndex(m_topIndex - 1); break;
-    case SB_LINEDOWN: SetTopIndex(m_topIndex + 1); break;
-    case SB_PAGEUP: SetTopIndex(m_topIndex - page); break;
-    case SB_PAGEDOWN: SetTopIndex(m_topIndex + page); break;
-    case SB_TOP: SetTopIndex(0); break;
-    case SB_BOTTOM: SetTopIndex(m_model.count()); break;
+    case SB_LINEUP: setTopIndex(m_topIndex - 1); break;
+    case SB_LINEDOWN: setTopIndex(m_topIndex + 1); break;
+    case SB_PAGEUP: setTopIndex(m_topIndex - page); break;
+    case SB_PAGEDOWN: setTopIndex(m_topIndex + page); break;
+    case SB_TOP: setTopIndex(0); break;
+    case SB_BOTTOM: setTopIndex(m_model.count()); break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
         // The full position: the message's 16 bits can't hold a long list's.
         SCROLLINFO info{sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
-        if (GetScrollInfo(m_hwnd, SB_VERT, &info)) SetTopIndex(info.nTrackPos);
+        if (GetScrollInfo(m_hwnd, SB_VERT, &info)) setTopIndex(info.nTrackPos);
         break;
     }
     default: break;
     }
 }
 
-void ListView::SetScrollX(int x) {
-    x = std::clamp(x, 0, MaxScrollX(Layout()));
+void ListView::setScrollX(int x) {
+    x = std::clamp(x, 0, MaxScrollX(layout()));
     if (x == m_scrollX) return;
     m_scrollX = x;
-    LayoutHeader();
+    layoutHeader();
     InvalidateRect(m_hwnd, nullptr, FALSE);
 }
 
-void ListView::OnCreate() {
+void ListView::onCreate() {
     RECT client{};
     GetClientRect(m_hwnd, &client);
     m_clientWidth = client.right;
     m_clientHeight = client.bottom;
-    CreateHeader();
+    createHeader();
 }
 
-void ListView::OnSize(int width, int height) {
+void ListView::onSize(int width, int height) {
     m_clientWidth = width;
     m_clientHeight = height;
-    m_topIndex = ClampTopIndex(Layout(), m_topIndex);
-    m_scrollX = std::clamp(m_scrollX, 0, MaxScrollX(Layout()));
-    LayoutHeader();
+    m_topIndex = ClampTopIndex(layout(), m_topIndex);
+    m_scrollX = std::clamp(m_scrollX, 0, MaxScrollX(layout()));
+    layoutHeader();
     InvalidateRect(m_hwnd, nullptr, FALSE);
-    UpdateScrollBar();
+    updateScrollBar();
 }
 
 // While drawing is on, the paint covers every pixel of the client area
 // (each row across its width, the space below the rows, the header over
 // them), so an erase first would only be painted over.
-void ListView::EraseBackground(HDC dc) {
+void ListView::eraseBackground(HDC dc) {
     if (m_redraw) return;
     RECT client{0, 0, m_clientWidth, m_clientHeight};
     HBRUSH brush = CreateSolidBrush(m_bkColour == CLR_NONE ? GetSysColor(COLOR_WINDOW) : m_bkColour);
@@ -170,54 +170,54 @@ void ListView::EraseBackground(HDC dc) {
     DeleteObject(brush);
 }
 
-void ListView::SetRedraw(bool redraw) {
+void ListView::setRedraw(bool redraw) {
     m_redraw = redraw;
     if (!m_redraw) return;
     InvalidateRect(m_hwnd, nullptr, FALSE);
-    UpdateScrollBar();
+    updateScrollBar();
 }
 
-void ListView::OnFocusChange(bool focused) {
+void ListView::onFocusChange(bool focused) {
     m_focused = focused;
-    if (m_focused) FocusTopRowIfNone();
-    InvalidateFocusDependentRows();
-    Notify(m_focused ? NM_SETFOCUS : NM_KILLFOCUS);
+    if (m_focused) focusTopRowIfNone();
+    invalidateFocusDependentRows();
+    notify(m_focused ? NM_SETFOCUS : NM_KILLFOCUS);
 }
 
 // With Shift the wheel scrolls sideways, three characters a notch.
-void ListView::OnMouseWheel(int delta, bool sideways) {
+void ListView::onMouseWheel(int delta, bool sideways) {
     if (sideways) {
-        SetScrollX(m_scrollX - delta * 24 / WHEEL_DELTA);
+        setScrollX(m_scrollX - delta * 24 / WHEEL_DELTA);
     } else {
-        SetTopIndex(m_topIndex - delta * 3 / WHEEL_DELTA);
+        setTopIndex(m_topIndex - delta * 3 / WHEEL_DELTA);
     }
 }
 
-LRESULT ListView::SetColour(COLORREF& colour, COLORREF value, bool erase) {
+LRESULT ListView::setColour(COLORREF& colour, COLORREF value, bool erase) {
     colour = value;
     InvalidateRect(m_hwnd, nullptr, erase ? TRUE : FALSE);
     return TRUE;
 }
 
-LRESULT ListView::InsertItem(const LVITEMA* item) {
+LRESULT ListView::insertItem(const LVITEMA* item) {
     if (item == nullptr || item->iItem < 0 || item->iSubItem != 0) return -1;
     ListRow row;
     if (item->mask & LVIF_TEXT) row.label = TextIn(item->pszText);
     if (item->mask & LVIF_IMAGE) row.image = item->iImage;
     if (item->mask & LVIF_PARAM) row.lParam = item->lParam;
     if (item->mask & LVIF_STATE) row.state = item->state & item->stateMask;
-    const DWORD style = Style();
+    const DWORD style = this->style();
     const SortOrder order = (style & LVS_SORTASCENDING)    ? SortOrder::Ascending
                             : (style & LVS_SORTDESCENDING) ? SortOrder::Descending
                                                            : SortOrder::None;
     const int index = m_model.insertRow(item->iItem, std::move(row), order);
     if (m_anchor >= index) ++m_anchor;
-    InvalidateFrom(index);
-    UpdateScrollBar();
+    invalidateFrom(index);
+    updateScrollBar();
     return index;
 }
 
-LRESULT ListView::SetItem(const LVITEMA* item) {
+LRESULT ListView::setItem(const LVITEMA* item) {
     if (item == nullptr || !m_model.valid(item->iItem) || item->iSubItem < 0) return FALSE;
     const int index = item->iItem;
     if (item->mask & LVIF_TEXT) {
@@ -226,13 +226,13 @@ LRESULT ListView::SetItem(const LVITEMA* item) {
     if (item->iSubItem == 0) {
         if (item->mask & LVIF_IMAGE) m_model.setImage(index, item->iImage);
         if (item->mask & LVIF_PARAM) m_model.setParam(index, item->lParam);
-        if (item->mask & LVIF_STATE) ChangeState(index, item->state, item->stateMask);
+        if (item->mask & LVIF_STATE) changeState(index, item->state, item->stateMask);
     }
-    InvalidateRow(index);
+    invalidateRow(index);
     return TRUE;
 }
 
-LRESULT ListView::GetItem(LVITEMA* item) const {
+LRESULT ListView::getItem(LVITEMA* item) const {
     if (item == nullptr || !m_model.valid(item->iItem) || item->iSubItem < 0) return FALSE;
     const ListRow row = m_model.row(item->iItem);
     if (item->mask & LVIF_TEXT) CopyOut(m_model.text(item->iItem, item->iSubItem), item->pszText, item->cchTextMax);
@@ -242,59 +242,59 @@ LRESULT ListView::GetItem(LVITEMA* item) const {
     return TRUE;
 }
 
-LRESULT ListView::GetItemText(int index, LVITEMA* item) const {
+LRESULT ListView::getItemText(int index, LVITEMA* item) const {
     if (item == nullptr) return 0;
     m_model.text(index, item->iSubItem, m_textRead);
     return CopyOut(m_textRead, item->pszText, item->cchTextMax);
 }
 
-LRESULT ListView::SetItemText(int index, const LVITEMA* item) {
+LRESULT ListView::setItemText(int index, const LVITEMA* item) {
     if (item == nullptr || !m_model.valid(index)) return FALSE;
     if (!m_model.setText(index, item->iSubItem, TextIn(item->pszText))) return FALSE;
-    InvalidateRow(index);
+    invalidateRow(index);
     return TRUE;
 }
 
-LRESULT ListView::GetItemState(int index, UINT mask) const {
+LRESULT ListView::getItemState(int index, UINT mask) const {
     return m_model.valid(index) ? m_model.state(index, mask) : 0;
 }
 
-LRESULT ListView::SetItemState(int index, const LVITEMA* item) {
+LRESULT ListView::setItemState(int index, const LVITEMA* item) {
     if (item == nullptr) return FALSE;
     if (index == -1) {
-        for (int i = 0; i < m_model.count(); ++i) ChangeState(i, item->state, item->stateMask);
+        for (int i = 0; i < m_model.count(); ++i) changeState(i, item->state, item->stateMask);
         return TRUE;
     }
     if (!m_model.valid(index)) return FALSE;
-    ChangeState(index, item->state, item->stateMask);
+    changeState(index, item->state, item->stateMask);
     return TRUE;
 }
 
-LRESULT ListView::DeleteItem(int index) {
+LRESULT ListView::deleteItem(int index) {
     if (!m_model.valid(index)) return FALSE;
-    Notify(LVN_DELETEITEM, index);
+    notify(LVN_DELETEITEM, index);
     if (!m_model.deleteRow(index)) return FALSE;  // a handler may have changed the list
     if (m_anchor == index) {
         m_anchor = -1;
     } else if (m_anchor > index) {
         --m_anchor;
     }
-    InvalidateFrom(index);
-    m_topIndex = ClampTopIndex(Layout(), m_topIndex);
-    UpdateScrollBar();
+    invalidateFrom(index);
+    m_topIndex = ClampTopIndex(layout(), m_topIndex);
+    updateScrollBar();
     return TRUE;
 }
 
-LRESULT ListView::DeleteAllItems() {
+LRESULT ListView::deleteAllItems() {
     m_model.deleteAll();
     m_anchor = -1;
     m_topIndex = 0;
     InvalidateRect(m_hwnd, nullptr, FALSE);
-    UpdateScrollBar();
+    updateScrollBar();
     return TRUE;
 }
 
-LRESULT ListView::InsertColumn(int index, const LVCOLUMNA* column) {
+LRESULT ListView::insertColumn(int index, const LVCOLUMNA* column) {
     if (column == nullptr) return -1;
     ListColumn c;
     if (column->mask & LVCF_FMT) c.fmt = column->fmt;
@@ -303,44 +303,44 @@ LRESULT ListView::InsertColumn(int index, const LVCOLUMNA* column) {
     c.subItem = (column->mask & LVCF_SUBITEM) ? column->iSubItem : std::clamp(index, 0, m_model.columnCount());
     const int at = m_model.insertColumn(index, std::move(c));
     if (at < 0) return -1;
-    RebuildWidths();
+    rebuildWidths();
     if (m_header != nullptr) {
-        HDITEMA item = HeaderItemOf(at);
+        HDITEMA item = headerItemOf(at);
         SendMessageA(m_header, HDM_INSERTITEMA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&item));
-        SyncHeaderItem(1);  // the first column before, if it moved
+        syncHeaderItem(1);  // the first column before, if it moved
     }
     InvalidateRect(m_hwnd, nullptr, FALSE);
     return at;
 }
 
-LRESULT ListView::DeleteColumn(int index) {
+LRESULT ListView::deleteColumn(int index) {
     if (!m_model.deleteColumn(index)) return FALSE;
-    RebuildWidths();
+    rebuildWidths();
     if (m_header != nullptr) SendMessageA(m_header, HDM_DELETEITEM, static_cast<WPARAM>(index), 0);
-    SyncHeaderItem(0);
+    syncHeaderItem(0);
     InvalidateRect(m_hwnd, nullptr, FALSE);
     return TRUE;
 }
 
-LRESULT ListView::GetColumnWidth(int index) const {
+LRESULT ListView::getColumnWidth(int index) const {
     const ListColumn* column = m_model.column(index);
     return column ? column->cx : 0;
 }
 
-LRESULT ListView::SetColumn(int index, const LVCOLUMNA* column) {
+LRESULT ListView::setColumn(int index, const LVCOLUMNA* column) {
     ListColumn* c = m_model.column(index);
     if (column == nullptr || c == nullptr) return FALSE;
     if (column->mask & LVCF_FMT) c->fmt = column->fmt;
     if (column->mask & LVCF_WIDTH) c->cx = ClampColumnWidth(column->cx);
     if (column->mask & LVCF_TEXT) c->text = std::string(TextIn(column->pszText));
     if (column->mask & LVCF_SUBITEM) c->subItem = column->iSubItem;
-    RebuildWidths();
-    SyncHeaderItem(index);
+    rebuildWidths();
+    syncHeaderItem(index);
     InvalidateRect(m_hwnd, nullptr, FALSE);
     return TRUE;
 }
 
-LRESULT ListView::GetColumn(int index, LVCOLUMNA* column) const {
+LRESULT ListView::getColumn(int index, LVCOLUMNA* column) const {
     const ListColumn* c = m_model.column(index);
     if (column == nullptr || c == nullptr) return FALSE;
     if (column->mask & LVCF_FMT) column->fmt = c->fmt;
@@ -350,7 +350,7 @@ LRESULT ListView::GetColumn(int index, LVCOLUMNA* column) const {
     return TRUE;
 }
 
-LRESULT ListView::SetColumnWidth(int index, int width) {
+LRESULT ListView::setColumnWidth(int index, int width) {
     ListColumn* c = m_model.column(index);
     if (c == nullptr) return FALSE;
     if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
@@ -361,43 +361,43 @@ LRESULT ListView::SetColumnWidth(int index, int width) {
         width = widest + 12;
     }
     c->cx = ClampColumnWidth(width);
-    RebuildWidths();
-    SyncHeaderItem(index);
+    rebuildWidths();
+    syncHeaderItem(index);
     InvalidateRect(m_hwnd, nullptr, FALSE);
     return TRUE;
 }
 
-LRESULT ListView::SetImageList(int kind, HIMAGELIST list) {
+LRESULT ListView::setImageList(int kind, HIMAGELIST list) {
     if (kind < LVSIL_NORMAL || kind > LVSIL_STATE) return 0;
     HIMAGELIST old = std::exchange(m_images[kind], list);
     InvalidateRect(m_hwnd, nullptr, FALSE);
     return reinterpret_cast<LRESULT>(old);
 }
 
-HIMAGELIST ListView::GetImageList(int kind) const {
+HIMAGELIST ListView::getImageList(int kind) const {
     return kind >= LVSIL_NORMAL && kind <= LVSIL_STATE ? m_images[kind] : nullptr;
 }
 
-LRESULT ListView::RedrawItems(int first, int last) {
-    for (int i = std::max(0, first); i <= last && m_model.valid(i); ++i) InvalidateRow(i);
+LRESULT ListView::redrawItems(int first, int last) {
+    for (int i = std::max(0, first); i <= last && m_model.valid(i); ++i) invalidateRow(i);
     return TRUE;
 }
 
-LRESULT ListView::GetItemRect(int index, RECT* rect) const {
+LRESULT ListView::getItemRect(int index, RECT* rect) const {
     if (rect == nullptr || !m_model.valid(index)) return FALSE;
-    return ItemRect(Layout(), index, rect->left, *rect) ? TRUE : FALSE;
+    return ItemRect(layout(), index, rect->left, *rect) ? TRUE : FALSE;
 }
 
-LRESULT ListView::GetSubItemRect(int index, RECT* rect) const {
+LRESULT ListView::getSubItemRect(int index, RECT* rect) const {
     if (rect == nullptr || !m_model.valid(index)) return FALSE;
     const int column = m_model.columnOfSubItem(rect->top);
     if (column < 0) return FALSE;
-    return SubItemRect(Layout(), index, column, rect->left, *rect) ? TRUE : FALSE;
+    return SubItemRect(layout(), index, column, rect->left, *rect) ? TRUE : FALSE;
 }
 
-LRESULT ListView::HitTest(LVHITTESTINFO* info) const {
+LRESULT ListView::hitTest(LVHITTESTINFO* info) const {
     if (info == nullptr) return -1;
-    HitResult hit = zx::comctl32::HitTest(Layout(), info->pt, OwnerDrawn());
+    HitResult hit = zx::comctl32::HitTest(layout(), info->pt, ownerDrawn());
     info->flags = hit.flags;
     info->iItem = hit.item;
     const ListColumn* column = m_model.column(hit.column);
@@ -405,20 +405,20 @@ LRESULT ListView::HitTest(LVHITTESTINFO* info) const {
     return hit.item;
 }
 
-LRESULT ListView::EnsureVisible(int index, bool partialOk) {
+LRESULT ListView::ensureVisible(int index, bool partialOk) {
     if (!m_model.valid(index)) return FALSE;
-    SetTopIndex(TopIndexToShow(Layout(), index, partialOk));
+    setTopIndex(TopIndexToShow(layout(), index, partialOk));
     return TRUE;
 }
 
-LRESULT ListView::Scroll(int dx, int dy) {
-    const ListLayout layout = Layout();
-    if (dy != 0) SetTopIndex(m_topIndex + dy / std::max(1, layout.rowHeight));
-    if (dx != 0) SetScrollX(m_scrollX + dx);
+LRESULT ListView::scroll(int dx, int dy) {
+    const ListLayout layout = this->layout();
+    if (dy != 0) setTopIndex(m_topIndex + dy / std::max(1, layout.rowHeight));
+    if (dx != 0) setScrollX(m_scrollX + dx);
     return TRUE;
 }
 
-LRESULT ListView::SortItems(PFNLVCOMPARE compare, LPARAM sortData) {
+LRESULT ListView::sortItems(PFNLVCOMPARE compare, LPARAM sortData) {
     if (compare == nullptr) return FALSE;
     m_model.sort(compare, sortData);
     m_anchor = -1;
@@ -428,26 +428,26 @@ LRESULT ListView::SortItems(PFNLVCOMPARE compare, LPARAM sortData) {
 
 // A list that gets the focus shows where the keyboard acts: without a
 // focused row, the top visible one takes the focus (not the selection).
-void ListView::FocusTopRowIfNone() {
-    if (m_model.focusedRow() < 0 && m_model.valid(m_topIndex)) ChangeState(m_topIndex, LVIS_FOCUSED, LVIS_FOCUSED);
+void ListView::focusTopRowIfNone() {
+    if (m_model.focusedRow() < 0 && m_model.valid(m_topIndex)) changeState(m_topIndex, LVIS_FOCUSED, LVIS_FOCUSED);
 }
 
-void ListView::ChangeState(int index, UINT state, UINT mask) {
+void ListView::changeState(int index, UINT state, UINT mask) {
     const UINT old = m_model.row(index).state;
     const int previousFocus = m_model.focusedRow();
     m_model.setState(index, state, mask);
     const UINT now = m_model.row(index).state;
     if (old == now) return;
-    InvalidateRow(index);
+    invalidateRow(index);
     if (previousFocus != index && previousFocus >= 0 && m_model.focusedRow() != previousFocus) {
-        InvalidateRow(previousFocus);
-        Notify(LVN_ITEMCHANGED, previousFocus, 0, m_model.row(previousFocus).state,
+        invalidateRow(previousFocus);
+        notify(LVN_ITEMCHANGED, previousFocus, 0, m_model.row(previousFocus).state,
                m_model.row(previousFocus).state | LVIS_FOCUSED, LVIF_STATE);
     }
-    Notify(LVN_ITEMCHANGED, index, 0, now, old, LVIF_STATE);
+    notify(LVN_ITEMCHANGED, index, 0, now, old, LVIF_STATE);
 }
 
-void ListView::Notify(UINT code, int item, int subItem, UINT newState, UINT oldState, UINT changed) {
+void ListView::notify(UINT code, int item, int subItem, UINT newState, UINT oldState, UINT changed) {
     NMLISTVIEW nm{};
     nm.iItem = item;
     nm.iSubItem = subItem;

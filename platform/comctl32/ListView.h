@@ -15,87 +15,87 @@ namespace zx::comctl32 {
 class ListView {
 public:
     explicit ListView(HWND hwnd);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    DWORD Style() const;
-    bool OwnerDrawn() const { return (Style() & LVS_OWNERDRAWFIXED) != 0; }
-    ListLayout Layout() const;
-    void RebuildWidths();
+    DWORD style() const;
+    bool ownerDrawn() const { return (style() & LVS_OWNERDRAWFIXED) != 0; }
+    ListLayout layout() const;
+    void rebuildWidths();
 
     // The header: made with the list, laid out along its top, its items
     // kept in step with the columns.
-    void CreateHeader();
-    void LayoutHeader();
-    HDITEMA HeaderItemOf(int column) const;
-    void SyncHeaderItem(int column);
-    LRESULT OnHeaderNotify(const NMHEADERA& nm);
-    void ResizeColumn(int index, int width);
-    bool PassToHeader(UINT message, WPARAM keys, POINT point);
-    void SetTopIndex(int top);
-    void SetScrollX(int x);
+    void createHeader();
+    void layoutHeader();
+    HDITEMA headerItemOf(int column) const;
+    void syncHeaderItem(int column);
+    LRESULT onHeaderNotify(const NMHEADERA& nm);
+    void resizeColumn(int index, int width);
+    bool passToHeader(UINT message, WPARAM keys, POINT point);
+    void setTopIndex(int top);
+    void setScrollX(int x);
 
     // Window messages
-    void OnCreate();
-    void OnSize(int width, int height);
-    void EraseBackground(HDC dc);
-    void SetRedraw(bool redraw);
-    void OnFocusChange(bool focused);
-    void OnMouseWheel(int delta, bool sideways);
-    LRESULT SetColour(COLORREF& colour, COLORREF value, bool erase);
+    void onCreate();
+    void onSize(int width, int height);
+    void eraseBackground(HDC dc);
+    void setRedraw(bool redraw);
+    void onFocusChange(bool focused);
+    void onMouseWheel(int delta, bool sideways);
+    LRESULT setColour(COLORREF& colour, COLORREF value, bool erase);
 
     // LVM_ messages
-    LRESULT InsertItem(const LVITEMA* item);
-    LRESULT SetItem(const LVITEMA* item);
-    LRESULT GetItem(LVITEMA* item) const;
-    LRESULT GetItemText(int index, LVITEMA* item) const;
-    LRESULT SetItemText(int index, const LVITEMA* item);
-    LRESULT GetItemState(int index, UINT mask) const;
-    LRESULT SetItemState(int index, const LVITEMA* item);
-    LRESULT DeleteItem(int index);
-    LRESULT DeleteAllItems();
-    LRESULT InsertColumn(int index, const LVCOLUMNA* column);
-    LRESULT DeleteColumn(int index);
-    LRESULT GetColumnWidth(int index) const;
-    LRESULT SetColumn(int index, const LVCOLUMNA* column);
-    LRESULT GetColumn(int index, LVCOLUMNA* column) const;
-    LRESULT SetColumnWidth(int index, int width);
-    LRESULT SetImageList(int kind, HIMAGELIST list);
-    HIMAGELIST GetImageList(int kind) const;
-    LRESULT RedrawItems(int first, int last);
-    LRESULT GetItemRect(int index, RECT* rect) const;
-    LRESULT GetSubItemRect(int index, RECT* rect) const;
-    LRESULT HitTest(LVHITTESTINFO* info) const;
-    LRESULT EnsureVisible(int index, bool partialOk);
-    LRESULT Scroll(int dx, int dy);
-    LRESULT SortItems(PFNLVCOMPARE compare, LPARAM sortData);
+    LRESULT insertItem(const LVITEMA* item);
+    LRESULT setItem(const LVITEMA* item);
+    LRESULT getItem(LVITEMA* item) const;
+    LRESULT getItemText(int index, LVITEMA* item) const;
+    LRESULT setItemText(int index, const LVITEMA* item);
+    LRESULT getItemState(int index, UINT mask) const;
+    LRESULT setItemState(int index, const LVITEMA* item);
+    LRESULT deleteItem(int index);
+    LRESULT deleteAllItems();
+    LRESULT insertColumn(int index, const LVCOLUMNA* column);
+    LRESULT deleteColumn(int index);
+    LRESULT getColumnWidth(int index) const;
+    LRESULT setColumn(int index, const LVCOLUMNA* column);
+    LRESULT getColumn(int index, LVCOLUMNA* column) const;
+    LRESULT setColumnWidth(int index, int width);
+    LRESULT setImageList(int kind, HIMAGELIST list);
+    HIMAGELIST getImageList(int kind) const;
+    LRESULT redrawItems(int first, int last);
+    LRESULT getItemRect(int index, RECT* rect) const;
+    LRESULT getSubItemRect(int index, RECT* rect) const;
+    LRESULT hitTest(LVHITTESTINFO* info) const;
+    LRESULT ensureVisible(int index, bool partialOk);
+    LRESULT scroll(int dx, int dy);
+    LRESULT sortItems(PFNLVCOMPARE compare, LPARAM sortData);
 
     // Painting
-    void Paint();
-    void PaintRow(HDC dc, const ListLayout& layout, int index, bool ownerDrawn);
-    void InvalidateRow(int index);
-    void InvalidateFrom(int index);
-    void UpdateScrollBar();
-    void OnVScroll(WORD code);
-    void InvalidateFocusDependentRows();
+    void paint();
+    void paintRow(HDC dc, const ListLayout& layout, int index, bool ownerDrawn);
+    void invalidateRow(int index);
+    void invalidateFrom(int index);
+    void updateScrollBar();
+    void onVScroll(WORD code);
+    void invalidateFocusDependentRows();
 
     // Input
-    void OnButtonDown(WPARAM keys, POINT point, bool doubleClick);
-    void OnRightButtonDown();
-    void OnButtonUp(WPARAM keys, POINT point);
-    void OnMouseMove(WPARAM keys, POINT point);
-    void OnKeyDown(int key);
-    void OnChar(char ch);
-    void MoveFocus(int target, bool shift, bool control);
+    void onButtonDown(WPARAM keys, POINT point, bool doubleClick);
+    void onRightButtonDown();
+    void onButtonUp(WPARAM keys, POINT point);
+    void onMouseMove(WPARAM keys, POINT point);
+    void onKeyDown(int key);
+    void onChar(char ch);
+    void moveFocus(int target, bool shift, bool control);
 
     // Selection
-    void ChangeState(int index, UINT state, UINT mask);
-    void DeselectAllBut(int keep);
-    void SelectOnly(int index);
-    void SelectRange(int from, int to, bool keepOthers);
-    void FocusTopRowIfNone();
+    void changeState(int index, UINT state, UINT mask);
+    void deselectAllBut(int keep);
+    void selectOnly(int index);
+    void selectRange(int from, int to, bool keepOthers);
+    void focusTopRowIfNone();
 
-    void Notify(UINT code, int item = -1, int subItem = 0, UINT newState = 0, UINT oldState = 0, UINT changed = 0);
+    void notify(UINT code, int item = -1, int subItem = 0, UINT newState = 0, UINT oldState = 0, UINT changed = 0);
 
     HWND m_hwnd;
     int m_lineHeight; // one line of the list's font: a row's height

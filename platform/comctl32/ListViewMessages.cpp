@@ -9,139 +9,139 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     return DispatchToControl<ListView>(hwnd, message, wParam, lParam);
 }
 
-LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_NCCREATE:
         return DefWindowProcA(m_hwnd, message, wParam, lParam);
     case WM_CREATE:
-        OnCreate();
+        onCreate();
         return 0;
     case WM_SIZE:
-        OnSize(static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))),
+        onSize(static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))),
                static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam))));
         return 0;
     case WM_VSCROLL:
-        OnVScroll(LOWORD(static_cast<DWORD_PTR>(wParam)));
+        onVScroll(LOWORD(static_cast<DWORD_PTR>(wParam)));
         return 0;
     case WM_PAINT:
-        Paint();
+        paint();
         return 0;
     case WM_ERASEBKGND:
-        EraseBackground(reinterpret_cast<HDC>(wParam));
+        eraseBackground(reinterpret_cast<HDC>(wParam));
         return 1;
     case WM_SETREDRAW:
-        SetRedraw(wParam != 0);
+        setRedraw(wParam != 0);
         return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        OnFocusChange(message == WM_SETFOCUS);
+        onFocusChange(message == WM_SETFOCUS);
         return 0;
     case WM_GETDLGCODE:
         return 0x0001 | 0x0080;  // wants arrow keys and characters
     case WM_KEYDOWN:
-        OnKeyDown(static_cast<int>(wParam));
+        onKeyDown(static_cast<int>(wParam));
         return 0;
     case WM_CHAR:
-        OnChar(static_cast<char>(wParam));
+        onChar(static_cast<char>(wParam));
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        OnButtonDown(wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, message == WM_LBUTTONDBLCLK);
+        onButtonDown(wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, message == WM_LBUTTONDBLCLK);
         return 0;
     case WM_RBUTTONDOWN:
-        OnRightButtonDown();
+        onRightButtonDown();
         return 0;
     case WM_MOUSEMOVE:
-        OnMouseMove(wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        onMouseMove(wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_LBUTTONUP:
-        OnButtonUp(wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        onButtonUp(wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_NOTIFY:
         if (m_header != nullptr && lParam != 0 && reinterpret_cast<const NMHDR*>(lParam)->hwndFrom == m_header)
-            return OnHeaderNotify(*reinterpret_cast<const NMHEADERA*>(lParam));
+            return onHeaderNotify(*reinterpret_cast<const NMHEADERA*>(lParam));
         return DefWindowProcA(m_hwnd, message, wParam, lParam);
     case WM_MOUSEWHEEL:
-        OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT) != 0);
+        onMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT) != 0);
         return 0;
 
     case LVM_GETITEMCOUNT:
         return m_model.count();
     case LVM_INSERTITEMA:
-        return InsertItem(reinterpret_cast<const LVITEMA*>(lParam));
+        return insertItem(reinterpret_cast<const LVITEMA*>(lParam));
     case LVM_SETITEMA:
-        return SetItem(reinterpret_cast<const LVITEMA*>(lParam));
+        return setItem(reinterpret_cast<const LVITEMA*>(lParam));
     case LVM_GETITEMA:
-        return GetItem(reinterpret_cast<LVITEMA*>(lParam));
+        return getItem(reinterpret_cast<LVITEMA*>(lParam));
     case LVM_GETITEMTEXTA:
-        return GetItemText(static_cast<int>(wParam), reinterpret_cast<LVITEMA*>(lParam));
+        return getItemText(static_cast<int>(wParam), reinterpret_cast<LVITEMA*>(lParam));
     case LVM_SETITEMTEXTA:
-        return SetItemText(static_cast<int>(wParam), reinterpret_cast<const LVITEMA*>(lParam));
+        return setItemText(static_cast<int>(wParam), reinterpret_cast<const LVITEMA*>(lParam));
     case LVM_GETITEMSTATE:
-        return GetItemState(static_cast<int>(wParam), static_cast<UINT>(lParam));
+        return getItemState(static_cast<int>(wParam), static_cast<UINT>(lParam));
     case LVM_SETITEMSTATE:
-        return SetItemState(static_cast<int>(wParam), reinterpret_cast<const LVITEMA*>(lParam));
+        return setItemState(static_cast<int>(wParam), reinterpret_cast<const LVITEMA*>(lParam));
     case LVM_DELETEITEM:
-        return DeleteItem(static_cast<int>(wParam));
+        return deleteItem(static_cast<int>(wParam));
     case LVM_DELETEALLITEMS:
-        return DeleteAllItems();
+        return deleteAllItems();
     case LVM_GETNEXTITEM:
         return m_model.nextItem(static_cast<int>(wParam), LOWORD(static_cast<DWORD_PTR>(lParam)));
     case LVM_GETSELECTEDCOUNT:
         return m_model.selectedCount();
     case LVM_GETCOUNTPERPAGE:
-        return CountPerPage(Layout());
+        return CountPerPage(layout());
     case LVM_GETTOPINDEX:
         return m_topIndex;
     case LVM_ENSUREVISIBLE:
-        return EnsureVisible(static_cast<int>(wParam), lParam != 0);
+        return ensureVisible(static_cast<int>(wParam), lParam != 0);
     case LVM_SCROLL:
-        return Scroll(static_cast<int>(wParam), static_cast<int>(lParam));
+        return scroll(static_cast<int>(wParam), static_cast<int>(lParam));
     case LVM_GETITEMRECT:
-        return GetItemRect(static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
+        return getItemRect(static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
     case LVM_GETSUBITEMRECT:
-        return GetSubItemRect(static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
+        return getSubItemRect(static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
     case LVM_HITTEST:
-        return HitTest(reinterpret_cast<LVHITTESTINFO*>(lParam));
+        return hitTest(reinterpret_cast<LVHITTESTINFO*>(lParam));
     case LVM_REDRAWITEMS:
-        return RedrawItems(static_cast<int>(wParam), static_cast<int>(lParam));
+        return redrawItems(static_cast<int>(wParam), static_cast<int>(lParam));
     case LVM_UPDATE:
-        InvalidateRow(static_cast<int>(wParam));
+        invalidateRow(static_cast<int>(wParam));
         return TRUE;
     case LVM_SORTITEMS:
-        return SortItems(reinterpret_cast<PFNLVCOMPARE>(lParam), static_cast<LPARAM>(wParam));
+        return sortItems(reinterpret_cast<PFNLVCOMPARE>(lParam), static_cast<LPARAM>(wParam));
 
     case LVM_INSERTCOLUMNA:
-        return InsertColumn(static_cast<int>(wParam), reinterpret_cast<const LVCOLUMNA*>(lParam));
+        return insertColumn(static_cast<int>(wParam), reinterpret_cast<const LVCOLUMNA*>(lParam));
     case LVM_SETCOLUMNA:
-        return SetColumn(static_cast<int>(wParam), reinterpret_cast<const LVCOLUMNA*>(lParam));
+        return setColumn(static_cast<int>(wParam), reinterpret_cast<const LVCOLUMNA*>(lParam));
     case LVM_GETCOLUMNA:
-        return GetColumn(static_cast<int>(wParam), reinterpret_cast<LVCOLUMNA*>(lParam));
+        return getColumn(static_cast<int>(wParam), reinterpret_cast<LVCOLUMNA*>(lParam));
     case LVM_DELETECOLUMN:
-        return DeleteColumn(static_cast<int>(wParam));
+        return deleteColumn(static_cast<int>(wParam));
     case LVM_GETCOLUMNWIDTH:
-        return GetColumnWidth(static_cast<int>(wParam));
+        return getColumnWidth(static_cast<int>(wParam));
     case LVM_SETCOLUMNWIDTH:
-        return SetColumnWidth(static_cast<int>(wParam), static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))));
+        return setColumnWidth(static_cast<int>(wParam), static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))));
     case LVM_GETHEADER:
         return reinterpret_cast<LRESULT>(m_header);
 
     case LVM_SETIMAGELIST:
-        return SetImageList(static_cast<int>(wParam), reinterpret_cast<HIMAGELIST>(lParam));
+        return setImageList(static_cast<int>(wParam), reinterpret_cast<HIMAGELIST>(lParam));
     case LVM_GETIMAGELIST:
-        return reinterpret_cast<LRESULT>(GetImageList(static_cast<int>(wParam)));
+        return reinterpret_cast<LRESULT>(getImageList(static_cast<int>(wParam)));
     case LVM_GETTEXTCOLOR:
         return m_textColour;
     case LVM_SETTEXTCOLOR:
-        return SetColour(m_textColour, static_cast<COLORREF>(lParam), false);
+        return setColour(m_textColour, static_cast<COLORREF>(lParam), false);
     case LVM_GETTEXTBKCOLOR:
         return m_textBkColour;
     case LVM_SETTEXTBKCOLOR:
-        return SetColour(m_textBkColour, static_cast<COLORREF>(lParam), false);
+        return setColour(m_textBkColour, static_cast<COLORREF>(lParam), false);
     case LVM_GETBKCOLOR:
         return m_bkColour;
     case LVM_SETBKCOLOR:
-        return SetColour(m_bkColour, static_cast<COLORREF>(lParam), true);
+        return setColour(m_bkColour, static_cast<COLORREF>(lParam), true);
     default:
         return DefWindowProcA(m_hwnd, message, wParam, lParam);
     }

@@ -8,7 +8,7 @@
 
 namespace zx::comctl32 {
 
-void ListView::Paint() {
+void ListView::paint() {
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(m_hwnd, &ps);
     if (dc == nullptr) return;
@@ -16,8 +16,8 @@ void ListView::Paint() {
         EndPaint(m_hwnd, &ps);
         return;
     }
-    const ListLayout layout = Layout();
-    const bool ownerDrawn = OwnerDrawn();
+    const ListLayout layout = this->layout();
+    const bool ownerDrawn = this->ownerDrawn();
     const COLORREF background = m_bkColour == CLR_NONE ? GetSysColor(COLOR_WINDOW) : m_bkColour;
     const RECT clip = ps.rcPaint;
 
@@ -28,7 +28,7 @@ void ListView::Paint() {
         last = std::min(last, layout.topIndex + (static_cast<int>(clip.bottom) - 1 - layout.headerHeight) / layout.rowHeight);
     }
     last = std::min(last, layout.rowCount - 1);
-    for (int i = std::max(first, 0); i <= last; ++i) PaintRow(dc, layout, i, ownerDrawn);
+    for (int i = std::max(first, 0); i <= last; ++i) paintRow(dc, layout, i, ownerDrawn);
 
     // Below the last row.
     const int rowsBottom = layout.headerHeight + std::max(0, layout.rowCount - layout.topIndex) * layout.rowHeight;
@@ -38,7 +38,7 @@ void ListView::Paint() {
     if (m_header != nullptr) UpdateWindow(m_header);
 }
 
-void ListView::PaintRow(HDC dc, const ListLayout& layout, int index, bool ownerDrawn) {
+void ListView::paintRow(HDC dc, const ListLayout& layout, int index, bool ownerDrawn) {
     RECT bounds{};
     ItemRect(layout, index, LVIR_BOUNDS, bounds);
     const ListRow row = m_model.row(index);
@@ -67,7 +67,7 @@ void ListView::PaintRow(HDC dc, const ListLayout& layout, int index, bool ownerD
         }
     }
 
-    const bool selected = ((row.state & LVIS_SELECTED) && (m_focused || (Style() & LVS_SHOWSELALWAYS))) ||
+    const bool selected = ((row.state & LVIS_SELECTED) && (m_focused || (style() & LVS_SHOWSELALWAYS))) ||
                           (row.state & LVIS_DROPHILITED);
     Fill(dc, bounds, textBackground);
     RECT label{};
@@ -112,12 +112,12 @@ void ListView::PaintRow(HDC dc, const ListLayout& layout, int index, bool ownerD
     SetBkColor(dc, oldBack);
 }
 
-void ListView::InvalidateRow(int index) {
+void ListView::invalidateRow(int index) {
     if (!m_model.valid(index) || !m_redraw) return;
     // Rows are at least a line high: a row past this bound is out of view,
     // as appended rows usually are, and needs no layout to tell.
     if (m_lineHeight > 0 && (index < m_topIndex || index > m_topIndex + m_clientHeight / m_lineHeight + 1)) return;
-    const ListLayout layout = Layout();
+    const ListLayout layout = this->layout();
     if (index < layout.topIndex || index >= layout.topIndex + VisibleRowCount(layout)) return;
     RECT bounds{};
     ItemRect(layout, index, LVIR_BOUNDS, bounds);
@@ -125,23 +125,23 @@ void ListView::InvalidateRow(int index) {
     InvalidateRect(m_hwnd, &row, FALSE);
 }
 
-void ListView::InvalidateFrom(int index) {
+void ListView::invalidateFrom(int index) {
     if (!m_redraw) return;
-    const ListLayout layout = Layout();
+    const ListLayout layout = this->layout();
     if (index >= layout.topIndex + VisibleRowCount(layout)) return;
     const int top = index <= layout.topIndex ? layout.headerHeight : layout.headerHeight + (index - layout.topIndex) * layout.rowHeight;
     RECT below{0, top, layout.clientWidth, layout.clientHeight};
     InvalidateRect(m_hwnd, &below, FALSE);
 }
 
-void ListView::InvalidateFocusDependentRows() {
-    if (int focused = m_model.focusedRow(); focused >= 0) InvalidateRow(focused);
-    if (Style() & LVS_SHOWSELALWAYS) return;
+void ListView::invalidateFocusDependentRows() {
+    if (int focused = m_model.focusedRow(); focused >= 0) invalidateRow(focused);
+    if (style() & LVS_SHOWSELALWAYS) return;
     if (m_model.selectedCount() == 0) return;
-    const ListLayout layout = Layout();
+    const ListLayout layout = this->layout();
     const int end = std::min(m_model.count(), layout.topIndex + VisibleRowCount(layout));
     for (int i = layout.topIndex; i < end; ++i) {
-        if (m_model.state(i, LVIS_SELECTED)) InvalidateRow(i);
+        if (m_model.state(i, LVIS_SELECTED)) invalidateRow(i);
     }
 }
 

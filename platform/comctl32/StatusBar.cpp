@@ -13,33 +13,33 @@ LRESULT CALLBACK StatusBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     return zx::user32::ControlProc<StatusBar>(hwnd, message, wParam, lParam);
 }
 
-DWORD StatusBar::Style() const { return static_cast<DWORD>(GetWindowLongA(m_hwnd, GWL_STYLE)); }
+DWORD StatusBar::style() const { return static_cast<DWORD>(GetWindowLongA(m_hwnd, GWL_STYLE)); }
 
-int StatusBar::Height() const {
+int StatusBar::height() const {
     // One line of text between the bar's edges.
     return std::max(m_minHeight, static_cast<int>(CharacterCell(m_hwnd).cy) + 2 * GetSystemMetrics(SM_CYEDGE));
 }
 
-int StatusBar::Gap() const { return std::max(GetSystemMetrics(SM_CXEDGE), 0); }
+int StatusBar::gap() const { return std::max(GetSystemMetrics(SM_CXEDGE), 0); }
 
-std::vector<RECT> StatusBar::Rects() const {
+std::vector<RECT> StatusBar::rects() const {
     RECT client{};
     GetClientRect(m_hwnd, &client);
     if (m_isSimple) return PaneRects(std::span<const StatusPane>(&m_simple, 1), client.right, client.bottom, 0);
-    return PaneRects(m_panes, client.right, client.bottom, Gap());
+    return PaneRects(m_panes, client.right, client.bottom, gap());
 }
 
-LRESULT StatusBar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT StatusBar::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_NCCREATE:
         return DefWindowProcA(m_hwnd, message, wParam, lParam);
     case WM_CREATE:
         if (const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam); cs && cs->lpszName)
             m_panes[0].text = cs->lpszName;
-        AutoSize();
+        autoSize();
         return 0;
     case WM_PAINT:
-        Paint();
+        paint();
         return 0;
     case WM_ERASEBKGND:
         return 1;
@@ -48,17 +48,17 @@ LRESULT StatusBar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SETTEXT:
         DefWindowProcA(m_hwnd, message, wParam, lParam);
-        return SetText(0, 0, reinterpret_cast<LPCSTR>(lParam));
+        return setText(0, 0, reinterpret_cast<LPCSTR>(lParam));
     case SB_SETTEXTA: {
         const int part = static_cast<int>(wParam & 0xFF);
-        return SetText(part, static_cast<UINT>(wParam & ~0xFFu), reinterpret_cast<LPCSTR>(lParam));
+        return setText(part, static_cast<UINT>(wParam & ~0xFFu), reinterpret_cast<LPCSTR>(lParam));
     }
     case SB_GETTEXTA:
-        return GetText(static_cast<int>(wParam), reinterpret_cast<LPSTR>(lParam));
+        return getText(static_cast<int>(wParam), reinterpret_cast<LPSTR>(lParam));
     case SB_GETTEXTLENGTHA:
-        return GetText(static_cast<int>(wParam), nullptr);
+        return getText(static_cast<int>(wParam), nullptr);
     case SB_SETPARTS:
-        return SetParts(static_cast<int>(wParam), reinterpret_cast<const int*>(lParam));
+        return setParts(static_cast<int>(wParam), reinterpret_cast<const int*>(lParam));
     case SB_GETPARTS: {
         auto* rights = reinterpret_cast<int*>(lParam);
         const int count = static_cast<int>(m_panes.size());
@@ -71,7 +71,7 @@ LRESULT StatusBar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (borders == nullptr) return FALSE;
         borders[0] = 0;
         borders[1] = GetSystemMetrics(SM_CYEDGE);
-        borders[2] = Gap();
+        borders[2] = gap();
         return TRUE;
     }
     case SB_SETMINHEIGHT:
@@ -83,7 +83,7 @@ LRESULT StatusBar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case SB_GETRECT: {
         auto* rect = reinterpret_cast<RECT*>(lParam);
-        const auto rects = Rects();
+        const auto rects = this->rects();
         const int part = static_cast<int>(wParam);
         if (rect == nullptr || part < 0 || part >= static_cast<int>(rects.size())) return FALSE;
         *rect = rects[static_cast<size_t>(part)];
@@ -94,7 +94,7 @@ LRESULT StatusBar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-LRESULT StatusBar::SetParts(int count, const int* rights) {
+LRESULT StatusBar::setParts(int count, const int* rights) {
     if (count <= 0 || count > 256 || rights == nullptr) return FALSE;
     m_panes.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) m_panes[static_cast<size_t>(i)].right = rights[i];
@@ -102,7 +102,7 @@ LRESULT StatusBar::SetParts(int count, const int* rights) {
     return TRUE;
 }
 
-LRESULT StatusBar::SetText(int part, UINT style, LPCSTR text) {
+LRESULT StatusBar::setText(int part, UINT style, LPCSTR text) {
     StatusPane* pane = part == SB_SIMPLEID ? &m_simple
                        : part >= 0 && part < static_cast<int>(m_panes.size()) ? &m_panes[static_cast<size_t>(part)]
                                                                                 : nullptr;
@@ -111,11 +111,11 @@ LRESULT StatusBar::SetText(int part, UINT style, LPCSTR text) {
     if (pane->text == next && pane->style == style) return TRUE;
     pane->text = next;
     pane->style = style;
-    InvalidatePart(part == SB_SIMPLEID ? 0 : part);
+    invalidatePart(part == SB_SIMPLEID ? 0 : part);
     return TRUE;
 }
 
-LRESULT StatusBar::GetText(int part, LPSTR buffer) const {
+LRESULT StatusBar::getText(int part, LPSTR buffer) const {
     if (part < 0 || part >= static_cast<int>(m_panes.size())) return 0;
     const StatusPane& pane = m_panes[static_cast<size_t>(part)];
     if (buffer != nullptr) {
@@ -124,17 +124,17 @@ LRESULT StatusBar::GetText(int part, LPSTR buffer) const {
     return MAKELRESULT(static_cast<WORD>(pane.text.size()), static_cast<WORD>(pane.style >> 8));
 }
 
-void StatusBar::AutoSize() {
-    if (Style() & CCS_NORESIZE) return;
+void StatusBar::autoSize() {
+    if (style() & CCS_NORESIZE) return;
     HWND parent = GetParent(m_hwnd);
     if (parent == nullptr) return;
     RECT client{};
     GetClientRect(parent, &client);
-    const int height = Height();
+    const int height = this->height();
     MoveWindow(m_hwnd, 0, client.bottom - height, client.right, height, TRUE);
 }
 
-void StatusBar::Paint() {
+void StatusBar::paint() {
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(m_hwnd, &ps);
     if (dc == nullptr) return;
@@ -143,7 +143,7 @@ void StatusBar::Paint() {
     FillSys(dc, client, COLOR_BTNFACE);
     const COLORREF oldText = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     const int oldMode = SetBkMode(dc, TRANSPARENT);
-    const auto rects = Rects();
+    const auto rects = this->rects();
     for (size_t i = 0; i < rects.size(); ++i) {
         const StatusPane& pane = m_isSimple ? m_simple : m_panes[i];
         RECT text = rects[i];
@@ -159,8 +159,8 @@ void StatusBar::Paint() {
     EndPaint(m_hwnd, &ps);
 }
 
-void StatusBar::InvalidatePart(int part) {
-    const auto rects = Rects();
+void StatusBar::invalidatePart(int part) {
+    const auto rects = this->rects();
     if (part < 0 || part >= static_cast<int>(rects.size())) return;
     RECT r = rects[static_cast<size_t>(part)];
     InvalidateRect(m_hwnd, &r, TRUE);

@@ -10,19 +10,19 @@ namespace zx::comctl32 {
 class StatusBar {
 public:
     explicit StatusBar(HWND hwnd) : m_hwnd(hwnd) {}
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    DWORD Style() const;
-    int Height() const;
-    int Gap() const;
-    std::vector<RECT> Rects() const;
-    LRESULT SetParts(int count, const int* rights);
-    LRESULT SetText(int part, UINT style, LPCSTR text);
-    LRESULT GetText(int part, LPSTR buffer) const;
-    void AutoSize();
-    void Paint();
-    void InvalidatePart(int part);
+    DWORD style() const;
+    int height() const;
+    int gap() const;
+    std::vector<RECT> rects() const;
+    LRESULT setParts(int count, const int* rights);
+    LRESULT setText(int part, UINT style, LPCSTR text);
+    LRESULT getText(int part, LPSTR buffer) const;
+    void autoSize();
+    void paint();
+    void invalidatePart(int part);
 
     HWND m_hwnd;
     std::vector<StatusPane> m_panes{StatusPane{}};

@@ -24,9 +24,9 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     return zx::user32::ControlProc<Toolbar>(hwnd, message, wParam, lParam);
 }
 
-DWORD Toolbar::Style() const { return static_cast<DWORD>(GetWindowLongA(m_hwnd, GWL_STYLE)); }
+DWORD Toolbar::style() const { return static_cast<DWORD>(GetWindowLongA(m_hwnd, GWL_STYLE)); }
 
-ToolbarMetrics Toolbar::Metrics() const {
+ToolbarMetrics Toolbar::metrics() const {
     ToolbarMetrics m;
     const SIZE cell = CharacterCell(m_hwnd);
     // A button is its image with an edge and one character of room beside
@@ -44,24 +44,24 @@ ToolbarMetrics Toolbar::Metrics() const {
     return m;
 }
 
-void Toolbar::Relayout() {
-    m_rects = LayOutButtons(m_model.buttons(), Metrics(), Vertical());
-    UpdateToolRects();
+void Toolbar::relayout() {
+    m_rects = LayOutButtons(m_model.buttons(), metrics(), vertical());
+    updateToolRects();
     InvalidateRect(m_hwnd, nullptr, TRUE);
 }
 
-RECT Toolbar::RectOf(int index) const {
+RECT Toolbar::rectOf(int index) const {
     if (index < 0 || index >= static_cast<int>(m_rects.size())) return {0, 0, 0, 0};
     return m_rects[static_cast<size_t>(index)];
 }
 
-LRESULT Toolbar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Toolbar::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_NCCREATE:
         return DefWindowProcA(m_hwnd, message, wParam, lParam);
     case WM_CREATE:
-        if (Style() & TBSTYLE_TOOLTIPS) CreateTooltip();
-        Relayout();
+        if (style() & TBSTYLE_TOOLTIPS) createTooltip();
+        relayout();
         return 0;
     case WM_DESTROY:
         if (m_leaveTimer) KillTimer(m_hwnd, kLeaveTimer);
@@ -69,7 +69,7 @@ LRESULT Toolbar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         m_images = nullptr;
         return 0;
     case WM_PAINT:
-        Paint();
+        paint();
         return 0;
     case WM_ERASEBKGND: {
         RECT client{};
@@ -78,26 +78,26 @@ LRESULT Toolbar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     case WM_MOUSEMOVE:
-        RelayToTooltip(message, wParam, lParam);
-        OnMouseMove(PointOf(lParam));
+        relayToTooltip(message, wParam, lParam);
+        onMouseMove(PointOf(lParam));
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        RelayToTooltip(message, wParam, lParam);
-        OnButtonDown(PointOf(lParam));
+        relayToTooltip(message, wParam, lParam);
+        onButtonDown(PointOf(lParam));
         return 0;
     case WM_LBUTTONUP:
-        RelayToTooltip(message, wParam, lParam);
-        OnButtonUp(PointOf(lParam));
+        relayToTooltip(message, wParam, lParam);
+        onButtonUp(PointOf(lParam));
         return 0;
     case WM_CAPTURECHANGED:
         if (m_pressed >= 0 && reinterpret_cast<HWND>(lParam) != m_hwnd) {
-            InvalidateButton(m_pressed);
+            invalidateButton(m_pressed);
             m_pressed = -1;
         }
         return 0;
     case WM_TIMER:
-        if (wParam == kLeaveTimer) OnLeaveCheck();
+        if (wParam == kLeaveTimer) onLeaveCheck();
         return 0;
     case WM_NOTIFY:
         // Tooltips ask the tool's window for their text; the bar's parent
@@ -113,27 +113,27 @@ LRESULT Toolbar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             ImageList_Destroy(m_images);
             m_images = nullptr;
         }
-        Relayout();
+        relayout();
         return TRUE;
     case TB_SETBUTTONSIZE:
         m_buttonSize = {static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam))),
                         static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lParam)))};
-        Relayout();
+        relayout();
         return TRUE;
     case TB_GETBUTTONSIZE: {
-        const ToolbarMetrics m = Metrics();
+        const ToolbarMetrics m = metrics();
         return MAKELRESULT(static_cast<WORD>(m.buttonWidth), static_cast<WORD>(m.buttonHeight));
     }
     case TB_ADDBITMAP:
-        return AddBitmap(static_cast<int>(wParam), reinterpret_cast<const TBADDBITMAP*>(lParam));
+        return addBitmap(static_cast<int>(wParam), reinterpret_cast<const TBADDBITMAP*>(lParam));
     case TB_ADDBUTTONSA:
-        return InsertButtons(-1, static_cast<int>(wParam), reinterpret_cast<const TBBUTTON*>(lParam));
+        return insertButtons(-1, static_cast<int>(wParam), reinterpret_cast<const TBBUTTON*>(lParam));
     case TB_INSERTBUTTONA:
-        return InsertButtons(static_cast<int>(wParam), 1, reinterpret_cast<const TBBUTTON*>(lParam));
+        return insertButtons(static_cast<int>(wParam), 1, reinterpret_cast<const TBBUTTON*>(lParam));
     case TB_DELETEBUTTON:
-        return DeleteButton(static_cast<int>(wParam));
+        return deleteButton(static_cast<int>(wParam));
     case TB_GETBUTTON:
-        return GetButton(static_cast<int>(wParam), reinterpret_cast<TBBUTTON*>(lParam));
+        return getButton(static_cast<int>(wParam), reinterpret_cast<TBBUTTON*>(lParam));
     case TB_BUTTONCOUNT:
         return m_model.count();
     case TB_COMMANDTOINDEX:
@@ -142,17 +142,17 @@ LRESULT Toolbar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         auto* rect = reinterpret_cast<RECT*>(lParam);
         const int index = static_cast<int>(wParam);
         if (rect == nullptr || !m_model.valid(index) || m_model.at(index).isHidden()) return FALSE;
-        *rect = RectOf(index);
+        *rect = rectOf(index);
         return TRUE;
     }
     case TB_ENABLEBUTTON:
-        return ChangeState(static_cast<int>(wParam), TBSTATE_ENABLED, LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
+        return changeState(static_cast<int>(wParam), TBSTATE_ENABLED, LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
     case TB_CHECKBUTTON:
-        return ChangeState(static_cast<int>(wParam), TBSTATE_CHECKED, LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
+        return changeState(static_cast<int>(wParam), TBSTATE_CHECKED, LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
     case TB_PRESSBUTTON:
-        return ChangeState(static_cast<int>(wParam), TBSTATE_PRESSED, LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
+        return changeState(static_cast<int>(wParam), TBSTATE_PRESSED, LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
     case TB_HIDEBUTTON:
-        return ChangeState(static_cast<int>(wParam), TBSTATE_HIDDEN, LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
+        return changeState(static_cast<int>(wParam), TBSTATE_HIDDEN, LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
     case TB_ISBUTTONENABLED:
     case TB_ISBUTTONCHECKED:
     case TB_ISBUTTONPRESSED:
@@ -166,20 +166,20 @@ LRESULT Toolbar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return (state & bit) != 0;
     }
     case TB_SETSTATE:
-        return SetState(static_cast<int>(wParam), static_cast<BYTE>(LOWORD(static_cast<DWORD_PTR>(lParam))));
+        return setState(static_cast<int>(wParam), static_cast<BYTE>(LOWORD(static_cast<DWORD_PTR>(lParam))));
     case TB_GETSTATE:
         return m_model.state(static_cast<int>(wParam));
     case TB_AUTOSIZE:
-        AutoSize();
+        autoSize();
         return 0;
     case TB_SETROWS:
-        return SetRows(LOWORD(wParam), reinterpret_cast<RECT*>(lParam));
+        return setRows(LOWORD(wParam), reinterpret_cast<RECT*>(lParam));
     case TB_GETROWS:
         return m_rows;
     case TB_GETMAXSIZE: {
         auto* size = reinterpret_cast<SIZE*>(lParam);
         if (size == nullptr) return FALSE;
-        *size = BarSizeFor(m_rects, Metrics());
+        *size = BarSizeFor(m_rects, metrics());
         return TRUE;
     }
     case TB_HITTEST: {
@@ -192,21 +192,21 @@ LRESULT Toolbar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return m_hot;
     case TB_SETHOTITEM: {
         const int previous = m_hot;
-        SetHot(static_cast<int>(wParam), 0);
+        setHot(static_cast<int>(wParam), 0);
         return previous;
     }
     case TB_GETTOOLTIPS:
         return reinterpret_cast<LRESULT>(m_tooltip);
     case TB_SETTOOLTIPS:
         m_tooltip = reinterpret_cast<HWND>(wParam);
-        UpdateToolRects();
+        updateToolRects();
         return 0;
     default:
         return DefWindowProcA(m_hwnd, message, wParam, lParam);
     }
 }
 
-LRESULT Toolbar::AddBitmap(int count, const TBADDBITMAP* bitmap) {
+LRESULT Toolbar::addBitmap(int count, const TBADDBITMAP* bitmap) {
     if (bitmap == nullptr || count <= 0) return -1;
     HBITMAP strip = bitmap->hInst != nullptr
                         ? LoadBitmapA(bitmap->hInst, reinterpret_cast<LPCSTR>(bitmap->nID))
@@ -222,55 +222,55 @@ LRESULT Toolbar::AddBitmap(int count, const TBADDBITMAP* bitmap) {
     return first;
 }
 
-LRESULT Toolbar::InsertButtons(int index, int count, const TBBUTTON* buttons) {
+LRESULT Toolbar::insertButtons(int index, int count, const TBBUTTON* buttons) {
     if (buttons == nullptr || count <= 0) return FALSE;
     for (int i = 0; i < count; ++i) {
         if (!m_model.insert(index < 0 ? -1 : index + i, ToolButtonFrom(buttons[i]))) return FALSE;
     }
     m_hot = -1;
-    Relayout();
+    relayout();
     return TRUE;
 }
 
-LRESULT Toolbar::DeleteButton(int index) {
+LRESULT Toolbar::deleteButton(int index) {
     if (!m_model.remove(index)) return FALSE;
     m_hot = -1;
     m_pressed = -1;
-    Relayout();
+    relayout();
     return TRUE;
 }
 
-LRESULT Toolbar::GetButton(int index, TBBUTTON* out) const {
+LRESULT Toolbar::getButton(int index, TBBUTTON* out) const {
     if (out == nullptr || !m_model.valid(index)) return FALSE;
     *out = ToTBBUTTON(m_model.at(index));
     return TRUE;
 }
 
-LRESULT Toolbar::ChangeState(int command, BYTE bits, bool on) {
+LRESULT Toolbar::changeState(int command, BYTE bits, bool on) {
     const int before = m_model.state(command);
     if (!m_model.changeState(command, bits, on)) return FALSE;
     const int index = m_model.indexOfCommand(command);
     if ((before ^ m_model.state(command)) & TBSTATE_HIDDEN) {
-        Relayout();
+        relayout();
     } else if (before != m_model.state(command)) {
-        InvalidateButton(index);
+        invalidateButton(index);
     }
     return TRUE;
 }
 
-LRESULT Toolbar::SetState(int command, BYTE state) {
+LRESULT Toolbar::setState(int command, BYTE state) {
     const int before = m_model.state(command);
     if (!m_model.setState(command, state)) return FALSE;
     if ((before ^ state) & (TBSTATE_HIDDEN | TBSTATE_WRAP)) {
-        Relayout();
+        relayout();
     } else if (before != state) {
-        InvalidateButton(m_model.indexOfCommand(command));
+        invalidateButton(m_model.indexOfCommand(command));
     }
     return TRUE;
 }
 
-LRESULT Toolbar::SetRows(int rows, RECT* out) {
-    const ToolbarMetrics metrics = Metrics();
+LRESULT Toolbar::setRows(int rows, RECT* out) {
+    const ToolbarMetrics metrics = this->metrics();
     // Clear the old breaks first: they would count in the new width.
     for (int i = 0; i < m_model.count(); ++i)
         m_model.setStateAt(i, static_cast<BYTE>(m_model.at(i).state & ~TBSTATE_WRAP));
@@ -283,7 +283,7 @@ LRESULT Toolbar::SetRows(int rows, RECT* out) {
             ++m_rows;
         }
     }
-    Relayout();
+    relayout();
     if (out != nullptr) {
         const SIZE size = BarSizeFor(m_rects, metrics);
         *out = {0, 0, size.cx, size.cy};
@@ -291,35 +291,35 @@ LRESULT Toolbar::SetRows(int rows, RECT* out) {
     return TRUE;
 }
 
-void Toolbar::AutoSize() {
+void Toolbar::autoSize() {
     // The orientation may have changed with the style.
-    Relayout();
-    if (Style() & CCS_NORESIZE) return;
+    relayout();
+    if (style() & CCS_NORESIZE) return;
     HWND parent = GetParent(m_hwnd);
     if (parent == nullptr) return;
     RECT client{};
     GetClientRect(parent, &client);
-    const SIZE size = BarSizeFor(m_rects, Metrics());
-    const bool bottom = (Style() & CCS_BOTTOM) == CCS_BOTTOM;
+    const SIZE size = BarSizeFor(m_rects, metrics());
+    const bool bottom = (style() & CCS_BOTTOM) == CCS_BOTTOM;
     MoveWindow(m_hwnd, 0, bottom ? client.bottom - size.cy : 0, client.right, size.cy, TRUE);
 }
 
-void Toolbar::Paint() {
+void Toolbar::paint() {
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(m_hwnd, &ps);
     if (dc == nullptr) return;
     for (int i = 0; i < m_model.count(); ++i) {
         const ToolButton& b = m_model.at(i);
         if (b.isHidden() || b.isSeparator()) continue;
-        RECT r = RectOf(i), overlap{};
-        if (IntersectRect(&overlap, &r, &ps.rcPaint)) PaintButton(dc, i);
+        RECT r = rectOf(i), overlap{};
+        if (IntersectRect(&overlap, &r, &ps.rcPaint)) paintButton(dc, i);
     }
     EndPaint(m_hwnd, &ps);
 }
 
-void Toolbar::PaintButton(HDC dc, int index) {
+void Toolbar::paintButton(HDC dc, int index) {
     const ToolButton& b = m_model.at(index);
-    const RECT r = RectOf(index);
+    const RECT r = rectOf(index);
     const bool down = (b.state & (TBSTATE_PRESSED | TBSTATE_CHECKED)) != 0 || (index == m_pressed && m_pressedInside);
     const bool hot = index == m_hot && b.isEnabled();
     // States show as the button's face, which every display can show: sunk
@@ -338,61 +338,61 @@ void Toolbar::PaintButton(HDC dc, int index) {
     SetTextColor(dc, oldText);
 }
 
-void Toolbar::InvalidateButton(int index) {
+void Toolbar::invalidateButton(int index) {
     if (!m_model.valid(index)) return;
-    RECT r = RectOf(index);
+    RECT r = rectOf(index);
     InvalidateRect(m_hwnd, &r, TRUE);
 }
 
-void Toolbar::OnMouseMove(POINT point) {
+void Toolbar::onMouseMove(POINT point) {
     const int hit = ButtonAt(m_model.buttons(), m_rects, point);
     if (m_pressed >= 0) {
         const bool inside = hit == m_pressed;
         if (inside != m_pressedInside) {
             m_pressedInside = inside;
-            InvalidateButton(m_pressed);
+            invalidateButton(m_pressed);
         }
     }
-    if (hit != m_hot) SetHot(hit, HICF_MOUSE);
+    if (hit != m_hot) setHot(hit, HICF_MOUSE);
 }
 
-void Toolbar::OnButtonDown(POINT point) {
+void Toolbar::onButtonDown(POINT point) {
     const int hit = ButtonAt(m_model.buttons(), m_rects, point);
     if (hit < 0 || !m_model.at(hit).isPressable()) return;
     m_pressed = hit;
     m_pressedInside = true;
     SetCapture(m_hwnd);
-    InvalidateButton(hit);
+    invalidateButton(hit);
 }
 
-void Toolbar::OnButtonUp(POINT point) {
+void Toolbar::onButtonUp(POINT point) {
     if (m_pressed < 0) return;
     const int pressed = m_pressed;
     m_pressed = -1;
     if (GetCapture() == m_hwnd) ReleaseCapture();
-    InvalidateButton(pressed);
+    invalidateButton(pressed);
     if (ButtonAt(m_model.buttons(), m_rects, point) != pressed || !m_model.at(pressed).isPressable()) return;
     const ToolButton& b = m_model.at(pressed);
-    if (b.style & TBSTYLE_CHECK) ChangeState(b.command, TBSTATE_CHECKED, !(b.state & TBSTATE_CHECKED));
+    if (b.style & TBSTYLE_CHECK) changeState(b.command, TBSTATE_CHECKED, !(b.state & TBSTATE_CHECKED));
     if (HWND parent = GetParent(m_hwnd))
         SendMessageA(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(b.command), 0), reinterpret_cast<LPARAM>(m_hwnd));
 }
 
-void Toolbar::OnLeaveCheck() {
+void Toolbar::onLeaveCheck() {
     POINT cursor{};
     GetCursorPos(&cursor);
     if (WindowFromPoint(cursor) == m_hwnd || m_pressed >= 0) return;
-    SetHot(-1, HICF_LEAVING);
+    setHot(-1, HICF_LEAVING);
     if (m_tooltip != nullptr) SendMessageA(m_tooltip, TTM_POP, 0, 0);
 }
 
-void Toolbar::SetHot(int index, DWORD flags) {
+void Toolbar::setHot(int index, DWORD flags) {
     if (!m_model.valid(index) || m_model.at(index).isSeparator() || m_model.at(index).isHidden()) index = -1;
     if (index == m_hot) return;
     const int old = m_hot;
     m_hot = index;
-    InvalidateButton(old);
-    InvalidateButton(index);
+    invalidateButton(old);
+    invalidateButton(index);
     if (m_hot >= 0 && !m_leaveTimer) {
         SetTimer(m_hwnd, kLeaveTimer, kLeaveCheckMs, nullptr);
         m_leaveTimer = true;
@@ -410,19 +410,19 @@ void Toolbar::SetHot(int index, DWORD flags) {
     if (HWND parent = GetParent(m_hwnd)) SendMessageA(parent, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
 }
 
-void Toolbar::RelayToTooltip(UINT message, WPARAM wParam, LPARAM lParam) {
+void Toolbar::relayToTooltip(UINT message, WPARAM wParam, LPARAM lParam) {
     if (m_tooltip == nullptr) return;
     MSG msg{m_hwnd, message, wParam, lParam, 0, {}};
     GetCursorPos(&msg.pt);
     SendMessageA(m_tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
 }
 
-void Toolbar::CreateTooltip() {
+void Toolbar::createTooltip() {
     m_tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, "", WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, m_hwnd,
                                 nullptr, nullptr, nullptr);
 }
 
-void Toolbar::UpdateToolRects() {
+void Toolbar::updateToolRects() {
     if (m_tooltip == nullptr) return;
     // One tool a button, named by its command; rebuilt whenever the layout changes.
     for (int command : m_toolIds) {
@@ -440,7 +440,7 @@ void Toolbar::UpdateToolRects() {
         info.cbSize = sizeof info;
         info.hwnd = m_hwnd;
         info.uId = static_cast<UINT_PTR>(b.command);
-        info.rect = RectOf(i);
+        info.rect = rectOf(i);
         info.lpszText = LPSTR_TEXTCALLBACKA;
         SendMessageA(m_tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
         m_toolIds.push_back(b.command);

@@ -12,36 +12,36 @@ namespace zx::comctl32 {
 class Toolbar {
 public:
     explicit Toolbar(HWND hwnd) : m_hwnd(hwnd) {}
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    DWORD Style() const;
-    bool Vertical() const { return (Style() & CCS_VERT) != 0; }
-    ToolbarMetrics Metrics() const;
-    void Relayout();
-    RECT RectOf(int index) const;
+    DWORD style() const;
+    bool vertical() const { return (style() & CCS_VERT) != 0; }
+    ToolbarMetrics metrics() const;
+    void relayout();
+    RECT rectOf(int index) const;
 
-    LRESULT AddBitmap(int count, const TBADDBITMAP* bitmap);
-    LRESULT InsertButtons(int index, int count, const TBBUTTON* buttons);
-    LRESULT DeleteButton(int index);
-    LRESULT GetButton(int index, TBBUTTON* out) const;
-    LRESULT ChangeState(int command, BYTE bits, bool on);
-    LRESULT SetState(int command, BYTE state);
-    LRESULT SetRows(int rows, RECT* out);
-    void AutoSize();
+    LRESULT addBitmap(int count, const TBADDBITMAP* bitmap);
+    LRESULT insertButtons(int index, int count, const TBBUTTON* buttons);
+    LRESULT deleteButton(int index);
+    LRESULT getButton(int index, TBBUTTON* out) const;
+    LRESULT changeState(int command, BYTE bits, bool on);
+    LRESULT setState(int command, BYTE state);
+    LRESULT setRows(int rows, RECT* out);
+    void autoSize();
 
-    void Paint();
-    void PaintButton(HDC dc, int index);
-    void InvalidateButton(int index);
+    void paint();
+    void paintButton(HDC dc, int index);
+    void invalidateButton(int index);
 
-    void OnMouseMove(POINT point);
-    void OnButtonDown(POINT point);
-    void OnButtonUp(POINT point);
-    void OnLeaveCheck();
-    void SetHot(int index, DWORD flags);
-    void RelayToTooltip(UINT message, WPARAM wParam, LPARAM lParam);
-    void CreateTooltip();
-    void UpdateToolRects();
+    void onMouseMove(POINT point);
+    void onButtonDown(POINT point);
+    void onButtonUp(POINT point);
+    void onLeaveCheck();
+    void setHot(int index, DWORD flags);
+    void relayToTooltip(UINT message, WPARAM wParam, LPARAM lParam);
+    void createTooltip();
+    void updateToolRects();
 
     HWND m_hwnd;
     ToolbarModel m_model;

@@ -22,29 +22,29 @@ LRESULT CALLBACK TooltipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     return zx::user32::ControlProc<Tooltip>(hwnd, message, wParam, lParam);
 }
 
-Tooltip::Tool* Tooltip::Find(HWND window, UINT_PTR id) {
+Tooltip::Tool* Tooltip::find(HWND window, UINT_PTR id) {
     auto it = std::find_if(m_tools.begin(), m_tools.end(), [&](const Tool& t) { return t.window == window && t.id == id; });
     return it == m_tools.end() ? nullptr : &*it;
 }
 
-std::optional<ToolKey> Tooltip::ToolAt(HWND window, POINT point) const {
+std::optional<ToolKey> Tooltip::toolAt(HWND window, POINT point) const {
     for (const Tool& t : m_tools) {
         if (t.window == window && PtInRect(&t.rect, point)) return KeyOf(t.window, t.id);
     }
     return std::nullopt;
 }
 
-LRESULT Tooltip::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Tooltip::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_NCCREATE:
         return DefWindowProcA(m_hwnd, message, wParam, lParam);
     case WM_PAINT:
-        Paint();
+        paint();
         return 0;
     case WM_ERASEBKGND:
         return 1;
     case WM_TIMER:
-        if (wParam == kDelayTimer) Carry(m_tracker.delayEnded());
+        if (wParam == kDelayTimer) carry(m_tracker.delayEnded());
         return 0;
     case WM_DESTROY:
         KillTimer(m_hwnd, kDelayTimer);
@@ -59,7 +59,7 @@ LRESULT Tooltip::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         } else if (!tool.callback && info->lpszText != nullptr) {
             tool.text = info->lpszText;
         }
-        if (Tool* existing = Find(info->hwnd, info->uId)) {
+        if (Tool* existing = find(info->hwnd, info->uId)) {
             *existing = std::move(tool);
         } else {
             m_tools.push_back(std::move(tool));
@@ -69,27 +69,27 @@ LRESULT Tooltip::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case TTM_DELTOOLA: {
         const auto* info = reinterpret_cast<const TOOLINFOA*>(lParam);
         if (info == nullptr) return 0;
-        if (m_tracker.current() == KeyOf(info->hwnd, info->uId)) Carry(m_tracker.pop());
+        if (m_tracker.current() == KeyOf(info->hwnd, info->uId)) carry(m_tracker.pop());
         std::erase_if(m_tools, [&](const Tool& t) { return t.window == info->hwnd && t.id == info->uId; });
         return 0;
     }
     case TTM_NEWTOOLRECTA: {
         const auto* info = reinterpret_cast<const TOOLINFOA*>(lParam);
         if (info == nullptr) return 0;
-        if (Tool* t = Find(info->hwnd, info->uId)) t->rect = info->rect;
+        if (Tool* t = find(info->hwnd, info->uId)) t->rect = info->rect;
         return 0;
     }
     case TTM_GETTOOLCOUNT:
         return static_cast<LRESULT>(m_tools.size());
     case TTM_RELAYEVENT:
-        if (const auto* msg = reinterpret_cast<const MSG*>(lParam); msg != nullptr && m_active) Relay(*msg);
+        if (const auto* msg = reinterpret_cast<const MSG*>(lParam); msg != nullptr && m_active) relay(*msg);
         return 0;
     case TTM_ACTIVATE:
         m_active = wParam != 0;
-        if (!m_active) Carry(m_tracker.pop());
+        if (!m_active) carry(m_tracker.pop());
         return 0;
     case TTM_POP:
-        Carry(m_tracker.pop());
+        carry(m_tracker.pop());
         return 0;
     case TTM_SETDELAYTIME: {
         const UINT ms = static_cast<UINT>(static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))));
@@ -112,23 +112,23 @@ LRESULT Tooltip::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void Tooltip::Relay(const MSG& msg) {
+void Tooltip::relay(const MSG& msg) {
     switch (msg.message) {
     case WM_MOUSEMOVE:
-        Carry(m_tracker.pointerAt(ToolAt(msg.hwnd, {GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)})));
+        carry(m_tracker.pointerAt(toolAt(msg.hwnd, {GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)})));
         break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        Carry(m_tracker.buttonPressed());
+        carry(m_tracker.buttonPressed());
         break;
     default:
         break;
     }
 }
 
-void Tooltip::Carry(TipAction action) {
+void Tooltip::carry(TipAction action) {
     switch (action) {
     case TipAction::None:
         return;
@@ -136,7 +136,7 @@ void Tooltip::Carry(TipAction action) {
         SetTimer(m_hwnd, kDelayTimer, m_initialMs, nullptr);
         return;
     case TipAction::Show:
-        ShowTip();
+        showTip();
         SetTimer(m_hwnd, kDelayTimer, m_autoPopMs, nullptr);
         return;
     case TipAction::Hide:
@@ -147,7 +147,7 @@ void Tooltip::Carry(TipAction action) {
     }
 }
 
-std::string Tooltip::TextOf(const Tool& tool) {
+std::string Tooltip::textOf(const Tool& tool) {
     if (!tool.callback) return tool.text;
     NMTTDISPINFOA info{};
     info.hdr.hwndFrom = m_hwnd;
@@ -163,10 +163,10 @@ std::string Tooltip::TextOf(const Tool& tool) {
     return info.szText;
 }
 
-void Tooltip::ShowTip() {
+void Tooltip::showTip() {
     const auto key = m_tracker.current();
-    Tool* tool = key ? Find(static_cast<HWND>(const_cast<void*>(key->window)), key->id) : nullptr;
-    m_shown = tool != nullptr ? TextOf(*tool) : std::string{};
+    Tool* tool = key ? find(static_cast<HWND>(const_cast<void*>(key->window)), key->id) : nullptr;
+    m_shown = tool != nullptr ? textOf(*tool) : std::string{};
     if (m_shown.empty()) {
         if (IsWindowVisible(m_hwnd)) ShowWindow(m_hwnd, SW_HIDE);
         return;
@@ -194,7 +194,7 @@ void Tooltip::ShowTip() {
     SendMessageA(tool->window, WM_NOTIFY, key->id, reinterpret_cast<LPARAM>(&shown));
 }
 
-void Tooltip::Paint() {
+void Tooltip::paint() {
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(m_hwnd, &ps);
     if (dc == nullptr) return;

@@ -13,7 +13,7 @@ namespace zx::comctl32 {
 class Tooltip {
 public:
     explicit Tooltip(HWND hwnd) : m_hwnd(hwnd) {}
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
     struct Tool {
@@ -24,13 +24,13 @@ private:
         std::string text;
     };
 
-    Tool* Find(HWND window, UINT_PTR id);
-    std::optional<ToolKey> ToolAt(HWND window, POINT point) const;
-    void Relay(const MSG& msg);
-    void Carry(TipAction action);
-    std::string TextOf(const Tool& tool);
-    void ShowTip();
-    void Paint();
+    Tool* find(HWND window, UINT_PTR id);
+    std::optional<ToolKey> toolAt(HWND window, POINT point) const;
+    void relay(const MSG& msg);
+    void carry(TipAction action);
+    std::string textOf(const Tool& tool);
+    void showTip();
+    void paint();
 
     HWND m_hwnd;
     std::vector<Tool> m_tools;

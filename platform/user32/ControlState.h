@@ -82,7 +82,7 @@ private:
 };
 
 // The window procedure of a class whose state is an object made from its
-// window, with `LRESULT Handle(UINT, WPARAM, LPARAM)`: made on WM_NCCREATE,
+// window, with `LRESULT handle(UINT, WPARAM, LPARAM)`: made on WM_NCCREATE,
 // held while it handles a message, let go after WM_NCDESTROY.
 template <typename Control>
 LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -93,7 +93,7 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
                                            : States::Of(window);
     if (!control)
         return DefWindowProcA(window, message, wParam, lParam);
-    LRESULT result = control->Handle(message, wParam, lParam);
+    LRESULT result = control->handle(message, wParam, lParam);
     if (message == WM_NCDESTROY)
         States::Release(window);
     return result;

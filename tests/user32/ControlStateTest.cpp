@@ -23,7 +23,7 @@ constexpr WORD kProbeId = 9;
 struct Probe {
     explicit Probe(HWND window) : window(window) {}
     ~Probe() { *gone = true; }
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam)
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam)
     {
         ++handled;
         if (message != kNotifyParent)
