@@ -14,10 +14,10 @@ template <typename Control>
 LRESULT DispatchToControl(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     using States = zx::user32::ControlState<Control>;
     std::shared_ptr<Control> control =
-        message == WM_NCCREATE ? States::Attach(hwnd, std::make_shared<Control>(hwnd)) : States::Of(hwnd);
+        message == WM_NCCREATE ? States::attach(hwnd, std::make_shared<Control>(hwnd)) : States::of(hwnd);
     if (!control) return DefWindowProcA(hwnd, message, wParam, lParam);
     const LRESULT result = control->handle(message, wParam, lParam);
-    if (message == WM_NCDESTROY) States::Release(hwnd);
+    if (message == WM_NCDESTROY) States::release(hwnd);
     return result;
 }
 

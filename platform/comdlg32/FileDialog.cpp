@@ -276,7 +276,7 @@ void OnInitDialog(HWND dialog, FileDialog& state)
 
 INT_PTR CALLBACK FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    std::shared_ptr<FileDialog> state = FileDialogs::For(dialog, message, lParam);
+    std::shared_ptr<FileDialog> state = FileDialogs::of(dialog, message, lParam);
     if (state == nullptr)
         return FALSE;
     switch (message) {

@@ -18,13 +18,13 @@ using Buttons = ControlState<ButtonState>;
 
 ButtonState Get(HWND button)
 {
-    std::shared_ptr<ButtonState> state = Buttons::Of(button);
+    std::shared_ptr<ButtonState> state = Buttons::of(button);
     return state ? *state : ButtonState{};
 }
 
 void Set(HWND button, const ButtonState& state)
 {
-    std::shared_ptr<ButtonState> stored = Buttons::Of(button);
+    std::shared_ptr<ButtonState> stored = Buttons::of(button);
     if (!stored)
         return;
     bool repaint = stored->pushed != state.pushed;
@@ -185,10 +185,10 @@ LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lPa
         return result;
     }
     case WM_NCCREATE:
-        Buttons::Attach(button, std::make_shared<ButtonState>());
+        Buttons::attach(button, std::make_shared<ButtonState>());
         return DefWindowProcA(button, message, wParam, lParam);
     case WM_NCDESTROY:
-        Buttons::Release(button);
+        Buttons::release(button);
         return 0;
     default:
         return DefWindowProcA(button, message, wParam, lParam);

@@ -26,32 +26,32 @@ class ControlState {
 public:
     // The window's state, or null before it is attached, after it is let go,
     // and from a thread the window does not belong to.
-    static std::shared_ptr<State> Of(HWND window)
+    static std::shared_ptr<State> of(HWND window)
     {
-        Remembered& last = LastAsked();
+        Remembered& last = lastAsked();
         if (last.window != window || !last.holder)
-            last = {window, reinterpret_cast<Holder*>(OwnedSlotValue(window, Slot, &Drop))};
+            last = {window, reinterpret_cast<Holder*>(OwnedSlotValue(window, Slot, &drop))};
         return last.holder ? *last.holder : nullptr;
     }
 
     // Keeps `state` for the window and returns it; replaces (and lets go of)
     // an earlier one. Without the slot nothing is kept.
-    static std::shared_ptr<State> Attach(HWND window, std::shared_ptr<State> state)
+    static std::shared_ptr<State> attach(HWND window, std::shared_ptr<State> state)
     {
-        Forget(window);
+        forget(window);
         auto holder = std::make_unique<Holder>(std::move(state));
         LONG_PTR previous = 0;
-        if (!SetOwnedSlot(window, Slot, &Drop, reinterpret_cast<LONG_PTR>(holder.get()), previous))
+        if (!SetOwnedSlot(window, Slot, &drop, reinterpret_cast<LONG_PTR>(holder.get()), previous))
             return std::move(*holder);
         delete reinterpret_cast<Holder*>(previous);
         return *holder.release();
     }
 
-    static void Release(HWND window)
+    static void release(HWND window)
     {
-        Forget(window);
+        forget(window);
         LONG_PTR previous = 0;
-        if (SetOwnedSlot(window, Slot, &Drop, 0, previous))
+        if (SetOwnedSlot(window, Slot, &drop, 0, previous))
             delete reinterpret_cast<Holder*>(previous);
     }
 
@@ -62,21 +62,21 @@ private:
         Holder* holder = nullptr;
     };
 
-    static Remembered& LastAsked()
+    static Remembered& lastAsked()
     {
         thread_local Remembered last;
         return last;
     }
 
-    static void Forget(HWND window)
+    static void forget(HWND window)
     {
-        if (LastAsked().window == window)
-            LastAsked() = {};
+        if (lastAsked().window == window)
+            lastAsked() = {};
     }
 
-    static void Drop(HWND window, LONG_PTR value)
+    static void drop(HWND window, LONG_PTR value)
     {
-        Forget(window);
+        forget(window);
         delete reinterpret_cast<Holder*>(value);
     }
 };
@@ -89,13 +89,13 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 {
     using States = ControlState<Control>;
     std::shared_ptr<Control> control = message == WM_NCCREATE
-                                           ? States::Attach(window, std::make_shared<Control>(window))
-                                           : States::Of(window);
+                                           ? States::attach(window, std::make_shared<Control>(window))
+                                           : States::of(window);
     if (!control)
         return DefWindowProcA(window, message, wParam, lParam);
     LRESULT result = control->handle(message, wParam, lParam);
     if (message == WM_NCDESTROY)
-        States::Release(window);
+        States::release(window);
     return result;
 }
 

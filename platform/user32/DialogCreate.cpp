@@ -98,7 +98,7 @@ CreatedDialog CreateHiddenDialog(LPCDLGTEMPLATEA dialogTemplate, HWND owner, DLG
         return {};
     auto state = std::make_shared<DialogState>();
     state->proc = proc;
-    DialogStates::Attach(dialog, state);
+    DialogStates::attach(dialog, state);
     for (std::size_t i = 0; i < dialogTemplate->items.size(); ++i) {
         const zx::res::DialogItem& item = dialogTemplate->items[i];
         const RECT& r = layout.controls[i];

@@ -106,7 +106,7 @@ LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         RestoreFocus(dialog, *state);
         return 0;
     case WM_NCDESTROY:
-        DialogStates::Release(dialog);
+        DialogStates::release(dialog);
         return DefWindowProcA(dialog, message, wParam, lParam);
     default:
         return DefWindowProcA(dialog, message, wParam, lParam);

@@ -22,19 +22,19 @@ static_assert(kDialogStateSlot >= DLGWINDOWEXTRA);
 
 // The state of one of the platform's own dialog procedures. Its caller
 // makes it and passes a pointer to its shared pointer as the dialog's
-// parameter; the procedure asks For() with every message.
+// parameter; the procedure asks of() with every message.
 template <typename State>
 class DialogProcState {
 public:
     // Attached on WM_INITDIALOG, let go once WM_NCDESTROY is handled; null
     // before and after.
-    static std::shared_ptr<State> For(HWND dialog, UINT message, LPARAM lParam)
+    static std::shared_ptr<State> of(HWND dialog, UINT message, LPARAM lParam)
     {
         if (message == WM_INITDIALOG)
-            return lParam ? States::Attach(dialog, *reinterpret_cast<const std::shared_ptr<State>*>(lParam)) : nullptr;
-        std::shared_ptr<State> state = States::Of(dialog);
+            return lParam ? States::attach(dialog, *reinterpret_cast<const std::shared_ptr<State>*>(lParam)) : nullptr;
+        std::shared_ptr<State> state = States::of(dialog);
         if (message == WM_NCDESTROY)
-            States::Release(dialog);
+            States::release(dialog);
         return state;
     }
 

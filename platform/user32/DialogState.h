@@ -24,7 +24,7 @@ struct DialogState {
 
 using DialogStates = ControlState<DialogState, kDialogStateSlot>;
 // The dialog's state; null for other windows and from other threads.
-inline std::shared_ptr<DialogState> FindDialogState(HWND dialog) { return DialogStates::Of(dialog); }
+inline std::shared_ptr<DialogState> FindDialogState(HWND dialog) { return DialogStates::of(dialog); }
 
 // EndDialog's request from another thread, posted to the dialog (lParam:
 // the result). The platform's own messages sit just below the registered

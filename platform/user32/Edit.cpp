@@ -20,13 +20,13 @@ using Edits = ControlState<EditModel>;
 // never undone by a copy written after it.
 EditModel Get(HWND edit)
 {
-    std::shared_ptr<EditModel> model = Edits::Of(edit);
+    std::shared_ptr<EditModel> model = Edits::of(edit);
     return model ? *model : EditModel{};
 }
 
 void Put(HWND edit, const EditModel& model)
 {
-    if (std::shared_ptr<EditModel> stored = Edits::Of(edit))
+    if (std::shared_ptr<EditModel> stored = Edits::of(edit))
         *stored = model; // gone: nothing to keep
 }
 
@@ -169,7 +169,7 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_NCCREATE:
-        Edits::Attach(edit, std::make_shared<EditModel>());
+        Edits::attach(edit, std::make_shared<EditModel>());
         return DefWindowProcA(edit, message, wParam, lParam);
     case WM_CREATE: {
         auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
@@ -256,7 +256,7 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1;
     case WM_NCDESTROY:
-        Edits::Release(edit);
+        Edits::release(edit);
         return 0;
     default:
         return DefWindowProcA(edit, message, wParam, lParam);

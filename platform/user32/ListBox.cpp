@@ -28,19 +28,19 @@ using ListBoxes = ControlState<ListBoxState>;
 // may change the list, or destroy it) is never undone by a later copy.
 ListBoxModel Get(HWND list)
 {
-    std::shared_ptr<ListBoxState> state = ListBoxes::Of(list);
+    std::shared_ptr<ListBoxState> state = ListBoxes::of(list);
     return state ? state->model : ListBoxModel{};
 }
 
 void Put(HWND list, const ListBoxModel& model)
 {
-    if (std::shared_ptr<ListBoxState> state = ListBoxes::Of(list))
+    if (std::shared_ptr<ListBoxState> state = ListBoxes::of(list))
         state->model = model; // gone: nothing to keep
 }
 
 bool HasScrollBar(HWND list)
 {
-    std::shared_ptr<ListBoxState> state = ListBoxes::Of(list);
+    std::shared_ptr<ListBoxState> state = ListBoxes::of(list);
     return state && state->scrollBar;
 }
 
@@ -187,7 +187,7 @@ LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lPar
     case WM_NCCREATE: {
         const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
         const bool scrollBar = create != nullptr && (create->style & WS_VSCROLL) != 0;
-        ListBoxes::Attach(list, std::make_shared<ListBoxState>(ListBoxState{{}, scrollBar}));
+        ListBoxes::attach(list, std::make_shared<ListBoxState>(ListBoxState{{}, scrollBar}));
         return DefWindowProcA(list, message, wParam, lParam);
     }
     case WM_CREATE:
@@ -305,7 +305,7 @@ LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lPar
     case WM_ERASEBKGND:
         return 1;
     case WM_NCDESTROY:
-        ListBoxes::Release(list);
+        ListBoxes::release(list);
         return 0;
     default:
         return DefWindowProcA(list, message, wParam, lParam);

@@ -108,7 +108,7 @@ using Boxes = DialogProcState<Box>;
 
 INT_PTR CALLBACK BoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    std::shared_ptr<Box> box = Boxes::For(dialog, message, lParam);
+    std::shared_ptr<Box> box = Boxes::of(dialog, message, lParam);
     if (!box)
         return FALSE;
     switch (message) {

@@ -19,14 +19,14 @@ using Statics = ControlState<StaticState>;
 
 HICON IconOf(HWND control)
 {
-    std::shared_ptr<StaticState> state = Statics::Of(control);
+    std::shared_ptr<StaticState> state = Statics::of(control);
     return state ? state->icon : nullptr;
 }
 
 // The icon it replaces.
 HICON SetIcon(HWND control, HICON icon)
 {
-    std::shared_ptr<StaticState> state = Statics::Of(control);
+    std::shared_ptr<StaticState> state = Statics::of(control);
     return state ? std::exchange(state->icon, icon) : nullptr;
 }
 
@@ -91,7 +91,7 @@ LRESULT CALLBACK StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lP
 {
     switch (message) {
     case WM_NCCREATE:
-        Statics::Attach(control, std::make_shared<StaticState>());
+        Statics::attach(control, std::make_shared<StaticState>());
         return DefWindowProcA(control, message, wParam, lParam);
     case WM_CREATE:
         if ((GetWindowLongA(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
@@ -115,7 +115,7 @@ LRESULT CALLBACK StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lP
     case STM_GETICON:
         return reinterpret_cast<LRESULT>(IconOf(control));
     case WM_NCDESTROY:
-        Statics::Release(control);
+        Statics::release(control);
         return 0;
     case WM_GETDLGCODE:
         return DLGC_STATIC;

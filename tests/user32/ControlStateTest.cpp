@@ -61,17 +61,17 @@ TEST(ControlState, IsMadeOnCreateAndLetGoOnDestroy)
 {
     HWND probe = CreateProbe(kProbeClass);
     ASSERT_NE(probe, nullptr);
-    std::shared_ptr<Probe> state = Probes::Of(probe);
+    std::shared_ptr<Probe> state = Probes::of(probe);
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->window, probe);
     EXPECT_GT(state->handled, 0) << "it handled its own creation";
-    EXPECT_EQ(Probes::Of(probe), state) << "asked again, the same object";
+    EXPECT_EQ(Probes::of(probe), state) << "asked again, the same object";
     std::shared_ptr<bool> gone = state->gone;
     state.reset();
 
     DestroyWindow(probe);
     EXPECT_TRUE(*gone);
-    EXPECT_EQ(Probes::Of(probe), nullptr);
+    EXPECT_EQ(Probes::of(probe), nullptr);
 }
 
 TEST(ControlState, AHandlerWhoseControlANotificationDestroysKeepsALiveObject)
@@ -81,7 +81,7 @@ TEST(ControlState, AHandlerWhoseControlANotificationDestroysKeepsALiveObject)
     HWND owner = parent.Create(nullptr, WS_POPUP);
     HWND probe = CreateProbe(kProbeClass, owner);
     ASSERT_NE(probe, nullptr);
-    std::shared_ptr<bool> gone = Probes::Of(probe)->gone;
+    std::shared_ptr<bool> gone = Probes::of(probe)->gone;
     parent.OnMessage(WM_COMMAND, [](HWND, WPARAM, LPARAM control) {
         DestroyWindow(reinterpret_cast<HWND>(control));
         return LRESULT{0};
@@ -90,7 +90,7 @@ TEST(ControlState, AHandlerWhoseControlANotificationDestroysKeepsALiveObject)
     EXPECT_EQ(SendMessageA(probe, kNotifyParent, 0, 0), 1) << "the state outlived the window until the handler ended";
     EXPECT_FALSE(IsWindow(probe));
     EXPECT_TRUE(*gone) << "and went when it ended";
-    EXPECT_EQ(Probes::Of(probe), nullptr);
+    EXPECT_EQ(Probes::of(probe), nullptr);
     parent.Reset();
     DestroyWindow(owner);
 }
@@ -99,10 +99,10 @@ TEST(ControlState, NothingIsKeptWhereThereIsNoSlotOfItsKind)
 {
     HWND slotless = CreateProbe(kSlotlessClass);
     ASSERT_NE(slotless, nullptr) << "a class without the slot still makes windows";
-    EXPECT_EQ(Probes::Of(slotless), nullptr);
+    EXPECT_EQ(Probes::of(slotless), nullptr);
     auto state = std::make_shared<Probe>(slotless);
-    EXPECT_EQ(Probes::Attach(slotless, state), state) << "the caller keeps what could not be kept";
-    EXPECT_EQ(Probes::Of(slotless), nullptr);
+    EXPECT_EQ(Probes::attach(slotless, state), state) << "the caller keeps what could not be kept";
+    EXPECT_EQ(Probes::of(slotless), nullptr);
     DestroyWindow(slotless);
 
     // A slot that holds another kind of state is not a probe's. The plain
@@ -114,9 +114,9 @@ TEST(ControlState, NothingIsKeptWhereThereIsNoSlotOfItsKind)
     RegisterClassA(&plain);
     HWND other = CreateProbe("ControlStateOther");
     ASSERT_NE(other, nullptr);
-    auto number = ControlState<int>::Attach(other, std::make_shared<int>(7));
-    EXPECT_EQ(ControlState<int>::Of(other), number);
-    EXPECT_EQ(Probes::Of(other), nullptr);
+    auto number = ControlState<int>::attach(other, std::make_shared<int>(7));
+    EXPECT_EQ(ControlState<int>::of(other), number);
+    EXPECT_EQ(Probes::of(other), nullptr);
     std::weak_ptr<int> kept = number;
     number.reset();
     DestroyWindow(other);
@@ -127,9 +127,9 @@ TEST(ControlState, IsTheWindowsOwnThreadsOnly)
 {
     HWND probe = CreateProbe(kProbeClass);
     ASSERT_NE(probe, nullptr);
-    ASSERT_NE(Probes::Of(probe), nullptr);
+    ASSERT_NE(Probes::of(probe), nullptr);
     bool seenFromAnotherThread = true;
-    std::thread([&] { seenFromAnotherThread = Probes::Of(probe) != nullptr; }).join();
+    std::thread([&] { seenFromAnotherThread = Probes::of(probe) != nullptr; }).join();
     EXPECT_FALSE(seenFromAnotherThread);
     DestroyWindow(probe);
 }
@@ -141,7 +141,7 @@ TEST(ControlState, IsLetGoWhenTheWindowsThreadEndsFirst)
     std::thread([&] {
         probe = CreateProbe(kProbeClass);
         if (probe)
-            gone = Probes::Of(probe)->gone;
+            gone = Probes::of(probe)->gone;
     }).join();
     ASSERT_NE(gone, nullptr);
     EXPECT_FALSE(IsWindow(probe));
