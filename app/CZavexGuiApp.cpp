@@ -40,9 +40,9 @@ void ShowFailure(LPCSTR prefix)
 } // namespace
 
 BEGIN_MESSAGE_MAP(CZavexGuiApp, CWinApp)
-    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
-    ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
-    ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
+ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
+ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
 END_MESSAGE_MAP()
 
 CZavexGuiApp::CZavexGuiApp() = default;
@@ -105,7 +105,4 @@ int CZavexGuiApp::ExitInstance()
     return CWinApp::ExitInstance();
 }
 
-void CZavexGuiApp::DoWaitCursor(int code)
-{
-    CWinApp::DoWaitCursor(code);
-}
+void CZavexGuiApp::DoWaitCursor(int code) { CWinApp::DoWaitCursor(code); }

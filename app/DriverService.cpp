@@ -61,9 +61,9 @@ int UseDriverFile(SC_HANDLE manager, LPCSTR serviceName, LPCSTR driverPath)
             SERVICE_STATUS status{};
             const bool stopped =
                 ControlService(service, SERVICE_CONTROL_STOP, &status) || GetLastError() == ERROR_SERVICE_NOT_ACTIVE;
-            if (stopped && ChangeServiceConfigA(service, SERVICE_KERNEL_DRIVER, SERVICE_DEMAND_START,
-                                                SERVICE_ERROR_NORMAL, driverPath, nullptr, nullptr, nullptr, nullptr,
-                                                nullptr, nullptr))
+            if (stopped &&
+                ChangeServiceConfigA(service, SERVICE_KERNEL_DRIVER, SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL,
+                                     driverPath, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr))
                 used = 1;
         }
     }

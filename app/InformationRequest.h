@@ -8,8 +8,8 @@
 struct InformationAnswer {
     bool answered = false; // false: none of ours, start Zavex
     int exitCode = 0;
-    std::string output;    // for standard output
-    std::string error;     // for standard error
+    std::string output; // for standard output
+    std::string error;  // for standard error
 };
 
 // `arguments` are those after the program's name.

@@ -65,7 +65,8 @@ EventRecord DecodeEventRecord(std::span<const BYTE> in, std::size_t index)
     const std::size_t at = kEventBatchHeaderSize + kEventRecordSize * index;
     if (at + kEventRecordSize > in.size())
         return {};
-    return EventRecord{ReadLittleEndian<WORD>(in, at), ReadLittleEndian<WORD>(in, at + 2), ReadLittleEndian<ULONGLONG>(in, at + 4)};
+    return EventRecord{ReadLittleEndian<WORD>(in, at), ReadLittleEndian<WORD>(in, at + 2),
+                       ReadLittleEndian<ULONGLONG>(in, at + 4)};
 }
 
 std::size_t EncodeProcessListMessage(std::span<const WORD> processIds, std::span<BYTE> out)

@@ -19,13 +19,13 @@ struct EventRecord {
 // has done with the calls it saw: seen = delivered + lostInKernel +
 // droppedFromQueue + waiting.
 struct CaptureStatistics {
-    bool capturing = false;            // false: the last capture, as it stopped
-    ULONGLONG seen = 0;                // calls of watched processes the kernel side saw
-    ULONGLONG lostInKernel = 0;        // found the engine's buffer full
-    ULONGLONG droppedFromQueue = 0;    // gave way in the queue to newer ones
-    ULONGLONG delivered = 0;           // read by the application
-    ULONGLONG waiting = 0;             // in the queue now
-    DWORD oldestWaitingMs = 0;         // how long the oldest of them has waited
+    bool capturing = false;         // false: the last capture, as it stopped
+    ULONGLONG seen = 0;             // calls of watched processes the kernel side saw
+    ULONGLONG lostInKernel = 0;     // found the engine's buffer full
+    ULONGLONG droppedFromQueue = 0; // gave way in the queue to newer ones
+    ULONGLONG delivered = 0;        // read by the application
+    ULONGLONG waiting = 0;          // in the queue now
+    DWORD oldestWaitingMs = 0;      // how long the oldest of them has waited
     bool operator==(const CaptureStatistics&) const = default;
 };
 

@@ -8,12 +8,12 @@ char CCheckListCtrl::s_szItemText[kItemTextSize];
 char CCheckListCtrl::s_szShortText[kShortTextSize];
 
 BEGIN_MESSAGE_MAP(CCheckListCtrl, CListCtrl)
-    ON_WM_SIZE()
-    ON_WM_PAINT()
-    ON_WM_SETFOCUS()
-    ON_WM_KILLFOCUS()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_KEYDOWN()
+ON_WM_SIZE()
+ON_WM_PAINT()
+ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
+ON_WM_LBUTTONDOWN()
+ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 CCheckListCtrl::CCheckListCtrl() : CFullRowDrawing(TRUE) {}

@@ -24,9 +24,9 @@ constexpr UINT SelectionCheckBits(bool pressedWasChecked) { return pressedWasChe
 bool IsPressOnCheckBox(int row, UINT hitFlags, DWORD style, int x, int iconLeft);
 
 enum class PressAction {
-    ControlHandles,   // not on a box: the control selects as usual
-    ToggleRow,        // on an unselected row's box: that row alone
-    SetSelectedRows,  // on a selected row's box: every selected row alike
+    ControlHandles,  // not on a box: the control selects as usual
+    ToggleRow,       // on an unselected row's box: that row alone
+    SetSelectedRows, // on a selected row's box: every selected row alike
 };
 
 // What follows a press; only ControlHandles lets the control see it.

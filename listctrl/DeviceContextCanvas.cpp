@@ -27,8 +27,7 @@ void DeviceContextCanvas::DrawStateImage(int image, int x, int y)
         ImageList_Draw(m_hStateImages, image, m_hDC, x, y, ILD_TRANSPARENT);
 }
 
-void DeviceContextCanvas::DrawSmallImage(int image, int x, int y, COLORREF background, COLORREF foreground,
-                                         UINT style)
+void DeviceContextCanvas::DrawSmallImage(int image, int x, int y, COLORREF background, COLORREF foreground, UINT style)
 {
     if (m_hSmallImages != nullptr)
         ImageList_DrawEx(m_hSmallImages, image, m_hDC, x, y, 16, 16, background, foreground, style);

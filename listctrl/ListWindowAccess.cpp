@@ -58,7 +58,8 @@ int ListWindowAccess::HitTest(POINT point, UINT& flags)
 
 UINT ListWindowAccess::GetRowState(int row, UINT mask)
 {
-    return static_cast<UINT>(SendMessageA(m_hList, LVM_GETITEMSTATE, static_cast<WPARAM>(row), static_cast<LPARAM>(mask)));
+    return static_cast<UINT>(
+        SendMessageA(m_hList, LVM_GETITEMSTATE, static_cast<WPARAM>(row), static_cast<LPARAM>(mask)));
 }
 
 bool ListWindowAccess::SetStateImageBits(int row, UINT bits)

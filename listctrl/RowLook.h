@@ -9,11 +9,11 @@ enum class ImageColour {
 };
 
 struct RowLook {
-    bool selected = false;       // highlight bar and highlight text colours
+    bool selected = false; // highlight bar and highlight text colours
     ImageColour imageColour = ImageColour::Background;
-    UINT imageStyle = 0;         // image-list draw style of the small icon, overlay bits included
-    int stateImage = -1;         // image of the state list to draw, -1 for none
-    bool focusRect = false;      // dotted focus rectangle over the bar
+    UINT imageStyle = 0;    // image-list draw style of the small icon, overlay bits included
+    int stateImage = -1;    // image of the state list to draw, -1 for none
+    bool focusRect = false; // dotted focus rectangle over the bar
 
     bool operator==(const RowLook&) const = default;
 };

@@ -16,8 +16,8 @@ void DrawCellText(RowCanvas& canvas, LPCSTR text, const RECT& cell, int margin, 
 
 } // namespace
 
-void PaintFullRow(int row, const RECT& rcItem, const RowPaintSettings& settings, RowSource& source,
-                  RowCanvas& canvas, RowTextBuffers buffers)
+void PaintFullRow(int row, const RECT& rcItem, const RowPaintSettings& settings, RowSource& source, RowCanvas& canvas,
+                  RowTextBuffers buffers)
 {
     int image = 0;
     UINT state = 0;

@@ -65,5 +65,5 @@ struct RowTextBuffers {
 constexpr std::size_t kItemTextSize = 260;
 constexpr std::size_t kShortTextSize = kItemTextSize + 3;
 
-void PaintFullRow(int row, const RECT& rcItem, const RowPaintSettings& settings, RowSource& source,
-                  RowCanvas& canvas, RowTextBuffers buffers);
+void PaintFullRow(int row, const RECT& rcItem, const RowPaintSettings& settings, RowSource& source, RowCanvas& canvas,
+                  RowTextBuffers buffers);

@@ -13,14 +13,14 @@ constexpr char kUnknownName[] = "unknown";
 constexpr char kSystemName[] = "system";
 constexpr COLORREF kCheckMaskColour = RGB(255, 0, 0);
 constexpr int kCheckImageWidth = 16;
-constexpr UINT kUncheckedState = 0x1000; // state image 1
+constexpr UINT kUncheckedState = 0x1000;    // state image 1
 constexpr DWORD kMaxSelectablePid = 0xFFFF; // the selection and the driver carry 16-bit ids
 
 } // namespace
 
 BEGIN_MESSAGE_MAP(CProcessFilterDlg, CDialog)
-    ON_WM_DRAWITEM()
-    ON_COMMAND(IDC_REFRESH, OnRefresh)
+ON_WM_DRAWITEM()
+ON_COMMAND(IDC_REFRESH, OnRefresh)
 END_MESSAGE_MAP()
 
 CProcessFilterDlg::CProcessFilterDlg(CWnd* pParent)

@@ -66,8 +66,7 @@ WalkEnd WalkModuleList(CNativeProcessAccess& access, HANDLE process, DWORD envir
 
 } // namespace
 
-BOOL ListProcessModules(CNativeProcessAccess& access, HANDLE process, DWORD* modules, DWORD bytes,
-                        DWORD* bytesNeeded)
+BOOL ListProcessModules(CNativeProcessAccess& access, HANDLE process, DWORD* modules, DWORD bytes, DWORD* bytesNeeded)
 {
     DWORD environmentBlock = 0;
     if (!QueryEnvironmentBlock(access, process, &environmentBlock))
@@ -94,8 +93,9 @@ BOOL FindModuleEntry(CNativeProcessAccess& access, HANDLE process, DWORD module,
         return FALSE;
     if (module == 0 && !ReadDword(access, process, environmentBlock + kEnvironmentImageBase, &module))
         return FALSE;
-    WalkEnd end = WalkModuleList(access, process, environmentBlock, entry,
-                                 [&](const BYTE* found) { return ReadLittleEndian<DWORD>(found + kEntryBase) == module; });
+    WalkEnd end = WalkModuleList(access, process, environmentBlock, entry, [&](const BYTE* found) {
+        return ReadLittleEndian<DWORD>(found + kEntryBase) == module;
+    });
     if (end == WalkEnd::Head)
         SetLastError(ERROR_INVALID_HANDLE);
     return end == WalkEnd::Stopped;

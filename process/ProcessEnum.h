@@ -17,8 +17,7 @@ BOOL ListProcessIds(DWORD* ids, DWORD bytes, DWORD* bytesStored);
 BOOL ListProcessIds(CNativeProcessAccess& access, DWORD* ids, DWORD bytes, DWORD* bytesStored);
 
 BOOL ListProcessModules(HANDLE process, DWORD* modules, DWORD bytes, DWORD* bytesNeeded);
-BOOL ListProcessModules(CNativeProcessAccess& access, HANDLE process, DWORD* modules, DWORD bytes,
-                        DWORD* bytesNeeded);
+BOOL ListProcessModules(CNativeProcessAccess& access, HANDLE process, DWORD* modules, DWORD bytes, DWORD* bytesNeeded);
 
 // module 0 means the process's image; entry receives MODULE_ENTRY_SIZE bytes.
 BOOL FindModuleEntry(HANDLE process, DWORD module, BYTE* entry);

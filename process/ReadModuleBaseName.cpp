@@ -55,8 +55,8 @@ DWORD ReadModuleBaseNameA(CNativeProcessAccess& access, HANDLE process, DWORD mo
         text[read] = 0;
         count = read + 1;
     }
-    int written = WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(count), buffer, static_cast<int>(size), NULL,
-                                      NULL);
+    int written =
+        WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(count), buffer, static_cast<int>(size), NULL, NULL);
     return written == 0 ? 0 : read;
 }
 

@@ -18,18 +18,18 @@
 IMPLEMENT_DYNCREATE(CZavexGuiView, CListViewEx)
 
 BEGIN_MESSAGE_MAP(CZavexGuiView, CListViewEx)
-    ON_COMMAND(ID_TRACE_START, OnTraceStart)
-    ON_UPDATE_COMMAND_UI(ID_TRACE_START, OnUpdateTraceStart)
-    ON_COMMAND(ID_TRACE_STOP, OnTraceStop)
-    ON_UPDATE_COMMAND_UI(ID_TRACE_STOP, OnUpdateTraceStop)
-    ON_COMMAND(ID_TRACE_FILTER, OnTraceFilter)
-    ON_COMMAND(ID_TRACE_CLEAR, OnTraceClear)
-    ON_COMMAND(ID_VIEW_AUTOSCROLL, OnViewAutoScroll)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_AUTOSCROLL, OnUpdateViewAutoScroll)
-    ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPTURE, OnUpdateCaptureHealth)
-    ON_WM_DESTROY()
-    ON_WM_TIMER()
-    ON_MESSAGE(WM_ZAVEX_DRIVER_GONE, OnDriverGone)
+ON_COMMAND(ID_TRACE_START, OnTraceStart)
+ON_UPDATE_COMMAND_UI(ID_TRACE_START, OnUpdateTraceStart)
+ON_COMMAND(ID_TRACE_STOP, OnTraceStop)
+ON_UPDATE_COMMAND_UI(ID_TRACE_STOP, OnUpdateTraceStop)
+ON_COMMAND(ID_TRACE_FILTER, OnTraceFilter)
+ON_COMMAND(ID_TRACE_CLEAR, OnTraceClear)
+ON_COMMAND(ID_VIEW_AUTOSCROLL, OnViewAutoScroll)
+ON_UPDATE_COMMAND_UI(ID_VIEW_AUTOSCROLL, OnUpdateViewAutoScroll)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPTURE, OnUpdateCaptureHealth)
+ON_WM_DESTROY()
+ON_WM_TIMER()
+ON_MESSAGE(WM_ZAVEX_DRIVER_GONE, OnDriverGone)
 END_MESSAGE_MAP()
 
 namespace {
@@ -308,10 +308,7 @@ void CZavexGuiView::OnTraceClear()
     EndWaitCursor();
 }
 
-void CZavexGuiView::OnViewAutoScroll()
-{
-    m_bAutoScroll.store(m_bAutoScroll.load() == 0 ? 1 : 0);
-}
+void CZavexGuiView::OnViewAutoScroll() { m_bAutoScroll.store(m_bAutoScroll.load() == 0 ? 1 : 0); }
 
 void CZavexGuiView::OnUpdateTraceStart(CCmdUI* pCmdUI) { pCmdUI->Enable(!IsCaptureRunning()); }
 void CZavexGuiView::OnUpdateTraceStop(CCmdUI* pCmdUI) { pCmdUI->Enable(IsCaptureRunning()); }

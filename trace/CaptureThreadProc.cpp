@@ -23,8 +23,8 @@ DWORD ReadBatch(HANDLE device, std::vector<BYTE>& batch)
     DWORD returned = 0;
     DeviceIoControl(device, IOCTL_ZAVEX_SET_READ_PARAMETER, &parameter, sizeof parameter, nullptr, 0, &returned,
                     nullptr);
-    if (DeviceIoControl(device, IOCTL_ZAVEX_READ_EVENTS, nullptr, 0, batch.data(), ZAVEX_EVENT_BATCH_SIZE,
-                        &returned, nullptr))
+    if (DeviceIoControl(device, IOCTL_ZAVEX_READ_EVENTS, nullptr, 0, batch.data(), ZAVEX_EVENT_BATCH_SIZE, &returned,
+                        nullptr))
         return ERROR_SUCCESS;
     return GetLastError();
 }

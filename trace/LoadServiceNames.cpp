@@ -48,10 +48,7 @@ bool KernelImagePath(CString& path)
     return true;
 }
 
-bool OnlyExportsOrNothing(SYM_TYPE kind)
-{
-    return kind == SymNone || kind == SymExport;
-}
+bool OnlyExportsOrNothing(SYM_TYPE kind) { return kind == SymNone || kind == SymExport; }
 
 void NameServices(const ServiceAddressTable& serviceAddresses, PIMAGEHLP_SYMBOL symbol,
                   FunctionNameTable& functionNames)

@@ -41,9 +41,8 @@ TraceRow MakeTraceRow(int rowIndex, WORD processId, WORD callNumber, ULONGLONG t
     return row;
 }
 
-std::vector<TraceRow> BatchToRows(std::span<const BYTE> batch, int firstRowIndex,
-                                  const CProcessNameTable& processNames, const ServiceAddressTable& serviceAddresses,
-                                  const FunctionNameTable& functionNames)
+std::vector<TraceRow> BatchToRows(std::span<const BYTE> batch, int firstRowIndex, const CProcessNameTable& processNames,
+                                  const ServiceAddressTable& serviceAddresses, const FunctionNameTable& functionNames)
 {
     const WORD count = EventBatchCount(batch);
     std::vector<TraceRow> rows;

@@ -37,6 +37,5 @@ TraceRow MakeTraceRow(int rowIndex, WORD processId, WORD callNumber, ULONGLONG t
 
 // The rows of a batch, numbered from firstRowIndex. The count is bounded by
 // what the buffer holds.
-std::vector<TraceRow> BatchToRows(std::span<const BYTE> batch, int firstRowIndex,
-                                  const CProcessNameTable& processNames, const ServiceAddressTable& serviceAddresses,
-                                  const FunctionNameTable& functionNames);
+std::vector<TraceRow> BatchToRows(std::span<const BYTE> batch, int firstRowIndex, const CProcessNameTable& processNames,
+                                  const ServiceAddressTable& serviceAddresses, const FunctionNameTable& functionNames);

@@ -21,7 +21,8 @@ CString& FormatLastError(CString& text)
     const DWORD length =
         FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                        nullptr, code, 0, reinterpret_cast<LPSTR>(&systemText), 0, nullptr);
-    const std::string_view message = length > 0 && systemText ? WithoutLineBreak({systemText, length}) : std::string_view{};
+    const std::string_view message =
+        length > 0 && systemText ? WithoutLineBreak({systemText, length}) : std::string_view{};
     if (message.empty())
         text.Format("(errorcode = %d)", static_cast<int>(code));
     else

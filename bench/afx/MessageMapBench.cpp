@@ -18,37 +18,42 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(CBenchView, CListView)
-    ON_WM_SIZE()
-    ON_WM_SETFOCUS()
-    ON_WM_KILLFOCUS()
+ON_WM_SIZE()
+ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
-void Headless() {
+void Headless()
+{
     ::setenv("ZAVEX_DISPLAY", "headless", 1);
     InitCommonControls();
 }
 
-void BM_BareControlMessage(benchmark::State& state) {
+void BM_BareControlMessage(benchmark::State& state)
+{
     Headless();
-    HWND list = CreateWindowExA(0, WC_LISTVIEWA, "", WS_VISIBLE | LVS_REPORT, 0, 0, 640, 400, nullptr, nullptr,
-                                nullptr, nullptr);
-    for (auto _ : state) benchmark::DoNotOptimize(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    HWND list = CreateWindowExA(0, WC_LISTVIEWA, "", WS_VISIBLE | LVS_REPORT, 0, 0, 640, 400, nullptr, nullptr, nullptr,
+                                nullptr);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
     DestroyWindow(list);
 }
 BENCHMARK(BM_BareControlMessage)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_FrameworkViewMessage(benchmark::State& state) {
+void BM_FrameworkViewMessage(benchmark::State& state)
+{
     Headless();
     CWnd frame;
     frame.CreateEx(0, nullptr, "", WS_VISIBLE, 0, 0, 640, 400, nullptr, nullptr);
-    auto* view = new CBenchView;  // deletes itself with its window
+    auto* view = new CBenchView; // deletes itself with its window
     view->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW | LVS_REPORT, CRect(0, 0, 640, 400), &frame, 0xE900);
     HWND list = view->m_hWnd;
-    for (auto _ : state) benchmark::DoNotOptimize(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
     frame.DestroyWindow();
 }
 BENCHMARK(BM_FrameworkViewMessage)->Repetitions(5)->ReportAggregatesOnly(true);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

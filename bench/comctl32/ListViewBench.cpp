@@ -23,9 +23,11 @@ constexpr int kRows = 1'000'000;
 const char* const kTitles[] = {"#", "Image Name", "PID", "Call number", "Function", "Time"};
 const int kWidths[] = {50, 100, 50, 70, 200, 100};
 
-size_t ResidentBytes() {
+size_t ResidentBytes()
+{
     std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (f == nullptr) return 0;
+    if (f == nullptr)
+        return 0;
     unsigned long pages = 0, resident = 0;
     const int got = std::fscanf(f, "%lu %lu", &pages, &resident);
     std::fclose(f);
@@ -33,12 +35,14 @@ size_t ResidentBytes() {
 }
 
 // Heap in use by malloc plus the pages mapped by the list itself.
-size_t HeapInUse() {
+size_t HeapInUse()
+{
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
 }
 
-HWND CreateTraceList(DWORD style) {
+HWND CreateTraceList(DWORD style)
+{
     ::setenv("ZAVEX_DISPLAY", "headless", 1);
     InitCommonControls();
     HWND list = CreateWindowExA(0, WC_LISTVIEWA, "", WS_VISIBLE | LVS_REPORT | style, 0, 0, 640, 16 + 40 * 16, nullptr,
@@ -55,7 +59,8 @@ HWND CreateTraceList(DWORD style) {
 }
 
 // One trace row, as the capture worker sends it: insert, five cells, page query, maybe scroll.
-void SendTraceRow(HWND list, int index, char* text) {
+void SendTraceRow(HWND list, int index, char* text)
+{
     LVITEMA item{};
     item.mask = LVIF_TEXT;
     item.iItem = index;
@@ -72,10 +77,12 @@ void SendTraceRow(HWND list, int index, char* text) {
         SendMessageA(list, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&cell));
     }
     int page = static_cast<int>(SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0));
-    if (page != 0 && index % page == 0) SendMessageA(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
+    if (page != 0 && index % page == 0)
+        SendMessageA(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
 }
 
-void BM_AppendRowsFromAnotherThread(benchmark::State& state) {
+void BM_AppendRowsFromAnotherThread(benchmark::State& state)
+{
     for (auto _ : state) {
         state.PauseTiming();
         const size_t residentBefore = ResidentBytes();
@@ -84,12 +91,14 @@ void BM_AppendRowsFromAnotherThread(benchmark::State& state) {
         state.ResumeTiming();
         std::thread worker([&] {
             char text[32];
-            for (int i = 0; i < kRows; ++i) SendTraceRow(list, i, text);
+            for (int i = 0; i < kRows; ++i)
+                SendTraceRow(list, i, text);
             done = true;
         });
         while (!done.load(std::memory_order_acquire)) {
             MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
         }
         worker.join();
@@ -98,12 +107,13 @@ void BM_AppendRowsFromAnotherThread(benchmark::State& state) {
         DestroyWindow(list);
         state.ResumeTiming();
     }
-    state.counters["rows_per_second"] = benchmark::Counter(static_cast<double>(kRows) * state.iterations(),
-                                                           benchmark::Counter::kIsRate);
+    state.counters["rows_per_second"] =
+        benchmark::Counter(static_cast<double>(kRows) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AppendRowsFromAnotherThread)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
 
-void AppendTraceRowsToModel(zx::comctl32::ListModel& model, int rows) {
+void AppendTraceRowsToModel(zx::comctl32::ListModel& model, int rows)
+{
     static const char* const pids[] = {"1234", "987", "31337", "4"};
     static const char* const names[] = {"explorer.exe", "bash", "zavexgui", "systemd"};
     static const char* const functions[] = {"NtQueryInformationProcess", "NtClose", "NtReadFile", ""};
@@ -111,7 +121,8 @@ void AppendTraceRowsToModel(zx::comctl32::ListModel& model, int rows) {
     for (int i = 0; i < rows; ++i) {
         std::snprintf(number, sizeof number, "%d", i);
         std::snprintf(call, sizeof call, "%d", i % 300);
-        std::snprintf(time, sizeof time, "%d:%d.%d'%3d", (i / 3600000) % 24, (i / 60000) % 60, (i / 1000) % 60, i % 1000);
+        std::snprintf(time, sizeof time, "%d:%d.%d'%3d", (i / 3600000) % 24, (i / 60000) % 60, (i / 1000) % 60,
+                      i % 1000);
         zx::comctl32::ListRow row;
         row.label = number;
         const int index = model.insertRow(i, std::move(row), zx::comctl32::SortOrder::None);
@@ -124,7 +135,8 @@ void AppendTraceRowsToModel(zx::comctl32::ListModel& model, int rows) {
 }
 
 // The same kind of rows straight into the model: the cost of storage alone.
-void BM_AppendRowsToTheModel(benchmark::State& state) {
+void BM_AppendRowsToTheModel(benchmark::State& state)
+{
     const int rows = static_cast<int>(state.range(0));
     for (auto _ : state) {
         const size_t residentBefore = ResidentBytes(), heapBefore = HeapInUse();
@@ -136,22 +148,25 @@ void BM_AppendRowsToTheModel(benchmark::State& state) {
         state.counters["resident_MB"] = static_cast<double>(ResidentBytes() - residentBefore) / 1e6;
         benchmark::DoNotOptimize(model.count());
     }
-    state.counters["rows_per_second"] = benchmark::Counter(static_cast<double>(rows) * state.iterations(),
-                                                           benchmark::Counter::kIsRate);
+    state.counters["rows_per_second"] =
+        benchmark::Counter(static_cast<double>(rows) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AppendRowsToTheModel)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_AppendRowsToTheModel)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-HWND TraceListOf(int rows) {
+HWND TraceListOf(int rows)
+{
     HWND list = CreateTraceList(0);
     char text[32];
-    for (int i = 0; i < rows; ++i) SendTraceRow(list, i, text);
+    for (int i = 0; i < rows; ++i)
+        SendTraceRow(list, i, text);
     SendMessageA(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(rows / 2), FALSE);
     return list;
 }
 
 // One repaint of a full screen of rows (40 rows): 100 rows as the reference.
-void BM_PaintFullScreenOfRows(benchmark::State& state) {
+void BM_PaintFullScreenOfRows(benchmark::State& state)
+{
     HWND list = TraceListOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         InvalidateRect(list, nullptr, FALSE);
@@ -162,7 +177,8 @@ void BM_PaintFullScreenOfRows(benchmark::State& state) {
 BENCHMARK(BM_PaintFullScreenOfRows)->Arg(100)->Arg(1'000'000)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 // One row down or up and the repaint it causes, in the middle of the list.
-void BM_ScrollOneRowAndPaint(benchmark::State& state) {
+void BM_ScrollOneRowAndPaint(benchmark::State& state)
+{
     HWND list = TraceListOf(static_cast<int>(state.range(0)));
     int step = 16;
     for (auto _ : state) {
@@ -176,12 +192,14 @@ BENCHMARK(BM_ScrollOneRowAndPaint)->Arg(100)->Arg(1'000'000)->Unit(benchmark::kM
 
 // Resident memory before a million rows, with them, and after clear()
 // (LVM_DELETEALLITEMS): what the list keeps from a capture once cleared.
-void BM_ClearGivesMemoryBack(benchmark::State& state) {
+void BM_ClearGivesMemoryBack(benchmark::State& state)
+{
     HWND list = CreateTraceList(0);
     for (auto _ : state) {
         const size_t before = ResidentBytes();
         char text[32];
-        for (int i = 0; i < kRows; ++i) SendTraceRow(list, i, text);
+        for (int i = 0; i < kRows; ++i)
+            SendTraceRow(list, i, text);
         const size_t full = ResidentBytes();
         SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
         const size_t after = ResidentBytes();
@@ -194,6 +212,6 @@ void BM_ClearGivesMemoryBack(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearGivesMemoryBack)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -20,8 +20,7 @@ namespace {
 
 HANDLE OpenZavex(const char* path)
 {
-    return CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
+    return CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 void ReadEmptyBatches(benchmark::State& state, const char* path)
@@ -53,9 +52,9 @@ struct SimService {
     SimService()
     {
         manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
-        service = CreateServiceA(manager, "ZAVEX", "ZAVEX", SERVICE_ALL_ACCESS, SERVICE_KERNEL_DRIVER,
-                                 SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL, ZAVEX_SIM_DRIVER, nullptr, nullptr,
-                                 nullptr, nullptr, nullptr);
+        service =
+            CreateServiceA(manager, "ZAVEX", "ZAVEX", SERVICE_ALL_ACCESS, SERVICE_KERNEL_DRIVER, SERVICE_DEMAND_START,
+                           SERVICE_ERROR_NORMAL, ZAVEX_SIM_DRIVER, nullptr, nullptr, nullptr, nullptr, nullptr);
         if (!service || !StartServiceA(service, 0, nullptr))
             std::fprintf(stderr, "cannot start the sim driver: error %u\n", GetLastError());
     }

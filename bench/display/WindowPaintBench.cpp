@@ -152,7 +152,8 @@ void BM_FramesDuringCapture(benchmark::State& state)
         state.SetIterationTime(wall);
         state.counters["rows_per_s"] = (scene.rows() - rowsBefore) / wall;
         state.counters["frames_per_s"] = static_cast<double>(shown.frames) / wall;
-        state.counters["frame_ms"] = shown.frames ? shown.secondsPresenting / static_cast<double>(shown.frames) * 1e3 : 0;
+        state.counters["frame_ms"] =
+            shown.frames ? shown.secondsPresenting / static_cast<double>(shown.frames) * 1e3 : 0;
         state.counters["slowest_frame_ms"] = shown.slowestFrameSeconds * 1e3;
         state.counters["worst_latency_ms"] = shown.worstLatencySeconds * 1e3;
         state.counters["late_frames"] = static_cast<double>(shown.lateFrames);

@@ -26,9 +26,14 @@ CWinApp theApp;
 std::vector<std::string> RowCells(int row)
 {
     char time[32];
-    std::snprintf(time, sizeof time, "%d:%d.%d'%3d", 10 + row / 3'600'000, row / 60'000 % 60, row / 1000 % 60, row % 1000);
-    return {std::to_string(row), "zavex-workload", std::to_string(4000 + row % 7), std::to_string(row % 300),
-            row % 5 == 0 ? "" : "__x64_sys_getpid", time};
+    std::snprintf(time, sizeof time, "%d:%d.%d'%3d", 10 + row / 3'600'000, row / 60'000 % 60, row / 1000 % 60,
+                  row % 1000);
+    return {std::to_string(row),
+            "zavex-workload",
+            std::to_string(4000 + row % 7),
+            std::to_string(row % 300),
+            row % 5 == 0 ? "" : "__x64_sys_getpid",
+            time};
 }
 
 std::string LineOf(const std::vector<std::string>& cells)
@@ -92,7 +97,8 @@ void BM_SaveThroughDocument(benchmark::State& state)
             state.SkipWithError("the save failed");
     }
     state.SetBytesProcessed(state.iterations() * trace.bytes);
-    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kRows, benchmark::Counter::kIsRate);
+    state.counters["rows/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kRows, benchmark::Counter::kIsRate);
     std::remove(path.c_str());
 }
 BENCHMARK(BM_SaveThroughDocument)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
@@ -109,7 +115,8 @@ void BM_FwritePerLine(benchmark::State& state)
             state.SkipWithError("the write failed");
     }
     state.SetBytesProcessed(state.iterations() * trace.bytes);
-    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kRows, benchmark::Counter::kIsRate);
+    state.counters["rows/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kRows, benchmark::Counter::kIsRate);
     std::remove(path.c_str());
 }
 BENCHMARK(BM_FwritePerLine)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);

@@ -220,7 +220,7 @@ void BM_TracedCallSteps(benchmark::State& state)
 BENCHMARK(BM_TracedCallSteps)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 struct Trial {
-    double rate = 0;     // calls made per second
+    double rate = 0; // calls made per second
     std::uint64_t lost = 0;
     std::uint64_t events = 0;
 };
@@ -286,7 +286,8 @@ void BM_SustainedCapture(benchmark::State& state)
         state.counters["at_2x_calls_per_s"] = twice.rate;
         state.counters["at_2x_lost"] = static_cast<double>(twice.lost);
         state.counters["at_2x_lost_fraction"] =
-            twice.lost + twice.events ? static_cast<double>(twice.lost) / static_cast<double>(twice.lost + twice.events) : 0;
+            twice.lost + twice.events ? static_cast<double>(twice.lost) / static_cast<double>(twice.lost + twice.events)
+                                      : 0;
         state.counters["producer_bound"] = bad.lost == 0 ? 1 : 0;
     }
     state.counters["producers"] = producerCount;

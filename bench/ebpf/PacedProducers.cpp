@@ -39,7 +39,8 @@ void SleepUntil(std::int64_t ns)
         for (std::int64_t now = begin; now < end; now = Now()) {
             // Calls due by now at the asked rate; made in slices so the run
             // ends on time even when the CPU cannot keep up.
-            const auto due = static_cast<std::uint64_t>(command.callsPerSecond * static_cast<double>(now - begin) / 1e9);
+            const auto due =
+                static_cast<std::uint64_t>(command.callsPerSecond * static_cast<double>(now - begin) / 1e9);
             const std::uint64_t slice = std::min<std::uint64_t>(due > made ? due - made : 0, 1024);
             for (std::uint64_t i = 0; i < slice; ++i)
                 syscall(SYS_getppid);

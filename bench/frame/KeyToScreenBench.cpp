@@ -67,7 +67,9 @@ void Report(const char* what, std::vector<double> samples)
         std::printf("%-44s  no answer within 5 s\n", what);
         return;
     }
-    auto at = [&](double q) { return samples[static_cast<size_t>(q * static_cast<double>(samples.size() - 1))] / 1000.0; };
+    auto at = [&](double q) {
+        return samples[static_cast<size_t>(q * static_cast<double>(samples.size() - 1))] / 1000.0;
+    };
     std::printf("%-44s  median %7.2f ms   p90 %7.2f ms   max %7.2f ms   (%zu rounds)\n", what, at(0.5), at(0.9),
                 samples.back() / 1000.0, samples.size());
 }
@@ -109,11 +111,16 @@ int main(int argc, char** argv)
     for (int i = 0; i < rounds; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         menuOpen.push_back(Measure([&] { Key('V', 'v', alt); }, [] { return ScreenHas("Auto Scroll"); }));
-        menuClose.push_back(Measure([] { Key(VK_ESCAPE, 0x1B); Key(VK_ESCAPE, 0x1B); },
-                                    [] { return !ScreenHas("Auto Scroll"); }));
+        menuClose.push_back(Measure(
+            [] {
+                Key(VK_ESCAPE, 0x1B);
+                Key(VK_ESCAPE, 0x1B);
+            },
+            [] { return !ScreenHas("Auto Scroll"); }));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         buttonPress.push_back(Measure([&] { ClickAt(button); }, [] { return ScreenHas("Select processes to spy"); }));
-        dialogClose.push_back(Measure([] { Key(VK_ESCAPE, 0x1B); }, [] { return !ScreenHas("Select processes to spy"); }));
+        dialogClose.push_back(
+            Measure([] { Key(VK_ESCAPE, 0x1B); }, [] { return !ScreenHas("Select processes to spy"); }));
     }
 
     const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
@@ -125,10 +132,10 @@ int main(int argc, char** argv)
     const double idleCpu = session.uiCpuSeconds();
     const long idleRows = RowsSoFar();
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    const double idleShare = (session.uiCpuSeconds() - idleCpu) /
-                             std::chrono::duration<double>(Clock::now() - idleWall).count();
-    const double idleRate = static_cast<double>(RowsSoFar() - idleRows) /
-                            std::chrono::duration<double>(Clock::now() - idleWall).count();
+    const double idleShare =
+        (session.uiCpuSeconds() - idleCpu) / std::chrono::duration<double>(Clock::now() - idleWall).count();
+    const double idleRate =
+        static_cast<double>(RowsSoFar() - idleRows) / std::chrono::duration<double>(Clock::now() - idleWall).count();
 
     std::printf("capture while measuring: %.0f rows/s; user-interface thread %.0f %% of a core\n",
                 static_cast<double>(rows) / wall, 100.0 * cpu / wall);

@@ -28,11 +28,11 @@ FakeList TraceRows()
     FakeList list;
     list.columns = {{0, 50}, {0, 100}, {0, 50}, {0, 70}, {0, 200}, {0, 100}};
     for (int i = 0; i < 64; ++i)
-        list.rows.push_back({{std::to_string(i), "systemd-journald", "1234", "232",
-                              i % 2 ? "__x64_sys_epoll_wait" : "__x64_sys_a_function_name_too_long_for_its_cell",
-                              "12:30:45'123"},
-                             0,
-                             i == 5 ? 0x0003u : 0u});
+        list.rows.push_back(
+            {{std::to_string(i), "systemd-journald", "1234", "232",
+              i % 2 ? "__x64_sys_epoll_wait" : "__x64_sys_a_function_name_too_long_for_its_cell", "12:30:45'123"},
+             0,
+             i == 5 ? 0x0003u : 0u});
     return list;
 }
 

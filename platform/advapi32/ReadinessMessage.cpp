@@ -22,7 +22,10 @@ std::array<BYTE, kSize> Encode(const Message& message)
     return bytes;
 }
 
-Message Decode(std::span<const BYTE, kSize> bytes) { return {ReadLittleEndian<DWORD>(bytes.data()), ReadLittleEndian<DWORD>(bytes.data() + 4)}; }
+Message Decode(std::span<const BYTE, kSize> bytes)
+{
+    return {ReadLittleEndian<DWORD>(bytes.data()), ReadLittleEndian<DWORD>(bytes.data() + 4)};
+}
 
 void Write(int fd, const Message& message)
 {

@@ -31,8 +31,8 @@ BOOL QueryServiceConfigA(SC_HANDLE service, LPQUERY_SERVICE_CONFIGA config, DWOR
     const std::string& path = BinaryPathOf(record);
     // Texts after the record: path, display name, and one empty text that
     // the group, account and (doubly terminated) dependencies share.
-    const DWORD needed = static_cast<DWORD>(sizeof(QUERY_SERVICE_CONFIGA) + path.size() + 1 +
-                                            record.displayName.size() + 1 + 2);
+    const DWORD needed =
+        static_cast<DWORD>(sizeof(QUERY_SERVICE_CONFIGA) + path.size() + 1 + record.displayName.size() + 1 + 2);
     *bytesNeeded = needed;
     if (!config || bufferSize < needed)
         return Fail(ERROR_INSUFFICIENT_BUFFER);

@@ -37,7 +37,7 @@ void FillStatus(const ServiceRecord& record, LPSERVICE_STATUS status)
     const bool running = record.pid != 0;
     *status = SERVICE_STATUS{};
     status->dwServiceType = record.serviceType;
-    status->dwCurrentState = running                      ? SERVICE_RUNNING
+    status->dwCurrentState = running                   ? SERVICE_RUNNING
                              : record.starter.pid != 0 ? SERVICE_START_PENDING
                                                        : SERVICE_STOPPED;
     status->dwControlsAccepted = running ? SERVICE_ACCEPT_STOP : 0;
@@ -69,10 +69,7 @@ DWORD StopDaemon(const ServiceRecord& record)
 }
 
 // How long a second starter waits for a start under way to end.
-std::chrono::milliseconds StartWaitLimit()
-{
-    return std::chrono::milliseconds(StartTimeoutMs()) + kStopTimeout;
-}
+std::chrono::milliseconds StartWaitLimit() { return std::chrono::milliseconds(StartTimeoutMs()) + kStopTimeout; }
 
 // Puts this process on record as the service's starter, once no other
 // start is under way. ERROR_SUCCESS with the record to start.
@@ -185,8 +182,8 @@ SC_HANDLE OpenSCManagerA(LPCSTR machineName, LPCSTR databaseName, DWORD /*desire
 
 SC_HANDLE CreateServiceA(SC_HANDLE manager, LPCSTR serviceName, LPCSTR displayName, DWORD /*desiredAccess*/,
                          DWORD serviceType, DWORD startType, DWORD errorControl, LPCSTR binaryPathName,
-                         LPCSTR /*loadOrderGroup*/, LPDWORD tagId, LPCSTR /*dependencies*/,
-                         LPCSTR /*serviceStartName*/, LPCSTR /*password*/)
+                         LPCSTR /*loadOrderGroup*/, LPDWORD tagId, LPCSTR /*dependencies*/, LPCSTR /*serviceStartName*/,
+                         LPCSTR /*password*/)
 {
     if (!zx::kernel32::LookupHandleAs<ManagerObject>(FromScHandle(manager)))
         return FailHandle(ERROR_INVALID_HANDLE);

@@ -28,19 +28,32 @@ DWORD ParseRecord(std::istream& in, ServiceRecord& record)
         const std::string key = line.substr(0, equals);
         const std::string value = line.substr(equals + 1);
         try {
-            if (key == "name") record.name = value;
-            else if (key == "display") record.displayName = value;
-            else if (key == "type") record.serviceType = static_cast<DWORD>(std::stoul(value));
-            else if (key == "start") record.startType = static_cast<DWORD>(std::stoul(value));
-            else if (key == "error") record.errorControl = static_cast<DWORD>(std::stoul(value));
-            else if (key == "image") record.imagePath = value;
-            else if (key == "win32-image") record.win32ImagePath = value;
-            else if (key == "delete-pending") record.deletePending = value == "1";
-            else if (key == "pid") record.pid = std::stoi(value);
-            else if (key == "pid-start") record.pidStartTime = std::stoull(value);
-            else if (key == "starter") record.starter.pid = std::stoi(value);
-            else if (key == "starter-start") record.starter.startTime = std::stoull(value);
-            else if (key == "last-start-error") record.lastStartError = static_cast<DWORD>(std::stoul(value));
+            if (key == "name")
+                record.name = value;
+            else if (key == "display")
+                record.displayName = value;
+            else if (key == "type")
+                record.serviceType = static_cast<DWORD>(std::stoul(value));
+            else if (key == "start")
+                record.startType = static_cast<DWORD>(std::stoul(value));
+            else if (key == "error")
+                record.errorControl = static_cast<DWORD>(std::stoul(value));
+            else if (key == "image")
+                record.imagePath = value;
+            else if (key == "win32-image")
+                record.win32ImagePath = value;
+            else if (key == "delete-pending")
+                record.deletePending = value == "1";
+            else if (key == "pid")
+                record.pid = std::stoi(value);
+            else if (key == "pid-start")
+                record.pidStartTime = std::stoull(value);
+            else if (key == "starter")
+                record.starter.pid = std::stoi(value);
+            else if (key == "starter-start")
+                record.starter.startTime = std::stoull(value);
+            else if (key == "last-start-error")
+                record.lastStartError = static_cast<DWORD>(std::stoul(value));
         } catch (const std::exception&) {
             return ERROR_INVALID_DATA;
         }

@@ -14,7 +14,8 @@ bool MayReadOtherUsersProcesses(std::string_view statusText)
     std::size_t at = 0;
     while (at < statusText.size()) {
         std::size_t end = statusText.find('\n', at);
-        std::string_view line = statusText.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+        std::string_view line =
+            statusText.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
         at = end == std::string_view::npos ? statusText.size() : end + 1;
         if (!line.starts_with(kField))
             continue;

@@ -74,5 +74,5 @@ constexpr DWORD CBRS_ALL = 0x0040FFFF;
 
 // Frame messages
 constexpr UINT WM_SIZEPARENT = 0x0361;
-constexpr UINT WM_SETMESSAGESTRING = 0x0362;  // wParam: string id, or lParam: the text
+constexpr UINT WM_SETMESSAGESTRING = 0x0362; // wParam: string id, or lParam: the text
 constexpr UINT WM_POPMESSAGESTRING = 0x0375;

@@ -3,7 +3,8 @@
 #include "platform/afx/CWinApp.h"
 #include "platform/afx/CWnd.h"
 
-int AfxMessageBox(LPCSTR text, UINT type) {
+int AfxMessageBox(LPCSTR text, UINT type)
+{
     const CWinApp* app = AfxGetApp();
     LPCSTR caption = app ? app->m_pszAppName : "Zavex";
     // Before the main window exists (a failed start-up) the box has no owner.

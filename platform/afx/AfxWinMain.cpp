@@ -6,11 +6,13 @@
 namespace {
 // The string the framework takes the application's title from.
 constexpr WORD AFX_IDS_APP_TITLE = 0xE000;
-}  // namespace
+} // namespace
 
-int AfxWinMain(int argc, char** argv) {
+int AfxWinMain(int argc, char** argv)
+{
     CWinApp* app = AfxGetApp();
-    if (app == nullptr) return -1;
+    if (app == nullptr)
+        return -1;
     app->m_arguments.assign(argv, argv + (argc > 0 ? argc : 0));
     if (!app->m_arguments.empty()) {
         const std::string& path = app->m_arguments.front();
@@ -22,6 +24,7 @@ int AfxWinMain(int argc, char** argv) {
         app->m_pszAppName = title;
     // ExitInstance runs after a failed start-up too, so that it can undo
     // whatever the attempt left behind.
-    if (app->InitInstance()) app->Run();
+    if (app->InitInstance())
+        app->Run();
     return app->ExitInstance();
 }

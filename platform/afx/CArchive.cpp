@@ -6,7 +6,9 @@
 #include "platform/kernel32/kernel32.h"
 
 CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize)
-    : m_pFile(pFile), m_nMode(nMode), m_buffer(new char[nBufSize > 0 ? nBufSize : 1]),
+    : m_pFile(pFile),
+      m_nMode(nMode),
+      m_buffer(new char[nBufSize > 0 ? nBufSize : 1]),
       m_nBufSize(static_cast<UINT>(nBufSize > 0 ? nBufSize : 1))
 {
 }

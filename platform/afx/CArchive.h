@@ -49,8 +49,8 @@ private:
     UINT m_nMode;
     std::unique_ptr<char[]> m_buffer;
     UINT m_nBufSize;
-    UINT m_nUsed = 0;  // storing: bytes waiting; loading: bytes filled
-    UINT m_nNext = 0;  // loading: next byte to hand out
+    UINT m_nUsed = 0; // storing: bytes waiting; loading: bytes filled
+    UINT m_nNext = 0; // loading: next byte to hand out
     DWORD m_dwError = ERROR_SUCCESS;
     bool m_bAtEnd = false;
 };

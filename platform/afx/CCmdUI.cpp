@@ -2,7 +2,8 @@
 
 #include "platform/afx/CCmdTarget.h"
 
-void CCmdUI::Enable(BOOL bOn) {
+void CCmdUI::Enable(BOOL bOn)
+{
     m_bEnabled = bOn ? TRUE : FALSE;
     m_bEnableChanged = TRUE;
 }
@@ -11,8 +12,10 @@ void CCmdUI::SetCheck(int nCheck) { m_nCheck = nCheck; }
 
 void CCmdUI::SetText(LPCSTR) {}
 
-BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL bDisableIfNoHandler) {
-    if (target == nullptr) return FALSE;
+BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL bDisableIfNoHandler)
+{
+    if (target == nullptr)
+        return FALSE;
     m_bEnableChanged = FALSE;
     BOOL handled = target->OnCmdMsg(m_nID, static_cast<int>(CN_UPDATE_COMMAND_UI), this, nullptr);
     if (bDisableIfNoHandler && !m_bEnableChanged) {

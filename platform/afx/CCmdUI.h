@@ -9,7 +9,7 @@ class CCmdUI {
 public:
     virtual ~CCmdUI() = default;
     virtual void Enable(BOOL bOn = TRUE);
-    virtual void SetCheck(int nCheck = 1);  // 0 clear, 1 checked, 2 indeterminate
+    virtual void SetCheck(int nCheck = 1); // 0 clear, 1 checked, 2 indeterminate
     virtual void SetText(LPCSTR text);
 
     // Asks target for this command's update handler. With bDisableIfNoHandler,
@@ -20,7 +20,7 @@ public:
     UINT m_nID = 0;
     UINT m_nIndex = 0;
     UINT m_nIndexMax = 0;
-    BOOL m_bEnableChanged = FALSE;  // set by Enable
+    BOOL m_bEnableChanged = FALSE; // set by Enable
     // Set by an update handler that leaves the command to the next target.
     BOOL m_bContinueRouting = FALSE;
 

@@ -23,7 +23,10 @@ public:
     BOOL IsHorizontal() const { return IsFloating() || (m_dwStyle & CBRS_ORIENT_HORZ) != 0; }
     BOOL IsVisible() const;
     // Set by the frame when it floats or docks the bar.
-    void SetFloatingFlag(BOOL bFloating) { m_dwStyle = bFloating ? (m_dwStyle | CBRS_FLOATING) : (m_dwStyle & ~CBRS_FLOATING); }
+    void SetFloatingFlag(BOOL bFloating)
+    {
+        m_dwStyle = bFloating ? (m_dwStyle | CBRS_FLOATING) : (m_dwStyle & ~CBRS_FLOATING);
+    }
 
     // The size the bar takes: along a whole edge of `stretchLength` pixels
     // when docked, its own shape when floating.

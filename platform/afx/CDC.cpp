@@ -11,8 +11,10 @@ thread_local std::unordered_map<HDC, std::unique_ptr<CDC>> t_temporaryDCs;
 
 void zx::afx::DeleteTemporaryDCs() { t_temporaryDCs.clear(); }
 
-CDC* CDC::FromHandle(HDC hDC) {
-    if (hDC == nullptr) return nullptr;
+CDC* CDC::FromHandle(HDC hDC)
+{
+    if (hDC == nullptr)
+        return nullptr;
     auto& slot = t_temporaryDCs[hDC];
     if (!slot) {
         slot = std::make_unique<CDC>();
@@ -21,25 +23,30 @@ CDC* CDC::FromHandle(HDC hDC) {
     return slot.get();
 }
 
-BOOL CDC::Attach(HDC hDC) {
-    if (hDC == nullptr || m_hDC != nullptr) return FALSE;
+BOOL CDC::Attach(HDC hDC)
+{
+    if (hDC == nullptr || m_hDC != nullptr)
+        return FALSE;
     m_hDC = hDC;
     return TRUE;
 }
 
-HDC CDC::Detach() {
+HDC CDC::Detach()
+{
     HDC hDC = m_hDC;
     m_hDC = nullptr;
     return hDC;
 }
 
-void CDC::FillSolidRect(LPCRECT rect, COLORREF colour) {
+void CDC::FillSolidRect(LPCRECT rect, COLORREF colour)
+{
     HBRUSH brush = CreateSolidBrush(colour);
     ::FillRect(m_hDC, rect, brush);
     DeleteObject(brush);
 }
 
-CSize CDC::GetTextExtent(LPCSTR text, int count) const {
+CSize CDC::GetTextExtent(LPCSTR text, int count) const
+{
     SIZE size{0, 0};
     ::GetTextExtentPointA(m_hDC, text, count, &size);
     return CSize(size);
@@ -47,12 +54,16 @@ CSize CDC::GetTextExtent(LPCSTR text, int count) const {
 
 CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd->m_hWnd) { m_hDC = ::BeginPaint(m_hWnd, &m_ps); }
 
-CPaintDC::~CPaintDC() {
-    if (m_hDC != nullptr) ::EndPaint(m_hWnd, &m_ps);
+CPaintDC::~CPaintDC()
+{
+    if (m_hDC != nullptr)
+        ::EndPaint(m_hWnd, &m_ps);
 }
 
 CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd->m_hWnd) { m_hDC = ::GetDC(m_hWnd); }
 
-CClientDC::~CClientDC() {
-    if (m_hDC != nullptr) ::ReleaseDC(m_hWnd, m_hDC);
+CClientDC::~CClientDC()
+{
+    if (m_hDC != nullptr)
+        ::ReleaseDC(m_hWnd, m_hDC);
 }

@@ -29,8 +29,14 @@ public:
     void FillSolidRect(LPCRECT rect, COLORREF colour);
     void FillRect(LPCRECT rect, HBRUSH brush) { ::FillRect(m_hDC, rect, brush); }
     void DrawFocusRect(LPCRECT rect) { ::DrawFocusRect(m_hDC, rect); }
-    int DrawText(LPCSTR text, int count, LPRECT rect, UINT format) { return ::DrawTextA(m_hDC, text, count, rect, format); }
-    int DrawText(const CString& text, LPRECT rect, UINT format) { return DrawText(text, text.GetLength(), rect, format); }
+    int DrawText(LPCSTR text, int count, LPRECT rect, UINT format)
+    {
+        return ::DrawTextA(m_hDC, text, count, rect, format);
+    }
+    int DrawText(const CString& text, LPRECT rect, UINT format)
+    {
+        return DrawText(text, text.GetLength(), rect, format);
+    }
     BOOL TextOut(int x, int y, LPCSTR text, int count) { return ::TextOutA(m_hDC, x, y, text, count); }
     CSize GetTextExtent(LPCSTR text, int count) const;
     int GetClipBox(LPRECT rect) const { return ::GetClipBox(m_hDC, rect); }
@@ -62,4 +68,4 @@ private:
 namespace zx::afx {
 // Frees this thread's temporary CDC objects (part of AfxDeleteTempMaps).
 void DeleteTemporaryDCs();
-}  // namespace zx::afx
+} // namespace zx::afx

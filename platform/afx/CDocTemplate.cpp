@@ -57,7 +57,8 @@ CDocument* CDocTemplate::CreateNewDocument()
         return nullptr;
     }
     CObject* object = m_pDocClass->CreateObject();
-    auto* document = object != nullptr && object->IsKindOf(RUNTIME_CLASS(CDocument)) ? static_cast<CDocument*>(object) : nullptr;
+    auto* document =
+        object != nullptr && object->IsKindOf(RUNTIME_CLASS(CDocument)) ? static_cast<CDocument*>(object) : nullptr;
     if (document == nullptr) {
         delete object;
         SetLastError(ERROR_INVALID_FUNCTION);
@@ -79,7 +80,8 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther)
         return nullptr;
     }
     CObject* object = m_pFrameClass->CreateObject();
-    auto* frame = object != nullptr && object->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? static_cast<CFrameWnd*>(object) : nullptr;
+    auto* frame =
+        object != nullptr && object->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? static_cast<CFrameWnd*>(object) : nullptr;
     if (frame == nullptr) {
         delete object;
         SetLastError(ERROR_INVALID_FUNCTION);

@@ -17,9 +17,15 @@ int OpenFlagsFor(UINT nOpenFlags)
 {
     int flags = O_CLOEXEC;
     switch (nOpenFlags & 0x3) {
-    case CFile::modeWrite: flags |= O_WRONLY; break;
-    case CFile::modeReadWrite: flags |= O_RDWR; break;
-    default: flags |= O_RDONLY; break;
+    case CFile::modeWrite:
+        flags |= O_WRONLY;
+        break;
+    case CFile::modeReadWrite:
+        flags |= O_RDWR;
+        break;
+    default:
+        flags |= O_RDONLY;
+        break;
     }
     if (nOpenFlags & CFile::modeCreate) {
         flags |= O_CREAT;

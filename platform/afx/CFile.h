@@ -6,7 +6,7 @@
 #include "platform/afx/CString.h"
 
 struct CFileStatus {
-    BYTE m_attribute = 0;  // CFile::Attribute bits
+    BYTE m_attribute = 0; // CFile::Attribute bits
     long long m_size = 0;
 };
 
@@ -57,4 +57,4 @@ private:
 namespace zx::afx {
 // A Win32 path as the machine names it.
 CString MachinePath(LPCSTR path);
-}  // namespace zx::afx
+} // namespace zx::afx

@@ -112,7 +112,7 @@ protected:
     DWORD m_dwDockStyle = 0;
     HACCEL m_hAccelTable = nullptr;
     HMENU m_hMenuDefault = nullptr;
-    UINT m_nIDTracking = 0;      // the prompt the message pane shows now
+    UINT m_nIDTracking = 0; // the prompt the message pane shows now
     UINT m_nIDLastMessage = 0;
     BOOL m_bInRecalcLayout = FALSE;
     // The bar the mouse is dragging, and where on the bar it took hold.

@@ -10,7 +10,8 @@ namespace {
 
 constexpr DWORD kSideOrder[] = {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT};
 
-DWORD SideOfDockBar(UINT nDockBarID) {
+DWORD SideOfDockBar(UINT nDockBarID)
+{
     switch (nDockBarID) {
     case AFX_IDW_DOCKBAR_TOP:
         return CBRS_ALIGN_TOP;
@@ -25,7 +26,8 @@ DWORD SideOfDockBar(UINT nDockBarID) {
     }
 }
 
-UINT DockBarOfSide(DWORD side) {
+UINT DockBarOfSide(DWORD side)
+{
     switch (side) {
     case CBRS_ALIGN_TOP:
         return AFX_IDW_DOCKBAR_TOP;
@@ -41,7 +43,8 @@ UINT DockBarOfSide(DWORD side) {
 }
 
 // The border a bar draws on its inner side.
-DWORD BorderFacingView(DWORD side) {
+DWORD BorderFacingView(DWORD side)
+{
     switch (side) {
     case CBRS_ALIGN_TOP:
         return CBRS_BORDER_BOTTOM;
@@ -56,18 +59,22 @@ DWORD BorderFacingView(DWORD side) {
     }
 }
 
-CControlBar* BarOf(HWND hwnd) {
+CControlBar* BarOf(HWND hwnd)
+{
     CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
     return wnd != nullptr && wnd->IsKindOf(RUNTIME_CLASS(CControlBar)) ? static_cast<CControlBar*>(wnd) : nullptr;
 }
 
-}  // namespace
+} // namespace
 
-void CFrameWnd::PlaceBars(CRect& rect, bool dockable) {
+void CFrameWnd::PlaceBars(CRect& rect, bool dockable)
+{
     for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
         CControlBar* bar = BarOf(child);
-        if (bar == nullptr || !bar->IsVisible() || bar->IsFloating()) continue;
-        if ((bar->GetDockStyle() != 0) != dockable) continue;
+        if (bar == nullptr || !bar->IsVisible() || bar->IsFloating())
+            continue;
+        if ((bar->GetDockStyle() != 0) != dockable)
+            continue;
         const DWORD side = bar->GetBarStyle() & CBRS_ALIGN_ANY;
         const bool horz = side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM || side == 0;
         const CSize size = bar->CalcFixedLayout(TRUE, horz, horz ? rect.Width() : rect.Height());
@@ -96,7 +103,8 @@ void CFrameWnd::PlaceBars(CRect& rect, bool dockable) {
 
 void CFrameWnd::RecalcLayout(BOOL)
 {
-    if (m_hWnd == nullptr || m_bInRecalcLayout) return;
+    if (m_hWnd == nullptr || m_bInRecalcLayout)
+        return;
     m_bInRecalcLayout = TRUE;
     CRect rect;
     GetClientRect(&rect);
@@ -111,7 +119,8 @@ void CFrameWnd::EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle &
 
 void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT)
 {
-    if (pBar == nullptr || pBar->m_hWnd == nullptr) return;
+    if (pBar == nullptr || pBar->m_hWnd == nullptr)
+        return;
     DWORD side = SideOfDockBar(nDockBarID);
     const DWORD allowed = pBar->GetDockStyle() & m_dwDockStyle;
     if (side == 0 || !(allowed & side)) {
@@ -123,7 +132,8 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT)
             }
         }
     }
-    if (side == 0) return;
+    if (side == 0)
+        return;
     if (CMiniDockFrameWnd* floating = FloatingFrameOf(pBar)) {
         ::SetParent(pBar->m_hWnd, m_hWnd);
         floating->ReleaseBar();
@@ -140,7 +150,8 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT)
 
 void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point)
 {
-    if (pBar == nullptr || pBar->m_hWnd == nullptr) return;
+    if (pBar == nullptr || pBar->m_hWnd == nullptr)
+        return;
     if (CMiniDockFrameWnd* floating = FloatingFrameOf(pBar)) {
         ::SetWindowPos(floating->m_hWnd, nullptr, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return;
@@ -153,30 +164,36 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point)
         return;
     }
     m_floatingFrames.push_back(floating);
-    if (pBar->IsVisible()) floating->ShowWindow(SW_SHOWNA);
+    if (pBar->IsVisible())
+        floating->ShowWindow(SW_SHOWNA);
     RecalcLayout();
 }
 
 CMiniDockFrameWnd* CFrameWnd::FloatingFrameOf(CControlBar* pBar) const
 {
     for (CMiniDockFrameWnd* frame : m_floatingFrames)
-        if (frame->GetBar() == pBar) return frame;
+        if (frame->GetBar() == pBar)
+            return frame;
     return nullptr;
 }
 
 void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL)
 {
-    if (pBar == nullptr || pBar->m_hWnd == nullptr) return;
+    if (pBar == nullptr || pBar->m_hWnd == nullptr)
+        return;
     pBar->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
-    if (CMiniDockFrameWnd* floating = FloatingFrameOf(pBar)) floating->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
+    if (CMiniDockFrameWnd* floating = FloatingFrameOf(pBar))
+        floating->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
     RecalcLayout();
 }
 
 CControlBar* CFrameWnd::GetControlBar(UINT nID)
 {
-    if (HWND child = ::GetDlgItem(m_hWnd, static_cast<int>(nID))) return BarOf(child);
+    if (HWND child = ::GetDlgItem(m_hWnd, static_cast<int>(nID)))
+        return BarOf(child);
     for (CMiniDockFrameWnd* frame : m_floatingFrames)
-        if (frame->GetBar() != nullptr && static_cast<UINT>(frame->GetBar()->GetDlgCtrlID()) == nID) return frame->GetBar();
+        if (frame->GetBar() != nullptr && static_cast<UINT>(frame->GetBar()->GetDlgCtrlID()) == nID)
+            return frame->GetBar();
     return nullptr;
 }
 
@@ -186,16 +203,21 @@ UINT CFrameWnd::DockSiteAt(CControlBar* pBar, POINT screenPoint)
     GetClientRect(&client);
     POINT p = screenPoint;
     ::ScreenToClient(m_hWnd, &p);
-    if (!client.PtInRect(p)) return AFX_IDW_DOCKBAR_FLOAT;
+    if (!client.PtInRect(p))
+        return AFX_IDW_DOCKBAR_FLOAT;
     // Within a bar's thickness of a side the bar docks there.
     const CSize horz = pBar->CalcFixedLayout(FALSE, TRUE, 0);
     const int reachY = std::max<int>(horz.cy, 1);
     const int reachX = std::max<int>(2 * ::GetSystemMetrics(SM_CXVSCROLL), horz.cy);
     const DWORD allowed = pBar->GetDockStyle() & m_dwDockStyle;
-    if ((allowed & CBRS_ALIGN_TOP) && p.y < client.top + reachY) return AFX_IDW_DOCKBAR_TOP;
-    if ((allowed & CBRS_ALIGN_BOTTOM) && p.y >= client.bottom - reachY) return AFX_IDW_DOCKBAR_BOTTOM;
-    if ((allowed & CBRS_ALIGN_LEFT) && p.x < client.left + reachX) return AFX_IDW_DOCKBAR_LEFT;
-    if ((allowed & CBRS_ALIGN_RIGHT) && p.x >= client.right - reachX) return AFX_IDW_DOCKBAR_RIGHT;
+    if ((allowed & CBRS_ALIGN_TOP) && p.y < client.top + reachY)
+        return AFX_IDW_DOCKBAR_TOP;
+    if ((allowed & CBRS_ALIGN_BOTTOM) && p.y >= client.bottom - reachY)
+        return AFX_IDW_DOCKBAR_BOTTOM;
+    if ((allowed & CBRS_ALIGN_LEFT) && p.x < client.left + reachX)
+        return AFX_IDW_DOCKBAR_LEFT;
+    if ((allowed & CBRS_ALIGN_RIGHT) && p.x >= client.right - reachX)
+        return AFX_IDW_DOCKBAR_RIGHT;
     return AFX_IDW_DOCKBAR_FLOAT;
 }
 
@@ -210,7 +232,8 @@ void CFrameWnd::BeginBarDrag(CControlBar* pBar, CPoint pointInBar)
 
 void CFrameWnd::OnMouseMove(UINT nFlags, CPoint point)
 {
-    if (m_pDragBar == nullptr) CWnd::OnMouseMove(nFlags, point);
+    if (m_pDragBar == nullptr)
+        CWnd::OnMouseMove(nFlags, point);
 }
 
 void CFrameWnd::OnLButtonUp(UINT nFlags, CPoint point)
@@ -233,7 +256,8 @@ void CFrameWnd::OnLButtonUp(UINT nFlags, CPoint point)
 
 void CFrameWnd::ToggleBarFloating(CControlBar* pBar)
 {
-    if (pBar == nullptr) return;
+    if (pBar == nullptr)
+        return;
     if (pBar->IsFloating()) {
         DockControlBar(pBar, DockBarOfSide(pBar->GetBarStyle() & CBRS_ALIGN_ANY));
         return;
@@ -241,7 +265,8 @@ void CFrameWnd::ToggleBarFloating(CControlBar* pBar)
     CRect rect;
     pBar->GetWindowRect(&rect);
     POINT corner{rect.left, rect.top};
-    if (HWND parent = ::GetParent(pBar->m_hWnd)) ::ClientToScreen(parent, &corner);
+    if (HWND parent = ::GetParent(pBar->m_hWnd))
+        ::ClientToScreen(parent, &corner);
     const int offset = ::GetSystemMetrics(SM_CYCAPTION);
     FloatControlBar(pBar, CPoint(corner.x + offset, corner.y + 2 * offset));
 }
@@ -258,5 +283,6 @@ void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
 
 void CFrameWnd::OnBarCheck(UINT nID)
 {
-    if (CControlBar* bar = GetControlBar(nID)) ShowControlBar(bar, !bar->IsVisible(), FALSE);
+    if (CControlBar* bar = GetControlBar(nID))
+        ShowControlBar(bar, !bar->IsVisible(), FALSE);
 }

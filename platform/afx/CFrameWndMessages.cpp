@@ -14,13 +14,14 @@ public:
     void SetText(LPCSTR) override {}
 };
 
-}  // namespace
+} // namespace
 
 void CFrameWnd::GetMessageString(UINT nID, CString& rMessage) const
 {
     rMessage.Empty();
     CString text;
-    if (!text.LoadString(nID)) return;
+    if (!text.LoadString(nID))
+        return;
     const int newline = text.Find('\n');
     rMessage = newline < 0 ? text : text.Left(newline);
 }
@@ -30,7 +31,10 @@ CWnd* CFrameWnd::GetMessageBar()
     return CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, static_cast<int>(AFX_IDW_STATUS_BAR)));
 }
 
-void CFrameWnd::SetMessageText(LPCSTR lpszText) { SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(lpszText)); }
+void CFrameWnd::SetMessageText(LPCSTR lpszText)
+{
+    SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(lpszText));
+}
 
 void CFrameWnd::SetMessageText(UINT nID) { SendMessage(WM_SETMESSAGESTRING, nID); }
 
@@ -40,7 +44,8 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam)
     m_nIDLastMessage = static_cast<UINT>(wParam);
     m_nIDTracking = static_cast<UINT>(wParam);
     CWnd* bar = GetMessageBar();
-    if (bar == nullptr) return previous;
+    if (bar == nullptr)
+        return previous;
     CString message;
     if (lParam != 0) {
         message = reinterpret_cast<LPCSTR>(lParam);
@@ -62,9 +67,11 @@ LRESULT CFrameWnd::OnPopMessageString(WPARAM wParam, LPARAM lParam)
 LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
 {
     // Bars floating in their own frames are not this frame's descendants.
-    for (CMiniDockFrameWnd* floating : m_floatingFrames) floating->SendMessage(WM_IDLEUPDATECMDUI, wParam, lParam);
+    for (CMiniDockFrameWnd* floating : m_floatingFrames)
+        floating->SendMessage(WM_IDLEUPDATECMDUI, wParam, lParam);
     // The message pane comes back to the idle message once nothing is tracked.
-    if (m_nIDTracking == 0 && m_nIDLastMessage != AFX_IDS_IDLEMESSAGE) SetMessageText(AFX_IDS_IDLEMESSAGE);
+    if (m_nIDTracking == 0 && m_nIDLastMessage != AFX_IDS_IDLEMESSAGE)
+        SetMessageText(AFX_IDS_IDLEMESSAGE);
     return 0;
 }
 
@@ -97,14 +104,16 @@ BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     const UINT nCode = HIWORD(wParam);
     HWND hWndCtrl = reinterpret_cast<HWND>(lParam);
     // A control's own notification goes back to the control first.
-    if (hWndCtrl != nullptr && nCode != 0 && ReflectLastMsg(hWndCtrl)) return TRUE;
+    if (hWndCtrl != nullptr && nCode != 0 && ReflectLastMsg(hWndCtrl))
+        return TRUE;
     // Menus (0), accelerators (1) and toolbar buttons are commands; a
     // command that has become disabled meanwhile is not carried out.
     if (nCode == 0 || nCode == 1) {
         CTestCmdUI state;
         state.m_nID = nID;
         OnCmdMsg(nID, static_cast<int>(CN_UPDATE_COMMAND_UI), &state, nullptr);
-        if (!state.m_bEnabled) return TRUE;
+        if (!state.m_bEnabled)
+            return TRUE;
         return OnCmdMsg(nID, static_cast<int>(CN_COMMAND), nullptr, nullptr);
     }
     return OnCmdMsg(nID, static_cast<int>(nCode), nullptr, nullptr);

@@ -26,7 +26,8 @@ public:
     int GetImageCount() const { return ImageList_GetImageCount(m_hImageList); }
     int Add(HBITMAP bitmap, HBITMAP mask) { return ImageList_Add(m_hImageList, bitmap, mask); }
     int Add(HBITMAP bitmap, COLORREF crMask) { return ImageList_AddMasked(m_hImageList, bitmap, crMask); }
-    BOOL Draw(HDC dc, int nImage, POINT pt, UINT nStyle) {
+    BOOL Draw(HDC dc, int nImage, POINT pt, UINT nStyle)
+    {
         return ImageList_Draw(m_hImageList, nImage, dc, pt.x, pt.y, nStyle);
     }
     COLORREF SetBkColor(COLORREF colour) { return ImageList_SetBkColor(m_hImageList, colour); }
@@ -34,4 +35,4 @@ public:
 
 namespace zx::afx {
 void DeleteTemporaryImageLists();
-}  // namespace zx::afx
+} // namespace zx::afx

@@ -16,9 +16,11 @@ public:
     INT_PTR GetSize() const { return GetCount(); }
     BOOL IsEmpty() const { return m_entries.empty(); }
 
-    BOOL Lookup(ARG_KEY key, VALUE& value) const {
+    BOOL Lookup(ARG_KEY key, VALUE& value) const
+    {
         auto it = m_entries.find(key);
-        if (it == m_entries.end()) return FALSE;
+        if (it == m_entries.end())
+            return FALSE;
         value = it->second;
         return TRUE;
     }
@@ -29,7 +31,8 @@ public:
     void RemoveAll() { m_entries.clear(); }
 
     POSITION GetStartPosition() const { return ToPosition(m_entries.begin()); }
-    void GetNextAssoc(POSITION& position, KEY& key, VALUE& value) const {
+    void GetNextAssoc(POSITION& position, KEY& key, VALUE& value) const
+    {
         auto* entry = reinterpret_cast<const Entry*>(position);
         key = entry->first;
         value = entry->second;
@@ -41,8 +44,10 @@ private:
     using Map = std::unordered_map<KEY, VALUE>;
     using Entry = typename Map::value_type;
 
-    POSITION ToPosition(typename Map::const_iterator it) const {
-        if (it == m_entries.end()) return nullptr;
+    POSITION ToPosition(typename Map::const_iterator it) const
+    {
+        if (it == m_entries.end())
+            return nullptr;
         return reinterpret_cast<POSITION>(const_cast<Entry*>(&*it));
     }
 

@@ -7,14 +7,15 @@
 IMPLEMENT_DYNAMIC(CMiniDockFrameWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(CMiniDockFrameWnd, CWnd)
-    ON_WM_CLOSE()
-    ON_WM_SIZE()
-    ON_WM_PAINT()
-    ON_MESSAGE(WM_ERASEBKGND, OnEraseBkgnd)
-    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+ON_WM_CLOSE()
+ON_WM_SIZE()
+ON_WM_PAINT()
+ON_MESSAGE(WM_ERASEBKGND, OnEraseBkgnd)
+ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
-BOOL CMiniDockFrameWnd::Create(CFrameWnd* pDockSite, CControlBar* pBar, CPoint screenPoint) {
+BOOL CMiniDockFrameWnd::Create(CFrameWnd* pDockSite, CControlBar* pBar, CPoint screenPoint)
+{
     m_pDockSite = pDockSite;
     m_pBar = pBar;
     CString title;
@@ -27,8 +28,10 @@ BOOL CMiniDockFrameWnd::Create(CFrameWnd* pDockSite, CControlBar* pBar, CPoint s
     return TRUE;
 }
 
-void CMiniDockFrameWnd::FitToBar() {
-    if (m_pBar == nullptr || m_hWnd == nullptr) return;
+void CMiniDockFrameWnd::FitToBar()
+{
+    if (m_pBar == nullptr || m_hWnd == nullptr)
+        return;
     CSize size = m_pBar->IsKindOf(RUNTIME_CLASS(CToolBar))
                      ? static_cast<CToolBar*>(m_pBar)->CalcFloatingLayout(static_cast<CToolBar*>(m_pBar)->GetRows())
                      : m_pBar->CalcFixedLayout(FALSE, TRUE, 0);
@@ -42,25 +45,34 @@ void CMiniDockFrameWnd::FitToBar() {
 
 void CMiniDockFrameWnd::ReleaseBar() { m_pBar = nullptr; }
 
-BOOL CMiniDockFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+BOOL CMiniDockFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
     // The bar's buttons are the main frame's commands.
-    if (m_pDockSite != nullptr) ::SendMessageA(m_pDockSite->m_hWnd, WM_COMMAND, wParam, lParam);
+    if (m_pDockSite != nullptr)
+        ::SendMessageA(m_pDockSite->m_hWnd, WM_COMMAND, wParam, lParam);
     return TRUE;
 }
 
-BOOL CMiniDockFrameWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    if (CWnd::OnNotify(wParam, lParam, pResult)) return TRUE;
-    if (m_pDockSite == nullptr) return FALSE;
+BOOL CMiniDockFrameWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (CWnd::OnNotify(wParam, lParam, pResult))
+        return TRUE;
+    if (m_pDockSite == nullptr)
+        return FALSE;
     const LRESULT result = ::SendMessageA(m_pDockSite->m_hWnd, WM_NOTIFY, wParam, lParam);
-    if (pResult != nullptr) *pResult = result;
+    if (pResult != nullptr)
+        *pResult = result;
     return TRUE;
 }
 
-void CMiniDockFrameWnd::OnClose() {
-    if (m_pDockSite != nullptr && m_pBar != nullptr) m_pDockSite->ShowControlBar(m_pBar, FALSE, FALSE);
+void CMiniDockFrameWnd::OnClose()
+{
+    if (m_pDockSite != nullptr && m_pBar != nullptr)
+        m_pDockSite->ShowControlBar(m_pBar, FALSE, FALSE);
 }
 
-void CMiniDockFrameWnd::OnSize(UINT nType, int cx, int cy) {
+void CMiniDockFrameWnd::OnSize(UINT nType, int cx, int cy)
+{
     CWnd::OnSize(nType, cx, cy);
     // A taller or wider frame (the user resizing it) gives the bar more lines or fewer.
     if (m_pBar == nullptr || !m_pBar->IsKindOf(RUNTIME_CLASS(CToolBar)) || !(m_pBar->GetBarStyle() & CBRS_SIZE_DYNAMIC))
@@ -80,8 +92,10 @@ void CMiniDockFrameWnd::OnPaint() { ::ValidateRect(m_hWnd, nullptr); }
 
 LRESULT CMiniDockFrameWnd::OnEraseBkgnd(WPARAM, LPARAM) { return TRUE; }
 
-LRESULT CMiniDockFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {
-    if (m_pBar != nullptr) m_pBar->SendMessage(WM_IDLEUPDATECMDUI, wParam, lParam);
+LRESULT CMiniDockFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
+{
+    if (m_pBar != nullptr)
+        m_pBar->SendMessage(WM_IDLEUPDATECMDUI, wParam, lParam);
     return 0;
 }
 

@@ -13,7 +13,8 @@ const CRuntimeClass* CObject::GetRuntimeClass() const { return &classCObject; }
 
 void CObject::Serialize(CArchive&) {}
 
-BOOL CObject::IsKindOf(const CRuntimeClass* runtimeClass) const {
+BOOL CObject::IsKindOf(const CRuntimeClass* runtimeClass) const
+{
     return GetRuntimeClass()->IsDerivedFrom(runtimeClass);
 }
 
@@ -26,20 +27,23 @@ struct ClassRegistry {
 
 // Function-local so that registrations from other translation units'
 // static initialisers always find it constructed.
-ClassRegistry& Registry() {
+ClassRegistry& Registry()
+{
     static ClassRegistry registry;
     return registry;
 }
 
-}  // namespace
+} // namespace
 
-zx::afx::ClassRegistration::ClassRegistration(const CRuntimeClass* runtimeClass) {
+zx::afx::ClassRegistration::ClassRegistration(const CRuntimeClass* runtimeClass)
+{
     ClassRegistry& registry = Registry();
     std::lock_guard guard(registry.lock);
     registry.byName.emplace(runtimeClass->m_lpszClassName, runtimeClass);
 }
 
-CObject* CRuntimeClass::CreateObject() const {
+CObject* CRuntimeClass::CreateObject() const
+{
     if (m_pfnCreateObject == nullptr) {
         SetLastError(ERROR_INVALID_FUNCTION);
         return nullptr;
@@ -47,23 +51,30 @@ CObject* CRuntimeClass::CreateObject() const {
     return m_pfnCreateObject();
 }
 
-BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const {
+BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const
+{
     for (const CRuntimeClass* c = this; c != nullptr; c = c->m_pBaseClass) {
-        if (c == base) return TRUE;
+        if (c == base)
+            return TRUE;
     }
     return FALSE;
 }
 
-const CRuntimeClass* CRuntimeClass::FromName(LPCSTR className) {
-    if (className == nullptr) return nullptr;
+const CRuntimeClass* CRuntimeClass::FromName(LPCSTR className)
+{
+    if (className == nullptr)
+        return nullptr;
     ClassRegistry& registry = Registry();
     std::lock_guard guard(registry.lock);
-    if (auto it = registry.byName.find(className); it != registry.byName.end()) return it->second;
-    if (std::strcmp(className, CObject::classCObject.m_lpszClassName) == 0) return &CObject::classCObject;
+    if (auto it = registry.byName.find(className); it != registry.byName.end())
+        return it->second;
+    if (std::strcmp(className, CObject::classCObject.m_lpszClassName) == 0)
+        return &CObject::classCObject;
     return nullptr;
 }
 
-CObject* CRuntimeClass::CreateObject(LPCSTR className) {
+CObject* CRuntimeClass::CreateObject(LPCSTR className)
+{
     const CRuntimeClass* runtimeClass = FromName(className);
     if (runtimeClass == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);

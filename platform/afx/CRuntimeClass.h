@@ -10,7 +10,7 @@ class CObject;
 struct CRuntimeClass {
     LPCSTR m_lpszClassName;
     int m_nObjectSize;
-    CObject* (*m_pfnCreateObject)();  // null: not dynamically creatable
+    CObject* (*m_pfnCreateObject)(); // null: not dynamically creatable
     const CRuntimeClass* m_pBaseClass;
 
     // A fresh object of this class, or null (with ERROR_INVALID_FUNCTION as
@@ -29,28 +29,27 @@ namespace zx::afx {
 struct ClassRegistration {
     explicit ClassRegistration(const CRuntimeClass* runtimeClass);
 };
-}  // namespace zx::afx
+} // namespace zx::afx
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
-#define DECLARE_DYNAMIC(class_name)                  \
-public:                                              \
-    static const CRuntimeClass class##class_name;    \
+#define DECLARE_DYNAMIC(class_name)               \
+public:                                           \
+    static const CRuntimeClass class##class_name; \
     virtual const CRuntimeClass* GetRuntimeClass() const;
 
 #define DECLARE_DYNCREATE(class_name) \
     DECLARE_DYNAMIC(class_name)       \
     static CObject* CreateObject();
 
-#define ZX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, creator)                                    \
-    const CRuntimeClass class_name::class##class_name = {#class_name, static_cast<int>(sizeof(class_name)), \
-                                                         creator, RUNTIME_CLASS(base_class_name)};          \
-    const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }         \
+#define ZX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, creator)                                              \
+    const CRuntimeClass class_name::class##class_name = {#class_name, static_cast<int>(sizeof(class_name)), creator, \
+                                                         RUNTIME_CLASS(base_class_name)};                            \
+    const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }                   \
     static const ::zx::afx::ClassRegistration zxClassRegistration##class_name(RUNTIME_CLASS(class_name));
 
-#define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
-    ZX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, nullptr)
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name) ZX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, nullptr)
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)              \
-    CObject* class_name::CreateObject() { return new class_name; }    \
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)           \
+    CObject* class_name::CreateObject() { return new class_name; } \
     ZX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, class_name::CreateObject)

@@ -55,22 +55,64 @@ public:
     LPTSTR GetBufferSetLength(int length);
     void ReleaseBuffer(int newLength = -1);
 
-    CString& operator=(LPCSTR text) { m_text = text ? text : ""; return *this; }
-    CString& operator=(char ch) { m_text.assign(1, ch); return *this; }
-    CString& operator+=(const CString& other) { m_text += other.m_text; return *this; }
-    CString& operator+=(LPCSTR text) { if (text) m_text += text; return *this; }
-    CString& operator+=(char ch) { m_text += ch; return *this; }
+    CString& operator=(LPCSTR text)
+    {
+        m_text = text ? text : "";
+        return *this;
+    }
+    CString& operator=(char ch)
+    {
+        m_text.assign(1, ch);
+        return *this;
+    }
+    CString& operator+=(const CString& other)
+    {
+        m_text += other.m_text;
+        return *this;
+    }
+    CString& operator+=(LPCSTR text)
+    {
+        if (text)
+            m_text += text;
+        return *this;
+    }
+    CString& operator+=(char ch)
+    {
+        m_text += ch;
+        return *this;
+    }
 
     friend CString operator+(const CString& a, const CString& b) { return CString(a.m_text + b.m_text); }
-    friend CString operator+(const CString& a, LPCSTR b) { CString r(a); r += b; return r; }
-    friend CString operator+(LPCSTR a, const CString& b) { CString r(a); r += b; return r; }
-    friend CString operator+(const CString& a, char b) { CString r(a); r += b; return r; }
-    friend CString operator+(char a, const CString& b) { CString r(a); r += b; return r; }
+    friend CString operator+(const CString& a, LPCSTR b)
+    {
+        CString r(a);
+        r += b;
+        return r;
+    }
+    friend CString operator+(LPCSTR a, const CString& b)
+    {
+        CString r(a);
+        r += b;
+        return r;
+    }
+    friend CString operator+(const CString& a, char b)
+    {
+        CString r(a);
+        r += b;
+        return r;
+    }
+    friend CString operator+(char a, const CString& b)
+    {
+        CString r(a);
+        r += b;
+        return r;
+    }
 
     friend bool operator==(const CString& a, const CString& b) { return a.m_text == b.m_text; }
     friend bool operator==(const CString& a, LPCSTR b) { return a.m_text == (b ? b : ""); }
     friend std::strong_ordering operator<=>(const CString& a, const CString& b) { return a.m_text <=> b.m_text; }
-    friend std::strong_ordering operator<=>(const CString& a, LPCSTR b) {
+    friend std::strong_ordering operator<=>(const CString& a, LPCSTR b)
+    {
         return a.m_text <=> std::string_view(b ? b : "");
     }
 

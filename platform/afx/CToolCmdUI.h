@@ -9,5 +9,5 @@ class CToolCmdUI : public CCmdUI {
 public:
     void Enable(BOOL bOn = TRUE) override;
     void SetCheck(int nCheck = 1) override;
-    CWnd* m_pOther = nullptr;  // the toolbar
+    CWnd* m_pOther = nullptr; // the toolbar
 };

@@ -9,10 +9,10 @@
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
 BEGIN_MESSAGE_MAP(CView, CWnd)
-    ON_WM_CREATE()
-    ON_WM_DESTROY()
-    ON_WM_PAINT()
-    ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateMessage)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_PAINT()
+ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateMessage)
 END_MESSAGE_MAP()
 
 CView::~CView()
@@ -69,7 +69,8 @@ BOOL CView::PreCreateWindow(CREATESTRUCT& cs) { return CWnd::PreCreateWindow(cs)
 
 void CView::PostNcDestroy() { delete this; }
 
-void CView::OnPaint() {
+void CView::OnPaint()
+{
     CPaintDC dc(this);
     OnDraw(&dc);
 }
@@ -77,12 +78,13 @@ void CView::OnPaint() {
 IMPLEMENT_DYNAMIC(CCtrlView, CView)
 
 BEGIN_MESSAGE_MAP(CCtrlView, CView)
-    ON_WM_PAINT()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 CCtrlView::CCtrlView(LPCSTR lpszClass, DWORD dwStyle) : m_strClass(lpszClass), m_dwDefaultStyle(dwStyle) {}
 
-BOOL CCtrlView::PreCreateWindow(CREATESTRUCT& cs) {
+BOOL CCtrlView::PreCreateWindow(CREATESTRUCT& cs)
+{
     InitCommonControls();
     cs.lpszClass = m_strClass;
     // The plain view style (with or without a border) becomes this control's default.

@@ -10,13 +10,15 @@ std::atomic<CWinApp*> theApp{nullptr};
 }
 
 CWinApp::CWinApp(LPCSTR appName)
-    : m_pszAppName(appName ? appName : "Zavex"), m_pszExeName(m_pszAppName), m_bNameGiven(appName != nullptr) {
+    : m_pszAppName(appName ? appName : "Zavex"), m_pszExeName(m_pszAppName), m_bNameGiven(appName != nullptr)
+{
     // One application object: a second one does not replace the first.
     CWinApp* expected = nullptr;
     theApp.compare_exchange_strong(expected, this);
 }
 
-CWinApp::~CWinApp() {
+CWinApp::~CWinApp()
+{
     CWinApp* expected = this;
     theApp.compare_exchange_strong(expected, nullptr);
 }
@@ -25,7 +27,8 @@ BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::ExitInstance() { return 0; }
 
-void CWinApp::DoWaitCursor(int nCode) {
+void CWinApp::DoWaitCursor(int nCode)
+{
     if (nCode > 0) {
         ++m_nWaitCursorCount;
     } else if (nCode < 0 && m_nWaitCursorCount > 0) {

@@ -28,7 +28,7 @@ public:
 
     // Overridable steps, in slot order.
     virtual BOOL InitInstance();
-    virtual int ExitInstance();  // the framework's own returns 0
+    virtual int ExitInstance(); // the framework's own returns 0
     // Runs the message loop until the quit message and returns its code;
     // returns 0 at once when there is no main window to serve.
     virtual int Run();
@@ -81,7 +81,7 @@ public:
 
 private:
     friend int AfxWinMain(int argc, char** argv);
-    bool m_bNameGiven;  // else the title comes from the string table when it has one
+    bool m_bNameGiven; // else the title comes from the string table when it has one
     int m_nWaitCursorCount = 0;
     int m_nQuitCode = 0;
     BOOL m_bIdleDue = FALSE;

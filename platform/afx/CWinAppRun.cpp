@@ -5,25 +5,31 @@ namespace {
 
 // Messages that say the user or the system did something, so that idle
 // processing (command updates) is due again afterwards.
-bool IsIdleMessage(const MSG& msg, POINT& lastMouse) {
-    if (msg.message == WM_PAINT || msg.message == WM_TIMER) return false;
+bool IsIdleMessage(const MSG& msg, POINT& lastMouse)
+{
+    if (msg.message == WM_PAINT || msg.message == WM_TIMER)
+        return false;
     if (msg.message == WM_MOUSEMOVE) {
-        if (msg.pt.x == lastMouse.x && msg.pt.y == lastMouse.y) return false;
+        if (msg.pt.x == lastMouse.x && msg.pt.y == lastMouse.y)
+            return false;
         lastMouse = msg.pt;
     }
     return true;
 }
 
-}  // namespace
+} // namespace
 
-BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {
+BOOL CWinApp::PreTranslateMessage(MSG* pMsg)
+{
     for (HWND hWnd = pMsg->hwnd; hWnd != nullptr; hWnd = ::GetParent(hWnd)) {
-        if (CWnd* wnd = CWnd::FromHandlePermanent(hWnd); wnd != nullptr && wnd->PreTranslateMessage(pMsg)) return TRUE;
+        if (CWnd* wnd = CWnd::FromHandlePermanent(hWnd); wnd != nullptr && wnd->PreTranslateMessage(pMsg))
+            return TRUE;
     }
     return FALSE;
 }
 
-BOOL CWinApp::PumpMessage() {
+BOOL CWinApp::PumpMessage()
+{
     MSG msg{};
     if (!GetMessageA(&msg, nullptr, 0, 0)) {
         m_nQuitCode = static_cast<int>(msg.wParam);
@@ -37,20 +43,24 @@ BOOL CWinApp::PumpMessage() {
     return TRUE;
 }
 
-int CWinApp::Run() {
+int CWinApp::Run()
+{
     // Without a main window nobody could ever post the quit message.
-    if (m_pMainWnd == nullptr) return 0;
+    if (m_pMainWnd == nullptr)
+        return 0;
     LONG idleCount = 0;
     bool idle = true;
     MSG peeked{};
     for (;;) {
         // Idle work runs while the queue is empty, until OnIdle wants no more.
         while (idle && !PeekMessageA(&peeked, nullptr, 0, 0, PM_NOREMOVE)) {
-            if (!OnIdle(idleCount++)) idle = false;
+            if (!OnIdle(idleCount++))
+                idle = false;
         }
         do {
             m_bIdleDue = FALSE;
-            if (!PumpMessage()) return m_nQuitCode;
+            if (!PumpMessage())
+                return m_nQuitCode;
             if (m_bIdleDue) {
                 idle = true;
                 idleCount = 0;
@@ -59,7 +69,8 @@ int CWinApp::Run() {
     }
 }
 
-BOOL CWinApp::OnIdle(LONG lCount) {
+BOOL CWinApp::OnIdle(LONG lCount)
+{
     if (lCount == 0) {
         if (CWnd* main = m_pMainWnd) {
             main->SendMessage(WM_IDLEUPDATECMDUI, TRUE);

@@ -15,12 +15,13 @@ namespace {
 
 struct CreatedWindow {
     HWND hWnd = nullptr;
-    bool destroyed = false;  // WM_NCDESTROY came before CreateWindowEx returned
+    bool destroyed = false; // WM_NCDESTROY came before CreateWindowEx returned
 };
 
 // The object attaches on the first message of the new window (inside
 // CreateWindowEx), so that it sees WM_CREATE and the first WM_SIZE.
-CreatedWindow CreateHooked(CWnd* object, const CREATESTRUCT& cs, LPCSTR frameworkClassName) {
+CreatedWindow CreateHooked(CWnd* object, const CREATESTRUCT& cs, LPCSTR frameworkClassName)
+{
     zx::afx::CreationHook hook(object);
     CreatedWindow created;
     created.hWnd = CreateWindowExA(cs.dwExStyle, frameworkClassName, cs.lpszName, static_cast<DWORD>(cs.style), cs.x,
@@ -29,47 +30,60 @@ CreatedWindow CreateHooked(CWnd* object, const CREATESTRUCT& cs, LPCSTR framewor
     return created;
 }
 
-}  // namespace
+} // namespace
 
-CWnd::~CWnd() {
+CWnd::~CWnd()
+{
     if (m_hWnd != nullptr && FromHandlePermanent(m_hWnd) == this) {
         // Too late for virtual calls: the window goes, the object is detached.
         HWND hWnd = m_hWnd;
         ::DestroyWindow(hWnd);
-        if (m_hWnd != nullptr) Detach();
+        if (m_hWnd != nullptr)
+            Detach();
     }
 }
 
-BOOL CWnd::SubclassWindow(HWND hWnd) {
-    if (!::IsWindow(hWnd) || !Attach(hWnd)) return FALSE;
-    auto previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc)));
+BOOL CWnd::SubclassWindow(HWND hWnd)
+{
+    if (!::IsWindow(hWnd) || !Attach(hWnd))
+        return FALSE;
+    auto previous =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc)));
     // A window that already runs AfxWndProc keeps its super procedure.
     m_pfnSuper = previous == AfxWndProc ? zx::afx::SuperProcOf(hWnd) : previous;
-    if (m_pfnSuper == nullptr) m_pfnSuper = DefWindowProcA;
+    if (m_pfnSuper == nullptr)
+        m_pfnSuper = DefWindowProcA;
     return TRUE;
 }
 
-BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
-    if (pParent == nullptr) return FALSE;
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
+{
+    if (pParent == nullptr)
+        return FALSE;
     return SubclassWindow(::GetDlgItem(pParent->m_hWnd, static_cast<int>(nID)));
 }
 
-HWND CWnd::UnsubclassWindow() {
-    if (m_hWnd == nullptr) return nullptr;
-    if (m_pfnSuper != nullptr) SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+HWND CWnd::UnsubclassWindow()
+{
+    if (m_hWnd == nullptr)
+        return nullptr;
+    if (m_pfnSuper != nullptr)
+        SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
     m_pfnSuper = nullptr;
     return Detach();
 }
 
 BOOL CWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
-                  UINT nID, CCreateContext* pContext) {
+                  UINT nID, CCreateContext* pContext)
+{
     return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect.left, rect.top, rect.right - rect.left,
                     rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : nullptr,
                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), pContext);
 }
 
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
-                    int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam) {
+                    int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam)
+{
     CREATESTRUCT cs{};
     cs.dwExStyle = dwExStyle;
     cs.lpszClass = lpszClassName;
@@ -90,23 +104,28 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
         return FALSE;
     }
     zx::afx::FrameworkClass frameworkClass = zx::afx::FrameworkClassFor(cs.lpszClass);
-    if (frameworkClass.name == nullptr) {  // the class lookup left its reason
+    if (frameworkClass.name == nullptr) { // the class lookup left its reason
         PostNcDestroy();
         return FALSE;
     }
     m_pfnSuper = frameworkClass.superProc;
     const CreatedWindow created = CreateHooked(this, cs, frameworkClass.name);
-    if (created.hWnd != nullptr) return TRUE;
-    if (created.destroyed) return FALSE;  // PostNcDestroy has run with WM_NCDESTROY
-    if (m_hWnd != nullptr) Detach();
+    if (created.hWnd != nullptr)
+        return TRUE;
+    if (created.destroyed)
+        return FALSE; // PostNcDestroy has run with WM_NCDESTROY
+    if (m_hWnd != nullptr)
+        Detach();
     PostNcDestroy();
     return FALSE;
 }
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
 
-BOOL CWnd::DestroyWindow() {
-    if (m_hWnd == nullptr) return FALSE;
+BOOL CWnd::DestroyWindow()
+{
+    if (m_hWnd == nullptr)
+        return FALSE;
     return ::DestroyWindow(m_hWnd);
 }
 

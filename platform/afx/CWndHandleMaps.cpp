@@ -20,7 +20,8 @@ struct PermanentMap {
     // reused without the lock while nothing changed.
     std::atomic<std::uint64_t> generation{0};
 };
-PermanentMap& Permanent() {
+PermanentMap& Permanent()
+{
     static PermanentMap map;
     return map;
 }
@@ -37,28 +38,35 @@ thread_local LastPermanent t_lastPermanent;
 // Temporary objects for windows without one, per thread, freed at idle.
 thread_local std::unordered_map<HWND, std::unique_ptr<CWnd>> t_temporaries;
 
-}  // namespace
+} // namespace
 
-CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
-    if (hWnd == nullptr) return nullptr;
+CWnd* CWnd::FromHandlePermanent(HWND hWnd)
+{
+    if (hWnd == nullptr)
+        return nullptr;
     PermanentMap& map = Permanent();
     // Read before the look-up: a change meanwhile leaves this answer stale,
     // and the next call looks again.
     const std::uint64_t generation = map.generation.load(std::memory_order_acquire);
-    if (t_lastPermanent.hWnd == hWnd && t_lastPermanent.generation == generation) return t_lastPermanent.object;
+    if (t_lastPermanent.hWnd == hWnd && t_lastPermanent.generation == generation)
+        return t_lastPermanent.object;
     CWnd* object = nullptr;
     {
         std::lock_guard guard(map.lock);
         auto it = map.objects.find(hWnd);
-        if (it != map.objects.end()) object = it->second;
+        if (it != map.objects.end())
+            object = it->second;
     }
     t_lastPermanent = {hWnd, object, generation};
     return object;
 }
 
-CWnd* CWnd::FromHandle(HWND hWnd) {
-    if (hWnd == nullptr) return nullptr;
-    if (CWnd* permanent = FromHandlePermanent(hWnd)) return permanent;
+CWnd* CWnd::FromHandle(HWND hWnd)
+{
+    if (hWnd == nullptr)
+        return nullptr;
+    if (CWnd* permanent = FromHandlePermanent(hWnd))
+        return permanent;
     auto& slot = t_temporaries[hWnd];
     if (!slot) {
         slot = std::make_unique<CWnd>();
@@ -67,18 +75,22 @@ CWnd* CWnd::FromHandle(HWND hWnd) {
     return slot.get();
 }
 
-void AfxDeleteTempMaps() {
+void AfxDeleteTempMaps()
+{
     t_temporaries.clear();
     zx::afx::DeleteTemporaryDCs();
     zx::afx::DeleteTemporaryImageLists();
 }
 
-BOOL CWnd::Attach(HWND hWnd) {
-    if (hWnd == nullptr || m_hWnd != nullptr) return FALSE;
+BOOL CWnd::Attach(HWND hWnd)
+{
+    if (hWnd == nullptr || m_hWnd != nullptr)
+        return FALSE;
     {
         PermanentMap& map = Permanent();
         std::lock_guard guard(map.lock);
-        if (!map.objects.emplace(hWnd, this).second) return FALSE;
+        if (!map.objects.emplace(hWnd, this).second)
+            return FALSE;
         map.generation.fetch_add(1, std::memory_order_release);
     }
     m_hWnd = hWnd;
@@ -87,7 +99,8 @@ BOOL CWnd::Attach(HWND hWnd) {
     return TRUE;
 }
 
-HWND CWnd::Detach() {
+HWND CWnd::Detach()
+{
     HWND hWnd = m_hWnd;
     if (hWnd != nullptr) {
         PermanentMap& map = Permanent();

@@ -25,9 +25,10 @@ private:
     const MSG* const m_previous;
 };
 
-}  // namespace
+} // namespace
 
-LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     LRESULT result = 0;
     {
         const MSG current{hWnd, message, wParam, lParam, 0, {0, 0}};
@@ -47,32 +48,40 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARA
     return result;
 }
 
-LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
     if (pWnd == nullptr) {
         pWnd = zx::afx::CreationHook::TakeUnattached();
-        if (pWnd != nullptr) pWnd->Attach(hWnd);
+        if (pWnd != nullptr)
+            pWnd->Attach(hWnd);
     }
-    if (pWnd == nullptr) return CallWindowProcA(zx::afx::SuperProcOf(hWnd), hWnd, message, wParam, lParam);
+    if (pWnd == nullptr)
+        return CallWindowProcA(zx::afx::SuperProcOf(hWnd), hWnd, message, wParam, lParam);
     return AfxCallWndProc(pWnd, hWnd, message, wParam, lParam);
 }
 
 const MSG* AfxGetCurrentMessage() { return t_currentMessage; }
 
-LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
     LRESULT result = 0;
-    if (!OnWndMsg(message, wParam, lParam, &result)) result = DefWindowProc(message, wParam, lParam);
+    if (!OnWndMsg(message, wParam, lParam, &result))
+        result = DefWindowProc(message, wParam, lParam);
     return result;
 }
 
-BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
     if (message == WM_COMMAND) {
-        if (!OnCommand(wParam, lParam)) return FALSE;
+        if (!OnCommand(wParam, lParam))
+            return FALSE;
         *pResult = 1;
         return TRUE;
     }
     if (message == WM_NOTIFY) {
-        if (lParam == 0) return FALSE;
+        if (lParam == 0)
+            return FALSE;
         return OnNotify(wParam, lParam, pResult);
     }
     if (const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(GetMessageMap(), message, 0, 0)) {
@@ -87,58 +96,74 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     return FALSE;
 }
 
-LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (m_pfnSuper != nullptr) return CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_pfnSuper != nullptr)
+        return CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
     return DefWindowProcA(m_hWnd, message, wParam, lParam);
 }
 
-LRESULT CWnd::Default() {
+LRESULT CWnd::Default()
+{
     const MSG& msg = *t_currentMessage;
     return DefWindowProc(msg.message, msg.wParam, msg.lParam);
 }
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
     const UINT nID = LOWORD(wParam);
     const int nCode = HIWORD(wParam);
     HWND hWndCtrl = reinterpret_cast<HWND>(lParam);
-    if (hWndCtrl != nullptr && ReflectLastMsg(hWndCtrl)) return TRUE;
+    if (hWndCtrl != nullptr && ReflectLastMsg(hWndCtrl))
+        return TRUE;
     return OnCmdMsg(nID, nCode, nullptr, nullptr);
 }
 
-BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
+{
     auto* header = reinterpret_cast<NMHDR*>(lParam);
-    if (header->hwndFrom != nullptr && ReflectLastMsg(header->hwndFrom, pResult)) return TRUE;
+    if (header->hwndFrom != nullptr && ReflectLastMsg(header->hwndFrom, pResult))
+        return TRUE;
     const AFX_MSGMAP_ENTRY* entry =
         FindMessageEntry(GetMessageMap(), WM_NOTIFY, header->code, static_cast<UINT>(header->idFrom));
-    if (entry == nullptr) return FALSE;
+    if (entry == nullptr)
+        return FALSE;
     LRESULT ignored = 0;
-    if (pResult == nullptr) pResult = &ignored;
+    if (pResult == nullptr)
+        pResult = &ignored;
     *pResult = 0;
     entry->pfn(this, reinterpret_cast<WPARAM>(pResult), lParam);
     return TRUE;
 }
 
-BOOL CWnd::ReflectLastMsg(HWND hWndChild, LRESULT* pResult) {
+BOOL CWnd::ReflectLastMsg(HWND hWndChild, LRESULT* pResult)
+{
     CWnd* child = FromHandlePermanent(hWndChild);
-    if (child == nullptr) return FALSE;
+    if (child == nullptr)
+        return FALSE;
     const MSG& msg = *t_currentMessage;
     return child->OnChildNotify(msg.message, msg.wParam, msg.lParam, pResult);
 }
 
-BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
     return ReflectChildNotify(message, wParam, lParam, pResult);
 }
 
-BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
     LRESULT ignored = 0;
-    if (pResult == nullptr) pResult = &ignored;
+    if (pResult == nullptr)
+        pResult = &ignored;
     if (message == WM_NOTIFY) {
         auto* header = reinterpret_cast<NMHDR*>(lParam);
-        if (header == nullptr) return FALSE;
+        if (header == nullptr)
+            return FALSE;
         const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(GetMessageMap(), WM_NOTIFY + WM_REFLECT_BASE, header->code, 0);
-        if (entry == nullptr) return FALSE;
+        if (entry == nullptr)
+            return FALSE;
         *pResult = 0;
         entry->pfn(this, reinterpret_cast<WPARAM>(pResult), lParam);
         return TRUE;
@@ -146,7 +171,8 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     if (message == WM_COMMAND) {
         const AFX_MSGMAP_ENTRY* entry =
             FindMessageEntry(GetMessageMap(), WM_COMMAND + WM_REFLECT_BASE, HIWORD(wParam), 0);
-        if (entry == nullptr) return FALSE;
+        if (entry == nullptr)
+            return FALSE;
         *pResult = entry->pfn(this, wParam, lParam);
         return TRUE;
     }
@@ -173,7 +199,9 @@ void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
 void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
 void CWnd::OnTimer(UINT_PTR) { Default(); }
 
-void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT lpDrawItemStruct) {
-    if (lpDrawItemStruct != nullptr && ReflectLastMsg(lpDrawItemStruct->hwndItem)) return;
+void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT lpDrawItemStruct)
+{
+    if (lpDrawItemStruct != nullptr && ReflectLastMsg(lpDrawItemStruct->hwndItem))
+        return;
     Default();
 }

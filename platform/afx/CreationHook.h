@@ -34,4 +34,4 @@ private:
     CreationHook* const m_previous;
 };
 
-}  // namespace zx::afx
+} // namespace zx::afx

@@ -28,8 +28,8 @@ CString SystemText(DWORD error)
 
 CString zx::afx::FileErrorText(LPCSTR path, BOOL saving, DWORD error)
 {
-    return CString(saving ? "Can't save the file \"" : "Can't open the file \"") + (path ? path : "") + "\": " +
-           SystemText(error);
+    return CString(saving ? "Can't save the file \"" : "Can't open the file \"") + (path ? path : "") +
+           "\": " + SystemText(error);
 }
 
 CString zx::afx::ProposedFileName(const CString& title)

@@ -13,4 +13,4 @@ const AFX_MSGMAP_ENTRY* SearchMessageMaps(const AFX_MSGMAP* map, UINT nMessage, 
 // The same answer, from this thread's cache when it holds it.
 const AFX_MSGMAP_ENTRY* LookUpMessageEntry(const AFX_MSGMAP* map, UINT nMessage, UINT nCode, UINT nID);
 
-}  // namespace zx::afx
+} // namespace zx::afx

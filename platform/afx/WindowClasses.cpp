@@ -15,16 +15,18 @@ constexpr const char kSuperclassPrefix[] = "ZxAfx:";
 
 struct Registry {
     std::mutex lock;
-    std::map<std::string, WNDPROC, std::less<>> superProcs;  // by framework class name
+    std::map<std::string, WNDPROC, std::less<>> superProcs; // by framework class name
     std::map<std::string, std::string, std::less<>> byRequested;
 };
 
-Registry& TheRegistry() {
+Registry& TheRegistry()
+{
     static Registry registry;
     return registry;
 }
 
-WNDPROC RegisterFramework(Registry& r, const std::string& name, const WNDCLASSA& base) {
+WNDPROC RegisterFramework(Registry& r, const std::string& name, const WNDCLASSA& base)
+{
     WNDCLASSA wc = base;
     wc.lpfnWndProc = AfxWndProc;
     wc.lpszClassName = name.c_str();
@@ -34,9 +36,10 @@ WNDPROC RegisterFramework(Registry& r, const std::string& name, const WNDCLASSA&
     return base.lpfnWndProc;
 }
 
-}  // namespace
+} // namespace
 
-FrameworkClass FrameworkClassFor(const char* requested) {
+FrameworkClass FrameworkClassFor(const char* requested)
+{
     InitCommonControls();
     Registry& r = TheRegistry();
     std::lock_guard guard(r.lock);
@@ -53,9 +56,10 @@ FrameworkClass FrameworkClassFor(const char* requested) {
         base.lpfnWndProc = DefWindowProcA;
         base.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
     } else if (auto known = r.superProcs.find(key); known != r.superProcs.end()) {
-        return {requested, known->second};  // already a framework class; never wrapped twice
+        return {requested, known->second}; // already a framework class; never wrapped twice
     } else {
-        if (!GetClassInfoA(nullptr, key.c_str(), &base)) return {nullptr, nullptr};
+        if (!GetClassInfoA(nullptr, key.c_str(), &base))
+            return {nullptr, nullptr};
         name = kSuperclassPrefix + key;
     }
     RegisterFramework(r, name, base);
@@ -63,13 +67,15 @@ FrameworkClass FrameworkClassFor(const char* requested) {
     return {it->second.c_str(), r.superProcs[name]};
 }
 
-WNDPROC SuperProcOf(HWND window) {
+WNDPROC SuperProcOf(HWND window)
+{
     char name[256];
-    if (GetClassNameA(window, name, sizeof name) <= 0) return DefWindowProcA;
+    if (GetClassNameA(window, name, sizeof name) <= 0)
+        return DefWindowProcA;
     Registry& r = TheRegistry();
     std::lock_guard guard(r.lock);
     auto it = r.superProcs.find(std::string_view(name));
     return it != r.superProcs.end() && it->second ? it->second : DefWindowProcA;
 }
 
-}  // namespace zx::afx
+} // namespace zx::afx

@@ -8,7 +8,7 @@
 namespace zx::afx {
 
 struct FrameworkClass {
-    const char* name;  // to pass to CreateWindowEx; null when the class does not exist
+    const char* name; // to pass to CreateWindowEx; null when the class does not exist
     WNDPROC superProc;
 };
 
@@ -17,4 +17,4 @@ FrameworkClass FrameworkClassFor(const char* requested);
 // The super procedure of a framework class, by the name a window reports.
 WNDPROC SuperProcOf(HWND window);
 
-}  // namespace zx::afx
+} // namespace zx::afx

@@ -35,4 +35,3 @@
 #include "platform/afx/CWnd.h"
 #include "platform/afx/CWordArray.h"
 #include "platform/afx/MessageMap.h"
-

@@ -11,4 +11,4 @@ int TextWidth(HWND hwnd, const char* text, int length);
 // The rectangle's fill in a system colour.
 void FillSys(HDC dc, const RECT& rect, int colour);
 
-}  // namespace zx::comctl32
+} // namespace zx::comctl32

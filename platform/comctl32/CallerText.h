@@ -13,4 +13,4 @@ int CopyOut(std::string_view text, LPSTR buffer, int capacity);
 // A caller's text, or none for null and LPSTR_TEXTCALLBACKA.
 std::string_view TextIn(LPCSTR text);
 
-}  // namespace zx::comctl32
+} // namespace zx::comctl32

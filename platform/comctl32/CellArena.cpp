@@ -10,19 +10,23 @@ namespace {
 
 constexpr size_t kChunkBytes = size_t{1} << 20;
 
-unsigned char* MapChunk() {
+unsigned char* MapChunk()
+{
     void* p = mmap(nullptr, kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) throw std::bad_alloc();
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
     return static_cast<unsigned char*>(p);
 }
 
-}  // namespace
+} // namespace
 
 CellArena::~CellArena() { clear(); }
 
-CellArena::Handle CellArena::carve(std::uint32_t units) {
+CellArena::Handle CellArena::carve(std::uint32_t units)
+{
     if (m_used + units > kChunkUnits) {
-        if (m_chunks.size() >= (kLarge >> kChunkShift)) throw std::bad_alloc();
+        if (m_chunks.size() >= (kLarge >> kChunkShift))
+            throw std::bad_alloc();
         m_chunks.push_back(MapChunk());
         // Handle 0 stays "no block": the first unit of the first chunk is never given out.
         m_used = m_chunks.size() == 1 ? 1 : 0;
@@ -32,9 +36,11 @@ CellArena::Handle CellArena::carve(std::uint32_t units) {
     return block;
 }
 
-CellArena::Handle CellArena::allocate(size_t bytes) {
+CellArena::Handle CellArena::allocate(size_t bytes)
+{
     const std::uint32_t units = unitsOf(bytes);
-    if (units > kMaxSmallUnits) return allocateLarge(bytes);
+    if (units > kMaxSmallUnits)
+        return allocateLarge(bytes);
     if (units < m_freeBySize.size() && m_freeBySize[units] != 0) {
         const Handle block = m_freeBySize[units];
         std::memcpy(&m_freeBySize[units], data(block), sizeof(Handle));
@@ -43,7 +49,8 @@ CellArena::Handle CellArena::allocate(size_t bytes) {
     return carve(units);
 }
 
-CellArena::Handle CellArena::allocateLarge(size_t bytes) {
+CellArena::Handle CellArena::allocateLarge(size_t bytes)
+{
     auto memory = std::make_unique_for_overwrite<unsigned char[]>(bytes);
     if (!m_freeLarge.empty()) {
         const Handle block = m_freeLarge.back();
@@ -57,8 +64,10 @@ CellArena::Handle CellArena::allocateLarge(size_t bytes) {
     return static_cast<Handle>(kLarge | (m_large.size() - 1));
 }
 
-void CellArena::release(Handle block, size_t bytes) {
-    if (block == 0) return;
+void CellArena::release(Handle block, size_t bytes)
+{
+    if (block == 0)
+        return;
     if (block & kLarge) {
         m_large[block & ~kLarge].reset();
         m_largeSizes[block & ~kLarge] = 0;
@@ -66,20 +75,25 @@ void CellArena::release(Handle block, size_t bytes) {
         return;
     }
     const std::uint32_t units = unitsOf(bytes);
-    if (units >= m_freeBySize.size()) m_freeBySize.resize(units + 1, 0);
+    if (units >= m_freeBySize.size())
+        m_freeBySize.resize(units + 1, 0);
     std::memcpy(data(block), &m_freeBySize[units], sizeof(Handle));
     m_freeBySize[units] = block;
 }
 
-unsigned char* CellArena::data(Handle block) {
-    if (block & kLarge) return m_large[block & ~kLarge].get();
+unsigned char* CellArena::data(Handle block)
+{
+    if (block & kLarge)
+        return m_large[block & ~kLarge].get();
     return m_chunks[block >> kChunkShift] + size_t{block & (kChunkUnits - 1)} * kUnit;
 }
 
 const unsigned char* CellArena::data(Handle block) const { return const_cast<CellArena*>(this)->data(block); }
 
-void CellArena::clear() {
-    for (unsigned char* chunk : m_chunks) munmap(chunk, kChunkBytes);
+void CellArena::clear()
+{
+    for (unsigned char* chunk : m_chunks)
+        munmap(chunk, kChunkBytes);
     std::vector<unsigned char*>().swap(m_chunks);
     m_used = kChunkUnits;
     std::vector<Handle>().swap(m_freeBySize);
@@ -88,10 +102,12 @@ void CellArena::clear() {
     std::vector<Handle>().swap(m_freeLarge);
 }
 
-size_t CellArena::bytesHeld() const {
+size_t CellArena::bytesHeld() const
+{
     size_t bytes = m_chunks.size() * kChunkBytes;
-    for (size_t size : m_largeSizes) bytes += size;
+    for (size_t size : m_largeSizes)
+        bytes += size;
     return bytes;
 }
 
-}  // namespace zx::comctl32
+} // namespace zx::comctl32

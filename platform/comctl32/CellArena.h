@@ -11,7 +11,7 @@ namespace zx::comctl32 {
 
 class CellArena {
 public:
-    using Handle = std::uint32_t;  // 0: no block
+    using Handle = std::uint32_t; // 0: no block
 
     CellArena() = default;
     CellArena(const CellArena&) = delete;
@@ -30,21 +30,24 @@ public:
 
 private:
     static constexpr size_t kUnit = 4;
-    static constexpr int kChunkShift = 18;  // units per chunk: 1 MiB chunks
+    static constexpr int kChunkShift = 18; // units per chunk: 1 MiB chunks
     static constexpr std::uint32_t kChunkUnits = 1u << kChunkShift;
     static constexpr std::uint32_t kMaxSmallUnits = kChunkUnits / 4;
     static constexpr Handle kLarge = 0x8000'0000u;
 
-    static std::uint32_t unitsOf(size_t bytes) { return bytes == 0 ? 1 : static_cast<std::uint32_t>((bytes + kUnit - 1) / kUnit); }
+    static std::uint32_t unitsOf(size_t bytes)
+    {
+        return bytes == 0 ? 1 : static_cast<std::uint32_t>((bytes + kUnit - 1) / kUnit);
+    }
     Handle allocateLarge(size_t bytes);
     Handle carve(std::uint32_t units);
 
     std::vector<unsigned char*> m_chunks;
-    std::uint32_t m_used = kChunkUnits;  // units used of the last chunk
-    std::vector<Handle> m_freeBySize;    // head of a free list per unit count
+    std::uint32_t m_used = kChunkUnits; // units used of the last chunk
+    std::vector<Handle> m_freeBySize;   // head of a free list per unit count
     std::vector<std::unique_ptr<unsigned char[]>> m_large;
     std::vector<size_t> m_largeSizes;
     std::vector<Handle> m_freeLarge;
 };
 
-}  // namespace zx::comctl32
+} // namespace zx::comctl32

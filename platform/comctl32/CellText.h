@@ -16,4 +16,4 @@ void DrawCellText(HDC dc, std::string_view text, RECT rect, int margin, UINT jus
 // One line of the window's font, in pixels.
 int LineHeightOf(HWND hwnd);
 
-}  // namespace zx::comctl32
+} // namespace zx::comctl32

@@ -9,19 +9,21 @@
 
 namespace {
 
-void RegisterControl(LPCSTR name, WNDPROC proc, UINT style, int background) {
+void RegisterControl(LPCSTR name, WNDPROC proc, UINT style, int background)
+{
     WNDCLASSA wc{};
     wc.style = style | CS_GLOBALCLASS;
     wc.lpfnWndProc = proc;
-    wc.cbWndExtra = zx::user32::kControlStateBytes;  // each control's state
+    wc.cbWndExtra = zx::user32::kControlStateBytes; // each control's state
     wc.lpszClassName = name;
     wc.hbrBackground = background >= 0 ? reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(background + 1)) : nullptr;
     RegisterClassA(&wc);
 }
 
-}  // namespace
+} // namespace
 
-void InitCommonControls() {
+void InitCommonControls()
+{
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterControl(WC_LISTVIEWA, zx::comctl32::ListViewProc, CS_DBLCLKS, -1);

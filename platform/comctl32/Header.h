@@ -31,15 +31,15 @@ private:
     void notify(UINT code, int item, HDITEMA* pitem = nullptr);
 
     HWND m_hwnd;
-    int m_height;  // what HDM_LAYOUT gives it
+    int m_height; // what HDM_LAYOUT gives it
     HeaderModel m_model;
     int m_clientWidth = 0;
     int m_clientHeight = 0;
-    int m_tracked = -1;  // the item whose divider is being dragged
+    int m_tracked = -1; // the item whose divider is being dragged
     int m_trackStartX = 0;
     int m_trackStartWidth = 0;
 };
 
 LRESULT CALLBACK HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-}  // namespace zx::comctl32
+} // namespace zx::comctl32

@@ -9,9 +9,9 @@
 namespace zx::comctl32 {
 
 struct HeaderLayout {
-    int width = 0;  // of the header's client area
+    int width = 0; // of the header's client area
     int height = 0;
-    std::span<const int> widths;  // in display order
+    std::span<const int> widths; // in display order
 };
 
 // A header is a line of text between the edges of a button.
@@ -22,10 +22,10 @@ int TotalItemWidth(const HeaderLayout& layout);
 
 struct HeaderHit {
     UINT flags;
-    int item;  // the item hit, or whose divider was hit; -1 for none
+    int item; // the item hit, or whose divider was hit; -1 for none
 };
 // HDM_HITTEST: a divider wins over the item it lies in, the last one first,
 // so that a zero-width item can be pulled open.
 HeaderHit HitTestHeader(const HeaderLayout& layout, POINT point);
 
-}  // namespace zx::comctl32
+} // namespace zx::comctl32

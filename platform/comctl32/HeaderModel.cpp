@@ -5,8 +5,10 @@
 
 namespace zx::comctl32 {
 
-int HeaderModel::insert(int index, HeaderItem item) {
-    if (index < 0) return -1;
+int HeaderModel::insert(int index, HeaderItem item)
+{
+    if (index < 0)
+        return -1;
     const int at = std::min(index, count());
     item.width = ClampColumnWidth(item.width);
     m_items.insert(m_items.begin() + at, std::move(item));
@@ -14,27 +16,36 @@ int HeaderModel::insert(int index, HeaderItem item) {
     return at;
 }
 
-bool HeaderModel::remove(int index) {
-    if (!valid(index)) return false;
+bool HeaderModel::remove(int index)
+{
+    if (!valid(index))
+        return false;
     m_items.erase(m_items.begin() + index);
     rebuildWidths();
     return true;
 }
 
-const HeaderItem* HeaderModel::item(int index) const { return valid(index) ? &m_items[static_cast<size_t>(index)] : nullptr; }
+const HeaderItem* HeaderModel::item(int index) const
+{
+    return valid(index) ? &m_items[static_cast<size_t>(index)] : nullptr;
+}
 
 HeaderItem* HeaderModel::item(int index) { return valid(index) ? &m_items[static_cast<size_t>(index)] : nullptr; }
 
-bool HeaderModel::setWidth(int index, int width) {
-    if (!valid(index)) return false;
+bool HeaderModel::setWidth(int index, int width)
+{
+    if (!valid(index))
+        return false;
     m_items[static_cast<size_t>(index)].width = ClampColumnWidth(width);
     m_widths[static_cast<size_t>(index)] = m_items[static_cast<size_t>(index)].width;
     return true;
 }
 
-void HeaderModel::rebuildWidths() {
+void HeaderModel::rebuildWidths()
+{
     m_widths.clear();
-    for (const HeaderItem& item : m_items) m_widths.push_back(item.width);
+    for (const HeaderItem& item : m_items)
+        m_widths.push_back(item.width);
 }
 
-}  // namespace zx::comctl32
+} // namespace zx::comctl32

@@ -40,4 +40,4 @@ private:
     std::vector<int> m_widths;
 };
 
-}  // namespace zx::comctl32
+} // namespace zx::comctl32

@@ -35,23 +35,27 @@ struct ImageList {
     std::vector<Strip> strips;
     std::vector<Image> images;
 
-    ~ImageList() {
-        for (Strip& s : strips) DeleteObject(s.bitmap);
+    ~ImageList()
+    {
+        for (Strip& s : strips)
+            DeleteObject(s.bitmap);
     }
 };
 
 struct Registry {
     std::mutex lock;
     std::map<UINT_PTR, std::shared_ptr<ImageList>> lists;
-    UINT_PTR nextId = 1;  // never reused, so a stale handle never names a new list
+    UINT_PTR nextId = 1; // never reused, so a stale handle never names a new list
 };
 
-Registry& TheRegistry() {
+Registry& TheRegistry()
+{
     static Registry registry;
     return registry;
 }
 
-std::shared_ptr<ImageList> Lookup(HIMAGELIST handle) {
+std::shared_ptr<ImageList> Lookup(HIMAGELIST handle)
+{
     Registry& r = TheRegistry();
     std::lock_guard guard(r.lock);
     auto it = r.lists.find(reinterpret_cast<UINT_PTR>(handle));
@@ -62,7 +66,8 @@ std::shared_ptr<ImageList> Lookup(HIMAGELIST handle) {
     return it->second;
 }
 
-HIMAGELIST Insert(std::shared_ptr<ImageList> list) {
+HIMAGELIST Insert(std::shared_ptr<ImageList> list)
+{
     Registry& r = TheRegistry();
     std::lock_guard guard(r.lock);
     UINT_PTR id = r.nextId++;
@@ -72,19 +77,23 @@ HIMAGELIST Insert(std::shared_ptr<ImageList> list) {
 
 // A copy of `source`, its glyphs included; when `mask` is given, the
 // pixels that are white in the mask become kMaskKey.
-HBITMAP CopyBitmap(HBITMAP source, HBITMAP mask, int& width) {
+HBITMAP CopyBitmap(HBITMAP source, HBITMAP mask, int& width)
+{
     BITMAP info{};
-    if (GetObjectA(source, sizeof info, &info) == 0) return nullptr;
+    if (GetObjectA(source, sizeof info, &info) == 0)
+        return nullptr;
     width = info.bmWidth;
     HBITMAP copy = zx::gdi32::DuplicateBitmap(source);
-    if (copy == nullptr || mask == nullptr) return copy;
+    if (copy == nullptr || mask == nullptr)
+        return copy;
     HDC from = CreateCompatibleDC(nullptr);
     HDC to = CreateCompatibleDC(nullptr);
     HGDIOBJ oldFrom = SelectObject(from, mask);
     HGDIOBJ oldTo = SelectObject(to, copy);
     for (int y = 0; y < info.bmHeight; ++y) {
         for (int x = 0; x < width; ++x) {
-            if ((GetPixel(from, x, y) & 0x00FFFFFF) == RGB(255, 255, 255)) SetPixel(to, x, y, kMaskKey);
+            if ((GetPixel(from, x, y) & 0x00FFFFFF) == RGB(255, 255, 255))
+                SetPixel(to, x, y, kMaskKey);
         }
     }
     SelectObject(from, oldFrom);
@@ -94,7 +103,8 @@ HBITMAP CopyBitmap(HBITMAP source, HBITMAP mask, int& width) {
     return copy;
 }
 
-int AddStrip(ImageList& list, HBITMAP bitmap, int width, std::optional<COLORREF> mask) {
+int AddStrip(ImageList& list, HBITMAP bitmap, int width, std::optional<COLORREF> mask)
+{
     if (list.cx <= 0 || width < list.cx) {
         DeleteObject(bitmap);
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -102,18 +112,22 @@ int AddStrip(ImageList& list, HBITMAP bitmap, int width, std::optional<COLORREF>
     }
     const int first = static_cast<int>(list.images.size());
     list.strips.push_back({bitmap, mask});
-    for (int x = 0; x + list.cx <= width; x += list.cx) list.images.push_back({list.strips.size() - 1, x});
+    for (int x = 0; x + list.cx <= width; x += list.cx)
+        list.images.push_back({list.strips.size() - 1, x});
     return first;
 }
 
-COLORREF Resolve(COLORREF colour, COLORREF fallback) {
-    if (colour == CLR_DEFAULT) return fallback;
+COLORREF Resolve(COLORREF colour, COLORREF fallback)
+{
+    if (colour == CLR_DEFAULT)
+        return fallback;
     return colour;
 }
 
-}  // namespace
+} // namespace
 
-HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int, int) {
+HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int, int)
+{
     if (cx <= 0 || cy <= 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -125,7 +139,8 @@ HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int, int) {
     return Insert(std::move(list));
 }
 
-BOOL ImageList_Destroy(HIMAGELIST handle) {
+BOOL ImageList_Destroy(HIMAGELIST handle)
+{
     Registry& r = TheRegistry();
     std::shared_ptr<ImageList> gone;
     {
@@ -138,18 +153,21 @@ BOOL ImageList_Destroy(HIMAGELIST handle) {
         gone = std::move(it->second);
         r.lists.erase(it);
     }
-    return TRUE;  // the bitmaps go with the last reference, outside the lock
+    return TRUE; // the bitmaps go with the last reference, outside the lock
 }
 
-int ImageList_GetImageCount(HIMAGELIST handle) {
+int ImageList_GetImageCount(HIMAGELIST handle)
+{
     auto list = Lookup(handle);
     return list ? static_cast<int>(list->images.size()) : 0;
 }
 
-BOOL ImageList_GetIconSize(HIMAGELIST handle, int* cx, int* cy) {
+BOOL ImageList_GetIconSize(HIMAGELIST handle, int* cx, int* cy)
+{
     auto list = Lookup(handle);
     if (!list || cx == nullptr || cy == nullptr) {
-        if (list) SetLastError(ERROR_INVALID_PARAMETER);
+        if (list)
+            SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     *cx = list->cx;
@@ -157,29 +175,38 @@ BOOL ImageList_GetIconSize(HIMAGELIST handle, int* cx, int* cy) {
     return TRUE;
 }
 
-int ImageList_Add(HIMAGELIST handle, HBITMAP image, HBITMAP mask) {
+int ImageList_Add(HIMAGELIST handle, HBITMAP image, HBITMAP mask)
+{
     auto list = Lookup(handle);
-    if (!list) return -1;
+    if (!list)
+        return -1;
     int width = 0;
     HBITMAP copy = CopyBitmap(image, (list->flags & ILC_MASK) ? mask : nullptr, width);
-    if (copy == nullptr) return -1;
+    if (copy == nullptr)
+        return -1;
     std::optional<COLORREF> key;
-    if ((list->flags & ILC_MASK) && mask != nullptr) key = kMaskKey;
+    if ((list->flags & ILC_MASK) && mask != nullptr)
+        key = kMaskKey;
     return AddStrip(*list, copy, width, key);
 }
 
-int ImageList_AddMasked(HIMAGELIST handle, HBITMAP image, COLORREF mask) {
+int ImageList_AddMasked(HIMAGELIST handle, HBITMAP image, COLORREF mask)
+{
     auto list = Lookup(handle);
-    if (!list) return -1;
+    if (!list)
+        return -1;
     int width = 0;
     HBITMAP copy = CopyBitmap(image, nullptr, width);
-    if (copy == nullptr) return -1;
+    if (copy == nullptr)
+        return -1;
     return AddStrip(*list, copy, width, mask & 0x00FFFFFF);
 }
 
-BOOL ImageList_Remove(HIMAGELIST handle, int index) {
+BOOL ImageList_Remove(HIMAGELIST handle, int index)
+{
     auto list = Lookup(handle);
-    if (!list) return FALSE;
+    if (!list)
+        return FALSE;
     if (index == -1) {
         list->images.clear();
         return TRUE;
@@ -192,21 +219,26 @@ BOOL ImageList_Remove(HIMAGELIST handle, int index) {
     return TRUE;
 }
 
-COLORREF ImageList_SetBkColor(HIMAGELIST handle, COLORREF colour) {
+COLORREF ImageList_SetBkColor(HIMAGELIST handle, COLORREF colour)
+{
     auto list = Lookup(handle);
-    if (!list) return CLR_NONE;
+    if (!list)
+        return CLR_NONE;
     return std::exchange(list->background, colour);
 }
 
-COLORREF ImageList_GetBkColor(HIMAGELIST handle) {
+COLORREF ImageList_GetBkColor(HIMAGELIST handle)
+{
     auto list = Lookup(handle);
     return list ? list->background : CLR_NONE;
 }
 
 BOOL ImageList_DrawEx(HIMAGELIST handle, int index, HDC dc, int x, int y, int dx, int dy, COLORREF background,
-                      COLORREF foreground, UINT style) {
+                      COLORREF foreground, UINT style)
+{
     auto list = Lookup(handle);
-    if (!list) return FALSE;
+    if (!list)
+        return FALSE;
     if (index < 0 || index >= static_cast<int>(list->images.size())) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -231,13 +263,16 @@ BOOL ImageList_DrawEx(HIMAGELIST handle, int index, HDC dc, int x, int y, int dx
     return zx::gdi32::DrawBitmapPart(dc, x, y, strip.bitmap, image.x, 0, cx, cy, strip.mask, blend);
 }
 
-BOOL ImageList_Draw(HIMAGELIST handle, int index, HDC dc, int x, int y, UINT style) {
+BOOL ImageList_Draw(HIMAGELIST handle, int index, HDC dc, int x, int y, UINT style)
+{
     return ImageList_DrawEx(handle, index, dc, x, y, 0, 0, CLR_DEFAULT, CLR_DEFAULT, style);
 }
 
-HIMAGELIST ImageList_LoadBitmapA(HINSTANCE instance, LPCSTR bitmapId, int cx, int, COLORREF mask) {
+HIMAGELIST ImageList_LoadBitmapA(HINSTANCE instance, LPCSTR bitmapId, int cx, int, COLORREF mask)
+{
     HBITMAP bitmap = LoadBitmapA(instance, bitmapId);
-    if (bitmap == nullptr) return nullptr;
+    if (bitmap == nullptr)
+        return nullptr;
     BITMAP info{};
     GetObjectA(bitmap, sizeof info, &info);
     HIMAGELIST handle = ImageList_Create(cx, info.bmHeight, ILC_COLOR | (mask != CLR_NONE ? ILC_MASK : 0), 0, 1);
@@ -247,7 +282,8 @@ HIMAGELIST ImageList_LoadBitmapA(HINSTANCE instance, LPCSTR bitmapId, int cx, in
         return nullptr;
     }
     std::optional<COLORREF> key;
-    if (mask != CLR_NONE) key = mask & 0x00FFFFFF;
+    if (mask != CLR_NONE)
+        key = mask & 0x00FFFFFF;
     // The strip is the loaded bitmap itself, so its glyphs come along.
     if (AddStrip(*list, bitmap, info.bmWidth, key) < 0) {
         ImageList_Destroy(handle);

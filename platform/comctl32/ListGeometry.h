@@ -12,14 +12,14 @@ namespace zx::comctl32 {
 struct ListLayout {
     int clientWidth = 0;
     int clientHeight = 0;
-    int headerHeight = 16;  // 0 without a header
+    int headerHeight = 16; // 0 without a header
     int rowHeight = 16;
-    int stateImageWidth = 0;  // 0 without a state image list
-    int smallImageWidth = 0;  // 0 without a small image list
+    int stateImageWidth = 0; // 0 without a state image list
+    int smallImageWidth = 0; // 0 without a small image list
     int scrollX = 0;
     int topIndex = 0;
     int rowCount = 0;
-    std::span<const int> columnWidths;  // in display order
+    std::span<const int> columnWidths; // in display order
 };
 
 // Rows that fit wholly below the header (0 when not even one does).
@@ -48,4 +48,4 @@ HitResult HitTest(const ListLayout& layout, POINT point, bool ownerDrawn);
 // The top index after LVM_ENSUREVISIBLE of `index`.
 int TopIndexToShow(const ListLayout& layout, int index, bool partialOk);
 
-}  // namespace zx::comctl32
+} // namespace zx::comctl32

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/comctl32/HeaderModel.h"  // the bounds of a column's width
+#include "platform/comctl32/HeaderModel.h" // the bounds of a column's width
 #include "platform/comctl32/RowTextStore.h"
 #include "platform/comctl32/comctl32.h"
 
@@ -91,7 +91,7 @@ private:
 
     std::vector<ListColumn> m_columns;
     std::vector<StoredRow> m_rows;
-    std::vector<RowExtras> m_extras;  // empty, or one per row
+    std::vector<RowExtras> m_extras; // empty, or one per row
     RowTextStore m_texts;
     int m_focused = -1;
     int m_selectedCount = 0;
@@ -100,4 +100,4 @@ private:
 // Case-insensitive order of labels, as sorted insertion uses it.
 int CompareLabels(std::string_view a, std::string_view b);
 
-}  // namespace zx::comctl32
+} // namespace zx::comctl32

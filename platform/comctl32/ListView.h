@@ -100,10 +100,10 @@ private:
     HWND m_hwnd;
     int m_lineHeight; // one line of the list's font: a row's height
     HWND m_header = nullptr;
-    int m_headerHeight;  // what the header takes, when the style shows it
+    int m_headerHeight;   // what the header takes, when the style shows it
     RECT m_headerPlace{}; // where it was last put, in client coordinates
     ListModel m_model;
-    mutable std::string m_textRead;  // reused by LVM_GETITEMTEXT so reading a cell allocates nothing
+    mutable std::string m_textRead; // reused by LVM_GETITEMTEXT so reading a cell allocates nothing
     std::vector<int> m_widths;
     int m_clientWidth = 0;
     int m_clientHeight = 0;
@@ -120,4 +120,4 @@ private:
 
 LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-}  // namespace zx::comctl32
+} // namespace zx::comctl32

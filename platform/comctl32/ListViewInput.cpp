@@ -8,36 +8,45 @@
 
 namespace zx::comctl32 {
 
-void ListView::deselectAllBut(int keep) {
+void ListView::deselectAllBut(int keep)
+{
     for (int i = m_model.nextItem(-1, LVNI_SELECTED); i >= 0; i = m_model.nextItem(i, LVNI_SELECTED)) {
-        if (i != keep) changeState(i, 0, LVIS_SELECTED);
+        if (i != keep)
+            changeState(i, 0, LVIS_SELECTED);
     }
 }
 
-void ListView::selectOnly(int index) {
+void ListView::selectOnly(int index)
+{
     deselectAllBut(index);
     changeState(index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     m_anchor = index;
 }
 
-void ListView::selectRange(int from, int to, bool keepOthers) {
+void ListView::selectRange(int from, int to, bool keepOthers)
+{
     const int low = std::min(from, to);
     const int high = std::max(from, to);
     if (!keepOthers) {
         for (int i = m_model.nextItem(-1, LVNI_SELECTED); i >= 0; i = m_model.nextItem(i, LVNI_SELECTED)) {
-            if (i < low || i > high) changeState(i, 0, LVIS_SELECTED);
+            if (i < low || i > high)
+                changeState(i, 0, LVIS_SELECTED);
         }
     }
-    for (int i = low; i <= high; ++i) changeState(i, LVIS_SELECTED, LVIS_SELECTED);
+    for (int i = low; i <= high; ++i)
+        changeState(i, LVIS_SELECTED, LVIS_SELECTED);
     changeState(to, LVIS_FOCUSED, LVIS_FOCUSED);
 }
 
-void ListView::moveFocus(int target, bool shift, bool control) {
-    if (m_model.count() == 0) return;
+void ListView::moveFocus(int target, bool shift, bool control)
+{
+    if (m_model.count() == 0)
+        return;
     target = std::clamp(target, 0, m_model.count() - 1);
     const bool single = (style() & LVS_SINGLESEL) != 0;
     if (shift && !single) {
-        if (!m_model.valid(m_anchor)) m_anchor = std::max(0, m_model.focusedRow());
+        if (!m_model.valid(m_anchor))
+            m_anchor = std::max(0, m_model.focusedRow());
         selectRange(m_anchor, target, control);
     } else if (control && !single) {
         changeState(target, LVIS_FOCUSED, LVIS_FOCUSED);
@@ -47,7 +56,8 @@ void ListView::moveFocus(int target, bool shift, bool control) {
     ensureVisible(target, false);
 }
 
-void ListView::onKeyDown(int key) {
+void ListView::onKeyDown(int key)
+{
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     const bool control = GetKeyState(VK_CONTROL) < 0;
     const int focused = m_model.focusedRow();
@@ -77,7 +87,8 @@ void ListView::onKeyDown(int key) {
         setScrollX(m_scrollX + (key == VK_LEFT ? -8 : 8));
         break;
     case VK_SPACE:
-        if (!m_model.valid(focused)) break;
+        if (!m_model.valid(focused))
+            break;
         if (control && !(style() & LVS_SINGLESEL)) {
             changeState(focused, m_model.state(focused, LVIS_SELECTED) ^ LVIS_SELECTED, LVIS_SELECTED);
             m_anchor = focused;
@@ -95,9 +106,11 @@ void ListView::onKeyDown(int key) {
 
 // A typed character selects the next row, after the focused one and round
 // to the first, whose label starts with it.
-void ListView::onChar(char ch) {
+void ListView::onChar(char ch)
+{
     const unsigned char typed = static_cast<unsigned char>(ch);
-    if (typed <= ' ' || m_model.count() == 0) return;
+    if (typed <= ' ' || m_model.count() == 0)
+        return;
     const int count = m_model.count();
     const int start = m_model.focusedRow();
     for (int step = 1; step <= count; ++step) {
@@ -111,18 +124,23 @@ void ListView::onChar(char ch) {
     }
 }
 
-void ListView::onButtonDown(WPARAM keys, POINT point, bool doubleClick) {
-    if (passToHeader(doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, keys, point)) return;
-    if (GetFocus() != m_hwnd) SetFocus(m_hwnd);
+void ListView::onButtonDown(WPARAM keys, POINT point, bool doubleClick)
+{
+    if (passToHeader(doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, keys, point))
+        return;
+    if (GetFocus() != m_hwnd)
+        SetFocus(m_hwnd);
     const ListLayout layout = this->layout();
     const HitResult hit = zx::comctl32::HitTest(layout, point, ownerDrawn());
     const bool shift = (keys & MK_SHIFT) != 0;
     const bool control = (keys & MK_CONTROL) != 0;
     const bool single = (style() & LVS_SINGLESEL) != 0;
     if (hit.item < 0) {
-        if (!shift && !control) deselectAllBut(-1);
+        if (!shift && !control)
+            deselectAllBut(-1);
     } else if (shift && !single) {
-        if (!m_model.valid(m_anchor)) m_anchor = std::max(0, m_model.focusedRow());
+        if (!m_model.valid(m_anchor))
+            m_anchor = std::max(0, m_model.focusedRow());
         selectRange(m_anchor, hit.item, control);
     } else if (control && !single) {
         changeState(hit.item, (m_model.state(hit.item, LVIS_SELECTED) ^ LVIS_SELECTED) | LVIS_FOCUSED,
@@ -134,7 +152,8 @@ void ListView::onButtonDown(WPARAM keys, POINT point, bool doubleClick) {
     notify(doubleClick ? NM_DBLCLK : NM_CLICK, hit.item);
 }
 
-void ListView::onRightButtonDown() {
+void ListView::onRightButtonDown()
+{
     SetFocus(m_hwnd);
     notify(NM_RCLICK);
 }
@@ -146,23 +165,29 @@ void ListView::onMouseMove(WPARAM keys, POINT point) { passToHeader(WM_MOUSEMOVE
 // The pointer's own presses reach the header, a window of its own. Mouse
 // messages sent to the list where the header lies, and those while the
 // header holds the capture for a drag, are the header's all the same.
-bool ListView::passToHeader(UINT message, WPARAM keys, POINT point) {
-    if (m_header == nullptr) return false;
+bool ListView::passToHeader(UINT message, WPARAM keys, POINT point)
+{
+    if (m_header == nullptr)
+        return false;
     const bool inHeader = point.y >= 0 && point.y < layout().headerHeight;
-    if (!inHeader && GetCapture() != m_header) return false;
+    if (!inHeader && GetCapture() != m_header)
+        return false;
     const POINT onHeader{point.x - m_headerPlace.left, point.y - m_headerPlace.top};
     SendMessageA(m_header, message, keys, MAKELPARAM(static_cast<WORD>(onHeader.x), static_cast<WORD>(onHeader.y)));
     return true;
 }
 
-LRESULT ListView::onHeaderNotify(const NMHEADERA& nm) {
+LRESULT ListView::onHeaderNotify(const NMHEADERA& nm)
+{
     switch (nm.hdr.code) {
     case HDN_ITEMCLICKA:
-        if (m_model.column(nm.iItem) != nullptr) notify(LVN_COLUMNCLICK, -1, nm.iItem);
+        if (m_model.column(nm.iItem) != nullptr)
+            notify(LVN_COLUMNCLICK, -1, nm.iItem);
         return 0;
     case HDN_TRACKA:
-        if (nm.pitem != nullptr && (nm.pitem->mask & HDI_WIDTH)) resizeColumn(nm.iItem, nm.pitem->cxy);
-        return FALSE;  // the drag goes on
+        if (nm.pitem != nullptr && (nm.pitem->mask & HDI_WIDTH))
+            resizeColumn(nm.iItem, nm.pitem->cxy);
+        return FALSE; // the drag goes on
     case HDN_ENDTRACKA: {
         // The list's parent hears of the end of a drag as the list's own.
         NMHEADERA told = nm;
@@ -174,12 +199,14 @@ LRESULT ListView::onHeaderNotify(const NMHEADERA& nm) {
     }
 }
 
-void ListView::resizeColumn(int index, int width) {
+void ListView::resizeColumn(int index, int width)
+{
     ListColumn* c = m_model.column(index);
-    if (c == nullptr || c->cx == ClampColumnWidth(width)) return;
+    if (c == nullptr || c->cx == ClampColumnWidth(width))
+        return;
     c->cx = ClampColumnWidth(width);
     rebuildWidths();
     InvalidateRect(m_hwnd, nullptr, FALSE);
 }
 
-}  // namespace zx::comctl32
+} // namespace zx::comctl32

@@ -5,11 +5,13 @@
 #include "platform/user32/scrolling.h"
 
 namespace zx::comctl32 {
-LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     return DispatchToControl<ListView>(hwnd, message, wParam, lParam);
 }
 
-LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_NCCREATE:
         return DefWindowProcA(m_hwnd, message, wParam, lParam);
@@ -37,7 +39,7 @@ LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         onFocusChange(message == WM_SETFOCUS);
         return 0;
     case WM_GETDLGCODE:
-        return 0x0001 | 0x0080;  // wants arrow keys and characters
+        return 0x0001 | 0x0080; // wants arrow keys and characters
     case WM_KEYDOWN:
         onKeyDown(static_cast<int>(wParam));
         return 0;
@@ -147,4 +149,4 @@ LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-}  // namespace zx::comctl32
+} // namespace zx::comctl32

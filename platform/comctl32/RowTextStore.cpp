@@ -13,7 +13,8 @@ constexpr size_t kMaxNumberDigits = 18;
 // Texts longer than this are not looked at for numbers.
 constexpr size_t kMaxShapedText = 256;
 
-void PutVarint(std::string& out, std::uint64_t value) {
+void PutVarint(std::string& out, std::uint64_t value)
+{
     while (value >= 0x80) {
         out.push_back(static_cast<char>(value | 0x80));
         value >>= 7;
@@ -21,12 +22,14 @@ void PutVarint(std::string& out, std::uint64_t value) {
     out.push_back(static_cast<char>(value));
 }
 
-const unsigned char* GetVarint(const unsigned char* in, std::uint64_t& value) {
+const unsigned char* GetVarint(const unsigned char* in, std::uint64_t& value)
+{
     value = 0;
     for (int shift = 0;; shift += 7) {
         const unsigned char byte = *in++;
         value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
-        if ((byte & 0x80) == 0) return in;
+        if ((byte & 0x80) == 0)
+            return in;
     }
 }
 
@@ -37,11 +40,13 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr std::uint64_t RawTag(size_t length) { return 2 * static_cast<std::uint64_t>(length) + 1; }
 constexpr std::uint64_t ShapeTag(std::uint32_t shape) { return 2 * (static_cast<std::uint64_t>(shape) + 1); }
 
-}  // namespace
+} // namespace
 
-const std::string& RowTextStore::encode(int cell, std::string_view text) {
+const std::string& RowTextStore::encode(int cell, std::string_view text)
+{
     LastOfColumn* last = cell < kRememberedColumns ? &m_last[cell] : nullptr;
-    if (last && last->valid && last->text == text) return last->encoded;
+    if (last && last->valid && last->text == text)
+        return last->encoded;
     std::string& out = last ? last->encoded : m_encoded;
     out.clear();
     if (text.empty()) {
@@ -60,13 +65,15 @@ const std::string& RowTextStore::encode(int cell, std::string_view text) {
         numbers.clear();
         for (size_t i = 0; i < text.size();) {
             if (!IsDigit(text[i])) {
-                const size_t end = static_cast<size_t>(std::find_if(text.begin() + i, text.end(), IsDigit) - text.begin());
+                const size_t end =
+                    static_cast<size_t>(std::find_if(text.begin() + i, text.end(), IsDigit) - text.begin());
                 shape.append(text.substr(i, end - i));
                 i = end;
                 continue;
             }
             size_t end = i;
-            while (end < text.size() && IsDigit(text[end])) ++end;
+            while (end < text.size() && IsDigit(text[end]))
+                ++end;
             const std::string_view run = text.substr(i, end - i);
             if (run.size() <= kMaxNumberDigits && (run.size() == 1 || run[0] != '0')) {
                 std::uint64_t value = 0;
@@ -106,20 +113,26 @@ const std::string& RowTextStore::encode(int cell, std::string_view text) {
     return out;
 }
 
-const unsigned char* RowTextStore::skipCell(const unsigned char* p) const {
+const unsigned char* RowTextStore::skipCell(const unsigned char* p) const
+{
     std::uint64_t tag = 0;
     p = GetVarint(p, tag);
-    if (tag == 0) return p;
-    if (tag & 1) return p + (tag >> 1);
+    if (tag == 0)
+        return p;
+    if (tag & 1)
+        return p + (tag >> 1);
     std::uint64_t number = 0;
-    for (int i = 0, n = m_pool.holes(static_cast<std::uint32_t>(tag / 2 - 1)); i < n; ++i) p = GetVarint(p, number);
+    for (int i = 0, n = m_pool.holes(static_cast<std::uint32_t>(tag / 2 - 1)); i < n; ++i)
+        p = GetVarint(p, number);
     return p;
 }
 
-void RowTextStore::appendCell(const unsigned char* p, std::string& out) const {
+void RowTextStore::appendCell(const unsigned char* p, std::string& out) const
+{
     std::uint64_t tag = 0;
     p = GetVarint(p, tag);
-    if (tag == 0) return;
+    if (tag == 0)
+        return;
     if (tag & 1) {
         out.append(reinterpret_cast<const char*>(p), tag >> 1);
         return;
@@ -139,32 +152,42 @@ void RowTextStore::appendCell(const unsigned char* p, std::string& out) const {
 
 int RowTextStore::cellCount(Row row) const { return row == 0 ? 0 : m_arena.data(row)[0]; }
 
-std::string RowTextStore::get(Row row, int cell) const {
+std::string RowTextStore::get(Row row, int cell) const
+{
     std::string text;
     get(row, cell, text);
     return text;
 }
 
-void RowTextStore::get(Row row, int cell, std::string& out) const {
+void RowTextStore::get(Row row, int cell, std::string& out) const
+{
     out.clear();
-    if (cell < 0 || cell >= cellCount(row)) return;
+    if (cell < 0 || cell >= cellCount(row))
+        return;
     const unsigned char* p = m_arena.data(row) + 1;
-    for (int i = 0; i < cell; ++i) p = skipCell(p);
+    for (int i = 0; i < cell; ++i)
+        p = skipCell(p);
     appendCell(p, out);
 }
 
-size_t RowTextStore::blockSize(Row row) const {
-    if (row == 0) return 0;
+size_t RowTextStore::blockSize(Row row) const
+{
+    if (row == 0)
+        return 0;
     const unsigned char* start = m_arena.data(row);
     const unsigned char* p = start + 1;
-    for (int i = 0, n = start[0]; i < n; ++i) p = skipCell(p);
+    for (int i = 0, n = start[0]; i < n; ++i)
+        p = skipCell(p);
     return static_cast<size_t>(p - start);
 }
 
-bool RowTextStore::set(Row& row, int cell, std::string_view text) {
-    if (cell < 0 || cell >= kMaxCells) return false;
+bool RowTextStore::set(Row& row, int cell, std::string_view text)
+{
+    if (cell < 0 || cell >= kMaxCells)
+        return false;
     const int oldCount = cellCount(row);
-    if (cell >= oldCount && text.empty()) return true;  // absent cells are empty already
+    if (cell >= oldCount && text.empty())
+        return true; // absent cells are empty already
     const std::string& encoded = encode(cell, text);
 
     // The old block as [header][before][cell][after], in one walk; a cell
@@ -175,9 +198,11 @@ bool RowTextStore::set(Row& row, int cell, std::string_view text) {
         const unsigned char* p = start + 1;
         const unsigned char* cellEnd = nullptr;
         for (int i = 0; i < oldCount; ++i) {
-            if (i == cell) before = static_cast<size_t>(p - start) - 1;
+            if (i == cell)
+                before = static_cast<size_t>(p - start) - 1;
             p = skipCell(p);
-            if (i == cell) cellEnd = p;
+            if (i == cell)
+                cellEnd = p;
         }
         oldSize = static_cast<size_t>(p - start);
         if (cell < oldCount) {
@@ -186,7 +211,8 @@ bool RowTextStore::set(Row& row, int cell, std::string_view text) {
             before = oldSize - 1;
         }
     }
-    if (cell >= oldCount) gap = static_cast<size_t>(cell - oldCount);
+    if (cell >= oldCount)
+        gap = static_cast<size_t>(cell - oldCount);
     const size_t size = 1 + before + gap + encoded.size() + after;
 
     const Row fresh = m_arena.allocate(size);
@@ -204,15 +230,18 @@ bool RowTextStore::set(Row& row, int cell, std::string_view text) {
     return true;
 }
 
-void RowTextStore::release(Row& row) {
+void RowTextStore::release(Row& row)
+{
     m_arena.release(row, blockSize(row));
     row = 0;
 }
 
-void RowTextStore::clear() {
+void RowTextStore::clear()
+{
     m_arena.clear();
-    m_pool.clear();  // the shapes' numbers are void now
-    for (LastOfColumn& last : m_last) last = LastOfColumn{};
+    m_pool.clear(); // the shapes' numbers are void now
+    for (LastOfColumn& last : m_last)
+        last = LastOfColumn{};
 }
 
-}  // namespace zx::comctl32
+} // namespace zx::comctl32

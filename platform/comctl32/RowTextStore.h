@@ -16,7 +16,7 @@ namespace zx::comctl32 {
 
 class RowTextStore {
 public:
-    using Row = CellArena::Handle;  // 0: a row without texts
+    using Row = CellArena::Handle; // 0: a row without texts
     static constexpr int kMaxCells = 255;
 
     std::string get(Row row, int cell) const;
@@ -55,4 +55,4 @@ private:
     LastOfColumn m_last[kRememberedColumns];
 };
 
-}  // namespace zx::comctl32
+} // namespace zx::comctl32

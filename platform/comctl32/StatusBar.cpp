@@ -9,27 +9,32 @@
 
 namespace zx::comctl32 {
 
-LRESULT CALLBACK StatusBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK StatusBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     return zx::user32::ControlProc<StatusBar>(hwnd, message, wParam, lParam);
 }
 
 DWORD StatusBar::style() const { return static_cast<DWORD>(GetWindowLongA(m_hwnd, GWL_STYLE)); }
 
-int StatusBar::height() const {
+int StatusBar::height() const
+{
     // One line of text between the bar's edges.
     return std::max(m_minHeight, static_cast<int>(CharacterCell(m_hwnd).cy) + 2 * GetSystemMetrics(SM_CYEDGE));
 }
 
 int StatusBar::gap() const { return std::max(GetSystemMetrics(SM_CXEDGE), 0); }
 
-std::vector<RECT> StatusBar::rects() const {
+std::vector<RECT> StatusBar::rects() const
+{
     RECT client{};
     GetClientRect(m_hwnd, &client);
-    if (m_isSimple) return PaneRects(std::span<const StatusPane>(&m_simple, 1), client.right, client.bottom, 0);
+    if (m_isSimple)
+        return PaneRects(std::span<const StatusPane>(&m_simple, 1), client.right, client.bottom, 0);
     return PaneRects(m_panes, client.right, client.bottom, gap());
 }
 
-LRESULT StatusBar::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT StatusBar::handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_NCCREATE:
         return DefWindowProcA(m_hwnd, message, wParam, lParam);
@@ -68,7 +73,8 @@ LRESULT StatusBar::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case SB_GETBORDERS: {
         auto* borders = reinterpret_cast<int*>(lParam);
-        if (borders == nullptr) return FALSE;
+        if (borders == nullptr)
+            return FALSE;
         borders[0] = 0;
         borders[1] = GetSystemMetrics(SM_CYEDGE);
         borders[2] = gap();
@@ -85,7 +91,8 @@ LRESULT StatusBar::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         auto* rect = reinterpret_cast<RECT*>(lParam);
         const auto rects = this->rects();
         const int part = static_cast<int>(wParam);
-        if (rect == nullptr || part < 0 || part >= static_cast<int>(rects.size())) return FALSE;
+        if (rect == nullptr || part < 0 || part >= static_cast<int>(rects.size()))
+            return FALSE;
         *rect = rects[static_cast<size_t>(part)];
         return TRUE;
     }
@@ -94,29 +101,37 @@ LRESULT StatusBar::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-LRESULT StatusBar::setParts(int count, const int* rights) {
-    if (count <= 0 || count > 256 || rights == nullptr) return FALSE;
+LRESULT StatusBar::setParts(int count, const int* rights)
+{
+    if (count <= 0 || count > 256 || rights == nullptr)
+        return FALSE;
     m_panes.resize(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) m_panes[static_cast<size_t>(i)].right = rights[i];
+    for (int i = 0; i < count; ++i)
+        m_panes[static_cast<size_t>(i)].right = rights[i];
     InvalidateRect(m_hwnd, nullptr, TRUE);
     return TRUE;
 }
 
-LRESULT StatusBar::setText(int part, UINT style, LPCSTR text) {
-    StatusPane* pane = part == SB_SIMPLEID ? &m_simple
+LRESULT StatusBar::setText(int part, UINT style, LPCSTR text)
+{
+    StatusPane* pane = part == SB_SIMPLEID                                    ? &m_simple
                        : part >= 0 && part < static_cast<int>(m_panes.size()) ? &m_panes[static_cast<size_t>(part)]
-                                                                                : nullptr;
-    if (pane == nullptr) return FALSE;
+                                                                              : nullptr;
+    if (pane == nullptr)
+        return FALSE;
     const std::string next = text != nullptr ? text : "";
-    if (pane->text == next && pane->style == style) return TRUE;
+    if (pane->text == next && pane->style == style)
+        return TRUE;
     pane->text = next;
     pane->style = style;
     invalidatePart(part == SB_SIMPLEID ? 0 : part);
     return TRUE;
 }
 
-LRESULT StatusBar::getText(int part, LPSTR buffer) const {
-    if (part < 0 || part >= static_cast<int>(m_panes.size())) return 0;
+LRESULT StatusBar::getText(int part, LPSTR buffer) const
+{
+    if (part < 0 || part >= static_cast<int>(m_panes.size()))
+        return 0;
     const StatusPane& pane = m_panes[static_cast<size_t>(part)];
     if (buffer != nullptr) {
         std::memcpy(buffer, pane.text.c_str(), pane.text.size() + 1);
@@ -124,20 +139,25 @@ LRESULT StatusBar::getText(int part, LPSTR buffer) const {
     return MAKELRESULT(static_cast<WORD>(pane.text.size()), static_cast<WORD>(pane.style >> 8));
 }
 
-void StatusBar::autoSize() {
-    if (style() & CCS_NORESIZE) return;
+void StatusBar::autoSize()
+{
+    if (style() & CCS_NORESIZE)
+        return;
     HWND parent = GetParent(m_hwnd);
-    if (parent == nullptr) return;
+    if (parent == nullptr)
+        return;
     RECT client{};
     GetClientRect(parent, &client);
     const int height = this->height();
     MoveWindow(m_hwnd, 0, client.bottom - height, client.right, height, TRUE);
 }
 
-void StatusBar::paint() {
+void StatusBar::paint()
+{
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(m_hwnd, &ps);
-    if (dc == nullptr) return;
+    if (dc == nullptr)
+        return;
     RECT client{};
     GetClientRect(m_hwnd, &client);
     FillSys(dc, client, COLOR_BTNFACE);
@@ -150,7 +170,8 @@ void StatusBar::paint() {
         // Panes sit a little in from the edges; text keeps off the pane's
         // left edge by the same edge width.
         text.left += GetSystemMetrics(SM_CXEDGE);
-        if (text.right <= text.left) continue;
+        if (text.right <= text.left)
+            continue;
         DrawTextA(dc, pane.text.c_str(), static_cast<int>(pane.text.size()), &text,
                   DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
     }
@@ -159,11 +180,13 @@ void StatusBar::paint() {
     EndPaint(m_hwnd, &ps);
 }
 
-void StatusBar::invalidatePart(int part) {
+void StatusBar::invalidatePart(int part)
+{
     const auto rects = this->rects();
-    if (part < 0 || part >= static_cast<int>(rects.size())) return;
+    if (part < 0 || part >= static_cast<int>(rects.size()))
+        return;
     RECT r = rects[static_cast<size_t>(part)];
     InvalidateRect(m_hwnd, &r, TRUE);
 }
 
-}  // namespace zx::comctl32
+} // namespace zx::comctl32

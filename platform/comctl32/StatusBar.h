@@ -33,4 +33,4 @@ private:
 
 LRESULT CALLBACK StatusBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-}  // namespace zx::comctl32
+} // namespace zx::comctl32

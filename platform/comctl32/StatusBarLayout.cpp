@@ -5,7 +5,8 @@
 
 namespace zx::comctl32 {
 
-std::vector<RECT> PaneRects(std::span<const StatusPane> panes, int width, int height, int gap) {
+std::vector<RECT> PaneRects(std::span<const StatusPane> panes, int width, int height, int gap)
+{
     std::vector<RECT> rects;
     rects.reserve(panes.size());
     int left = 0;
@@ -18,11 +19,14 @@ std::vector<RECT> PaneRects(std::span<const StatusPane> panes, int width, int he
     return rects;
 }
 
-std::vector<int> StretchFirstPane(std::span<const int> widths, int barWidth, int gap) {
+std::vector<int> StretchFirstPane(std::span<const int> widths, int barWidth, int gap)
+{
     std::vector<int> rights(widths.size(), -1);
-    if (widths.empty()) return rights;
+    if (widths.empty())
+        return rights;
     int others = 0;
-    for (size_t i = 1; i < widths.size(); ++i) others += widths[i] + gap;
+    for (size_t i = 1; i < widths.size(); ++i)
+        others += widths[i] + gap;
     int right = std::max(0, barWidth - others);
     rights[0] = right;
     for (size_t i = 1; i < widths.size(); ++i) {
@@ -32,4 +36,4 @@ std::vector<int> StretchFirstPane(std::span<const int> widths, int barWidth, int
     return rights;
 }
 
-}  // namespace zx::comctl32
+} // namespace zx::comctl32

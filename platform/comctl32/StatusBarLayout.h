@@ -13,7 +13,7 @@ namespace zx::comctl32 {
 struct StatusPane {
     int right = -1;
     std::string text;
-    UINT style = 0;  // SBT_ flags
+    UINT style = 0; // SBT_ flags
 };
 
 // The rectangle of each pane in a bar of the given size; `gap` pixels lie
@@ -25,4 +25,4 @@ std::vector<RECT> PaneRects(std::span<const StatusPane> panes, int width, int he
 // others are measured texts; the first keeps at least 0.
 std::vector<int> StretchFirstPane(std::span<const int> widths, int barWidth, int gap);
 
-}  // namespace zx::comctl32
+} // namespace zx::comctl32

@@ -4,10 +4,14 @@
 
 namespace zx::comctl32 {
 
-std::optional<std::uint32_t> TextPool::intern(std::string_view text) {
-    if (text.size() > kMaxLength) return std::nullopt;
-    if (auto it = m_ids.find(text); it != m_ids.end()) return it->second;
-    if (m_texts.size() >= kMaxTexts) return std::nullopt;
+std::optional<std::uint32_t> TextPool::intern(std::string_view text)
+{
+    if (text.size() > kMaxLength)
+        return std::nullopt;
+    if (auto it = m_ids.find(text); it != m_ids.end())
+        return it->second;
+    if (m_texts.size() >= kMaxTexts)
+        return std::nullopt;
     const auto id = static_cast<std::uint32_t>(m_texts.size());
     const std::string& stored = m_texts.emplace_back(text);
     m_holes.push_back(static_cast<std::uint8_t>(std::count(stored.begin(), stored.end(), '\0')));
@@ -15,14 +19,17 @@ std::optional<std::uint32_t> TextPool::intern(std::string_view text) {
     return id;
 }
 
-void TextPool::clear() {
+void TextPool::clear()
+{
     std::unordered_map<std::string_view, std::uint32_t>().swap(m_ids);
     std::vector<std::uint8_t>().swap(m_holes);
     std::deque<std::string>().swap(m_texts);
 }
 
-size_t TextPool::bytesHeld() const {
-    if (m_texts.empty()) return 0;
+size_t TextPool::bytesHeld() const
+{
+    if (m_texts.empty())
+        return 0;
     size_t bytes = m_ids.bucket_count() * sizeof(void*) + m_holes.capacity();
     // A map node, a deque slot and the characters beyond the short-string buffer.
     for (const std::string& text : m_texts)
@@ -31,4 +38,4 @@ size_t TextPool::bytesHeld() const {
     return bytes;
 }
 
-}  // namespace zx::comctl32
+} // namespace zx::comctl32

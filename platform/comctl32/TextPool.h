@@ -28,9 +28,9 @@ public:
     size_t bytesHeld() const;
 
 private:
-    std::deque<std::string> m_texts;  // a deque: the map's keys point into them
+    std::deque<std::string> m_texts; // a deque: the map's keys point into them
     std::vector<std::uint8_t> m_holes;
     std::unordered_map<std::string_view, std::uint32_t> m_ids;
 };
 
-}  // namespace zx::comctl32
+} // namespace zx::comctl32

@@ -18,15 +18,17 @@ constexpr COLORREF kBitmapBackground = RGB(192, 192, 192);
 
 POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
-}  // namespace
+} // namespace
 
-LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     return zx::user32::ControlProc<Toolbar>(hwnd, message, wParam, lParam);
 }
 
 DWORD Toolbar::style() const { return static_cast<DWORD>(GetWindowLongA(m_hwnd, GWL_STYLE)); }
 
-ToolbarMetrics Toolbar::metrics() const {
+ToolbarMetrics Toolbar::metrics() const
+{
     ToolbarMetrics m;
     const SIZE cell = CharacterCell(m_hwnd);
     // A button is its image with an edge and one character of room beside
@@ -44,28 +46,35 @@ ToolbarMetrics Toolbar::metrics() const {
     return m;
 }
 
-void Toolbar::relayout() {
+void Toolbar::relayout()
+{
     m_rects = LayOutButtons(m_model.buttons(), metrics(), vertical());
     updateToolRects();
     InvalidateRect(m_hwnd, nullptr, TRUE);
 }
 
-RECT Toolbar::rectOf(int index) const {
-    if (index < 0 || index >= static_cast<int>(m_rects.size())) return {0, 0, 0, 0};
+RECT Toolbar::rectOf(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_rects.size()))
+        return {0, 0, 0, 0};
     return m_rects[static_cast<size_t>(index)];
 }
 
-LRESULT Toolbar::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Toolbar::handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_NCCREATE:
         return DefWindowProcA(m_hwnd, message, wParam, lParam);
     case WM_CREATE:
-        if (style() & TBSTYLE_TOOLTIPS) createTooltip();
+        if (style() & TBSTYLE_TOOLTIPS)
+            createTooltip();
         relayout();
         return 0;
     case WM_DESTROY:
-        if (m_leaveTimer) KillTimer(m_hwnd, kLeaveTimer);
-        if (m_images != nullptr) ImageList_Destroy(m_images);
+        if (m_leaveTimer)
+            KillTimer(m_hwnd, kLeaveTimer);
+        if (m_images != nullptr)
+            ImageList_Destroy(m_images);
         m_images = nullptr;
         return 0;
     case WM_PAINT:
@@ -97,12 +106,14 @@ LRESULT Toolbar::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_TIMER:
-        if (wParam == kLeaveTimer) onLeaveCheck();
+        if (wParam == kLeaveTimer)
+            onLeaveCheck();
         return 0;
     case WM_NOTIFY:
         // Tooltips ask the tool's window for their text; the bar's parent
         // knows the commands.
-        if (HWND parent = GetParent(m_hwnd)) return SendMessageA(parent, WM_NOTIFY, wParam, lParam);
+        if (HWND parent = GetParent(m_hwnd))
+            return SendMessageA(parent, WM_NOTIFY, wParam, lParam);
         return 0;
     case TB_BUTTONSTRUCTSIZE:
         return 0;
@@ -141,7 +152,8 @@ LRESULT Toolbar::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case TB_GETITEMRECT: {
         auto* rect = reinterpret_cast<RECT*>(lParam);
         const int index = static_cast<int>(wParam);
-        if (rect == nullptr || !m_model.valid(index) || m_model.at(index).isHidden()) return FALSE;
+        if (rect == nullptr || !m_model.valid(index) || m_model.at(index).isHidden())
+            return FALSE;
         *rect = rectOf(index);
         return TRUE;
     }
@@ -158,7 +170,8 @@ LRESULT Toolbar::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case TB_ISBUTTONPRESSED:
     case TB_ISBUTTONHIDDEN: {
         const int state = m_model.state(static_cast<int>(wParam));
-        if (state < 0) return 0;
+        if (state < 0)
+            return 0;
         const BYTE bit = message == TB_ISBUTTONENABLED   ? TBSTATE_ENABLED
                          : message == TB_ISBUTTONCHECKED ? TBSTATE_CHECKED
                          : message == TB_ISBUTTONPRESSED ? TBSTATE_PRESSED
@@ -178,13 +191,15 @@ LRESULT Toolbar::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return m_rows;
     case TB_GETMAXSIZE: {
         auto* size = reinterpret_cast<SIZE*>(lParam);
-        if (size == nullptr) return FALSE;
+        if (size == nullptr)
+            return FALSE;
         *size = BarSizeFor(m_rects, metrics());
         return TRUE;
     }
     case TB_HITTEST: {
         auto* point = reinterpret_cast<POINT*>(lParam);
-        if (point == nullptr) return -1;
+        if (point == nullptr)
+            return -1;
         const int index = ButtonAt(m_model.buttons(), m_rects, *point);
         return index >= 0 ? index : -1;
     }
@@ -206,49 +221,62 @@ LRESULT Toolbar::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-LRESULT Toolbar::addBitmap(int count, const TBADDBITMAP* bitmap) {
-    if (bitmap == nullptr || count <= 0) return -1;
-    HBITMAP strip = bitmap->hInst != nullptr
-                        ? LoadBitmapA(bitmap->hInst, reinterpret_cast<LPCSTR>(bitmap->nID))
-                        : reinterpret_cast<HBITMAP>(bitmap->nID);
-    if (strip == nullptr) return -1;
+LRESULT Toolbar::addBitmap(int count, const TBADDBITMAP* bitmap)
+{
+    if (bitmap == nullptr || count <= 0)
+        return -1;
+    HBITMAP strip = bitmap->hInst != nullptr ? LoadBitmapA(bitmap->hInst, reinterpret_cast<LPCSTR>(bitmap->nID))
+                                             : reinterpret_cast<HBITMAP>(bitmap->nID);
+    if (strip == nullptr)
+        return -1;
     if (m_images == nullptr)
         m_images = ImageList_Create(m_bitmapSize.cx, m_bitmapSize.cy, ILC_COLOR | ILC_MASK, count, 4);
     const int first = m_images != nullptr ? ImageList_AddMasked(m_images, strip, kBitmapBackground) : -1;
-    if (bitmap->hInst != nullptr) DeleteObject(strip);
-    if (first < 0) return -1;
+    if (bitmap->hInst != nullptr)
+        DeleteObject(strip);
+    if (first < 0)
+        return -1;
     m_imageCount = ImageList_GetImageCount(m_images);
     InvalidateRect(m_hwnd, nullptr, FALSE);
     return first;
 }
 
-LRESULT Toolbar::insertButtons(int index, int count, const TBBUTTON* buttons) {
-    if (buttons == nullptr || count <= 0) return FALSE;
+LRESULT Toolbar::insertButtons(int index, int count, const TBBUTTON* buttons)
+{
+    if (buttons == nullptr || count <= 0)
+        return FALSE;
     for (int i = 0; i < count; ++i) {
-        if (!m_model.insert(index < 0 ? -1 : index + i, ToolButtonFrom(buttons[i]))) return FALSE;
+        if (!m_model.insert(index < 0 ? -1 : index + i, ToolButtonFrom(buttons[i])))
+            return FALSE;
     }
     m_hot = -1;
     relayout();
     return TRUE;
 }
 
-LRESULT Toolbar::deleteButton(int index) {
-    if (!m_model.remove(index)) return FALSE;
+LRESULT Toolbar::deleteButton(int index)
+{
+    if (!m_model.remove(index))
+        return FALSE;
     m_hot = -1;
     m_pressed = -1;
     relayout();
     return TRUE;
 }
 
-LRESULT Toolbar::getButton(int index, TBBUTTON* out) const {
-    if (out == nullptr || !m_model.valid(index)) return FALSE;
+LRESULT Toolbar::getButton(int index, TBBUTTON* out) const
+{
+    if (out == nullptr || !m_model.valid(index))
+        return FALSE;
     *out = ToTBBUTTON(m_model.at(index));
     return TRUE;
 }
 
-LRESULT Toolbar::changeState(int command, BYTE bits, bool on) {
+LRESULT Toolbar::changeState(int command, BYTE bits, bool on)
+{
     const int before = m_model.state(command);
-    if (!m_model.changeState(command, bits, on)) return FALSE;
+    if (!m_model.changeState(command, bits, on))
+        return FALSE;
     const int index = m_model.indexOfCommand(command);
     if ((before ^ m_model.state(command)) & TBSTATE_HIDDEN) {
         relayout();
@@ -258,9 +286,11 @@ LRESULT Toolbar::changeState(int command, BYTE bits, bool on) {
     return TRUE;
 }
 
-LRESULT Toolbar::setState(int command, BYTE state) {
+LRESULT Toolbar::setState(int command, BYTE state)
+{
     const int before = m_model.state(command);
-    if (!m_model.setState(command, state)) return FALSE;
+    if (!m_model.setState(command, state))
+        return FALSE;
     if ((before ^ state) & (TBSTATE_HIDDEN | TBSTATE_WRAP)) {
         relayout();
     } else if (before != state) {
@@ -269,7 +299,8 @@ LRESULT Toolbar::setState(int command, BYTE state) {
     return TRUE;
 }
 
-LRESULT Toolbar::setRows(int rows, RECT* out) {
+LRESULT Toolbar::setRows(int rows, RECT* out)
+{
     const ToolbarMetrics metrics = this->metrics();
     // Clear the old breaks first: they would count in the new width.
     for (int i = 0; i < m_model.count(); ++i)
@@ -291,12 +322,15 @@ LRESULT Toolbar::setRows(int rows, RECT* out) {
     return TRUE;
 }
 
-void Toolbar::autoSize() {
+void Toolbar::autoSize()
+{
     // The orientation may have changed with the style.
     relayout();
-    if (style() & CCS_NORESIZE) return;
+    if (style() & CCS_NORESIZE)
+        return;
     HWND parent = GetParent(m_hwnd);
-    if (parent == nullptr) return;
+    if (parent == nullptr)
+        return;
     RECT client{};
     GetClientRect(parent, &client);
     const SIZE size = BarSizeFor(m_rects, metrics());
@@ -304,20 +338,25 @@ void Toolbar::autoSize() {
     MoveWindow(m_hwnd, 0, bottom ? client.bottom - size.cy : 0, client.right, size.cy, TRUE);
 }
 
-void Toolbar::paint() {
+void Toolbar::paint()
+{
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(m_hwnd, &ps);
-    if (dc == nullptr) return;
+    if (dc == nullptr)
+        return;
     for (int i = 0; i < m_model.count(); ++i) {
         const ToolButton& b = m_model.at(i);
-        if (b.isHidden() || b.isSeparator()) continue;
+        if (b.isHidden() || b.isSeparator())
+            continue;
         RECT r = rectOf(i), overlap{};
-        if (IntersectRect(&overlap, &r, &ps.rcPaint)) paintButton(dc, i);
+        if (IntersectRect(&overlap, &r, &ps.rcPaint))
+            paintButton(dc, i);
     }
     EndPaint(m_hwnd, &ps);
 }
 
-void Toolbar::paintButton(HDC dc, int index) {
+void Toolbar::paintButton(HDC dc, int index)
+{
     const ToolButton& b = m_model.at(index);
     const RECT r = rectOf(index);
     const bool down = (b.state & (TBSTATE_PRESSED | TBSTATE_CHECKED)) != 0 || (index == m_pressed && m_pressedInside);
@@ -325,7 +364,8 @@ void Toolbar::paintButton(HDC dc, int index) {
     // States show as the button's face, which every display can show: sunk
     // in shadow while pressed, lit while the pointer is on it.
     FillSys(dc, r, down ? COLOR_BTNSHADOW : hot ? COLOR_3DLIGHT : COLOR_BTNFACE);
-    if (m_images == nullptr || b.image < 0 || b.image >= m_imageCount) return;
+    if (m_images == nullptr || b.image < 0 || b.image >= m_imageCount)
+        return;
     const int x = r.left + (r.right - r.left - m_bitmapSize.cx) / 2 + (down ? 1 : 0);
     const int y = r.top + (r.bottom - r.top - m_bitmapSize.cy) / 2 + (down ? 1 : 0);
     const COLORREF oldText = SetTextColor(dc, GetSysColor(b.isEnabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
@@ -338,13 +378,16 @@ void Toolbar::paintButton(HDC dc, int index) {
     SetTextColor(dc, oldText);
 }
 
-void Toolbar::invalidateButton(int index) {
-    if (!m_model.valid(index)) return;
+void Toolbar::invalidateButton(int index)
+{
+    if (!m_model.valid(index))
+        return;
     RECT r = rectOf(index);
     InvalidateRect(m_hwnd, &r, TRUE);
 }
 
-void Toolbar::onMouseMove(POINT point) {
+void Toolbar::onMouseMove(POINT point)
+{
     const int hit = ButtonAt(m_model.buttons(), m_rects, point);
     if (m_pressed >= 0) {
         const bool inside = hit == m_pressed;
@@ -353,42 +396,56 @@ void Toolbar::onMouseMove(POINT point) {
             invalidateButton(m_pressed);
         }
     }
-    if (hit != m_hot) setHot(hit, HICF_MOUSE);
+    if (hit != m_hot)
+        setHot(hit, HICF_MOUSE);
 }
 
-void Toolbar::onButtonDown(POINT point) {
+void Toolbar::onButtonDown(POINT point)
+{
     const int hit = ButtonAt(m_model.buttons(), m_rects, point);
-    if (hit < 0 || !m_model.at(hit).isPressable()) return;
+    if (hit < 0 || !m_model.at(hit).isPressable())
+        return;
     m_pressed = hit;
     m_pressedInside = true;
     SetCapture(m_hwnd);
     invalidateButton(hit);
 }
 
-void Toolbar::onButtonUp(POINT point) {
-    if (m_pressed < 0) return;
+void Toolbar::onButtonUp(POINT point)
+{
+    if (m_pressed < 0)
+        return;
     const int pressed = m_pressed;
     m_pressed = -1;
-    if (GetCapture() == m_hwnd) ReleaseCapture();
+    if (GetCapture() == m_hwnd)
+        ReleaseCapture();
     invalidateButton(pressed);
-    if (ButtonAt(m_model.buttons(), m_rects, point) != pressed || !m_model.at(pressed).isPressable()) return;
+    if (ButtonAt(m_model.buttons(), m_rects, point) != pressed || !m_model.at(pressed).isPressable())
+        return;
     const ToolButton& b = m_model.at(pressed);
-    if (b.style & TBSTYLE_CHECK) changeState(b.command, TBSTATE_CHECKED, !(b.state & TBSTATE_CHECKED));
+    if (b.style & TBSTYLE_CHECK)
+        changeState(b.command, TBSTATE_CHECKED, !(b.state & TBSTATE_CHECKED));
     if (HWND parent = GetParent(m_hwnd))
         SendMessageA(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(b.command), 0), reinterpret_cast<LPARAM>(m_hwnd));
 }
 
-void Toolbar::onLeaveCheck() {
+void Toolbar::onLeaveCheck()
+{
     POINT cursor{};
     GetCursorPos(&cursor);
-    if (WindowFromPoint(cursor) == m_hwnd || m_pressed >= 0) return;
+    if (WindowFromPoint(cursor) == m_hwnd || m_pressed >= 0)
+        return;
     setHot(-1, HICF_LEAVING);
-    if (m_tooltip != nullptr) SendMessageA(m_tooltip, TTM_POP, 0, 0);
+    if (m_tooltip != nullptr)
+        SendMessageA(m_tooltip, TTM_POP, 0, 0);
 }
 
-void Toolbar::setHot(int index, DWORD flags) {
-    if (!m_model.valid(index) || m_model.at(index).isSeparator() || m_model.at(index).isHidden()) index = -1;
-    if (index == m_hot) return;
+void Toolbar::setHot(int index, DWORD flags)
+{
+    if (!m_model.valid(index) || m_model.at(index).isSeparator() || m_model.at(index).isHidden())
+        index = -1;
+    if (index == m_hot)
+        return;
     const int old = m_hot;
     m_hot = index;
     invalidateButton(old);
@@ -407,23 +464,29 @@ void Toolbar::setHot(int index, DWORD flags) {
     nm.idOld = old >= 0 ? m_model.at(old).command : 0;
     nm.idNew = index >= 0 ? m_model.at(index).command : 0;
     nm.dwFlags = flags | (index < 0 ? HICF_LEAVING : 0);
-    if (HWND parent = GetParent(m_hwnd)) SendMessageA(parent, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+    if (HWND parent = GetParent(m_hwnd))
+        SendMessageA(parent, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
 }
 
-void Toolbar::relayToTooltip(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (m_tooltip == nullptr) return;
+void Toolbar::relayToTooltip(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_tooltip == nullptr)
+        return;
     MSG msg{m_hwnd, message, wParam, lParam, 0, {}};
     GetCursorPos(&msg.pt);
     SendMessageA(m_tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
 }
 
-void Toolbar::createTooltip() {
+void Toolbar::createTooltip()
+{
     m_tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, "", WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, m_hwnd,
                                 nullptr, nullptr, nullptr);
 }
 
-void Toolbar::updateToolRects() {
-    if (m_tooltip == nullptr) return;
+void Toolbar::updateToolRects()
+{
+    if (m_tooltip == nullptr)
+        return;
     // One tool a button, named by its command; rebuilt whenever the layout changes.
     for (int command : m_toolIds) {
         TOOLINFOA info{};
@@ -435,7 +498,8 @@ void Toolbar::updateToolRects() {
     m_toolIds.clear();
     for (int i = 0; i < m_model.count(); ++i) {
         const ToolButton& b = m_model.at(i);
-        if (b.isSeparator() || b.isHidden()) continue;
+        if (b.isSeparator() || b.isHidden())
+            continue;
         TOOLINFOA info{};
         info.cbSize = sizeof info;
         info.hwnd = m_hwnd;
@@ -447,4 +511,4 @@ void Toolbar::updateToolRects() {
     }
 }
 
-}  // namespace zx::comctl32
+} // namespace zx::comctl32

@@ -49,16 +49,16 @@ private:
     HIMAGELIST m_images = nullptr;
     int m_imageCount = 0;
     SIZE m_bitmapSize{16, 15};
-    SIZE m_buttonSize{0, 0};  // 0: from the bitmap size and the font
+    SIZE m_buttonSize{0, 0}; // 0: from the bitmap size and the font
     int m_hot = -1;
-    int m_pressed = -1;       // the button the mouse went down on
+    int m_pressed = -1; // the button the mouse went down on
     bool m_pressedInside = false;
     bool m_leaveTimer = false;
     HWND m_tooltip = nullptr;
-    std::vector<int> m_toolIds;  // the tools this bar gave its tooltip
+    std::vector<int> m_toolIds; // the tools this bar gave its tooltip
     int m_rows = 1;
 };
 
 LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-}  // namespace zx::comctl32
+} // namespace zx::comctl32

@@ -14,7 +14,7 @@ struct ToolbarMetrics {
     int buttonWidth = 24;
     int buttonHeight = 22;
     int separatorWidth = 8;
-    int marginX = 0;  // around the buttons, inside the bar
+    int marginX = 0; // around the buttons, inside the bar
     int marginY = 0;
 };
 
@@ -30,4 +30,4 @@ std::vector<bool> WrapsForWidth(std::span<const ToolButton> buttons, const Toolb
 // The narrowest line width that gives at most `rows` lines.
 int WidthForRows(std::span<const ToolButton> buttons, const ToolbarMetrics& metrics, int rows);
 
-}  // namespace zx::comctl32
+} // namespace zx::comctl32

@@ -49,4 +49,4 @@ private:
     std::vector<ToolButton> m_buttons;
 };
 
-}  // namespace zx::comctl32
+} // namespace zx::comctl32

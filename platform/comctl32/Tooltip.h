@@ -43,4 +43,4 @@ private:
 
 LRESULT CALLBACK TooltipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-}  // namespace zx::comctl32
+} // namespace zx::comctl32

@@ -17,9 +17,9 @@ struct ToolKey {
 
 enum class TipAction {
     None,
-    WaitInitial,  // (re)start the initial delay
-    Show,         // show the tip of current() and start the automatic pop delay
-    Hide,         // hide the tip and stop any delay
+    WaitInitial, // (re)start the initial delay
+    Show,        // show the tip of current() and start the automatic pop delay
+    Hide,        // hide the tip and stop any delay
 };
 
 class TooltipTracker {
@@ -40,4 +40,4 @@ private:
     std::optional<ToolKey> m_tool;
 };
 
-}  // namespace zx::comctl32
+} // namespace zx::comctl32

@@ -47,7 +47,7 @@ using LPCTBBUTTON = const TBBUTTON*;
 
 struct TBADDBITMAP {
     HINSTANCE hInst;
-    UINT_PTR nID;  // a bitmap resource id, or with hInst NULL an HBITMAP
+    UINT_PTR nID; // a bitmap resource id, or with hInst NULL an HBITMAP
 };
 
 constexpr UINT TB_ENABLEBUTTON = WM_USER + 1;
@@ -74,13 +74,13 @@ constexpr UINT TB_SETBITMAPSIZE = WM_USER + 32;
 constexpr UINT TB_AUTOSIZE = WM_USER + 33;
 constexpr UINT TB_GETTOOLTIPS = WM_USER + 35;
 constexpr UINT TB_SETTOOLTIPS = WM_USER + 36;
-constexpr UINT TB_SETROWS = WM_USER + 39;  // wParam: rows (low word), larger (high word); lParam: RECT* out
+constexpr UINT TB_SETROWS = WM_USER + 39; // wParam: rows (low word), larger (high word); lParam: RECT* out
 constexpr UINT TB_GETROWS = WM_USER + 40;
-constexpr UINT TB_GETBUTTONSIZE = WM_USER + 58;  // MAKELONG(cx, cy)
-constexpr UINT TB_HITTEST = WM_USER + 69;        // lParam POINT*; index, or negative off any button
+constexpr UINT TB_GETBUTTONSIZE = WM_USER + 58; // MAKELONG(cx, cy)
+constexpr UINT TB_HITTEST = WM_USER + 69;       // lParam POINT*; index, or negative off any button
 constexpr UINT TB_GETHOTITEM = WM_USER + 71;
 constexpr UINT TB_SETHOTITEM = WM_USER + 72;
-constexpr UINT TB_GETMAXSIZE = WM_USER + 83;     // lParam SIZE*: the size that shows every button
+constexpr UINT TB_GETMAXSIZE = WM_USER + 83; // lParam SIZE*: the size that shows every button
 
 constexpr UINT TBN_FIRST = 0u - 700u;
 constexpr UINT TBN_HOTITEMCHANGE = TBN_FIRST - 13;
@@ -88,17 +88,17 @@ constexpr DWORD HICF_MOUSE = 0x0001;
 constexpr DWORD HICF_LEAVING = 0x0020;
 struct NMTBHOTITEM {
     NMHDR hdr;
-    int idOld;  // command ids; 0 for none
+    int idOld; // command ids; 0 for none
     int idNew;
     DWORD dwFlags;
 };
 
 // Status bar
 constexpr DWORD SBARS_SIZEGRIP = 0x0100;
-constexpr UINT SB_SETTEXTA = WM_USER + 1;        // wParam: part | SBT_ flags
-constexpr UINT SB_GETTEXTA = WM_USER + 2;        // LOWORD(result): length
+constexpr UINT SB_SETTEXTA = WM_USER + 1; // wParam: part | SBT_ flags
+constexpr UINT SB_GETTEXTA = WM_USER + 2; // LOWORD(result): length
 constexpr UINT SB_GETTEXTLENGTHA = WM_USER + 3;
-constexpr UINT SB_SETPARTS = WM_USER + 4;        // wParam: count; lParam: right edges, -1 to the end
+constexpr UINT SB_SETPARTS = WM_USER + 4; // wParam: count; lParam: right edges, -1 to the end
 constexpr UINT SB_GETPARTS = WM_USER + 6;
 constexpr UINT SB_GETBORDERS = WM_USER + 7;
 constexpr UINT SB_SETMINHEIGHT = WM_USER + 8;
@@ -139,9 +139,9 @@ constexpr UINT TTN_POP = TTN_FIRST - 2;
 struct TOOLINFOA {
     UINT cbSize;
     UINT uFlags;
-    HWND hwnd;      // the window that holds the tool and answers TTN_NEEDTEXTA
+    HWND hwnd; // the window that holds the tool and answers TTN_NEEDTEXTA
     UINT_PTR uId;
-    RECT rect;      // in hwnd's client coordinates
+    RECT rect; // in hwnd's client coordinates
     HINSTANCE hinst;
     LPSTR lpszText; // LPSTR_TEXTCALLBACKA: asked for with TTN_NEEDTEXTA
     LPARAM lParam;
@@ -150,7 +150,7 @@ using LPTOOLINFOA = TOOLINFOA*;
 using TTTOOLINFOA = TOOLINFOA;
 
 struct NMTTDISPINFOA {
-    NMHDR hdr;  // idFrom: the tool's uId
+    NMHDR hdr; // idFrom: the tool's uId
     LPSTR lpszText;
     char szText[80];
     HINSTANCE hinst;

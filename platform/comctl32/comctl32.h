@@ -296,8 +296,8 @@ struct HDITEMA {
 using LPHDITEMA = HDITEMA*;
 
 struct HDLAYOUT {
-    RECT* prc;         // in: the parent's area; out: what is left below the header
-    WINDOWPOS* pwpos;  // out: where the header goes
+    RECT* prc;        // in: the parent's area; out: what is left below the header
+    WINDOWPOS* pwpos; // out: where the header goes
 };
 
 constexpr UINT HHT_NOWHERE = 0x0001;

@@ -44,8 +44,8 @@ const zx::res::DialogItem kItems[] = {
     {WC_BUTTONA, "OK", IDOK, kTab | BS_DEFPUSHBUTTON, 0, 232, 120, 64, 8},
     {WC_BUTTONA, "Cancel", IDCANCEL, kTab | BS_PUSHBUTTON, 0, 232, 136, 64, 8},
 };
-const zx::res::Dialog kTemplate{0, "", WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, "MS Sans Serif", 8,
-                                0, 0, 300, 160, kItems};
+const zx::res::Dialog kTemplate{0,   "",    WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, "MS Sans Serif", 8, 0, 0, 300,
+                                160, kItems};
 
 // A label: its text on the dialog's face, cut at the front when it doesn't
 // fit, so that the end of a long folder path stays in view.
@@ -61,7 +61,8 @@ LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lPara
         std::string shown(text, static_cast<std::size_t>(GetWindowTextA(label, text, sizeof text)));
         TEXTMETRICA metrics{};
         GetTextMetricsA(dc, &metrics);
-        const auto fits = static_cast<std::size_t>(std::max<LONG>(1, (client.right - client.left) / std::max<LONG>(metrics.tmAveCharWidth, 1)));
+        const auto fits = static_cast<std::size_t>(
+            std::max<LONG>(1, (client.right - client.left) / std::max<LONG>(metrics.tmAveCharWidth, 1)));
         if (shown.size() > fits && fits > 3)
             shown = "..." + shown.substr(shown.size() - (fits - 3));
         SetBkMode(dc, TRANSPARENT);
@@ -126,8 +127,9 @@ const FileType* ChosenType(HWND dialog, const FileDialog& state)
     if (!state.typed.patterns.empty())
         return &state.typed;
     const auto index = SendDlgItemMessageA(dialog, IDC_FILE_TYPES, LB_GETCURSEL, 0, 0);
-    return index >= 0 && static_cast<std::size_t>(index) < state.types.size() ? &state.types[static_cast<std::size_t>(index)]
-                                                                                : nullptr;
+    return index >= 0 && static_cast<std::size_t>(index) < state.types.size()
+               ? &state.types[static_cast<std::size_t>(index)]
+               : nullptr;
 }
 
 void ShowFolder(HWND dialog, FileDialog& state, const std::string& folder)
@@ -324,8 +326,8 @@ BOOL RunFileDialog(LPOPENFILENAMEA ofn, bool saving)
     }
     RegisterLabelClass();
     auto state = std::make_shared<FileDialog>(FileDialog{ofn, saving, ParseFilter(ofn->lpstrFilter), {}, {}, {}});
-    const INT_PTR result = DialogBoxIndirectParamA(nullptr, &kTemplate, ofn->hwndOwner, FileDialogProc,
-                                                   reinterpret_cast<LPARAM>(&state));
+    const INT_PTR result =
+        DialogBoxIndirectParamA(nullptr, &kTemplate, ofn->hwndOwner, FileDialogProc, reinterpret_cast<LPARAM>(&state));
     if (result == IDOK)
         return TRUE;
     t_lastDialogError = result == -1 ? CDERR_DIALOGFAILURE : state->error;

@@ -40,7 +40,7 @@ bool MatchesPattern(std::string_view name, std::string_view pattern)
     std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
     while (n < name.size()) {
         if (p < pattern.size() && (pattern[p] == '?' || std::tolower(static_cast<unsigned char>(pattern[p])) ==
-                                                           std::tolower(static_cast<unsigned char>(name[n])))) {
+                                                            std::tolower(static_cast<unsigned char>(name[n])))) {
             ++n;
             ++p;
         } else if (p < pattern.size() && pattern[p] == '*') {

@@ -10,20 +10,20 @@ struct OPENFILENAMEA {
     DWORD lStructSize;
     HWND hwndOwner;
     HINSTANCE hInstance;
-    LPCSTR lpstrFilter;       // pairs of name and pattern, each ending in a zero, a second zero at the end
+    LPCSTR lpstrFilter; // pairs of name and pattern, each ending in a zero, a second zero at the end
     LPSTR lpstrCustomFilter;
     DWORD nMaxCustFilter;
-    DWORD nFilterIndex;       // 1-based; 0 takes the first
-    LPSTR lpstrFile;          // in: the proposed name; out: the chosen path
+    DWORD nFilterIndex; // 1-based; 0 takes the first
+    LPSTR lpstrFile;    // in: the proposed name; out: the chosen path
     DWORD nMaxFile;
-    LPSTR lpstrFileTitle;     // out: the chosen name without its folder
+    LPSTR lpstrFileTitle; // out: the chosen name without its folder
     DWORD nMaxFileTitle;
     LPCSTR lpstrInitialDir;
     LPCSTR lpstrTitle;
     DWORD Flags;
     WORD nFileOffset;
     WORD nFileExtension;
-    LPCSTR lpstrDefExt;       // added, after a dot, to a name typed without extension
+    LPCSTR lpstrDefExt; // added, after a dot, to a name typed without extension
     LPARAM lCustData;
     LPOFNHOOKPROC lpfnHook;
     LPCSTR lpTemplateName;

@@ -61,8 +61,8 @@ struct Image {
 };
 
 struct ImageDraw {
-    PixelRect source;       // part of the image
-    int x = 0;              // where its top-left corner goes
+    PixelRect source; // part of the image
+    int x = 0;        // where its top-left corner goes
     int y = 0;
     std::optional<Rgb> mask;    // pixels of this colour are left out
     std::optional<Rgb> blend50; // drawn pixels mixed half and half with this

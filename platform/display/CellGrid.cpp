@@ -33,7 +33,11 @@ char32_t NextCodePoint(std::string_view text, std::size_t& i)
 {
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
-    int length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    int length = lead < 0x80             ? 1
+                 : (lead & 0xE0) == 0xC0 ? 2
+                 : (lead & 0xF0) == 0xE0 ? 3
+                 : (lead & 0xF8) == 0xF0 ? 4
+                                         : 0;
     static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
     if (length == 1) {
         ++i;
@@ -73,8 +77,11 @@ Rgb StandingOut(Rgb colour, Rgb background)
 } // namespace
 
 CellGrid::CellGrid(int columns, int rows, CellFont font)
-    : m_font(font), m_cellWidth(std::max(font.cellWidth(), 1)), m_cellHeight(std::max(font.cellHeight(), 1)),
-      m_columns(std::max(columns, 1)), m_rows(std::max(rows, 1)),
+    : m_font(font),
+      m_cellWidth(std::max(font.cellWidth(), 1)),
+      m_cellHeight(std::max(font.cellHeight(), 1)),
+      m_columns(std::max(columns, 1)),
+      m_rows(std::max(rows, 1)),
       m_cells(static_cast<std::size_t>(m_columns) * m_rows)
 {
 }

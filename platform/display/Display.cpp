@@ -3,14 +3,18 @@
 namespace zx::display {
 
 Display::Display(int columns, int rows)
-    : m_screen(columns, rows), m_canvas(&m_screen),
+    : m_screen(columns, rows),
+      m_canvas(&m_screen),
       m_grain{m_screen.cellFont().cellWidth(), m_screen.cellFont().cellHeight()}
 {
 }
 
 Display::Display(Canvas& pixels) : m_screen(0, 0), m_canvas(&pixels), m_grain{1, 1} {}
 
-void Display::resizeCanvas(PixelSize size) { m_screen.resize(size.width / m_grain.width, size.height / m_grain.height); }
+void Display::resizeCanvas(PixelSize size)
+{
+    m_screen.resize(size.width / m_grain.width, size.height / m_grain.height);
+}
 
 void Display::setInputSink(InputSink sink)
 {

@@ -9,7 +9,7 @@
 namespace zx::display {
 
 struct FontMetrics {
-    int height = 0;       // one line, ascent plus descent
+    int height = 0; // one line, ascent plus descent
     int ascent = 0;
     int descent = 0;
     int averageWidth = 0; // the dialog base unit across
@@ -20,8 +20,8 @@ struct FontMetrics {
 // The picture of one character: coverage from 0 (none) to 255 (full), row
 // after row, placed from the pen on the baseline.
 struct Glyph {
-    int left = 0;    // from the pen to the first column
-    int top = 0;     // from the baseline up to the first row
+    int left = 0; // from the pen to the first column
+    int top = 0;  // from the baseline up to the first row
     int width = 0;
     int height = 0;
     int advance = 0; // how far the pen moves on

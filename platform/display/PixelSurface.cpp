@@ -6,7 +6,9 @@
 namespace zx::display {
 
 PixelSurface::PixelSurface(int width, int height, const Font& font)
-    : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_font(&font),
+    : m_width(std::max(width, 0)),
+      m_height(std::max(height, 0)),
+      m_font(&font),
       m_pixels(static_cast<std::size_t>(m_width) * m_height, 0)
 {
 }
@@ -73,7 +75,8 @@ void PixelSurface::invertFocusRect(PixelRect rect)
 
 void PixelSurface::drawImage(const Image& image, const ImageDraw& how, PixelRect clip)
 {
-    PixelRect target{how.x, how.y, how.x + how.source.right - how.source.left, how.y + how.source.bottom - how.source.top};
+    PixelRect target{how.x, how.y, how.x + how.source.right - how.source.left,
+                     how.y + how.source.bottom - how.source.top};
     target = Intersect(Intersect(target, clip), bounds());
     for (int y = target.top; y < target.bottom; ++y)
         for (int x = target.left; x < target.right; ++x) {

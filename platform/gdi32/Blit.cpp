@@ -33,8 +33,7 @@ BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC sourceHandl
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    return DrawFromBitmap(*dest, x, y, *source->bitmap, sx, sy, width, height,
-                          std::nullopt, std::nullopt);
+    return DrawFromBitmap(*dest, x, y, *source->bitmap, sx, sy, width, height, std::nullopt, std::nullopt);
 }
 
 BOOL TransparentBlt(HDC destHandle, int x, int y, int width, int height, HDC sourceHandle, int sx, int sy,
@@ -51,8 +50,7 @@ BOOL TransparentBlt(HDC destHandle, int x, int y, int width, int height, HDC sou
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    return DrawFromBitmap(*dest, x, y, *source->bitmap, sx, sy, width, height, transparent & 0x00FFFFFF,
-                          std::nullopt);
+    return DrawFromBitmap(*dest, x, y, *source->bitmap, sx, sy, width, height, transparent & 0x00FFFFFF, std::nullopt);
 }
 
 COLORREF SetPixel(HDC handle, int x, int y, COLORREF colour)

@@ -1,6 +1,5 @@
 #include "platform/gdi32/TextLayout.h"
 
-
 namespace zx::gdi32 {
 
 PreparedText StripPrefixes(std::string_view text)

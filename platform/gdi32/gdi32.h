@@ -124,7 +124,10 @@ constexpr UINT OBJ_MEMDC = 10;
 DWORD GetObjectType(HGDIOBJ object);
 
 template <class T>
-inline HGDIOBJ ToGdiObject(T handle) { return reinterpret_cast<HGDIOBJ>(handle); }
+inline HGDIOBJ ToGdiObject(T handle)
+{
+    return reinterpret_cast<HGDIOBJ>(handle);
+}
 inline BOOL DeleteObject(HBRUSH b) { return DeleteObject(ToGdiObject(b)); }
 inline BOOL DeleteObject(HBITMAP b) { return DeleteObject(ToGdiObject(b)); }
 inline BOOL DeleteObject(HFONT f) { return DeleteObject(ToGdiObject(f)); }
@@ -172,8 +175,8 @@ constexpr UINT BF_TOP = 0x0002;
 constexpr UINT BF_RIGHT = 0x0004;
 constexpr UINT BF_BOTTOM = 0x0008;
 constexpr UINT BF_RECT = BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM;
-constexpr UINT BF_MIDDLE = 0x0800;   // the inside filled with the face colour
-constexpr UINT BF_ADJUST = 0x2000;   // the rectangle shrunk to what the edges leave
+constexpr UINT BF_MIDDLE = 0x0800; // the inside filled with the face colour
+constexpr UINT BF_ADJUST = 0x2000; // the rectangle shrunk to what the edges leave
 BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags);
 // Drawn by inverting, so drawing the same rectangle twice removes it.
 BOOL DrawFocusRect(HDC dc, const RECT* rect);

@@ -254,8 +254,8 @@ BOOL SymUnloadModule(HANDLE process, DWORD baseOfDll)
     if (session == nullptr)
         return zx::kernel32::Fail(ERROR_INVALID_HANDLE);
     auto& modules = session->modules;
-    auto found = std::find_if(modules.begin(), modules.end(),
-                              [&](const Module& module) { return module.base == baseOfDll; });
+    auto found =
+        std::find_if(modules.begin(), modules.end(), [&](const Module& module) { return module.base == baseOfDll; });
     if (found == modules.end())
         return zx::kernel32::Fail(ERROR_NOT_FOUND);
     modules.erase(found);

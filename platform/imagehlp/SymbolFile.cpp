@@ -17,10 +17,7 @@ std::string_view Trim(std::string_view text)
     return text;
 }
 
-bool IsComment(std::string_view line)
-{
-    return line.empty() || line.front() == '#';
-}
+bool IsComment(std::string_view line) { return line.empty() || line.front() == '#'; }
 
 // Header lines of a symbol file: "<keyword> <value>" and nothing more.
 std::optional<std::string_view> HeaderValue(std::string_view line, std::string_view keyword)
@@ -69,8 +66,8 @@ private:
 std::nullopt_t Problem(std::string* problem, const Lines& lines, std::string_view what)
 {
     if (problem)
-        *problem = (lines.number() > 0 ? "line " + std::to_string(lines.number()) + ": " : std::string()) +
-                   std::string(what);
+        *problem =
+            (lines.number() > 0 ? "line " + std::to_string(lines.number()) + ": " : std::string()) + std::string(what);
     return std::nullopt;
 }
 

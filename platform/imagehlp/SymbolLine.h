@@ -19,10 +19,7 @@ struct SymbolLine {
 
 // Plain loops rather than find_first_of: the kernel's list has a hundred
 // thousand lines, and a character-set search per character shows.
-constexpr bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r';
-}
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // The next blank-separated field of text, which loses it.
 inline std::string_view TakeField(std::string_view& text)

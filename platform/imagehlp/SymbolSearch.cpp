@@ -27,8 +27,7 @@ bool EqualNoCase(std::string_view a, std::string_view b)
            });
 }
 
-void AppendDirectories(std::vector<std::string>& out, std::string_view list, char separator,
-                       std::string_view fileName)
+void AppendDirectories(std::vector<std::string>& out, std::string_view list, char separator, std::string_view fileName)
 {
     while (!list.empty()) {
         const auto end = std::min(list.size(), list.find(separator));
@@ -56,10 +55,7 @@ ImagePath SplitImagePath(std::string_view imageName)
     return {WithoutTrailingSlashes(path.substr(0, slash == 0 ? 1 : slash)), path.substr(slash + 1)};
 }
 
-std::string SymbolFileName(std::string_view baseName)
-{
-    return std::string(StemOf(baseName)) + ".sym";
-}
+std::string SymbolFileName(std::string_view baseName) { return std::string(StemOf(baseName)) + ".sym"; }
 
 std::string ModuleNameOf(std::string_view baseName)
 {
@@ -67,10 +63,7 @@ std::string ModuleNameOf(std::string_view baseName)
     return std::string(StemOf(baseName).substr(0, kRoom));
 }
 
-bool SameImageName(std::string_view a, std::string_view b)
-{
-    return EqualNoCase(a, b);
-}
+bool SameImageName(std::string_view a, std::string_view b) { return EqualNoCase(a, b); }
 
 bool IsRunningKernelImage(const ImagePath& image, std::string_view systemDirectory)
 {

@@ -12,11 +12,15 @@ namespace {
 int RankOfType(char type)
 {
     switch (type) {
-    case 'T': return 3;
+    case 'T':
+        return 3;
     case 'W':
-    case 'w': return 2;
-    case 't': return 1;
-    default: return 0;
+    case 'w':
+        return 2;
+    case 't':
+        return 1;
+    default:
+        return 0;
     }
 }
 

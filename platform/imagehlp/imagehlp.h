@@ -63,8 +63,7 @@ BOOL SymCleanup(HANDLE process);
 
 // Returns the module's base, or 0 with the last error set. baseOfDll 0 keeps
 // the base the symbols record; the file handle and size are not used.
-DWORD SymLoadModule(HANDLE process, HANDLE file, PCSTR imageName, PCSTR moduleName, DWORD baseOfDll,
-                    DWORD sizeOfDll);
+DWORD SymLoadModule(HANDLE process, HANDLE file, PCSTR imageName, PCSTR moduleName, DWORD baseOfDll, DWORD sizeOfDll);
 BOOL SymUnloadModule(HANDLE process, DWORD baseOfDll);
 BOOL SymGetModuleInfo(HANDLE process, DWORD address, PIMAGEHLP_MODULE moduleInfo);
 

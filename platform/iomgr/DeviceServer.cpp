@@ -140,8 +140,12 @@ DWORD DeviceServer::create(std::string_view deviceName, std::shared_ptr<DeviceDr
 
 DeviceServer::DeviceServer(std::shared_ptr<DeviceDriver> driver, kernel32::UniqueFd devices, LockFile lock,
                            kernel32::UniqueFd listener, std::string socketName, std::string socketPath, Limits limits)
-    : m_driver(std::move(driver)), m_devices(std::move(devices)), m_lock(std::move(lock)),
-      m_listener(std::move(listener)), m_socketName(std::move(socketName)), m_socketPath(std::move(socketPath)),
+    : m_driver(std::move(driver)),
+      m_devices(std::move(devices)),
+      m_lock(std::move(lock)),
+      m_listener(std::move(listener)),
+      m_socketName(std::move(socketName)),
+      m_socketPath(std::move(socketPath)),
       m_limits(limits)
 {
 }
@@ -279,10 +283,16 @@ DeviceServer::Step DeviceServer::handleFrame(Connection& connection)
     const int fd = connection.fd.get();
     wire::RequestHeader header;
     switch (wire::ParseRequestHeader(connection.inbox, header)) {
-    case wire::Parse::NeedMore: return Step::NeedMore;
-    case wire::Parse::Malformed: SendReply(fd, ERROR_INVALID_DATA); return Step::Drop;
-    case wire::Parse::Oversized: SendReply(fd, ERROR_INVALID_PARAMETER); return Step::Drop;
-    case wire::Parse::Ok: break;
+    case wire::Parse::NeedMore:
+        return Step::NeedMore;
+    case wire::Parse::Malformed:
+        SendReply(fd, ERROR_INVALID_DATA);
+        return Step::Drop;
+    case wire::Parse::Oversized:
+        SendReply(fd, ERROR_INVALID_PARAMETER);
+        return Step::Drop;
+    case wire::Parse::Ok:
+        break;
     }
     const std::size_t frameSize = wire::kRequestHeaderSize + header.inputLength;
     if (connection.inbox.size() < frameSize)
@@ -291,7 +301,8 @@ DeviceServer::Step DeviceServer::handleFrame(Connection& connection)
         SendReply(fd, ERROR_ACCESS_DENIED);
         return Step::Drop;
     }
-    std::vector<BYTE> frame(connection.inbox.begin(), connection.inbox.begin() + static_cast<std::ptrdiff_t>(frameSize));
+    std::vector<BYTE> frame(connection.inbox.begin(),
+                            connection.inbox.begin() + static_cast<std::ptrdiff_t>(frameSize));
     connection.inbox.erase(connection.inbox.begin(), connection.inbox.begin() + static_cast<std::ptrdiff_t>(frameSize));
 
     switch (header.kind) {
@@ -320,7 +331,8 @@ DeviceServer::Step DeviceServer::handleFrame(Connection& connection)
             m_driver->onAllHandlesClosed();
         SendReply(fd, ERROR_SUCCESS);
         return Step::Drop;
-    case wire::Kind::Control: break;
+    case wire::Kind::Control:
+        break;
     }
     if (DWORD status = m_access.control(connection.peer)) {
         SendReply(fd, status);
@@ -356,9 +368,7 @@ void DeviceServer::dropHungUpExcept(const Connection* keep)
 void DeviceServer::dropIdleExcept(const Connection* keep)
 {
     const auto now = Clock::now();
-    dropWhere([&](const Connection& c) {
-        return &c != keep && !c.opened && now - c.accepted >= m_limits.openTimeout;
-    });
+    dropWhere([&](const Connection& c) { return &c != keep && !c.opened && now - c.accepted >= m_limits.openTimeout; });
 }
 
 } // namespace zx::iomgr

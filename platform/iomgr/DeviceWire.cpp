@@ -4,7 +4,10 @@
 namespace zx::iomgr::wire {
 namespace {
 
-bool IsKnownKind(DWORD kind) { return kind >= static_cast<DWORD>(Kind::Open) && kind <= static_cast<DWORD>(Kind::Stop); }
+bool IsKnownKind(DWORD kind)
+{
+    return kind >= static_cast<DWORD>(Kind::Open) && kind <= static_cast<DWORD>(Kind::Stop);
+}
 
 } // namespace
 
@@ -38,7 +41,8 @@ Parse ParseRequestHeader(std::span<const BYTE> in, RequestHeader& header)
     const DWORD kind = ReadLittleEndian<DWORD>(in, 4);
     if (!IsKnownKind(kind))
         return Parse::Malformed;
-    RequestHeader parsed{static_cast<Kind>(kind), ReadLittleEndian<DWORD>(in, 8), ReadLittleEndian<DWORD>(in, 12), ReadLittleEndian<DWORD>(in, 16)};
+    RequestHeader parsed{static_cast<Kind>(kind), ReadLittleEndian<DWORD>(in, 8), ReadLittleEndian<DWORD>(in, 12),
+                         ReadLittleEndian<DWORD>(in, 16)};
     if (parsed.kind != Kind::Control && (parsed.inputLength != 0 || parsed.outputCapacity != 0))
         return Parse::Malformed;
     if (parsed.inputLength > kMaxInputLength || parsed.outputCapacity > kMaxOutputLength)

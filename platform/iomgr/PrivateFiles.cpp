@@ -19,7 +19,8 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 // Whether the name still leads to the file we hold.
 bool StillNamed(int directory, const std::string& name, int fd)
 {
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     return ::fstat(fd, &held) == 0 && ::fstatat(directory, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
            SameFile(held, named);
 }
@@ -98,8 +99,8 @@ void LockFile::noteHolder(int pid)
     if (!m_lock)
         return;
     const std::string text = std::to_string(pid) + "\n";
-    if (::ftruncate(m_lock.get(), 0) == 0)
-        [[maybe_unused]] ssize_t ignored = ::pwrite(m_lock.get(), text.data(), text.size(), 0);
+    if (::ftruncate(m_lock.get(), 0) == 0) [[maybe_unused]]
+        ssize_t ignored = ::pwrite(m_lock.get(), text.data(), text.size(), 0);
 }
 
 bool LockHeld(int directory, std::string_view name) { return static_cast<bool>(OpenHeldLock(directory, name)); }
@@ -120,8 +121,9 @@ DWORD ReadPrivateFile(int directory, std::string_view name, std::size_t maxBytes
     // Non-blocking so that a FIFO put in its place can't hold us.
     kernel32::UniqueFd fd(::openat(directory, file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd)
-        return errno == ENOENT ? ERROR_FILE_NOT_FOUND : errno == ELOOP ? ERROR_INVALID_DATA
-                                                                       : kernel32::Win32ErrorFromErrno(errno);
+        return errno == ENOENT  ? ERROR_FILE_NOT_FOUND
+               : errno == ELOOP ? ERROR_INVALID_DATA
+                                : kernel32::Win32ErrorFromErrno(errno);
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
         return kernel32::Win32ErrorFromErrno(errno);

@@ -33,8 +33,7 @@ namespace zx::iomgr {
 class DeviceDriver {
 public:
     virtual ~DeviceDriver() = default;
-    virtual DWORD control(DWORD code, std::span<const BYTE> input, std::span<BYTE> output,
-                          DWORD& bytesReturned) = 0;
+    virtual DWORD control(DWORD code, std::span<const BYTE> input, std::span<BYTE> output, DWORD& bytesReturned) = 0;
     // The last open handle has gone, closed or with its holder's end: no one
     // is left to read what the device would go on producing.
     virtual void onAllHandlesClosed() {}

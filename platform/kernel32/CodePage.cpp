@@ -34,8 +34,8 @@ int Deliver(const std::basic_string<Unit>& converted, Unit* buffer, int size)
 UINT GetACP() { return CP_UTF8; }
 UINT GetOEMCP() { return CP_UTF8; }
 
-int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int count, LPSTR buffer, int size,
-                        LPCSTR defaultChar, LPBOOL usedDefaultChar)
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int count, LPSTR buffer, int size, LPCSTR defaultChar,
+                        LPBOOL usedDefaultChar)
 {
     if (!IsKnownCodePage(codePage) || text == nullptr || count == 0 || count < -1 || size < 0 ||
         (size > 0 && buffer == nullptr) || defaultChar != nullptr || usedDefaultChar != nullptr) {
@@ -46,9 +46,8 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int count, LPS
         SetLastError(ERROR_INVALID_FLAGS);
         return 0;
     }
-    std::u16string_view source =
-        count == -1 ? std::u16string_view(text, std::char_traits<char16_t>::length(text) + 1)
-                    : std::u16string_view(text, static_cast<std::size_t>(count));
+    std::u16string_view source = count == -1 ? std::u16string_view(text, std::char_traits<char16_t>::length(text) + 1)
+                                             : std::u16string_view(text, static_cast<std::size_t>(count));
     auto converted = zx::kernel32::Utf16ToUtf8(source, (flags & WC_ERR_INVALID_CHARS) != 0);
     if (!converted) {
         SetLastError(ERROR_NO_UNICODE_TRANSLATION);

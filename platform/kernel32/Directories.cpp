@@ -38,7 +38,4 @@ DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer)
     return CopyOut(path, size, buffer);
 }
 
-UINT GetSystemDirectoryA(LPSTR buffer, UINT size)
-{
-    return CopyOut(kSystemDirectory, size, buffer);
-}
+UINT GetSystemDirectoryA(LPSTR buffer, UINT size) { return CopyOut(kSystemDirectory, size, buffer); }

@@ -84,7 +84,7 @@ std::string_view WithoutDeletedMark(std::string_view path)
 std::vector<ModuleFile> ModuleFilesOf(std::string_view executablePath, std::string_view mapsText)
 {
     executablePath = WithoutDeletedMark(executablePath);
-    std::vector<Spread> files; // in order of first appearance, which is address order
+    std::vector<Spread> files;                                 // in order of first appearance, which is address order
     std::unordered_map<std::string_view, std::size_t> indexOf; // views into mapsText
     std::optional<Spread> executable;
     while (!mapsText.empty()) {

@@ -90,7 +90,9 @@ ReadOutcome ReadWholeFile(const std::string& path)
 
 class PidFd {
 public:
-    explicit PidFd(pid_t pid) : m_fd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0))), m_error(m_fd < 0 ? errno : 0) {}
+    explicit PidFd(pid_t pid) : m_fd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0))), m_error(m_fd < 0 ? errno : 0)
+    {
+    }
     ~PidFd()
     {
         if (m_fd >= 0)
@@ -183,9 +185,12 @@ BOOL ReadProcessMemory(HANDLE process, LPCVOID address, LPVOID buffer, SIZE_T si
         return Fail(ERROR_PARTIAL_COPY);
     std::span<BYTE> out(static_cast<BYTE*>(buffer), size);
     switch (object->image().read(reinterpret_cast<std::uintptr_t>(address), out)) {
-    case ProcessImage::ReadResult::NotMapped: return Fail(ERROR_NOACCESS);
-    case ProcessImage::ReadResult::Partial: return Fail(ERROR_PARTIAL_COPY);
-    case ProcessImage::ReadResult::Ok: break;
+    case ProcessImage::ReadResult::NotMapped:
+        return Fail(ERROR_NOACCESS);
+    case ProcessImage::ReadResult::Partial:
+        return Fail(ERROR_PARTIAL_COPY);
+    case ProcessImage::ReadResult::Ok:
+        break;
     }
     if (bytesRead != nullptr)
         *bytesRead = size;

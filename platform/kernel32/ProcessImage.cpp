@@ -81,9 +81,7 @@ private:
     // the same list; the head closes the circle.
     void linkList(DWORD head, DWORD linkOffset)
     {
-        auto linkAt = [&](std::size_t index) {
-            return index == m_modules ? head : entryOffset(index) + linkOffset;
-        };
+        auto linkAt = [&](std::size_t index) { return index == m_modules ? head : entryOffset(index) + linkOffset; };
         std::size_t previous = head;
         for (std::size_t index = 0; index <= m_modules; ++index) {
             std::size_t link = linkAt(index);

@@ -25,7 +25,4 @@ int wsprintfA(LPSTR buffer, LPCSTR format, ...)
     return written;
 }
 
-int lstrlenA(LPCSTR text)
-{
-    return text == nullptr ? 0 : static_cast<int>(std::strlen(text));
-}
+int lstrlenA(LPCSTR text) { return text == nullptr ? 0 : static_cast<int>(std::strlen(text)); }

@@ -65,16 +65,16 @@ BOOL FileTimeToLocalFileTime(const FILETIME* utc, LPFILETIME local)
         return FALSE;
     }
     const std::uint64_t ticks = TicksOf(*utc);
-    const auto unixSeconds = static_cast<time_t>((static_cast<std::int64_t>(ticks) -
-                                                  static_cast<std::int64_t>(kUnixEpochTicks)) /
-                                                 static_cast<std::int64_t>(kTicksPerSecond));
+    const auto unixSeconds =
+        static_cast<time_t>((static_cast<std::int64_t>(ticks) - static_cast<std::int64_t>(kUnixEpochTicks)) /
+                            static_cast<std::int64_t>(kTicksPerSecond));
     tm parts{};
     if (::localtime_r(&unixSeconds, &parts) == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const std::int64_t shifted = static_cast<std::int64_t>(ticks) +
-                                 static_cast<std::int64_t>(parts.tm_gmtoff) * static_cast<std::int64_t>(kTicksPerSecond);
+    const std::int64_t shifted = static_cast<std::int64_t>(ticks) + static_cast<std::int64_t>(parts.tm_gmtoff) *
+                                                                        static_cast<std::int64_t>(kTicksPerSecond);
     if (shifted < 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -107,16 +107,17 @@ BOOL FileTimeToSystemTime(const FILETIME* time, LPSYSTEMTIME system)
 
 BOOL SystemTimeToFileTime(const SYSTEMTIME* system, LPFILETIME time)
 {
-    if (system == nullptr || time == nullptr || system->wYear < 1601 || system->wYear > 30827 ||
-        system->wMonth < 1 || system->wMonth > 12 || system->wDay < 1 || system->wDay > 31 ||
-        system->wHour > 23 || system->wMinute > 59 || system->wSecond > 59 || system->wMilliseconds > 999) {
+    if (system == nullptr || time == nullptr || system->wYear < 1601 || system->wYear > 30827 || system->wMonth < 1 ||
+        system->wMonth > 12 || system->wDay < 1 || system->wDay > 31 || system->wHour > 23 || system->wMinute > 59 ||
+        system->wSecond > 59 || system->wMilliseconds > 999) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     const std::int64_t days = DaysFromCivil(system->wYear, system->wMonth, system->wDay) + kEpochDays;
-    const std::uint64_t ticks = static_cast<std::uint64_t>(days) * kTicksPerDay +
-                                ((system->wHour * 60ULL + system->wMinute) * 60ULL + system->wSecond) * kTicksPerSecond +
-                                system->wMilliseconds * 10'000ULL;
+    const std::uint64_t ticks =
+        static_cast<std::uint64_t>(days) * kTicksPerDay +
+        ((system->wHour * 60ULL + system->wMinute) * 60ULL + system->wSecond) * kTicksPerSecond +
+        system->wMilliseconds * 10'000ULL;
     *time = FileTimeOf(ticks);
     return TRUE;
 }

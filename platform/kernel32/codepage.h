@@ -16,6 +16,6 @@ UINT GetOEMCP();
 
 // A count of -1 converts up to and including the terminating NUL. A size of
 // 0 asks for the size needed. On failure (0) nothing is written.
-int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int count, LPSTR buffer, int size,
-                        LPCSTR defaultChar, LPBOOL usedDefaultChar);
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int count, LPSTR buffer, int size, LPCSTR defaultChar,
+                        LPBOOL usedDefaultChar);
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int count, LPWSTR buffer, int size);

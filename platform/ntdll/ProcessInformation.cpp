@@ -24,7 +24,8 @@ NTSTATUS NtQueryInformationProcess(HANDLE process, ULONG informationClass, PVOID
     auto* information = static_cast<BYTE*>(buffer);
     std::memset(information, 0, PROCESS_BASIC_INFORMATION_SIZE);
     WriteLittleEndian<DWORD>(information, object->hasEnded() ? 0 : static_cast<DWORD>(STATUS_PENDING));
-    WriteLittleEndian<DWORD>(information + PROCESS_BASIC_ENVIRONMENT_OFFSET, zx::kernel32::ProcessImage::kEnvironmentBlock);
+    WriteLittleEndian<DWORD>(information + PROCESS_BASIC_ENVIRONMENT_OFFSET,
+                             zx::kernel32::ProcessImage::kEnvironmentBlock);
     WriteLittleEndian<DWORD>(information + PROCESS_BASIC_ID_OFFSET, object->processId());
     if (returnLength != nullptr)
         *returnLength = PROCESS_BASIC_INFORMATION_SIZE;

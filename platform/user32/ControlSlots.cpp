@@ -22,9 +22,8 @@ LONG_PTR OwnedSlotValue(HWND window, int index, SlotDrop owner)
     Window* w = OwnWindow(window);
     if (!w)
         return 0;
-    auto held = std::find_if(w->heldSlots.begin(), w->heldSlots.end(), [&](const Window::HeldSlotOwner& s) {
-        return s.index == index && s.drop == owner;
-    });
+    auto held = std::find_if(w->heldSlots.begin(), w->heldSlots.end(),
+                             [&](const Window::HeldSlotOwner& s) { return s.index == index && s.drop == owner; });
     LONG_PTR* slot = ExtraSlot(*w, index);
     return held != w->heldSlots.end() && slot ? *slot : 0;
 }

@@ -88,9 +88,8 @@ template <typename Control>
 LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     using States = ControlState<Control>;
-    std::shared_ptr<Control> control = message == WM_NCCREATE
-                                           ? States::attach(window, std::make_shared<Control>(window))
-                                           : States::of(window);
+    std::shared_ptr<Control> control =
+        message == WM_NCCREATE ? States::attach(window, std::make_shared<Control>(window)) : States::of(window);
     if (!control)
         return DefWindowProcA(window, message, wParam, lParam);
     LRESULT result = control->handle(message, wParam, lParam);

@@ -92,7 +92,8 @@ LRESULT SystemCommand(HWND window, WPARAM command, LPARAM lParam)
             return 0;
         }
         if (auto items = MenuItemsOf(GetMenu(window))) {
-            std::vector<int> rows = RowsWithAccessKey(*items, static_cast<char>(std::tolower(static_cast<int>(lParam))));
+            std::vector<int> rows =
+                RowsWithAccessKey(*items, static_cast<char>(std::tolower(static_cast<int>(lParam))));
             if (!rows.empty())
                 TrackMenuBar(window, rows.front(), true);
             else
@@ -118,8 +119,8 @@ LRESULT SystemKey(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     HWND root = RootOf(window);
     if (!root)
         return 0;
-    if ((message == WM_SYSKEYDOWN || message == WM_KEYDOWN) && wParam == VK_F10 &&
-        !(GetKeyState(VK_SHIFT) < 0) && !(GetKeyState(VK_CONTROL) < 0)) {
+    if ((message == WM_SYSKEYDOWN || message == WM_KEYDOWN) && wParam == VK_F10 && !(GetKeyState(VK_SHIFT) < 0) &&
+        !(GetKeyState(VK_CONTROL) < 0)) {
         SendMessageA(root, WM_SYSCOMMAND, SC_KEYMENU, 0);
         return 0;
     }

@@ -91,9 +91,9 @@ CreatedDialog CreateHiddenDialog(LPCDLGTEMPLATEA dialogTemplate, HWND owner, DLG
     SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     POINT at = PlaceOnScreen(layout.window, screen, ScreenGrain(), ButtonsToKeepOnScreen(*dialogTemplate, layout));
     DWORD style = (dialogTemplate->style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
-    HWND dialog = CreateWindowExA(DialogExStyle(*dialogTemplate), WC_DIALOGA, dialogTemplate->caption, style, at.x, at.y,
-                                  layout.window.cx, layout.window.cy, TopLevelWindowOf(owner), nullptr, nullptr,
-                                  nullptr);
+    HWND dialog =
+        CreateWindowExA(DialogExStyle(*dialogTemplate), WC_DIALOGA, dialogTemplate->caption, style, at.x, at.y,
+                        layout.window.cx, layout.window.cy, TopLevelWindowOf(owner), nullptr, nullptr, nullptr);
     if (!dialog)
         return {};
     auto state = std::make_shared<DialogState>();

@@ -134,8 +134,8 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
         if (controls[i] == control)
             start = i;
     for (std::size_t step = 1; step <= n; ++step) {
-        std::size_t i = start == n ? (previous ? n - step : step - 1)
-                                   : (previous ? (start + n - step) % n : (start + step) % n);
+        std::size_t i =
+            start == n ? (previous ? n - step : step - 1) : (previous ? (start + n - step) % n : (start + step) % n);
         if (IsTabStop(controls[i]))
             return controls[i];
     }

@@ -39,7 +39,8 @@ DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate, const DialogMetrics
     const int border = metrics.controlBorder;
     DialogLayout layout;
     RECT area = DialogUnitsToPixels({0, 0, dialogTemplate.cx, dialogTemplate.cy}, base);
-    AdjustForFrame(area, FrameStyle{(dialogTemplate.style & ~WS_CHILD) | WS_POPUP, DialogExStyle(dialogTemplate), false},
+    AdjustForFrame(area,
+                   FrameStyle{(dialogTemplate.style & ~WS_CHILD) | WS_POPUP, DialogExStyle(dialogTemplate), false},
                    DialogFrameMetrics(metrics));
     layout.window = {area.right - area.left, area.bottom - area.top};
     layout.clientOrigin = {-area.left, -area.top};
@@ -64,7 +65,10 @@ DWORD DialogExStyle(const DLGTEMPLATE& dialogTemplate)
 
 namespace {
 
-LONG FloorToStep(LONG value, LONG step) { return value >= 0 ? value / step * step : -((-value + step - 1) / step * step); }
+LONG FloorToStep(LONG value, LONG step)
+{
+    return value >= 0 ? value / step * step : -((-value + step - 1) / step * step);
+}
 
 // The window's start along one axis of the screen.
 LONG PlaceAlong(LONG window, LONG screen, LONG step, LONG keepStart, LONG keepEnd)

@@ -16,10 +16,10 @@ struct DialogBaseUnits {
 };
 
 struct DialogLayout {
-    SIZE window{};                // the dialog window, its frame (caption) included
-    POINT clientOrigin{};         // where the client area starts in the window
-    std::vector<RECT> controls;   // each control's window, in the dialog's client coordinates
-    std::vector<RECT> frames;     // the rectangle each control was given; wider than its window by the border
+    SIZE window{};              // the dialog window, its frame (caption) included
+    POINT clientOrigin{};       // where the client area starts in the window
+    std::vector<RECT> controls; // each control's window, in the dialog's client coordinates
+    std::vector<RECT> frames;   // the rectangle each control was given; wider than its window by the border
 };
 
 // Each unit scaled and rounded to the nearest pixel.

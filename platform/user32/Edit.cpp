@@ -73,10 +73,18 @@ void OnKeyDown(HWND edit, WPARAM key)
     const bool shift = Pressed(VK_SHIFT);
     bool changed = false;
     switch (key) {
-    case VK_LEFT: model.moveTo(model.caret() - 1, shift); break;
-    case VK_RIGHT: model.moveTo(model.caret() + 1, shift); break;
-    case VK_HOME: model.moveTo(0, shift); break;
-    case VK_END: model.moveTo(model.length(), shift); break;
+    case VK_LEFT:
+        model.moveTo(model.caret() - 1, shift);
+        break;
+    case VK_RIGHT:
+        model.moveTo(model.caret() + 1, shift);
+        break;
+    case VK_HOME:
+        model.moveTo(0, shift);
+        break;
+    case VK_END:
+        model.moveTo(model.length(), shift);
+        break;
     case VK_DELETE:
         if (ReadOnly(edit))
             return;

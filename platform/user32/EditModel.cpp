@@ -51,7 +51,8 @@ bool EditModel::insert(std::string_view text)
     for (char c : text)
         if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
             printable += c;
-    const int room = m_limit > 0 ? m_limit - (length() - (selectionEnd() - selectionStart())) : static_cast<int>(printable.size());
+    const int room =
+        m_limit > 0 ? m_limit - (length() - (selectionEnd() - selectionStart())) : static_cast<int>(printable.size());
     if (room < static_cast<int>(printable.size()))
         printable.resize(static_cast<std::size_t>(std::max(room, 0)));
     bool changed = eraseSelection();

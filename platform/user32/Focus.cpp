@@ -167,4 +167,3 @@ SHORT KeyStateOf(const KeyState& s, int key)
 } // namespace
 
 SHORT GetKeyState(int virtualKey) { return KeyStateOf(ThreadKeyState(), virtualKey); }
-

@@ -15,7 +15,7 @@ bool DisplayShowsEdges();
 void PaintFrameEdges(HDC dc, SIZE window, const FrameStyle& frame, const FrameMetrics& metrics, bool active);
 
 struct CaptionColours {
-    int bar = 0;  // system colour indices
+    int bar = 0; // system colour indices
     int text = 0;
 };
 CaptionColours CaptionColoursOf(bool active);

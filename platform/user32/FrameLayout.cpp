@@ -150,4 +150,3 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle)
     AdjustForFrame(*rect, FrameStyle{style, exStyle, menu != FALSE}, CurrentFrameMetrics());
     return TRUE;
 }
-

@@ -7,10 +7,10 @@
 namespace zx::user32 {
 
 struct FrameMetrics {
-    int border = 0;        // WS_BORDER
-    int dialogFrame = 0;   // WS_DLGFRAME, WS_EX_DLGMODALFRAME
-    int sizingFrame = 0;   // WS_THICKFRAME
-    int clientEdge = 0;    // WS_EX_CLIENTEDGE
+    int border = 0;      // WS_BORDER
+    int dialogFrame = 0; // WS_DLGFRAME, WS_EX_DLGMODALFRAME
+    int sizingFrame = 0; // WS_THICKFRAME
+    int clientEdge = 0;  // WS_EX_CLIENTEDGE
     int captionHeight = 0;
     int captionBoxWidth = 0;
     int menuHeight = 0;

@@ -194,7 +194,8 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
         if (!(flags & SWP_NOREDRAW) && (style & WS_VISIBLE))
             InvalidateWindowPartLocked(*w, RECT{0, 0, after.right - after.left, after.bottom - after.top}, true);
     }
-    WINDOWPOS pos{window, insertAfter, after.left, after.top, after.right - after.left, after.bottom - after.top, flags};
+    WINDOWPOS pos{window, insertAfter, after.left, after.top, after.right - after.left, after.bottom - after.top,
+                  flags};
     SendMessageA(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
     if (after.left != before.left || after.top != before.top)
         SendMessageA(window, WM_MOVE, 0,
@@ -202,14 +203,16 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
     // WM_SIZE tells the client area's size, which the frame may change alone.
     if (client.right != oldClient.right || client.bottom != oldClient.bottom) {
         WPARAM kind = (style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
-        SendMessageA(window, WM_SIZE, kind, MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
+        SendMessageA(window, WM_SIZE, kind,
+                     MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
     }
     return TRUE;
 }
 
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
 {
-    return SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+    return SetWindowPos(window, nullptr, x, y, width, height,
+                        SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
 BOOL ShowWindow(HWND window, int command)

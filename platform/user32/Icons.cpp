@@ -145,9 +145,10 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT, HBRUSH, 
         return FALSE;
     const zx::res::Bitmap& image = object->resource->images[static_cast<std::size_t>(n)];
     const DWORD corner = image.pixels.empty() ? 0 : image.pixels[0];
-    const COLORREF mask = RGB(static_cast<BYTE>(corner >> 16), static_cast<BYTE>(corner >> 8), static_cast<BYTE>(corner));
+    const COLORREF mask =
+        RGB(static_cast<BYTE>(corner >> 16), static_cast<BYTE>(corner >> 8), static_cast<BYTE>(corner));
     return zx::gdi32::DrawBitmapPart(dc, x, y, object->images[static_cast<std::size_t>(n)], 0, 0,
-                                   std::min(cx, image.width), std::min(cy, image.height), mask, std::nullopt);
+                                     std::min(cx, image.width), std::min(cy, image.height), mask, std::nullopt);
 }
 
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon) { return DrawIconEx(dc, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL); }

@@ -203,8 +203,8 @@ std::optional<InputMessage> MouseMessage(const RawInput& raw, const MouseEvent& 
                     MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)), e.modifiers);
     }
     POINT local{screen.x - client.left, screen.y - client.top};
-    return Make(raw, target->handle, msg, KeyFlags(raw, e), MAKELPARAM(static_cast<WORD>(local.x), static_cast<WORD>(local.y)),
-                e.modifiers);
+    return Make(raw, target->handle, msg, KeyFlags(raw, e),
+                MAKELPARAM(static_cast<WORD>(local.x), static_cast<WORD>(local.y)), e.modifiers);
 }
 
 // The first live queue, with the lock held: the main thread's.
@@ -329,15 +329,15 @@ bool IsKeyboardInput(const RawInput& raw) { return !std::holds_alternative<Mouse
 std::optional<TargetedInput> TargetRawInput(const RawInput& raw)
 {
     auto lock = Lock();
-    std::optional<InputMessage> message = std::visit(
-        Overloaded{
-            [&](const KeyDownEvent& e) { return KeyDownMessage(raw, e); },
-            [&](const KeyUpEvent& e) { return KeyUpMessage(raw, e); },
-            [&](const CharacterEvent& e) { return CharacterMessage(raw, e); },
-            [&](const MouseEvent& e) { return MouseMessage(raw, e); },
-            [](const auto&) { return std::optional<InputMessage>{}; },
-        },
-        raw.event);
+    std::optional<InputMessage> message =
+        std::visit(Overloaded{
+                       [&](const KeyDownEvent& e) { return KeyDownMessage(raw, e); },
+                       [&](const KeyUpEvent& e) { return KeyUpMessage(raw, e); },
+                       [&](const CharacterEvent& e) { return CharacterMessage(raw, e); },
+                       [&](const MouseEvent& e) { return MouseMessage(raw, e); },
+                       [](const auto&) { return std::optional<InputMessage>{}; },
+                   },
+                   raw.event);
     if (!message)
         return std::nullopt;
     Window* target = Find(message->msg.hwnd);
@@ -368,9 +368,10 @@ void HandleDisplayResized()
         auto lock = Lock();
         SIZE old = std::exchange(Manager().screen, SIZE{width, height});
         for (HWND top : Manager().topLevel)
-            if (Window* w = Find(top); w && w->threadId == CurrentThreadId() && !w->owner &&
-                                       ((w->style & WS_MAXIMIZE) || (w->rect.left == 0 && w->rect.top == 0 &&
-                                                                      w->rect.right == old.cx && w->rect.bottom == old.cy)))
+            if (Window* w = Find(top);
+                w && w->threadId == CurrentThreadId() && !w->owner &&
+                ((w->style & WS_MAXIMIZE) ||
+                 (w->rect.left == 0 && w->rect.top == 0 && w->rect.right == old.cx && w->rect.bottom == old.cy)))
                 fill.push_back(top);
     }
     for (HWND window : fill)

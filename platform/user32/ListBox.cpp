@@ -71,8 +71,13 @@ void SyncScrollBar(HWND list, const ListBoxModel& model, int rows)
 {
     if (!HasScrollBar(list))
         return;
-    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, model.count() - 1),
-                    static_cast<UINT>(rows), model.top(), 0};
+    SCROLLINFO info{sizeof info,
+                    SIF_RANGE | SIF_PAGE | SIF_POS,
+                    0,
+                    std::max(0, model.count() - 1),
+                    static_cast<UINT>(rows),
+                    model.top(),
+                    0};
     SetScrollInfo(list, SB_VERT, &info, TRUE);
 }
 
@@ -120,13 +125,26 @@ void OnKeyDown(HWND list, WPARAM key)
     const int page = GeometryOf(list).rowsPerPage();
     const int current = model.current();
     switch (key) {
-    case VK_UP: MoveTo(list, current < 0 ? 0 : current - 1); break;
-    case VK_DOWN: MoveTo(list, current + 1); break;
-    case VK_PRIOR: MoveTo(list, current - page); break;
-    case VK_NEXT: MoveTo(list, current < 0 ? page - 1 : current + page); break;
-    case VK_HOME: MoveTo(list, 0); break;
-    case VK_END: MoveTo(list, model.count() - 1); break;
-    default: break;
+    case VK_UP:
+        MoveTo(list, current < 0 ? 0 : current - 1);
+        break;
+    case VK_DOWN:
+        MoveTo(list, current + 1);
+        break;
+    case VK_PRIOR:
+        MoveTo(list, current - page);
+        break;
+    case VK_NEXT:
+        MoveTo(list, current < 0 ? page - 1 : current + page);
+        break;
+    case VK_HOME:
+        MoveTo(list, 0);
+        break;
+    case VK_END:
+        MoveTo(list, model.count() - 1);
+        break;
+    default:
+        break;
     }
 }
 

@@ -112,15 +112,23 @@ int TopAfterScroll(int code, int top, int thumb, int rows, int count)
 {
     rows = std::max(rows, 1);
     switch (code) {
-    case SB_LINEUP: return ClampedTop(top - 1, rows, count);
-    case SB_LINEDOWN: return ClampedTop(top + 1, rows, count);
-    case SB_PAGEUP: return ClampedTop(top - rows, rows, count);
-    case SB_PAGEDOWN: return ClampedTop(top + rows, rows, count);
-    case SB_TOP: return 0;
-    case SB_BOTTOM: return ClampedTop(count, rows, count);
+    case SB_LINEUP:
+        return ClampedTop(top - 1, rows, count);
+    case SB_LINEDOWN:
+        return ClampedTop(top + 1, rows, count);
+    case SB_PAGEUP:
+        return ClampedTop(top - rows, rows, count);
+    case SB_PAGEDOWN:
+        return ClampedTop(top + rows, rows, count);
+    case SB_TOP:
+        return 0;
+    case SB_BOTTOM:
+        return ClampedTop(count, rows, count);
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: return ClampedTop(thumb, rows, count);
-    default: return ClampedTop(top, rows, count);
+    case SB_THUMBPOSITION:
+        return ClampedTop(thumb, rows, count);
+    default:
+        return ClampedTop(top, rows, count);
     }
 }
 

@@ -4,8 +4,7 @@
 
 namespace zx::user32 {
 
-std::vector<RECT> LayOutMenuBar(const std::vector<MenuItem>& items, const MeasureText& measure,
-                                const MenuMetrics& m)
+std::vector<RECT> LayOutMenuBar(const std::vector<MenuItem>& items, const MeasureText& measure, const MenuMetrics& m)
 {
     std::vector<RECT> titles;
     int x = 0;

@@ -29,7 +29,7 @@ std::vector<RECT> LayOutMenuBar(const std::vector<MenuItem>& items, const Measur
 int MenuBarItemAt(const std::vector<RECT>& titles, POINT point);
 
 struct PopupLayout {
-    SIZE size{};            // the frame included
+    SIZE size{}; // the frame included
     SIZE frame{};
     bool frameOfGlyphs = false;
     std::vector<RECT> rows; // in the popup's coordinates, inside the frame

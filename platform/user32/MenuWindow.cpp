@@ -108,14 +108,12 @@ BOOL SetMenu(HWND window, HMENU menu)
         w->menu = menu;
     }
     // The bar's height changes the client area.
-    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     return TRUE;
 }
 
-BOOL DrawMenuBar(HWND window)
-{
-    return RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-}
+BOOL DrawMenuBar(HWND window) { return RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE); }
 
 HMENU GetSystemMenu(HWND window, BOOL revert)
 {

@@ -114,7 +114,8 @@ INT_PTR CALLBACK BoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
     switch (message) {
     case WM_INITDIALOG:
         if (box->icon)
-            SendDlgItemMessageA(dialog, kIconId, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, box->icon)), 0);
+            SendDlgItemMessageA(dialog, kIconId, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, box->icon)),
+                                0);
         SetFocus(GetDlgItem(dialog, box->buttons[box->defaultIndex].id));
         return FALSE; // the focus is set
     case WM_COMMAND: {
@@ -156,9 +157,9 @@ int ShowAsDialog(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     GetTextMetricsA(dc, &font);
     auto measure = [dc](std::string_view piece) { return MeasuredWidth(dc, piece); };
     // As wide as the text needs: lines break only where the box would not fit on the screen.
-    const int widthLimit = MessageBoxTextWidthLimit(GetSystemMetrics(SM_CXSCREEN), box->icon != nullptr,
-                                                    DisplayDialogBaseUnits(), DisplayDialogMetrics().frameBorder,
-                                                    font.tmAveCharWidth);
+    const int widthLimit =
+        MessageBoxTextWidthLimit(GetSystemMetrics(SM_CXSCREEN), box->icon != nullptr, DisplayDialogBaseUnits(),
+                                 DisplayDialogMetrics().frameBorder, font.tmAveCharWidth);
     std::vector<std::string> lines = WrapText(text ? text : "", widthLimit, measure);
     int widest = 0;
     std::string wrapped;
@@ -169,26 +170,39 @@ int ShowAsDialog(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     const int captionWidth = measure(title);
     ReleaseDC(nullptr, dc);
 
-    const MessageBoxLayout layout = LayOutMessageBox(widest, static_cast<int>(lines.size()), captionWidth,
-                                                     box->buttons.size(), box->icon != nullptr,
-                                                     DisplayDialogBaseUnits(),
-                                                     DisplayShowsEdges() ? ButtonFace::Raised : ButtonFace::TextLine);
+    const MessageBoxLayout layout = LayOutMessageBox(
+        widest, static_cast<int>(lines.size()), captionWidth, box->buttons.size(), box->icon != nullptr,
+        DisplayDialogBaseUnits(), DisplayShowsEdges() ? ButtonFace::Raised : ButtonFace::TextLine);
     auto item = [](const char* className, const char* label, WORD id, DWORD style, const RECT& r) {
-        return zx::res::DialogItem{className, label, id, WS_CHILD | WS_VISIBLE | style, 0,
-                                   static_cast<short>(r.left), static_cast<short>(r.top),
-                                   static_cast<short>(r.right - r.left), static_cast<short>(r.bottom - r.top)};
+        return zx::res::DialogItem{className,
+                                   label,
+                                   id,
+                                   WS_CHILD | WS_VISIBLE | style,
+                                   0,
+                                   static_cast<short>(r.left),
+                                   static_cast<short>(r.top),
+                                   static_cast<short>(r.right - r.left),
+                                   static_cast<short>(r.bottom - r.top)};
     };
     std::vector<zx::res::DialogItem> items;
     if (box->icon)
         items.push_back(item(WC_STATICA, "", kIconId, SS_ICON, layout.icon));
     items.push_back(item(WC_STATICA, wrapped.c_str(), kTextId, SS_LEFT | SS_NOPREFIX | WS_GROUP, layout.text));
     for (std::size_t i = 0; i < box->buttons.size(); ++i)
-        items.push_back(item(WC_BUTTONA, box->buttons[i].label, static_cast<WORD>(box->buttons[i].id),
-                             (i == box->defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP |
-                                 (i == 0 ? WS_GROUP : 0),
-                             layout.buttons[i]));
-    const DLGTEMPLATE dialogTemplate{0, title.c_str(), WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, "", 8, 0, 0,
-                                     static_cast<short>(layout.dialog.cx), static_cast<short>(layout.dialog.cy),
+        items.push_back(
+            item(WC_BUTTONA, box->buttons[i].label, static_cast<WORD>(box->buttons[i].id),
+                 (i == box->defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | (i == 0 ? WS_GROUP : 0),
+                 layout.buttons[i]));
+    const DLGTEMPLATE dialogTemplate{0,
+                                     title.c_str(),
+                                     WS_POPUP | WS_CAPTION | DS_MODALFRAME,
+                                     0,
+                                     "",
+                                     8,
+                                     0,
+                                     0,
+                                     static_cast<short>(layout.dialog.cx),
+                                     static_cast<short>(layout.dialog.cy),
                                      items};
     HWND previousFocus = GetFocus();
     INT_PTR shown = DialogBoxIndirectParamA(nullptr, &dialogTemplate, owner, BoxProc, reinterpret_cast<LPARAM>(&box));

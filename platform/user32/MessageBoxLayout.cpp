@@ -9,11 +9,11 @@ namespace {
 constexpr int kChar = 4;
 constexpr int kLine = 8;
 constexpr int kMargin = 2 * kChar;
-constexpr int kIconWidth = 3 * kChar;     // the icon's mark
+constexpr int kIconWidth = 3 * kChar; // the icon's mark
 constexpr int kIconGap = 2 * kChar;
 constexpr int kButtonWidth = 8 * kChar;
-constexpr int kButtonPitch = 10 * kChar;  // a button and the gap to the next
-constexpr int kRaisedButtonHeight = 14;   // a line and its edges, in vertical units
+constexpr int kButtonPitch = 10 * kChar; // a button and the gap to the next
+constexpr int kRaisedButtonHeight = 14;  // a line and its edges, in vertical units
 
 int UnitsAcross(int pixels, DialogBaseUnits base)
 {
@@ -41,8 +41,8 @@ MessageBoxLayout LayOutMessageBox(int textWidth, int lines, int captionWidth, st
     const int left = (width / kChar - count * (kButtonPitch / kChar)) / 2 * kChar + kChar;
     const int buttonHeight = face == ButtonFace::Raised ? kRaisedButtonHeight : kLine;
     for (int i = 0; i < count; ++i)
-        layout.buttons.push_back({left + i * kButtonPitch, buttonRow, left + i * kButtonPitch + kButtonWidth,
-                                  buttonRow + buttonHeight});
+        layout.buttons.push_back(
+            {left + i * kButtonPitch, buttonRow, left + i * kButtonPitch + kButtonWidth, buttonRow + buttonHeight});
     layout.dialog = {width, buttonRow + buttonHeight + kLine};
     return layout;
 }

@@ -9,7 +9,7 @@
 namespace zx::user32 {
 
 struct MessageBoxLayout {
-    RECT icon{};  // empty without an icon
+    RECT icon{}; // empty without an icon
     RECT text{};
     std::vector<RECT> buttons;
     SIZE dialog{};

@@ -47,7 +47,8 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT r
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    return RetrieveMessage(CurrentQueue(), msg, MakeFilter(window, filterMin, filterMax), (removeFlags & PM_REMOVE) != 0)
+    return RetrieveMessage(CurrentQueue(), msg, MakeFilter(window, filterMin, filterMax),
+                           (removeFlags & PM_REMOVE) != 0)
                ? TRUE
                : FALSE;
 }

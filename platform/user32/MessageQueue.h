@@ -191,7 +191,7 @@ private:
     alignas(64) std::atomic<bool> m_activity{false};
     std::atomic<bool> m_ownerMaySleep{false};
     alignas(64) std::deque<SentMessage*> m_sent; // under the lock
-    std::atomic<bool> m_sentTaken{false};                         // !m_sent.empty()
+    std::atomic<bool> m_sentTaken{false};        // !m_sent.empty()
     bool m_alive = true;
 };
 
@@ -205,7 +205,9 @@ private:
 class SpinBudget {
 public:
     SpinBudget(std::chrono::nanoseconds spinTime, const std::atomic<int>* partnerProcessor)
-        : m_spinTime(spinTime), m_partner(partnerProcessor) {}
+        : m_spinTime(spinTime), m_partner(partnerProcessor)
+    {
+    }
     // Called between looks; false once the spin time is over.
     bool another();
 

@@ -256,7 +256,8 @@ LRESULT NonClientButton(HWND window, UINT message, LRESULT hit, POINT screen)
         return 0;
     case WM_NCLBUTTONUP:
         if (hit == HTCLOSE && ExchangeCloseBoxPressed(window, false))
-            SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
+            SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE,
+                         MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
         return 0;
     default:
         return 0;

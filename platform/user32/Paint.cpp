@@ -22,7 +22,7 @@ HDC ScreenDC(const Window& w, const RECT* limit)
         IntersectRect(&box, &box, &part);
     }
     return zx::gdi32::CreateScreenDC(zx::display::CurrentDisplay().canvas(), POINT{origin.left, origin.top},
-                                   ToPixels(box), w.handle);
+                                     ToPixels(box), w.handle);
 }
 
 } // namespace
@@ -202,7 +202,7 @@ HDC GetWindowDC(HWND window)
     }
     RECT origin = ScreenRectOf(*w);
     return zx::gdi32::CreateScreenDC(zx::display::CurrentDisplay().canvas(), POINT{origin.left, origin.top},
-                                   ToPixels(VisibleBoxOf(*w)), w->handle);
+                                     ToPixels(VisibleBoxOf(*w)), w->handle);
 }
 
 HDC GetDC(HWND window)

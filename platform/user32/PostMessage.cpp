@@ -71,4 +71,3 @@ BOOL TranslateMessage(const MSG* msg)
     UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
     return PostMessageA(msg->hwnd, charMessage, character, msg->lParam);
 }
-

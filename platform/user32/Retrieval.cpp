@@ -122,7 +122,10 @@ bool RetrieveTimer(ThreadQueue& q, MSG* out, const Filter& f, const std::unorder
 
 bool IsKeyMessage(UINT message) { return message >= WM_KEYFIRST && message <= WM_KEYLAST; }
 
-bool KindAdmitted(const Filter& f, UINT message) { return (f.kinds & (IsKeyMessage(message) ? QS_KEY : QS_MOUSE)) != 0; }
+bool KindAdmitted(const Filter& f, UINT message)
+{
+    return (f.kinds & (IsKeyMessage(message) ? QS_KEY : QS_MOUSE)) != 0;
+}
 
 // Whether any message a display event can make passes the filter's kinds
 // and range, before its window is known.
@@ -153,7 +156,8 @@ bool RetrieveRawInput(ThreadQueue& q, MSG* out, const Filter& f, const std::unor
         RawInput raw;
         {
             std::lock_guard lock(q.mutex);
-            auto it = std::find_if(q.rawInput.begin(), q.rawInput.end(), [&](const RawInput& r) { return RawAdmitted(f, r); });
+            auto it = std::find_if(q.rawInput.begin(), q.rawInput.end(),
+                                   [&](const RawInput& r) { return RawAdmitted(f, r); });
             if (it == q.rawInput.end())
                 return false;
             raw = *it;

@@ -21,7 +21,10 @@ ScrollRange RangeOf(const ScrollState& s) { return {s.min, s.max, s.page, s.pos}
 
 DWORD StyleBitOf(int bar) { return bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL; }
 
-RECT BarRectOf(const FrameParts& parts, int bar) { return bar == SB_VERT ? parts.verticalScroll : parts.horizontalScroll; }
+RECT BarRectOf(const FrameParts& parts, int bar)
+{
+    return bar == SB_VERT ? parts.verticalScroll : parts.horizontalScroll;
+}
 
 // Along the bar: its length and the thickness a thumb keeps at least.
 int TrackLength(const RECT& bar, int which) { return which == SB_VERT ? bar.bottom - bar.top : bar.right - bar.left; }
@@ -29,7 +32,8 @@ int MinThumb(const RECT& bar, int which) { return which == SB_VERT ? bar.right -
 
 void ChangeFrame(HWND window)
 {
-    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void Scroll(HWND window, int bar, WORD code, int pos)

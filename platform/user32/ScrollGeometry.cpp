@@ -22,7 +22,10 @@ ThumbSpan ThumbOf(const ScrollRange& r, int length, int minThumb)
     size = std::clamp(size, std::min(length, minThumb), length);
     const long long travel = MaxScrollPos(r) - r.min;
     const int free = length - size;
-    const int offset = travel > 0 ? static_cast<int>(free * (static_cast<long long>(std::clamp(r.pos, r.min, MaxScrollPos(r))) - r.min) / travel) : 0;
+    const int offset =
+        travel > 0 ? static_cast<int>(
+                         free * (static_cast<long long>(std::clamp(r.pos, r.min, MaxScrollPos(r))) - r.min) / travel)
+                   : 0;
     return {offset, size};
 }
 

@@ -37,15 +37,16 @@ HICON IconFromText(HWND control)
     if (text[0] != '#')
         return nullptr;
     long id = std::strtol(text + 1, nullptr, 10);
-    return id > 0 && id <= 0xFFFF ? LoadIconA(nullptr, MAKEINTRESOURCEA(static_cast<WORD>(id)))
-                                  : nullptr;
+    return id > 0 && id <= 0xFFFF ? LoadIconA(nullptr, MAKEINTRESOURCEA(static_cast<WORD>(id))) : nullptr;
 }
 
 void PaintText(HWND control, HDC dc, const RECT& client, DWORD style)
 {
     std::string text(static_cast<std::size_t>(GetWindowTextLengthA(control)), '\0');
     GetWindowTextA(control, text.data(), static_cast<int>(text.size()) + 1);
-    UINT align = (style & SS_TYPEMASK) == SS_CENTER ? DT_CENTER : (style & SS_TYPEMASK) == SS_RIGHT ? DT_RIGHT : DT_LEFT;
+    UINT align = (style & SS_TYPEMASK) == SS_CENTER  ? DT_CENTER
+                 : (style & SS_TYPEMASK) == SS_RIGHT ? DT_RIGHT
+                                                     : DT_LEFT;
     UINT prefix = (style & SS_NOPREFIX) ? DT_NOPREFIX : 0;
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(IsWindowEnabled(control) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));

@@ -14,8 +14,7 @@ std::size_t FittingPrefix(std::string_view line, int width, const std::function<
 
 } // namespace
 
-std::vector<std::string> WrapText(std::string_view text, int width,
-                                  const std::function<int(std::string_view)>& measure)
+std::vector<std::string> WrapText(std::string_view text, int width, const std::function<int(std::string_view)>& measure)
 {
     std::vector<std::string> lines;
     std::size_t start = 0;

@@ -46,11 +46,11 @@ struct Window {
     };
     std::vector<HeldSlotOwner> heldSlots;
     HINSTANCE instance = nullptr;
-    HWND parent = nullptr; // child windows only
-    HWND owner = nullptr;  // top-level windows only
+    HWND parent = nullptr;      // child windows only
+    HWND owner = nullptr;       // top-level windows only
     std::vector<HWND> children; // bottom to top
-    RECT rect{};         // in the parent's client coordinates (screen for top-level)
-    RECT client{};       // the client area in window coordinates, as WM_NCCALCSIZE gave it
+    RECT rect{};                // in the parent's client coordinates (screen for top-level)
+    RECT client{};              // the client area in window coordinates, as WM_NCCALCSIZE gave it
     std::string text;
     HMENU menu = nullptr;       // top-level windows' menu bar
     HMENU systemMenu = nullptr; // made on first use
@@ -85,7 +85,7 @@ struct WindowManager {
     HWND capture = nullptr;
     HWND locked = nullptr;
     POINT cursor{0, 0};
-    SIZE screen{0, 0}; // the screen size the windows were last fitted to
+    SIZE screen{0, 0};                              // the screen size the windows were last fitted to
     std::vector<std::weak_ptr<ThreadQueue>> queues; // every thread's, first one is the main thread's
     // Bumped (under the lock) whenever a window leaves the table or changes
     // its procedure: lookups cached by a thread stay good while it holds.

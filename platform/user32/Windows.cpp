@@ -11,7 +11,7 @@ using namespace zx::user32;
 namespace zx::user32 {
 std::string ClassKey(LPCSTR name);
 void DestroyMenusOf(HMENU bar, HMENU system);
-}
+} // namespace zx::user32
 
 namespace {
 
@@ -195,9 +195,18 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         }
         m.windows.emplace(handle, std::move(w));
     }
-    CREATESTRUCTA create{param, instance, menu, parent, static_cast<int>(rect.bottom - rect.top),
-                         static_cast<int>(rect.right - rect.left), static_cast<int>(rect.top),
-                         static_cast<int>(rect.left), static_cast<LONG>(style), windowName, className, exStyle};
+    CREATESTRUCTA create{param,
+                         instance,
+                         menu,
+                         parent,
+                         static_cast<int>(rect.bottom - rect.top),
+                         static_cast<int>(rect.right - rect.left),
+                         static_cast<int>(rect.top),
+                         static_cast<int>(rect.left),
+                         static_cast<LONG>(style),
+                         windowName,
+                         className,
+                         exStyle};
     bool created = SendMessageA(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create)) != 0;
     if (created && IsWindow(handle))
         RecalculateClient(handle, rect);
@@ -420,9 +429,8 @@ LONG SetWindowLongA(HWND window, int index, LONG value)
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    LONG_PTR stored = index == GWL_STYLE || index == GWL_EXSTYLE
-                          ? static_cast<LONG_PTR>(static_cast<DWORD>(value))
-                          : static_cast<LONG_PTR>(value);
+    LONG_PTR stored = index == GWL_STYLE || index == GWL_EXSTYLE ? static_cast<LONG_PTR>(static_cast<DWORD>(value))
+                                                                 : static_cast<LONG_PTR>(value);
     return static_cast<LONG>(SetWindowLongPtrA(window, index, stored));
 }
 
@@ -461,7 +469,8 @@ int GetWindowTextA(HWND window, LPSTR buffer, int size)
 {
     if (!buffer || size <= 0)
         return 0;
-    return static_cast<int>(SendMessageA(window, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        SendMessageA(window, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLengthA(HWND window) { return static_cast<int>(SendMessageA(window, WM_GETTEXTLENGTH, 0, 0)); }

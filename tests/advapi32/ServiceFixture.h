@@ -76,8 +76,8 @@ protected:
     static HANDLE openDevice(const std::string& name)
     {
         const std::string path = R"(\\.\)" + name;
-        return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
     }
     // The code CreateFileA leaves, ERROR_SUCCESS when the device opened.
     static DWORD deviceOpenError(const std::string& name)

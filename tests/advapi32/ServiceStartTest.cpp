@@ -36,7 +36,8 @@ TEST_F(ServiceStartTest, EachStartFailureHasItsCodeAndTheDeviceReportsIt)
         {"NORIGHTS", writeImage("norights", "#!/bin/sh\nprintf '\\005\\000\\000\\000\\000\\000\\000\\000' >&3\n", 0755),
          ERROR_ACCESS_DENIED},
         {"HANGS", writeImage("hangs", "#!/bin/sh\nexec sleep 30\n", 0755), ERROR_SERVICE_REQUEST_TIMEOUT},
-        {"READYBUTSTAYS", writeImage("stays", "#!/bin/sh\nprintf '\\000\\000\\000\\000\\001\\000\\000\\000' >&3\nexec sleep 30\n", 0755),
+        {"READYBUTSTAYS",
+         writeImage("stays", "#!/bin/sh\nprintf '\\000\\000\\000\\000\\001\\000\\000\\000' >&3\nexec sleep 30\n", 0755),
          ERROR_SERVICE_REQUEST_TIMEOUT},
     };
     for (const auto& c : cases) {
@@ -193,7 +194,8 @@ TEST_F(ServiceStartTest, ADaemonWhoseStarterWasKilledIsTakenOnAndStopped)
         ::kill(starter, SIGKILL);
         exitCodeOf(starter);
         const DWORD restarted = start("ZAVEX");
-        EXPECT_TRUE(restarted == ERROR_SUCCESS || restarted == ERROR_SERVICE_ALREADY_RUNNING) << delay << ": " << restarted;
+        EXPECT_TRUE(restarted == ERROR_SUCCESS || restarted == ERROR_SERVICE_ALREADY_RUNNING)
+            << delay << ": " << restarted;
         EXPECT_EQ(state("ZAVEX"), SERVICE_RUNNING) << delay;
         EXPECT_EQ(deviceOpenError("ZAVEX"), ERROR_SUCCESS) << delay;
         EXPECT_EQ(stop("ZAVEX"), ERROR_SUCCESS) << delay;

@@ -66,7 +66,8 @@ TEST_F(ZavexScTest, DeleteRemovesAnEntryItCannotUseAndSaysSo)
          "could not be used (The data is not valid.): removed it."},
         {"garbage", [](const std::string& e) { std::ofstream(e) << "\x7f\x45\x4c\x46"; },
          "could not be used (The data is not valid.): removed it."},
-        {"a disabled service", [](const std::string& e) { std::ofstream(e) << "zavex-service 1\nname=ZAVEX\nimage=/x\nstart=4\n"; },
+        {"a disabled service",
+         [](const std::string& e) { std::ofstream(e) << "zavex-service 1\nname=ZAVEX\nimage=/x\nstart=4\n"; },
          "DeleteService SUCCESS"},
     };
     ASSERT_EQ(create("PROBE", kSimDriver), ERROR_SUCCESS); // makes services/

@@ -6,17 +6,23 @@
 
 namespace {
 
-TEST(CString, SlicesClampOutOfRangeArguments) {
+TEST(CString, SlicesClampOutOfRangeArguments)
+{
     const CString s("abcdef");
-    struct Case { CString got; const char* want; } cases[] = {
-        {s.Left(2), "ab"},  {s.Left(99), "abcdef"}, {s.Left(-1), ""},     {s.Right(2), "ef"},
-        {s.Right(99), "abcdef"}, {s.Mid(4), "ef"},  {s.Mid(9), ""},       {s.Mid(1, 3), "bcd"},
-        {s.Mid(-2, 2), "ab"}, {s.Mid(5, 9), "f"},   {s.Mid(2, -1), ""},
+    struct Case {
+        CString got;
+        const char* want;
+    } cases[] = {
+        {s.Left(2), "ab"},       {s.Left(99), "abcdef"}, {s.Left(-1), ""},   {s.Right(2), "ef"},
+        {s.Right(99), "abcdef"}, {s.Mid(4), "ef"},       {s.Mid(9), ""},     {s.Mid(1, 3), "bcd"},
+        {s.Mid(-2, 2), "ab"},    {s.Mid(5, 9), "f"},     {s.Mid(2, -1), ""},
     };
-    for (const auto& c : cases) EXPECT_STREQ(c.got, c.want);
+    for (const auto& c : cases)
+        EXPECT_STREQ(c.got, c.want);
 }
 
-TEST(CString, FormatReplacesAndHandlesLongTexts) {
+TEST(CString, FormatReplacesAndHandlesLongTexts)
+{
     CString s("old");
     s.Format("%s (errorcode = %d)", "The system cannot find the file specified.", -2);
     EXPECT_STREQ(s, "The system cannot find the file specified. (errorcode = -2)");
@@ -27,7 +33,8 @@ TEST(CString, FormatReplacesAndHandlesLongTexts) {
     EXPECT_STREQ(s, "9:5.3'  7");
 }
 
-TEST(CString, BufferRoundTrip) {
+TEST(CString, BufferRoundTrip)
+{
     CString s("ab");
     char* buffer = s.GetBuffer(10);
     std::strcpy(buffer, "hello");
@@ -39,7 +46,8 @@ TEST(CString, BufferRoundTrip) {
     EXPECT_STREQ(s, "he");
 }
 
-TEST(CString, ConcatenationAndComparison) {
+TEST(CString, ConcatenationAndComparison)
+{
     CString a("Can't install driver Zavex : ");
     CString b = a + "text" + '!';
     EXPECT_STREQ(b, "Can't install driver Zavex : text!");
@@ -54,4 +62,4 @@ TEST(CString, ConcatenationAndComparison) {
     EXPECT_STREQ(b, "");
 }
 
-}  // namespace
+} // namespace

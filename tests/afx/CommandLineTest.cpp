@@ -67,8 +67,8 @@ TEST(CommandLine, AFileNameOpensThatFileAsTheDocument)
     std::ofstream(path) << "old";
     EXPECT_EQ(RunProgram({"zavexgui", path}), 0);
     EXPECT_STREQ(App().m_strOpenedPath, path.c_str());
-    EXPECT_EQ(Events(), (std::vector<std::string>{"init", "doc created", "doc loaded", "initial update",
-                                                  "view deleted", "doc deleted", "exit"}));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"init", "doc created", "doc loaded", "initial update", "view deleted",
+                                                  "doc deleted", "exit"}));
     fs::remove_all(folder);
 }
 

@@ -8,7 +8,8 @@ namespace {
 
 using CNameMap = CMap<DWORD, DWORD, CString, LPCTSTR>;
 
-TEST(CMap, LookupSetAtAndSubscript) {
+TEST(CMap, LookupSetAtAndSubscript)
+{
     CNameMap names;
     CString found("unchanged");
     EXPECT_FALSE(names.Lookup(4, found));
@@ -26,7 +27,8 @@ TEST(CMap, LookupSetAtAndSubscript) {
     EXPECT_EQ(names.GetStartPosition(), nullptr);
 }
 
-TEST(CMap, IterationVisitsEveryEntryOnce) {
+TEST(CMap, IterationVisitsEveryEntryOnce)
+{
     CMap<WORD, WORD, DWORD, DWORD> addresses;
     std::map<WORD, DWORD> expected;
     for (WORD call = 0; call < 300; ++call) {
@@ -43,7 +45,8 @@ TEST(CMap, IterationVisitsEveryEntryOnce) {
     EXPECT_EQ(seen, expected);
 }
 
-TEST(CWordArray, GrowsCopiesAndBoundsChecks) {
+TEST(CWordArray, GrowsCopiesAndBoundsChecks)
+{
     CWordArray pids;
     EXPECT_EQ(pids.Add(8), 0);
     EXPECT_EQ(pids.Add(1234), 1);
@@ -63,4 +66,4 @@ TEST(CWordArray, GrowsCopiesAndBoundsChecks) {
     EXPECT_THROW(pids.GetAt(0), std::out_of_range);
 }
 
-}  // namespace
+} // namespace

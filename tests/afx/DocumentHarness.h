@@ -67,7 +67,6 @@ public:
     afx_msg void OnTestApp() { Events().push_back("app command"); }
     CString m_strOpenedPath; // the document's path right after start-up
     DECLARE_MESSAGE_MAP()
-
 };
 
 inline CTestApp& App() { return *static_cast<CTestApp*>(AfxGetApp()); }

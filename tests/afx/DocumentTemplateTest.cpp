@@ -41,7 +41,8 @@ protected:
     }
 
     CSingleDocTemplate* m_template = nullptr;
-    std::filesystem::path m_folder = std::filesystem::temp_directory_path() / ("zx_doctemplate_" + std::to_string(getpid()));
+    std::filesystem::path m_folder =
+        std::filesystem::temp_directory_path() / ("zx_doctemplate_" + std::to_string(getpid()));
 };
 
 TEST_F(DocumentTemplateTest, DocStringFieldsByIndex)
@@ -50,9 +51,12 @@ TEST_F(DocumentTemplateTest, DocStringFieldsByIndex)
         CDocTemplate::DocStringIndex index;
         const char* expected;
     } cases[] = {
-        {CDocTemplate::windowTitle, "Zavex"},      {CDocTemplate::docName, "txt"},
-        {CDocTemplate::fileNewName, "ZavexG"},     {CDocTemplate::filterName, "txt files(*.txt)"},
-        {CDocTemplate::filterExt, ".txt"},         {CDocTemplate::regFileTypeId, "ZavexGui.Document"},
+        {CDocTemplate::windowTitle, "Zavex"},
+        {CDocTemplate::docName, "txt"},
+        {CDocTemplate::fileNewName, "ZavexG"},
+        {CDocTemplate::filterName, "txt files(*.txt)"},
+        {CDocTemplate::filterExt, ".txt"},
+        {CDocTemplate::regFileTypeId, "ZavexGui.Document"},
         {CDocTemplate::regFileTypeName, "ZavexG Document"},
     };
     for (const Case& c : cases) {

@@ -27,13 +27,14 @@ const AFX_MSGMAP* BaseMap() { return &kBaseMap; }
 
 const AFX_MSGMAP_ENTRY kDerivedEntries[] = {
     {WM_TEST_B, 0, 0, 0, Thunk},
-    {WM_COMMAND, CN_COMMAND, ID_FIRST + 5, ID_FIRST + 5, Thunk},  // hides one id of the base's range
+    {WM_COMMAND, CN_COMMAND, ID_FIRST + 5, ID_FIRST + 5, Thunk}, // hides one id of the base's range
     {WM_COMMAND, CN_UPDATE_COMMAND_UI, ID_FIRST, ID_FIRST, Thunk},
     {0, 0, 0, 0, nullptr},
 };
 const AFX_MSGMAP kDerivedMap = {&BaseMap, kDerivedEntries};
 
-TEST(MessageEntryCache, AnswersAsTheWalkDoesForEveryKeyAskedTwice) {
+TEST(MessageEntryCache, AnswersAsTheWalkDoesForEveryKeyAskedTwice)
+{
     const struct {
         UINT message;
         UINT code;
@@ -66,13 +67,15 @@ TEST(MessageEntryCache, AnswersAsTheWalkDoesForEveryKeyAskedTwice) {
 
 // A key with an entry, then keys differing from it in one field, each
 // asked right after it: with far more keys than slots, many share its slot.
-TEST(MessageEntryCache, KeysThatShareASlotNeverAnswerForEachOther) {
+TEST(MessageEntryCache, KeysThatShareASlotNeverAnswerForEachOther)
+{
     constexpr UINT kKeys = 4000;
     static const AFX_MSGMAP_ENTRY kNoEntries[] = {{0, 0, 0, 0, nullptr}};
     const std::vector<AFX_MSGMAP> emptyMaps(kKeys + 1, AFX_MSGMAP{nullptr, kNoEntries});
     const AFX_MSGMAP_ENTRY* const hit = &kDerivedEntries[2];
     const auto sameAsTheWalk = [](const AFX_MSGMAP* map, UINT message, UINT code, UINT id) {
-        return zx::afx::LookUpMessageEntry(map, message, code, id) == zx::afx::SearchMessageMaps(map, message, code, id);
+        return zx::afx::LookUpMessageEntry(map, message, code, id) ==
+               zx::afx::SearchMessageMaps(map, message, code, id);
     };
     for (UINT n = 1; n <= kKeys; ++n) {
         ASSERT_EQ(zx::afx::LookUpMessageEntry(&kDerivedMap, WM_COMMAND, CN_UPDATE_COMMAND_UI, ID_FIRST), hit);
@@ -86,4 +89,4 @@ TEST(MessageEntryCache, KeysThatShareASlotNeverAnswerForEachOther) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -23,7 +23,8 @@ std::vector<std::string> g_calls;
 
 class CBaseWnd : public CWnd {
 public:
-    afx_msg void OnSize(UINT, int cx, int cy) {
+    afx_msg void OnSize(UINT, int cx, int cy)
+    {
         g_calls.push_back("base size " + std::to_string(cx) + "x" + std::to_string(cy));
         CWnd::OnSize(0, cx, cy);
     }
@@ -32,23 +33,29 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(CBaseWnd, CWnd)
-    ON_WM_SIZE()
-    ON_COMMAND(ID_TEST_GO, OnTestGo)
-    ON_COMMAND(ID_TEST_OTHER, OnTestGo)
-    ON_COMMAND(ID_TEST_PLAIN, OnTestGo)
+ON_WM_SIZE()
+ON_COMMAND(ID_TEST_GO, OnTestGo)
+ON_COMMAND(ID_TEST_OTHER, OnTestGo)
+ON_COMMAND(ID_TEST_PLAIN, OnTestGo)
 END_MESSAGE_MAP()
 
 class CDerivedWnd : public CBaseWnd {
 public:
     afx_msg void OnTestGo() { g_calls.push_back("derived go"); }
-    afx_msg void OnUpdateTestGo(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); pCmdUI->SetCheck(1); }
+    afx_msg void OnUpdateTestGo(CCmdUI* pCmdUI)
+    {
+        pCmdUI->Enable(FALSE);
+        pCmdUI->SetCheck(1);
+    }
     afx_msg void OnUpdateTestOther(CCmdUI* pCmdUI) { pCmdUI->SetCheck(2); }
     afx_msg LRESULT OnTestAsk(WPARAM wParam, LPARAM lParam) { return static_cast<LRESULT>(wParam * 10 + lParam); }
-    afx_msg void OnDestroy() {
+    afx_msg void OnDestroy()
+    {
         g_calls.push_back("destroy");
         CWnd::OnDestroy();
     }
-    afx_msg void OnLButtonDown(UINT nFlags, CPoint point) {
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point)
+    {
         g_calls.push_back("press " + std::to_string(point.x) + "," + std::to_string(point.y) +
                           ((nFlags & MK_SHIFT) ? " shift" : ""));
     }
@@ -56,12 +63,12 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(CDerivedWnd, CBaseWnd)
-    ON_COMMAND(ID_TEST_GO, OnTestGo)
-    ON_UPDATE_COMMAND_UI(ID_TEST_GO, OnUpdateTestGo)
-    ON_UPDATE_COMMAND_UI(ID_TEST_OTHER, OnUpdateTestOther)
-    ON_MESSAGE(WM_TEST_ASK, OnTestAsk)
-    ON_WM_DESTROY()
-    ON_WM_LBUTTONDOWN()
+ON_COMMAND(ID_TEST_GO, OnTestGo)
+ON_UPDATE_COMMAND_UI(ID_TEST_GO, OnUpdateTestGo)
+ON_UPDATE_COMMAND_UI(ID_TEST_OTHER, OnUpdateTestOther)
+ON_MESSAGE(WM_TEST_ASK, OnTestAsk)
+ON_WM_DESTROY()
+ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 class MessageMapTest : public ::testing::Test {
@@ -69,7 +76,8 @@ protected:
     void SetUp() override { g_calls.clear(); }
 };
 
-TEST_F(MessageMapTest, DispatchFollowsTheMapChainFromTheMostDerivedClass) {
+TEST_F(MessageMapTest, DispatchFollowsTheMapChainFromTheMostDerivedClass)
+{
     CDerivedWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, "test", WS_VISIBLE, 0, 0, 320, 160, nullptr, nullptr));
     EXPECT_EQ(CWnd::FromHandlePermanent(wnd.m_hWnd), &wnd);
@@ -89,13 +97,13 @@ TEST_F(MessageMapTest, DispatchFollowsTheMapChainFromTheMostDerivedClass) {
     EXPECT_FALSE(update.m_bEnabled);
     EXPECT_EQ(update.m_nCheck, 1);
     CCmdUI other;
-    other.m_nID = ID_TEST_OTHER;  // its update handler only checks: enabled, since a command handler exists
+    other.m_nID = ID_TEST_OTHER; // its update handler only checks: enabled, since a command handler exists
     other.m_bEnabled = FALSE;
     EXPECT_TRUE(other.DoUpdate(&wnd, TRUE));
     EXPECT_TRUE(other.m_bEnabled);
     EXPECT_EQ(other.m_nCheck, 2);
     CCmdUI plain;
-    plain.m_nID = ID_TEST_PLAIN;  // no update handler, a command handler in the base class
+    plain.m_nID = ID_TEST_PLAIN; // no update handler, a command handler in the base class
     plain.m_bEnabled = FALSE;
     EXPECT_FALSE(plain.DoUpdate(&wnd, TRUE));
     EXPECT_TRUE(plain.m_bEnabled);
@@ -112,7 +120,8 @@ TEST_F(MessageMapTest, DispatchFollowsTheMapChainFromTheMostDerivedClass) {
     EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), nullptr);
 }
 
-TEST_F(MessageMapTest, AWindowWithoutObjectGetsATemporaryOne) {
+TEST_F(MessageMapTest, AWindowWithoutObjectGetsATemporaryOne)
+{
     InitCommonControls();
     HWND plain = CreateWindowExA(0, WC_LISTVIEWA, "", WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(plain, nullptr);
@@ -130,18 +139,20 @@ TEST_F(MessageMapTest, AWindowWithoutObjectGetsATemporaryOne) {
 // A control object whose notifications come back to it from its parent.
 class CReflectingList : public CListCtrl {
 public:
-    afx_msg void OnClick(NMHDR* pNMHDR, LRESULT* pResult) {
+    afx_msg void OnClick(NMHDR* pNMHDR, LRESULT* pResult)
+    {
         g_calls.push_back("reflected click " + std::to_string(reinterpret_cast<NMLISTVIEW*>(pNMHDR)->iItem));
         *pResult = 5;
     }
-    void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override {
+    void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override
+    {
         g_calls.push_back("draw " + std::to_string(lpDrawItemStruct->itemID));
     }
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CReflectingList, CListCtrl)
-    ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
+ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
 END_MESSAGE_MAP()
 
 class CParentWnd : public CWnd {
@@ -152,11 +163,12 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(CParentWnd, CWnd)
-    ON_NOTIFY(NM_CLICK, 9, OnParentClick)
-    ON_NOTIFY(LVN_COLUMNCLICK, 9, OnColumnClick)
+ON_NOTIFY(NM_CLICK, 9, OnParentClick)
+ON_NOTIFY(LVN_COLUMNCLICK, 9, OnColumnClick)
 END_MESSAGE_MAP()
 
-TEST_F(MessageMapTest, ChildNotificationsAreReflectedToTheControlObjectFirst) {
+TEST_F(MessageMapTest, ChildNotificationsAreReflectedToTheControlObjectFirst)
+{
     CParentWnd parent;
     ASSERT_TRUE(parent.CreateEx(0, nullptr, "", WS_VISIBLE, 0, 0, 320, 200, nullptr, nullptr));
     CReflectingList list;
@@ -169,7 +181,7 @@ TEST_F(MessageMapTest, ChildNotificationsAreReflectedToTheControlObjectFirst) {
 
     g_calls.clear();
     list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 16 + 16 + 4));
-    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 4));  // the header: a column click
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 4)); // the header: a column click
     EXPECT_EQ(g_calls, (std::vector<std::string>{"reflected click 1", "parent column click"}))
         << "the control's reflected handler takes NM_CLICK before the parent's map sees it";
     EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1);
@@ -184,7 +196,8 @@ TEST_F(MessageMapTest, ChildNotificationsAreReflectedToTheControlObjectFirst) {
     EXPECT_EQ(list.m_hWnd, nullptr) << "destroying the parent detaches the child's object";
 }
 
-TEST_F(MessageMapTest, ListCtrlWrappersRoundTrip) {
+TEST_F(MessageMapTest, ListCtrlWrappersRoundTrip)
+{
     CParentWnd parent;
     ASSERT_TRUE(parent.CreateEx(0, nullptr, "", WS_VISIBLE, 0, 0, 320, 200, nullptr, nullptr));
     CListCtrl list;
@@ -235,7 +248,8 @@ public:
     static int s_alive;
     CRowView() { ++s_alive; }
     ~CRowView() override { --s_alive; }
-    BOOL PreCreateWindow(CREATESTRUCT& cs) override {
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override
+    {
         cs.style = (cs.style & ~LVS_TYPEMASK) | LVS_REPORT | LVS_OWNERDRAWFIXED;
         return CListView::PreCreateWindow(cs);
     }
@@ -245,7 +259,8 @@ int CRowView::s_draws = 0;
 int CRowView::s_alive = 0;
 IMPLEMENT_DYNCREATE(CRowView, CListView)
 
-TEST_F(MessageMapTest, ViewMadeByNameDrawsItsRowsByReflectionAndDeletesItself) {
+TEST_F(MessageMapTest, ViewMadeByNameDrawsItsRowsByReflectionAndDeletesItself)
+{
     CParentWnd frame;
     ASSERT_TRUE(frame.CreateEx(0, nullptr, "", WS_VISIBLE, 0, 0, 320, 200, nullptr, nullptr));
     auto* view = static_cast<CRowView*>(CRuntimeClass::CreateObject("CRowView"));
@@ -256,7 +271,8 @@ TEST_F(MessageMapTest, ViewMadeByNameDrawsItsRowsByReflectionAndDeletesItself) {
     CListCtrl& list = view->GetListCtrl();
     EXPECT_EQ(list.m_hWnd, view->m_hWnd);
     list.InsertColumn(0, "#", LVCFMT_LEFT, 50, 0);
-    for (int i = 0; i < 3; ++i) list.InsertItem(i, std::to_string(i).c_str());
+    for (int i = 0; i < 3; ++i)
+        list.InsertItem(i, std::to_string(i).c_str());
     EXPECT_EQ(list.GetItemCount(), 3);
     CRowView::s_draws = 0;
     view->UpdateWindow();
@@ -281,19 +297,20 @@ int CRefusingView::s_alive = 0;
 bool CRefusingView::s_failInCreate = false;
 
 BEGIN_MESSAGE_MAP(CRefusingView, CListView)
-    ON_WM_CREATE()
+ON_WM_CREATE()
 END_MESSAGE_MAP()
 
-TEST_F(MessageMapTest, AFailedCreationDeletesTheViewOnceAndNeverTouchesItAgain) {
+TEST_F(MessageMapTest, AFailedCreationDeletesTheViewOnceAndNeverTouchesItAgain)
+{
     CParentWnd frame;
     ASSERT_TRUE(frame.CreateEx(0, nullptr, "", WS_VISIBLE, 0, 0, 320, 200, nullptr, nullptr));
     for (bool inCreate : {false, true}) {
         CRefusingView::s_failInCreate = inCreate;
-        auto* view = new CRefusingView;  // deletes itself in PostNcDestroy
+        auto* view = new CRefusingView; // deletes itself in PostNcDestroy
         EXPECT_FALSE(view->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect(0, 0, 10, 10), &frame, 1));
         EXPECT_EQ(CRefusingView::s_alive, 0) << (inCreate ? "WM_CREATE" : "PreCreateWindow");
     }
     frame.DestroyWindow();
 }
 
-}  // namespace
+} // namespace

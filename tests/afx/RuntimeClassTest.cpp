@@ -20,7 +20,8 @@ IMPLEMENT_DYNCREATE(CSquare, CShape)
 
 class CPlain : public CObject {};
 
-TEST(RuntimeClass, CreatesRegisteredClassByName) {
+TEST(RuntimeClass, CreatesRegisteredClassByName)
+{
     std::unique_ptr<CObject> made(CRuntimeClass::CreateObject("CSquare"));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetRuntimeClass(), RUNTIME_CLASS(CSquare));
@@ -28,7 +29,8 @@ TEST(RuntimeClass, CreatesRegisteredClassByName) {
     EXPECT_EQ(CRuntimeClass::FromName("CSquare"), RUNTIME_CLASS(CSquare));
 }
 
-TEST(RuntimeClass, RefusesUnknownAndNonCreatableClasses) {
+TEST(RuntimeClass, RefusesUnknownAndNonCreatableClasses)
+{
     SetLastError(0);
     EXPECT_EQ(CRuntimeClass::CreateObject("CNoSuchClass"), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
@@ -39,16 +41,17 @@ TEST(RuntimeClass, RefusesUnknownAndNonCreatableClasses) {
     EXPECT_EQ(CRuntimeClass::FromName("csquare"), nullptr) << "names match exactly";
 }
 
-TEST(RuntimeClass, KindFollowsTheBaseChain) {
+TEST(RuntimeClass, KindFollowsTheBaseChain)
+{
     CSquare square;
     EXPECT_TRUE(square.IsKindOf(RUNTIME_CLASS(CSquare)));
     EXPECT_TRUE(square.IsKindOf(RUNTIME_CLASS(CShape)));
     EXPECT_TRUE(square.IsKindOf(RUNTIME_CLASS(CObject)));
     EXPECT_FALSE(square.IsKindOf(RUNTIME_CLASS(CCmdTarget)));
-    CPlain plain;  // no declaration of its own: reports its nearest declared base
+    CPlain plain; // no declaration of its own: reports its nearest declared base
     EXPECT_EQ(plain.GetRuntimeClass(), RUNTIME_CLASS(CObject));
     EXPECT_STREQ(RUNTIME_CLASS(CSquare)->m_lpszClassName, "CSquare");
     EXPECT_EQ(RUNTIME_CLASS(CSquare)->m_nObjectSize, static_cast<int>(sizeof(CSquare)));
 }
 
-}  // namespace
+} // namespace

@@ -13,26 +13,31 @@ namespace {
 // One application object per process, as in a real program.
 class CRecordingApp : public CWinApp {
 public:
-    BOOL InitInstance() override {
+    BOOL InitInstance() override
+    {
         m_steps += "init ";
         if (m_bInitSucceeds && m_bWithWindow) {
-            auto* main = new CWnd;  // deleted by the test after the run
+            auto* main = new CWnd; // deleted by the test after the run
             main->CreateEx(0, nullptr, "Zavex", WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr);
             m_pMainWnd = main;
             m_pOwnedMain.reset(main);
         }
         return m_bInitSucceeds;
     }
-    BOOL OnIdle(LONG lCount) override {
+    BOOL OnIdle(LONG lCount) override
+    {
         // Once idle, close the main window: DefWindowProc destroys it, which posts the quit.
-        if (m_nIdleCalls++ == 0 && m_pMainWnd != nullptr) m_pMainWnd->PostMessage(WM_CLOSE);
+        if (m_nIdleCalls++ == 0 && m_pMainWnd != nullptr)
+            m_pMainWnd->PostMessage(WM_CLOSE);
         return CWinApp::OnIdle(lCount);
     }
-    int Run() override {
+    int Run() override
+    {
         m_steps += "run ";
         return CWinApp::Run();
     }
-    int ExitInstance() override {
+    int ExitInstance() override
+    {
         m_steps += "exit";
         return m_bInitSucceeds ? CWinApp::ExitInstance() : 3;
     }
@@ -45,14 +50,16 @@ public:
 
 CRecordingApp theApp;
 
-TEST(WinApp, IsTheOneApplicationObject) {
+TEST(WinApp, IsTheOneApplicationObject)
+{
     EXPECT_EQ(AfxGetApp(), &theApp);
     EXPECT_STREQ(theApp.m_pszAppName, "Zavex");
     CWinApp second;
     EXPECT_EQ(AfxGetApp(), &theApp) << "a second object does not replace the first";
 }
 
-TEST(WinApp, WinMainRunsOnlyAfterSuccessfulInitAndAlwaysExits) {
+TEST(WinApp, WinMainRunsOnlyAfterSuccessfulInitAndAlwaysExits)
+{
     char arg0[] = "/some/dir/zavexgui";
     char* argv[] = {arg0, nullptr};
     theApp.m_steps.clear();
@@ -67,7 +74,8 @@ TEST(WinApp, WinMainRunsOnlyAfterSuccessfulInitAndAlwaysExits) {
     EXPECT_EQ(theApp.m_steps, "init exit");
 }
 
-TEST(WinApp, RunPumpsUntilTheMainWindowIsGone) {
+TEST(WinApp, RunPumpsUntilTheMainWindowIsGone)
+{
     char arg0[] = "zavexgui";
     char* argv[] = {arg0, nullptr};
     theApp.m_steps.clear();
@@ -83,7 +91,8 @@ TEST(WinApp, RunPumpsUntilTheMainWindowIsGone) {
     theApp.m_pOwnedMain.reset();
 }
 
-TEST(WinApp, WaitCursorCountsNestedWaits) {
+TEST(WinApp, WaitCursorCountsNestedWaits)
+{
     theApp.DoWaitCursor(1);
     theApp.DoWaitCursor(1);
     theApp.DoWaitCursor(0);
@@ -94,11 +103,12 @@ TEST(WinApp, WaitCursorCountsNestedWaits) {
     EXPECT_EQ(theApp.GetWaitCursorCount(), 0) << "an extra end does not go negative";
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
-TEST(WinApp, MessageBoxCarriesTitleAndIsShown) {
+TEST(WinApp, MessageBoxCarriesTitleAndIsShown)
+{
     zx::user32::TakeShownMessageBoxes();
     EXPECT_EQ(AfxMessageBox("Can't install driver Zavex : x"), IDOK);
     auto shown = zx::user32::TakeShownMessageBoxes();
@@ -106,4 +116,4 @@ TEST(WinApp, MessageBoxCarriesTitleAndIsShown) {
     EXPECT_NE(shown[0].find("Can't install driver Zavex : x"), std::string::npos);
 }
 
-}  // namespace
+} // namespace

@@ -31,17 +31,22 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override { return m_bRefusePreCreate ? FALSE : CWnd::PreCreateWindow(cs); }
     void PostNcDestroy() override { ++m_nPostNcDestroy; }
 
-    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct)
+    {
         g_calls.push_back(m_name + " create");
-        if (m_bDestroyParentInCreate) ::DestroyWindow(::GetParent(m_hWnd));
-        if (m_bRefuseCreate) return -1;
+        if (m_bDestroyParentInCreate)
+            ::DestroyWindow(::GetParent(m_hWnd));
+        if (m_bRefuseCreate)
+            return -1;
         return CWnd::OnCreate(lpCreateStruct);
     }
-    afx_msg void OnSize(UINT nType, int cx, int cy) {
+    afx_msg void OnSize(UINT nType, int cx, int cy)
+    {
         g_calls.push_back(m_name + " size " + std::to_string(cx));
         CWnd::OnSize(nType, cx, cy);
     }
-    afx_msg LRESULT OnPing(WPARAM, LPARAM) {
+    afx_msg LRESULT OnPing(WPARAM, LPARAM)
+    {
         g_calls.push_back(m_name + " ping");
         return 1;
     }
@@ -49,9 +54,9 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(CRecordingWnd, CWnd)
-    ON_WM_CREATE()
-    ON_WM_SIZE()
-    ON_MESSAGE(WM_TEST_PING, OnPing)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_MESSAGE(WM_TEST_PING, OnPing)
 END_MESSAGE_MAP()
 
 // How the inner create goes.
@@ -65,8 +70,10 @@ public:
     InnerCreate m_innerCreate = InnerCreate::Succeeds;
     BOOL m_bInnerCreated = FALSE;
 
-    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct) {
-        if (CRecordingWnd::OnCreate(lpCreateStruct) == -1) return -1;
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct)
+    {
+        if (CRecordingWnd::OnCreate(lpCreateStruct) == -1)
+            return -1;
         m_inner.m_bRefusePreCreate = m_innerCreate == InnerCreate::PreCreateRefuses;
         m_inner.m_bRefuseCreate = m_innerCreate == InnerCreate::CreateRefuses;
         const char* className = m_innerCreate == InnerCreate::NoSuchClass ? "NoSuchClass" : nullptr;
@@ -78,7 +85,7 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(COuterWnd, CRecordingWnd)
-    ON_WM_CREATE()
+ON_WM_CREATE()
 END_MESSAGE_MAP()
 
 class WindowCreationTest : public ::testing::Test {
@@ -87,7 +94,8 @@ protected:
 
     // A window of the framework's plain class made without an object must
     // find no create waiting for it.
-    static void ExpectNoObjectWaits() {
+    static void ExpectNoObjectWaits()
+    {
         HWND plain = CreateWindowExA(0, zx::afx::FrameworkClassFor(nullptr).name, "", 0, 0, 0, 10, 10, nullptr, nullptr,
                                      nullptr, nullptr);
         ASSERT_NE(plain, nullptr);
@@ -96,7 +104,8 @@ protected:
     }
 };
 
-TEST_F(WindowCreationTest, AWindowCreatedInsideAnothersCreateAttachesToItsOwnObject) {
+TEST_F(WindowCreationTest, AWindowCreatedInsideAnothersCreateAttachesToItsOwnObject)
+{
     COuterWnd outer;
     ASSERT_TRUE(outer.CreateEx(0, nullptr, "", WS_VISIBLE, 0, 0, 320, 160, nullptr, nullptr));
     ASSERT_TRUE(outer.m_bInnerCreated);
@@ -113,7 +122,8 @@ TEST_F(WindowCreationTest, AWindowCreatedInsideAnothersCreateAttachesToItsOwnObj
     EXPECT_EQ(outer.m_inner.m_nPostNcDestroy, 1);
 }
 
-TEST_F(WindowCreationTest, ANestedCreateThatFailsEndsOnceAndLeavesTheOuterCreateWorking) {
+TEST_F(WindowCreationTest, ANestedCreateThatFailsEndsOnceAndLeavesTheOuterCreateWorking)
+{
     const struct {
         InnerCreate how;
         const char* name;
@@ -142,7 +152,8 @@ TEST_F(WindowCreationTest, ANestedCreateThatFailsEndsOnceAndLeavesTheOuterCreate
     }
 }
 
-TEST_F(WindowCreationTest, AnInnerWindowThatDestroysTheOuterOneFailsBothCreatesOnceEach) {
+TEST_F(WindowCreationTest, AnInnerWindowThatDestroysTheOuterOneFailsBothCreatesOnceEach)
+{
     COuterWnd outer;
     outer.m_inner.m_bDestroyParentInCreate = true;
     EXPECT_FALSE(outer.CreateEx(0, nullptr, "", WS_VISIBLE, 0, 0, 320, 160, nullptr, nullptr));
@@ -154,4 +165,4 @@ TEST_F(WindowCreationTest, AnInnerWindowThatDestroysTheOuterOneFailsBothCreatesO
     ExpectNoObjectWaits();
 }
 
-}  // namespace
+} // namespace

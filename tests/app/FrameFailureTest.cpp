@@ -12,7 +12,7 @@ const zx::res::StringEntry kStrings[] = {
     {0xE000, "Zavex"},
 };
 
-}  // namespace
+} // namespace
 
 extern const zx::res::Module g_zavexApplicationResources = {{}, {}, kStrings};
 
@@ -38,4 +38,4 @@ TEST_F(FrameFailure, ABarThatCantBeCreatedFailsStartUpAndShutdownRuns)
     EXPECT_FALSE(DeviceExists());
 }
 
-}  // namespace
+} // namespace

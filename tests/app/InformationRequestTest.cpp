@@ -39,8 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RequestCase{"HelpAfterAFileName", {"trace.txt", "--help"}, true, 0, "Usage:", ""},
                     RequestCase{"Version", {"--version"}, true, 0, "Zavex 1.0", ""},
                     RequestCase{"HelpWinsOverVersion", {"--version", "--help"}, true, 0, "Usage:", ""},
-                    RequestCase{"UnknownOption", {"--verbose"}, true, 2, "",
-                                "zavexgui: unknown option --verbose\n"}),
+                    RequestCase{"UnknownOption", {"--verbose"}, true, 2, "", "zavexgui: unknown option --verbose\n"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(InformationRequests, TheUsageSaysWhatAStartDoesAndNeeds)

@@ -82,8 +82,8 @@ protected:
         m_tmux.stop();
         if (!m_dir.empty()) {
             // Whatever a failing test left in its private database goes too.
-            std::system(("ZAVEX_RUNTIME_DIR=" + (m_dir / "run").string() + " " ZAVEX_TOOLS_DIR
-                         "/zavex-sc delete ZAVEX > /dev/null 2>&1")
+            std::system(("ZAVEX_RUNTIME_DIR=" + (m_dir / "run").string() +
+                         " " ZAVEX_TOOLS_DIR "/zavex-sc delete ZAVEX > /dev/null 2>&1")
                             .c_str());
             std::error_code ignored;
             fs::remove_all(m_dir, ignored);
@@ -155,17 +155,17 @@ protected:
         // The list may fill after the dialog's title shows.
         ASSERT_TRUE(WaitFor("\xe2\x98\x90")) << Pane();
         const std::string dialog = Pane();
-        const int firstRow = RowOf(dialog, "\xe2\x98\x90");  // ☐
+        const int firstRow = RowOf(dialog, "\xe2\x98\x90"); // ☐
         ASSERT_GE(firstRow, 0) << dialog;
         Click(ColumnOf(LineOf(dialog, firstRow), "\xe2\x98\x90"), firstRow);
-        ASSERT_TRUE(WaitFor("\xe2\x98\x91")) << Pane();  // ☑
+        ASSERT_TRUE(WaitFor("\xe2\x98\x91")) << Pane(); // ☑
         Keys("Enter");
     }
 
     bool ServiceLeft() const
     {
-        return std::system(("ZAVEX_RUNTIME_DIR=" + (m_dir / "run").string() + " " ZAVEX_TOOLS_DIR
-                            "/zavex-sc query ZAVEX > /dev/null 2>&1")
+        return std::system(("ZAVEX_RUNTIME_DIR=" + (m_dir / "run").string() +
+                            " " ZAVEX_TOOLS_DIR "/zavex-sc query ZAVEX > /dev/null 2>&1")
                                .c_str()) == 0;
     }
 
@@ -182,11 +182,11 @@ protected:
         return pane.substr(at, pane.find('\n', at) - at);
     }
 
-    static constexpr const char* kSave = "\xe2\x96\xa3";    // ▣
-    static constexpr const char* kStart = "\xe2\x96\xb6";   // ▶
-    static constexpr const char* kStop = "\xe2\x96\xa0";    // ■
-    static constexpr const char* kFilter = "\xe2\x96\xbd";  // ▽
-    static constexpr const char* kClear = "\xe2\x9c\x95";   // ✕
+    static constexpr const char* kSave = "\xe2\x96\xa3";   // ▣
+    static constexpr const char* kStart = "\xe2\x96\xb6";  // ▶
+    static constexpr const char* kStop = "\xe2\x96\xa0";   // ■
+    static constexpr const char* kFilter = "\xe2\x96\xbd"; // ▽
+    static constexpr const char* kClear = "\xe2\x9c\x95";  // ✕
     static constexpr const char* kAbout = "?";
 
     fs::path m_dir;

@@ -39,11 +39,13 @@ TEST_F(MainWindowTerminal, ThePointerOnStopShowsItsPromptAndThenItsTooltip)
     HoverButton(kStop);
     ASSERT_TRUE(WaitFor("Stop spying")) << Pane();
     // The tip comes after a pause, on the line below the pointer.
-    ASSERT_TRUE(WaitUntil([&](const std::string& pane) { return LineOf(pane, below).find("Stop ") != std::string::npos; }))
-        << Pane();
+    ASSERT_TRUE(WaitUntil([&](const std::string& pane) {
+        return LineOf(pane, below).find("Stop ") != std::string::npos;
+    })) << Pane();
     HoverButton(kAbout);
     EXPECT_TRUE(WaitFor("Display program information, version number and copyright")) << Pane();
-    EXPECT_TRUE(WaitUntil([&](const std::string& pane) { return LineOf(pane, below).find("About") != std::string::npos; }));
+    EXPECT_TRUE(
+        WaitUntil([&](const std::string& pane) { return LineOf(pane, below).find("About") != std::string::npos; }));
     Hover(40, 12);
     EXPECT_TRUE(WaitUntil([](const std::string& pane) { return pane.find("Stop spying") == std::string::npos; }));
     EXPECT_TRUE(WaitFor("Ready"));
@@ -152,7 +154,7 @@ TEST_F(MainWindowTerminal, AnOverloadedCaptureShowsItsLossesOnTheStatusLineAndOn
     EXPECT_EQ(Terminate(), "EXIT=0");
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -178,7 +180,8 @@ TEST_F(MainWindowTerminal, FileExitQuitsAndTheCaptionStaysZavexAfterSaveNewAndOp
     ASSERT_TRUE(WaitFor("File name:")) << Pane();
     Keys("-l trace.txt");
     Keys("Enter");
-    ASSERT_TRUE(WaitUntil([](const std::string& pane) { return pane.find("File name:") == std::string::npos; })) << Pane();
+    ASSERT_TRUE(WaitUntil([](const std::string& pane) { return pane.find("File name:") == std::string::npos; }))
+        << Pane();
     EXPECT_TRUE(captionIsZavex()) << "after Open\n" << Pane();
 
     OpenMenu("M-f", "Exit");
@@ -232,4 +235,4 @@ TEST_F(MainWindowTerminal, TheEditEntriesAreGreyedAndChoosingThemDoesNothing)
     EXPECT_EQ(Terminate(), "EXIT=0");
 }
 
-}  // namespace
+} // namespace

@@ -169,7 +169,8 @@ TEST_F(RealBurst, TheLossPaneTellsWhatTheDriverCountedAndRowsPlusLostAreTheCalls
     // The pane is updated when the loop is idle, and shows at the next paint.
     EXPECT_TRUE(PumpUntil([&] { return Screen().find(static_cast<LPCSTR>(expected)) != std::string::npos; },
                           std::chrono::seconds(5)))
-        << "expected " << expected << " in\n" << Screen();
+        << "expected " << expected << " in\n"
+        << Screen();
     EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(frame->m_wndStatusBar.CommandToIndex(ID_INDICATOR_CAPTURE)), expected);
 
     // Every call seen is a row or counted lost; the burst is all there.
@@ -180,7 +181,8 @@ TEST_F(RealBurst, TheLossPaneTellsWhatTheDriverCountedAndRowsPlusLostAreTheCalls
         burstRows += list.GetItemText(row, 3) == getppid ? 1 : 0;
     EXPECT_EQ(statistics->waiting, 0u);
     EXPECT_EQ(static_cast<ULONGLONG>(rows) + lost, statistics->seen);
-    EXPECT_GE(static_cast<ULONGLONG>(burstRows) + lost, static_cast<ULONGLONG>(kBurstCalls)) << "a burst call went missing";
+    EXPECT_GE(static_cast<ULONGLONG>(burstRows) + lost, static_cast<ULONGLONG>(kBurstCalls))
+        << "a burst call went missing";
     EXPECT_LE(statistics->seen, static_cast<ULONGLONG>(kBurstCalls) + kOtherCallsAtMost)
         << "the workload made little else";
 

@@ -148,9 +148,10 @@ TEST_F(RealSession, TheSavedFileHoldsExactlyTheWorkloadsCallsAndNothingIsLeftAft
         row = next < 0 ? -1 : row + 1 + next;
     }
     ASSERT_GE(row, 0) << dialog;
-    Click(ColumnOf(LineOf(dialog, row), "\xe2\x98\x90"), row);  // its box
-    ASSERT_TRUE(WaitUntil([&](const std::string& pane) { return LineOf(pane, row).find("\xe2\x98\x91") != std::string::npos; }))
-        << Pane();
+    Click(ColumnOf(LineOf(dialog, row), "\xe2\x98\x90"), row); // its box
+    ASSERT_TRUE(WaitUntil([&](const std::string& pane) {
+        return LineOf(pane, row).find("\xe2\x98\x91") != std::string::npos;
+    })) << Pane();
     Keys("Enter");
     ASSERT_TRUE(WaitUntil([](const std::string& pane) { return pane.find("Select processes") == std::string::npos; }));
 
@@ -158,7 +159,7 @@ TEST_F(RealSession, TheSavedFileHoldsExactlyTheWorkloadsCallsAndNothingIsLeftAft
     EXPECT_EQ(daemons.size(), 1u) << "the driver runs while capturing";
     ::kill(workload, SIGUSR1);
     ASSERT_TRUE(WaitFor("__x64_sys_sched_yield")) << Pane();
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the last batch
+    std::this_thread::sleep_for(std::chrono::milliseconds(600)); // the last batch
     ClickButton(kStop);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
@@ -191,4 +192,4 @@ TEST_F(RealSession, TheSavedFileHoldsExactlyTheWorkloadsCallsAndNothingIsLeftAft
     EXPECT_FALSE(PinnedCaptureObjects());
 }
 
-}  // namespace
+} // namespace

@@ -97,8 +97,8 @@ TEST_F(StartupShutdown, ASecondInstanceFailsWithASharingErrorAndLeavesTheFirstWo
     // The first one's device still answers.
     BYTE reply[2048];
     DWORD returned = 0;
-    EXPECT_TRUE(DeviceIoControl(theApp.GetDeviceHandle(), 0x8F000004, nullptr, 0, reply, sizeof reply, &returned,
-                                nullptr));
+    EXPECT_TRUE(
+        DeviceIoControl(theApp.GetDeviceHandle(), 0x8F000004, nullptr, 0, reply, sizeof reply, &returned, nullptr));
 
     CloseMainWindow(theApp);
     EXPECT_EQ(theApp.ExitInstance(), 0);
@@ -113,8 +113,8 @@ TEST_F(StartupShutdown, HelpAndVersionAnswerWithoutTouchingTheDriver)
     for (const char* request : {"--help", "--version"}) {
         SCOPED_TRACE(request);
         const fs::path output = m_root / "output";
-        const std::string command = std::string("ZAVEX_DISPLAY=headless '") + ZAVEX_GUI + "' " + request + " > '" +
-                                    output.string() + "' 2>&1";
+        const std::string command =
+            std::string("ZAVEX_DISPLAY=headless '") + ZAVEX_GUI + "' " + request + " > '" + output.string() + "' 2>&1";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -224,7 +224,10 @@ TEST_F(StartupShutdown, AnEntryLeftByAnEarlierRunRunsTheDriverBesideTheUser)
             std::ifstream in(ServiceRecordPath());
             std::string record, line;
             while (std::getline(in, line))
-                record += (line.starts_with("image=") ? "image=" : line.starts_with("win32-image=") ? "win32-image=" : line) + "\n";
+                record += (line.starts_with("image=")         ? "image="
+                           : line.starts_with("win32-image=") ? "win32-image="
+                                                              : line) +
+                          "\n";
             in.close();
             std::ofstream(ServiceRecordPath(), std::ios::trunc) << record;
         }
@@ -233,7 +236,8 @@ TEST_F(StartupShutdown, AnEntryLeftByAnEarlierRunRunsTheDriverBesideTheUser)
         EXPECT_TRUE(theApp.InitInstance()) << leftover.what;
         EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty()) << leftover.what;
         ASSERT_NE(theApp.GetDeviceHandle(), nullptr) << leftover.what;
-        EXPECT_EQ(FirstCallThrough(theApp.GetDeviceHandle()), 9) << leftover.what << ": the calls come from the new folder's driver";
+        EXPECT_EQ(FirstCallThrough(theApp.GetDeviceHandle()), 9)
+            << leftover.what << ": the calls come from the new folder's driver";
         CloseMainWindow(theApp);
         zx::user32::TakeShownMessageBoxes();
         EXPECT_EQ(theApp.ExitInstance(), 0) << leftover.what;
@@ -278,7 +282,8 @@ TEST_F(StartupShutdown, TheProgramEndsWithAFailureStatusOnlyWhenStartUpFails)
     for (const Case& c : cases) {
         // A started main window runs until something closes it: here a
         // termination signal, which closes it in order.
-        const std::string command = "cd '" + c.folder.string() + "' && { ZAVEX_DISPLAY=headless '" ZAVEX_GUI
+        const std::string command = "cd '" + c.folder.string() +
+                                    "' && { ZAVEX_DISPLAY=headless '" ZAVEX_GUI
                                     "' 2>&1 & pid=$!; sleep 1; kill -TERM $pid 2>/dev/null; wait $pid; }";
         FILE* pipe = popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);

@@ -14,13 +14,15 @@ ToolButton Button(int command, BYTE state = TBSTATE_ENABLED) { return {0, comman
 ToolButton Separator() { return {0, 0, TBSTATE_ENABLED, TBSTYLE_SEP, 0, 0}; }
 
 // The application's bar: Save | Start Stop | Filter Clear | About.
-std::vector<ToolButton> MainBar() {
+std::vector<ToolButton> MainBar()
+{
     return {Button(1), Separator(), Button(2), Button(3), Separator(), Button(4), Button(5), Separator(), Button(6)};
 }
 
 constexpr ToolbarMetrics kMetrics{24, 16, 8, 0, 0};
 
-TEST(ToolbarGeometry, LaysButtonsAndSeparatorsSideBySide) {
+TEST(ToolbarGeometry, LaysButtonsAndSeparatorsSideBySide)
+{
     const auto buttons = MainBar();
     const auto rects = LayOutButtons(buttons, kMetrics, false);
     ASSERT_EQ(rects.size(), buttons.size());
@@ -34,7 +36,8 @@ TEST(ToolbarGeometry, LaysButtonsAndSeparatorsSideBySide) {
     EXPECT_EQ(BarSizeFor(rects, kMetrics).cy, 16);
 }
 
-TEST(ToolbarGeometry, HiddenButtonsTakeNoRoomAndAreNeverHit) {
+TEST(ToolbarGeometry, HiddenButtonsTakeNoRoomAndAreNeverHit)
+{
     auto buttons = MainBar();
     buttons[2].state |= TBSTATE_HIDDEN;
     const auto rects = LayOutButtons(buttons, kMetrics, false);
@@ -45,7 +48,8 @@ TEST(ToolbarGeometry, HiddenButtonsTakeNoRoomAndAreNeverHit) {
     EXPECT_EQ(ButtonAt(buttons, rects, {5, 16}), -1) << "below the bar";
 }
 
-TEST(ToolbarGeometry, UprightBarPutsEveryItemOnItsOwnLine) {
+TEST(ToolbarGeometry, UprightBarPutsEveryItemOnItsOwnLine)
+{
     const auto buttons = MainBar();
     const auto rects = LayOutButtons(buttons, kMetrics, true);
     for (size_t i = 0; i < rects.size(); ++i) {
@@ -57,11 +61,12 @@ TEST(ToolbarGeometry, UprightBarPutsEveryItemOnItsOwnLine) {
     EXPECT_EQ(size.cy, 9 * 16);
 }
 
-TEST(ToolbarGeometry, WrapsKeepLinesWithinTheWidthAndBreakAtSeparators) {
+TEST(ToolbarGeometry, WrapsKeepLinesWithinTheWidthAndBreakAtSeparators)
+{
     struct Case {
         int width;
-        std::vector<int> breaks;  // items that end a line
-        std::vector<POINT> at;    // where Start, Filter and About go
+        std::vector<int> breaks; // items that end a line
+        std::vector<POINT> at;   // where Start, Filter and About go
     };
     const std::vector<Case> cases = {
         {60, {2, 5}, {{32, 0}, {32, 16}, {32, 32}}},
@@ -81,7 +86,8 @@ TEST(ToolbarGeometry, WrapsKeepLinesWithinTheWidthAndBreakAtSeparators) {
         }
         EXPECT_EQ(breaks, c.breaks) << c.width;
         const auto rects = LayOutButtons(buttons, kMetrics, false);
-        for (const RECT& r : rects) EXPECT_LE(r.right, c.width) << c.width;
+        for (const RECT& r : rects)
+            EXPECT_LE(r.right, c.width) << c.width;
         const int items[] = {2, 5, 8};
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(rects[items[k]].left, c.at[k].x) << c.width << " item " << items[k];
@@ -92,7 +98,8 @@ TEST(ToolbarGeometry, WrapsKeepLinesWithinTheWidthAndBreakAtSeparators) {
     EXPECT_FALSE(narrow[8]) << "nothing breaks after the last button";
 }
 
-TEST(ToolbarGeometry, WidthForRowsGivesTheNarrowestBarWithThatManyLines) {
+TEST(ToolbarGeometry, WidthForRowsGivesTheNarrowestBarWithThatManyLines)
+{
     const auto buttons = MainBar();
     EXPECT_EQ(WidthForRows(buttons, kMetrics, 1), 168);
     const int two = WidthForRows(buttons, kMetrics, 2);
@@ -100,13 +107,15 @@ TEST(ToolbarGeometry, WidthForRowsGivesTheNarrowestBarWithThatManyLines) {
     EXPECT_EQ(WidthForRows(buttons, kMetrics, 50), 24) << "one button a line is the narrowest";
 }
 
-TEST(StatusBarLayout, PanesEndAtTheirEdgesAndTheLastRunsToTheEnd) {
+TEST(StatusBarLayout, PanesEndAtTheirEdgesAndTheLastRunsToTheEnd)
+{
     std::vector<StatusPane> panes(4);
     const auto rights = StretchFirstPane(std::vector<int>{0, 24, 24, 32}, 300, 2);
     ASSERT_EQ(rights.size(), 4u);
     EXPECT_EQ(rights[3], 300);
     EXPECT_EQ(rights[0], 300 - (24 + 2) * 2 - (32 + 2));
-    for (size_t i = 0; i < 4; ++i) panes[i].right = rights[i];
+    for (size_t i = 0; i < 4; ++i)
+        panes[i].right = rights[i];
     const auto rects = PaneRects(panes, 300, 16, 2);
     EXPECT_EQ(rects[0].left, 0);
     EXPECT_EQ(rects[1].left, rights[0] + 2);
@@ -118,7 +127,8 @@ TEST(StatusBarLayout, PanesEndAtTheirEdgesAndTheLastRunsToTheEnd) {
     EXPECT_EQ(PaneRects(panes, 300, 16, 2)[2].right, 300) << "-1 runs to the end";
 }
 
-TEST(TooltipTracker, ShowsAfterThePauseAndAtOnceAlongTheBar) {
+TEST(TooltipTracker, ShowsAfterThePauseAndAtOnceAlongTheBar)
+{
     TooltipTracker t;
     const ToolKey stop{nullptr, 32774}, start{nullptr, 32773};
     EXPECT_EQ(t.pointerAt(stop), TipAction::WaitInitial);
@@ -130,7 +140,8 @@ TEST(TooltipTracker, ShowsAfterThePauseAndAtOnceAlongTheBar) {
     EXPECT_EQ(t.pointerAt(start), TipAction::WaitInitial) << "after leaving, the pause again";
 }
 
-TEST(TooltipTracker, AClickOrTheAutomaticPopSpendsTheToolUntilThePointerLeaves) {
+TEST(TooltipTracker, AClickOrTheAutomaticPopSpendsTheToolUntilThePointerLeaves)
+{
     TooltipTracker t;
     const ToolKey stop{nullptr, 1}, other{nullptr, 2};
     t.pointerAt(stop);
@@ -145,4 +156,4 @@ TEST(TooltipTracker, AClickOrTheAutomaticPopSpendsTheToolUntilThePointerLeaves) 
     EXPECT_EQ(t.pop(), TipAction::None);
 }
 
-}  // namespace
+} // namespace

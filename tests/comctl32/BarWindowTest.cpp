@@ -14,16 +14,18 @@ namespace {
 
 struct BarParentLog {
     std::vector<WORD> commands;
-    std::vector<std::pair<int, int>> hotChanges;  // old, new
+    std::vector<std::pair<int, int>> hotChanges; // old, new
     int tipRequests = 0;
 };
 BarParentLog g_log;
-HWND g_destroyOnCommand = nullptr;  // a bar the parent destroys when it hears its command
+HWND g_destroyOnCommand = nullptr; // a bar the parent destroys when it hears its command
 
-LRESULT CALLBACK BarParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK BarParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (message == WM_COMMAND) {
         g_log.commands.push_back(LOWORD(wParam));
-        if (reinterpret_cast<HWND>(lParam) == g_destroyOnCommand) DestroyWindow(std::exchange(g_destroyOnCommand, nullptr));
+        if (reinterpret_cast<HWND>(lParam) == g_destroyOnCommand)
+            DestroyWindow(std::exchange(g_destroyOnCommand, nullptr));
         return 0;
     }
     if (message == WM_NOTIFY) {
@@ -42,7 +44,8 @@ LRESULT CALLBACK BarParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 }
 
 // Serves what is queued now.
-void Drain() {
+void Drain()
+{
     MSG msg{};
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&msg);
@@ -51,31 +54,36 @@ void Drain() {
 }
 
 // Pumps this thread's messages until `done` holds; false when it never does.
-bool PumpUntil(const std::function<bool()>& done) {
+bool PumpUntil(const std::function<bool()>& done)
+{
     for (int i = 0; i < 500; ++i) {
         MSG msg{};
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
-        if (done()) return true;
+        if (done())
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
 }
 
-void MoveMouse(int x, int y) {
+void MoveMouse(int x, int y)
+{
     zx::display::CurrentDisplay().deliver(
         zx::display::Mouse(zx::display::MouseAction::Move, zx::display::MouseButton::None, x, y));
 }
 
-void Button(int x, int y, zx::display::MouseAction action) {
+void Button(int x, int y, zx::display::MouseAction action)
+{
     zx::display::CurrentDisplay().deliver(zx::display::Mouse(action, zx::display::MouseButton::Left, x, y));
 }
 
 class BarWindows : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         (void)zavex_test::kHeadlessDisplay;
         static const bool registered = [] {
             WNDCLASSA wc{};
@@ -93,10 +101,13 @@ protected:
             CreateWindowExA(0, "BarTestParent", "", WS_VISIBLE, 0, 0, m_width, 320, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(m_parent, nullptr);
     }
-    void TearDown() override {
-        if (IsWindow(m_parent)) DestroyWindow(m_parent);
+    void TearDown() override
+    {
+        if (IsWindow(m_parent))
+            DestroyWindow(m_parent);
     }
-    HWND CreateToolbar(DWORD style) {
+    HWND CreateToolbar(DWORD style)
+    {
         HWND bar = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | style, 0, 0, m_width, 16, m_parent,
                                    reinterpret_cast<HMENU>(59392), nullptr, nullptr);
         SendMessageA(bar, TB_SETBITMAPSIZE, 0, MAKELPARAM(16, 16));
@@ -109,7 +120,8 @@ protected:
         SendMessageA(bar, TB_ADDBUTTONSA, 4, reinterpret_cast<LPARAM>(buttons));
         return bar;
     }
-    static POINT CentreOf(HWND bar, int index) {
+    static POINT CentreOf(HWND bar, int index)
+    {
         RECT r{};
         SendMessageA(bar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
         return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -118,7 +130,8 @@ protected:
     int m_width = 0;
 };
 
-TEST_F(BarWindows, AClickOnAnEnabledButtonSendsItsCommandAndADisabledOneNothing) {
+TEST_F(BarWindows, AClickOnAnEnabledButtonSendsItsCommandAndADisabledOneNothing)
+{
     HWND bar = CreateToolbar(0);
     const POINT save = CentreOf(bar, 0), stop = CentreOf(bar, 3), start = CentreOf(bar, 2);
     Button(save.x, save.y, zx::display::MouseAction::Press);
@@ -140,7 +153,8 @@ TEST_F(BarWindows, AClickOnAnEnabledButtonSendsItsCommandAndADisabledOneNothing)
     EXPECT_FALSE(SendMessageA(bar, TB_ENABLEBUTTON, 999, TRUE)) << "no such command";
 }
 
-TEST_F(BarWindows, ABarDestroyedByItsOwnCommandGoesQuietly) {
+TEST_F(BarWindows, ABarDestroyedByItsOwnCommandGoesQuietly)
+{
     HWND bar = CreateToolbar(TBSTYLE_TOOLTIPS);
     HWND tooltip = reinterpret_cast<HWND>(SendMessageA(bar, TB_GETTOOLTIPS, 0, 0));
     ASSERT_NE(tooltip, nullptr);
@@ -157,19 +171,21 @@ TEST_F(BarWindows, ABarDestroyedByItsOwnCommandGoesQuietly) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
-TEST_F(BarWindows, ThePointerOnAButtonMakesItHotAndLeavingTheBarEndsIt) {
+TEST_F(BarWindows, ThePointerOnAButtonMakesItHotAndLeavingTheBarEndsIt)
+{
     HWND bar = CreateToolbar(0);
     const POINT start = CentreOf(bar, 2);
     MoveMouse(start.x, start.y);
     ASSERT_TRUE(PumpUntil([] { return !g_log.hotChanges.empty(); }));
     EXPECT_EQ(g_log.hotChanges.front(), std::make_pair(0, 32773));
     EXPECT_EQ(SendMessageA(bar, TB_GETHOTITEM, 0, 0), 2);
-    MoveMouse(start.x, 200);  // the parent, below the bar: no message reaches the bar
+    MoveMouse(start.x, 200); // the parent, below the bar: no message reaches the bar
     ASSERT_TRUE(PumpUntil([] { return g_log.hotChanges.size() == 2; }));
     EXPECT_EQ(g_log.hotChanges.back(), std::make_pair(32773, 0));
 }
 
-TEST_F(BarWindows, TheTooltipShowsTheParentsTextAfterThePauseAndGoesOnAClick) {
+TEST_F(BarWindows, TheTooltipShowsTheParentsTextAfterThePauseAndGoesOnAClick)
+{
     HWND bar = CreateToolbar(TBSTYLE_TOOLTIPS);
     HWND tip = reinterpret_cast<HWND>(SendMessageA(bar, TB_GETTOOLTIPS, 0, 0));
     ASSERT_NE(tip, nullptr);
@@ -187,11 +203,13 @@ TEST_F(BarWindows, TheTooltipShowsTheParentsTextAfterThePauseAndGoesOnAClick) {
     Button(start.x, start.y, zx::display::MouseAction::Press);
     ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(tip); }));
     Button(start.x, start.y, zx::display::MouseAction::Release);
-    EXPECT_TRUE(PumpUntil([] { return zx::display::CurrentDisplay().screen().toString().find("Tip") == std::string::npos; }))
-        << "what lay under the tip is drawn again";
+    EXPECT_TRUE(PumpUntil([] {
+        return zx::display::CurrentDisplay().screen().toString().find("Tip") == std::string::npos;
+    })) << "what lay under the tip is drawn again";
 }
 
-TEST_F(BarWindows, StatusBarPanesShowTheirTextsAlongTheBottom) {
+TEST_F(BarWindows, StatusBarPanesShowTheirTextsAlongTheBottom)
+{
     HWND status = CreateWindowExA(0, STATUSCLASSNAMEA, "Ready", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_parent,
                                   reinterpret_cast<HMENU>(59393), nullptr, nullptr);
     ASSERT_NE(status, nullptr);
@@ -218,4 +236,4 @@ TEST_F(BarWindows, StatusBarPanesShowTheirTextsAlongTheBottom) {
     EXPECT_LT(line.find("CAP"), line.find("SCRL"));
 }
 
-}  // namespace
+} // namespace

@@ -12,7 +12,8 @@ constexpr int kHeaderHeight = 16;
 
 HeaderLayout TraceHeader(std::span<const int> widths = kTraceWidths) { return {640, kHeaderHeight, widths}; }
 
-TEST(HeaderGeometry, HitTestFindsDividersBeforeItems) {
+TEST(HeaderGeometry, HitTestFindsDividersBeforeItems)
+{
     constexpr int kZeroWidth[] = {50, 0, 100};
     struct Case {
         const char* what;
@@ -42,7 +43,8 @@ TEST(HeaderGeometry, HitTestFindsDividersBeforeItems) {
     }
 }
 
-TEST(HeaderGeometry, ItemsSitSideBySideAsHighAsTheHeader) {
+TEST(HeaderGeometry, ItemsSitSideBySideAsHighAsTheHeader)
+{
     const HeaderLayout l = TraceHeader();
     const RECT third = HeaderItemRect(l, 2);
     EXPECT_EQ(third.left, 150);
@@ -56,7 +58,8 @@ TEST(HeaderGeometry, ItemsSitSideBySideAsHighAsTheHeader) {
     EXPECT_EQ(HeaderItemRect(TraceHeader(kNegative), 1).left, 0) << "a negative width counts as none";
 }
 
-TEST(HeaderModel, InsertClampsAndKeepsWidthsInStep) {
+TEST(HeaderModel, InsertClampsAndKeepsWidthsInStep)
+{
     HeaderModel model;
     EXPECT_EQ(model.insert(-1, {"no", 10}), -1);
     EXPECT_EQ(model.insert(5, {"b", 20}), 0) << "past the end: appended";
@@ -72,5 +75,5 @@ TEST(HeaderModel, InsertClampsAndKeepsWidthsInStep) {
     EXPECT_EQ(model.item(2), nullptr);
 }
 
-}  // namespace
-}  // namespace zx::comctl32
+} // namespace
+} // namespace zx::comctl32

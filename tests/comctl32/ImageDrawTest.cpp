@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr DWORD kRed = 0x00FF0000;  // resource pixels are 0x00RRGGBB
+constexpr DWORD kRed = 0x00FF0000; // resource pixels are 0x00RRGGBB
 constexpr DWORD kWhite = 0x00FFFFFF;
 constexpr DWORD kBlack = 0x00000000;
 
@@ -29,7 +29,8 @@ const std::array<DWORD, 32 * 16> kCheckStates = [] {
     pixels.fill(kRed);
     for (int image = 0; image < 2; ++image)
         for (int y = 2; y < 13; ++y)
-            for (int x = 3; x < 14; ++x) pixels[static_cast<size_t>(y * 32 + image * 16 + x)] = kWhite;
+            for (int x = 3; x < 14; ++x)
+                pixels[static_cast<size_t>(y * 32 + image * 16 + x)] = kWhite;
     pixels[7 * 32 + 16 + 7] = kBlack;
     return pixels;
 }();
@@ -38,7 +39,7 @@ const char* const kCheckGlyphs[] = {"\u2610 ", "\u2611 "};
 
 const zx::res::Bitmap kBitmaps[] = {{133, 32, 16, 16, kCheckStates, 16, kCheckGlyphs}};
 
-}  // namespace
+} // namespace
 
 extern const zx::res::Module g_zavexApplicationResources = {{}, kBitmaps, {}};
 
@@ -46,15 +47,18 @@ namespace {
 
 class Surface {
 public:
-    Surface() : m_dc(CreateCompatibleDC(nullptr)), m_bitmap(CreateCompatibleBitmap(nullptr, 16, 16)) {
+    Surface() : m_dc(CreateCompatibleDC(nullptr)), m_bitmap(CreateCompatibleBitmap(nullptr, 16, 16))
+    {
         m_old = SelectObject(m_dc, m_bitmap);
     }
-    ~Surface() {
+    ~Surface()
+    {
         SelectObject(m_dc, m_old);
         DeleteObject(m_bitmap);
         DeleteDC(m_dc);
     }
-    void Fill(COLORREF colour) {
+    void Fill(COLORREF colour)
+    {
         RECT all{0, 0, 16, 16};
         HBRUSH brush = CreateSolidBrush(colour);
         FillRect(m_dc, &all, brush);
@@ -69,7 +73,8 @@ private:
     HGDIOBJ m_old;
 };
 
-TEST(ImageDraw, BitmapResourceBecomesAListOfMaskedImages) {
+TEST(ImageDraw, BitmapResourceBecomesAListOfMaskedImages)
+{
     HIMAGELIST list = ImageList_LoadBitmapA(nullptr, reinterpret_cast<LPCSTR>(133), 16, 1, RGB(255, 0, 0));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(ImageList_GetImageCount(list), 2);
@@ -87,8 +92,8 @@ TEST(ImageDraw, BitmapResourceBecomesAListOfMaskedImages) {
     EXPECT_EQ(surface.At(7, 7), RGB(255, 255, 255)) << "image 0 is the empty box";
 
     surface.Fill(blue);
-    ASSERT_TRUE(ImageList_DrawEx(list, 0, surface.dc(), 0, 0, 16, 16, CLR_NONE, RGB(0, 0, 0),
-                                 ILD_TRANSPARENT | ILD_BLEND50));
+    ASSERT_TRUE(
+        ImageList_DrawEx(list, 0, surface.dc(), 0, 0, 16, 16, CLR_NONE, RGB(0, 0, 0), ILD_TRANSPARENT | ILD_BLEND50));
     EXPECT_EQ(surface.At(0, 0), blue);
     const COLORREF mixed = surface.At(4, 3);
     EXPECT_NEAR(GetRValue(mixed), 128, 1) << "half white, half black";
@@ -99,11 +104,13 @@ TEST(ImageDraw, BitmapResourceBecomesAListOfMaskedImages) {
     EXPECT_EQ(ImageList_LoadBitmapA(nullptr, reinterpret_cast<LPCSTR>(134), 16, 1, RGB(255, 0, 0)), nullptr);
 }
 
-TEST(ImageDraw, AMaskBitmapMarksTransparentPixelsWhite) {
+TEST(ImageDraw, AMaskBitmapMarksTransparentPixelsWhite)
+{
     std::vector<DWORD> green(16 * 16, 0x0000FF00);
     std::vector<DWORD> mask(16 * 16, kWhite);
     for (int y = 6; y < 10; ++y)
-        for (int x = 6; x < 10; ++x) mask[static_cast<size_t>(y * 16 + x)] = kBlack;
+        for (int x = 6; x < 10; ++x)
+            mask[static_cast<size_t>(y * 16 + x)] = kBlack;
     HBITMAP image = CreateBitmap(16, 16, 1, 32, green.data());
     HBITMAP maskBitmap = CreateBitmap(16, 16, 1, 32, mask.data());
     HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 1);
@@ -124,24 +131,27 @@ class CellSurface : public zavex_test::CellScreen {
 public:
     static constexpr COLORREF kGreen = RGB(0, 255, 0);
     static constexpr COLORREF kNavy = RGB(0, 0, 128);
-    CellSurface() : CellScreen(6, 1) { // 8 x 16 cells, as the cases count
+    CellSurface() : CellScreen(6, 1)
+    { // 8 x 16 cells, as the cases count
         Fill(kGreen);
         SetTextColor(dc(), kNavy);
     }
 };
 
-HIMAGELIST AddedToANewList(bool masked) {
+HIMAGELIST AddedToANewList(bool masked)
+{
     HBITMAP bitmap = LoadBitmapA(nullptr, reinterpret_cast<LPCSTR>(133));
     HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR | (masked ? ILC_MASK : 0), 2, 1);
     if (masked)
         ImageList_AddMasked(list, bitmap, RGB(255, 0, 0));
     else
         ImageList_Add(list, bitmap, nullptr);
-    DeleteObject(bitmap);  // the list keeps its own copy, glyphs with it
+    DeleteObject(bitmap); // the list keeps its own copy, glyphs with it
     return list;
 }
 
-TEST(ImageDraw, OnTheCellScreenEveryListFromTheResourceShowsItsGlyphsInTheTextColour) {
+TEST(ImageDraw, OnTheCellScreenEveryListFromTheResourceShowsItsGlyphsInTheTextColour)
+{
     struct Route {
         const char* what;
         std::function<HIMAGELIST()> make;
@@ -178,7 +188,8 @@ TEST(ImageDraw, OnTheCellScreenEveryListFromTheResourceShowsItsGlyphsInTheTextCo
     }
 }
 
-TEST(ImageDraw, OnTheCellScreenAnImageWithoutAGlyphIsDrawnFromItsPixels) {
+TEST(ImageDraw, OnTheCellScreenAnImageWithoutAGlyphIsDrawnFromItsPixels)
+{
     std::vector<DWORD> white(16 * 16, kWhite);
     HBITMAP bitmap = CreateBitmap(16, 16, 1, 32, white.data());
     HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR, 1, 1);
@@ -193,7 +204,8 @@ TEST(ImageDraw, OnTheCellScreenAnImageWithoutAGlyphIsDrawnFromItsPixels) {
 
 // Which part of a strip of 16-pixel images stands for one image, and so
 // shows that image's glyph.
-TEST(ImageDraw, APartHasAGlyphWhenItIsOneImageFromItsLeftEdge) {
+TEST(ImageDraw, APartHasAGlyphWhenItIsOneImageFromItsLeftEdge)
+{
     const std::vector<std::string> glyphs = {"a", "b"};
     struct Case {
         const char* what;
@@ -212,10 +224,12 @@ TEST(ImageDraw, APartHasAGlyphWhenItIsOneImageFromItsLeftEdge) {
         {"left of the strip", {-16, 0, 0, 16}, 16, ""},
         {"a strip without glyph width", {0, 0, 16, 16}, 0, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(zx::gdi32::GlyphOfPart(c.glyphWidth, glyphs, c.source), c.glyph) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(zx::gdi32::GlyphOfPart(c.glyphWidth, glyphs, c.source), c.glyph) << c.what;
 }
 
-TEST(ImageDraw, LoadBitmapGivesTheResourcesPixelsAndNothingForAnUnknownId) {
+TEST(ImageDraw, LoadBitmapGivesTheResourcesPixelsAndNothingForAnUnknownId)
+{
     HBITMAP bitmap = LoadBitmapA(nullptr, reinterpret_cast<LPCSTR>(133));
     ASSERT_NE(bitmap, nullptr);
     BITMAP info{};
@@ -235,4 +249,4 @@ TEST(ImageDraw, LoadBitmapGivesTheResourcesPixelsAndNothingForAnUnknownId) {
     EXPECT_EQ(LoadBitmapA(nullptr, "IDB_CHECK_STATES"), nullptr) << "resources are known by number only";
 }
 
-}  // namespace
+} // namespace

@@ -6,11 +6,12 @@
 
 namespace {
 
-constexpr DWORD kMaskPixel = 0x00FF0000;  // red, in the bitmap's 0x00RRGGBB pixels
+constexpr DWORD kMaskPixel = 0x00FF0000; // red, in the bitmap's 0x00RRGGBB pixels
 constexpr COLORREF kMaskColour = RGB(255, 0, 0);
 
 // Two 16 x 16 images on the mask colour: a white box, then a green one.
-HBITMAP TwoImageStrip() {
+HBITMAP TwoImageStrip()
+{
     std::vector<DWORD> pixels(32 * 16, kMaskPixel);
     for (int image = 0; image < 2; ++image)
         for (int y = 2; y < 13; ++y)
@@ -19,12 +20,13 @@ HBITMAP TwoImageStrip() {
     return CreateBitmap(32, 16, 1, 32, pixels.data());
 }
 
-TEST(ImageList, AddSplitsTheStripAndHandlesAreCheckedOnEveryUse) {
+TEST(ImageList, AddSplitsTheStripAndHandlesAreCheckedOnEveryUse)
+{
     HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR | ILC_MASK, 2, 1);
     ASSERT_NE(list, nullptr);
     HBITMAP strip = TwoImageStrip();
     EXPECT_EQ(ImageList_AddMasked(list, strip, kMaskColour), 0);
-    DeleteObject(strip);  // the list keeps its own copy
+    DeleteObject(strip); // the list keeps its own copy
     EXPECT_EQ(ImageList_GetImageCount(list), 2);
     int cx = 0, cy = 0;
     EXPECT_TRUE(ImageList_GetIconSize(list, &cx, &cy));
@@ -39,7 +41,8 @@ TEST(ImageList, AddSplitsTheStripAndHandlesAreCheckedOnEveryUse) {
         << "no resources are linked into this test";
 }
 
-TEST(ImageList, StateImagesMoveTheIconAndAnswerTheStateIconHit) {
+TEST(ImageList, StateImagesMoveTheIconAndAnswerTheStateIconHit)
+{
     HWND parent = zx::test::CreateRecordingParent(320, 200);
     HWND list = CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 320, 200, parent,
                                 nullptr, nullptr, nullptr);
@@ -79,4 +82,4 @@ TEST(ImageList, StateImagesMoveTheIconAndAnswerTheStateIconHit) {
     EXPECT_TRUE(ImageList_Destroy(states)) << "the list view does not take the image list with it";
 }
 
-}  // namespace
+} // namespace

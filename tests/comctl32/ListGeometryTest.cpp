@@ -8,21 +8,24 @@ namespace {
 // The trace's six columns.
 constexpr int kTraceWidths[] = {50, 100, 50, 70, 200, 100};
 
-ListLayout TraceLayout(int rows, int top = 0) {
+ListLayout TraceLayout(int rows, int top = 0)
+{
     ListLayout l;
     l.clientWidth = 640;
-    l.clientHeight = 16 + 20 * 16 + 8;  // header, 20 whole rows and half a row
+    l.clientHeight = 16 + 20 * 16 + 8; // header, 20 whole rows and half a row
     l.rowCount = rows;
     l.topIndex = top;
     l.columnWidths = kTraceWidths;
     return l;
 }
 
-bool Same(const RECT& a, const RECT& b) {
+bool Same(const RECT& a, const RECT& b)
+{
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-TEST(ListGeometry, CountPerPageCountsWholeRowsOnly) {
+TEST(ListGeometry, CountPerPageCountsWholeRowsOnly)
+{
     EXPECT_EQ(CountPerPage(TraceLayout(100)), 20);
     EXPECT_EQ(VisibleRowCount(TraceLayout(100)), 21);
     ListLayout tiny = TraceLayout(100);
@@ -32,7 +35,8 @@ TEST(ListGeometry, CountPerPageCountsWholeRowsOnly) {
     EXPECT_EQ(CountPerPage(tiny), 0) << "smaller than the header";
 }
 
-TEST(ListGeometry, ItemRectanglesFollowTopIndexScrollAndImages) {
+TEST(ListGeometry, ItemRectanglesFollowTopIndexScrollAndImages)
+{
     ListLayout l = TraceLayout(100, 10);
     RECT r{};
     ASSERT_TRUE(ItemRect(l, 12, LVIR_BOUNDS, r));
@@ -58,7 +62,8 @@ TEST(ListGeometry, ItemRectanglesFollowTopIndexScrollAndImages) {
     EXPECT_EQ(r.top, 0) << "a row above the top index lies above the rows' area";
 }
 
-TEST(ListGeometry, HitTestFlags) {
+TEST(ListGeometry, HitTestFlags)
+{
     ListLayout l = TraceLayout(30, 5);
     ListLayout withImages = l;
     withImages.stateImageWidth = 16;
@@ -78,9 +83,9 @@ TEST(ListGeometry, HitTestFlags) {
         {&withImages, {20, 20}, false, LVHT_ONITEMICON, 5},
         {&withImages, {33, 20}, false, LVHT_ONITEMLABEL, 5},
         {&withImages, {3, 20}, true, LVHT_ONITEM, 5},
-        {&l, {600, 20}, false, LVHT_NOWHERE, -1},      // right of the last column
-        {&l, {10, 5}, false, LVHT_NOWHERE, -1},        // on the header
-        {&scrolled, {10, 16 + 15 * 16}, false, LVHT_NOWHERE, -1},  // where row 30 would be
+        {&l, {600, 20}, false, LVHT_NOWHERE, -1},                 // right of the last column
+        {&l, {10, 5}, false, LVHT_NOWHERE, -1},                   // on the header
+        {&scrolled, {10, 16 + 15 * 16}, false, LVHT_NOWHERE, -1}, // where row 30 would be
         {&l, {10, -1}, false, LVHT_ABOVE, -1},
         {&l, {-1, 20}, false, LVHT_TOLEFT, -1},
         {&l, {700, 1000}, false, LVHT_TORIGHT | LVHT_BELOW, -1},
@@ -93,21 +98,21 @@ TEST(ListGeometry, HitTestFlags) {
     EXPECT_EQ(HitTest(l, {400, 20}, false).column, 4);
 }
 
-TEST(ListGeometry, EnsureVisible) {
+TEST(ListGeometry, EnsureVisible)
+{
     struct Case {
         int top, index;
         bool partialOk;
         int rows;
         int expectedTop;
     } cases[] = {
-        {0, 5, false, 100, 0},    // already whole
-        {0, 20, false, 100, 1},   // half visible, not enough
-        {0, 20, true, 100, 0},    // half visible is enough
-        {0, 21, true, 100, 2},    // not visible at all
-        {0, 60, false, 100, 41},  // far below: it becomes the last whole row
-        {50, 10, false, 100, 10}, // above: it becomes the top row
-        {0, 99, false, 100, 80},
-        {0, 100, false, 100, 0},  // no such row
+        {0, 5, false, 100, 0},                             // already whole
+        {0, 20, false, 100, 1},                            // half visible, not enough
+        {0, 20, true, 100, 0},                             // half visible is enough
+        {0, 21, true, 100, 2},                             // not visible at all
+        {0, 60, false, 100, 41},                           // far below: it becomes the last whole row
+        {50, 10, false, 100, 10},                          // above: it becomes the top row
+        {0, 99, false, 100, 80},  {0, 100, false, 100, 0}, // no such row
         {0, 3, false, 4, 0},
     };
     for (const Case& c : cases) {
@@ -116,5 +121,5 @@ TEST(ListGeometry, EnsureVisible) {
     }
 }
 
-}  // namespace
-}  // namespace zx::comctl32
+} // namespace
+} // namespace zx::comctl32

@@ -8,16 +8,19 @@
 namespace zx::comctl32 {
 namespace {
 
-ListRow Labelled(std::string_view label, LPARAM data = 0) {
+ListRow Labelled(std::string_view label, LPARAM data = 0)
+{
     ListRow row;
     row.label = label;
     row.lParam = data;
     return row;
 }
 
-std::vector<std::string> Labels(const ListModel& model) {
+std::vector<std::string> Labels(const ListModel& model)
+{
     std::vector<std::string> labels;
-    for (int i = 0; i < model.count(); ++i) labels.emplace_back(model.text(i, 0));
+    for (int i = 0; i < model.count(); ++i)
+        labels.emplace_back(model.text(i, 0));
     return labels;
 }
 
@@ -28,8 +31,8 @@ const std::string kCellTexts[] = {
     "0",
     "7",
     "123456",
-    "007",                      // a leading zero is not a number
-    "1234567890123456789012",   // too many digits for one number
+    "007",                    // a leading zero is not a number
+    "1234567890123456789012", // too many digits for one number
     "18446744073709551615",
     "explorer.exe",
     "NtQueryInformationProcess",
@@ -46,14 +49,17 @@ const std::string kCellTexts[] = {
     std::string("nul\0inside 5", 12),
 };
 
-TEST(RowTextStore, EveryTextReadsBackExactlyInAnyCellAndOrder) {
+TEST(RowTextStore, EveryTextReadsBackExactlyInAnyCellAndOrder)
+{
     RowTextStore store;
     const int n = static_cast<int>(std::size(kCellTexts));
     std::vector<RowTextStore::Row> rows(3, 0);
     // Row 0 cells in order, row 1 backwards, row 2 every text in cell 4 in turn
     // (the same texts repeated across rows share their shapes).
-    for (int i = 0; i < n; ++i) ASSERT_TRUE(store.set(rows[0], i, kCellTexts[i]));
-    for (int i = n - 1; i >= 0; --i) ASSERT_TRUE(store.set(rows[1], i, kCellTexts[i]));
+    for (int i = 0; i < n; ++i)
+        ASSERT_TRUE(store.set(rows[0], i, kCellTexts[i]));
+    for (int i = n - 1; i >= 0; --i)
+        ASSERT_TRUE(store.set(rows[1], i, kCellTexts[i]));
     for (int i = 0; i < n; ++i) {
         ASSERT_TRUE(store.set(rows[2], 4, kCellTexts[i]));
         EXPECT_EQ(store.get(rows[2], 4), kCellTexts[i]) << "overwritten with text " << i;
@@ -71,15 +77,19 @@ TEST(RowTextStore, EveryTextReadsBackExactlyInAnyCellAndOrder) {
     EXPECT_EQ(store.cellCount(rows[2]), 5);
 }
 
-TEST(RowTextStore, FreedBlocksAreReusedAndClearGivesEverythingBack) {
+TEST(RowTextStore, FreedBlocksAreReusedAndClearGivesEverythingBack)
+{
     RowTextStore store;
     std::vector<RowTextStore::Row> rows(1000, 0);
     for (auto& row : rows)
-        for (int cell = 0; cell < 6; ++cell) store.set(row, cell, kCellTexts[9 + cell]);
+        for (int cell = 0; cell < 6; ++cell)
+            store.set(row, cell, kCellTexts[9 + cell]);
     const size_t held = store.bytesHeld();
-    for (auto& row : rows) store.release(row);
     for (auto& row : rows)
-        for (int cell = 0; cell < 6; ++cell) store.set(row, cell, kCellTexts[9 + cell]);
+        store.release(row);
+    for (auto& row : rows)
+        for (int cell = 0; cell < 6; ++cell)
+            store.set(row, cell, kCellTexts[9 + cell]);
     EXPECT_EQ(store.bytesHeld(), held) << "the same rows again fit in the blocks freed";
     EXPECT_EQ(store.get(rows[999], 5), kCellTexts[14]);
     store.clear();
@@ -94,18 +104,23 @@ TEST(RowTextStore, FreedBlocksAreReusedAndClearGivesEverythingBack) {
     EXPECT_EQ(store.get(next, 1), "9:5.3'  8");
 }
 
-TEST(RowTextStore, TraceRowIsCompact) {
+TEST(RowTextStore, TraceRowIsCompact)
+{
     RowTextStore store;
     RowTextStore::Row row = 0;
     const char* cells[] = {"123456", "explorer.exe", "1234", "67", "NtQueryInformationProcess", "23:59.59'999"};
-    for (int i = 0; i < 6; ++i) store.set(row, i, cells[i]);
+    for (int i = 0; i < 6; ++i)
+        store.set(row, i, cells[i]);
     EXPECT_LE(store.blockSize(row), 20u);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(store.get(row, i), cells[i]);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(store.get(row, i), cells[i]);
 }
 
-TEST(ListModel, ItemDataAndImagesFollowTheirRowsOnceAnyRowHasThem) {
+TEST(ListModel, ItemDataAndImagesFollowTheirRowsOnceAnyRowHasThem)
+{
     ListModel model;
-    for (int i = 0; i < 3; ++i) model.insertRow(i, Labelled("r" + std::to_string(i)), SortOrder::None);
+    for (int i = 0; i < 3; ++i)
+        model.insertRow(i, Labelled("r" + std::to_string(i)), SortOrder::None);
     EXPECT_EQ(model.row(1).lParam, 0);
     model.setParam(1, 42);
     model.setImage(2, 3);
@@ -118,7 +133,8 @@ TEST(ListModel, ItemDataAndImagesFollowTheirRowsOnceAnyRowHasThem) {
     EXPECT_EQ(model.row(2).lParam, 0);
 }
 
-TEST(ListModel, InsertionKeepsTheGivenPositionWithoutSortStyle) {
+TEST(ListModel, InsertionKeepsTheGivenPositionWithoutSortStyle)
+{
     ListModel model;
     EXPECT_EQ(model.insertRow(0, Labelled("b"), SortOrder::None), 0);
     EXPECT_EQ(model.insertRow(99, Labelled("c"), SortOrder::None), 1) << "past the end appends";
@@ -127,17 +143,20 @@ TEST(ListModel, InsertionKeepsTheGivenPositionWithoutSortStyle) {
     EXPECT_EQ(Labels(model), (std::vector<std::string>{"a", "z", "b", "c"}));
 }
 
-TEST(ListModel, SortedInsertionIgnoresTheIndexAndCaseAndKeepsEqualsInOrder) {
+TEST(ListModel, SortedInsertionIgnoresTheIndexAndCaseAndKeepsEqualsInOrder)
+{
     ListModel model;
     for (const char* label : {"smss.exe", "System", "csrss.exe", "system", "Explorer.exe"})
         model.insertRow(0, Labelled(label), SortOrder::Ascending);
     EXPECT_EQ(Labels(model), (std::vector<std::string>{"csrss.exe", "Explorer.exe", "smss.exe", "System", "system"}));
     ListModel descending;
-    for (const char* label : {"b", "c", "a"}) descending.insertRow(0, Labelled(label), SortOrder::Descending);
+    for (const char* label : {"b", "c", "a"})
+        descending.insertRow(0, Labelled(label), SortOrder::Descending);
     EXPECT_EQ(Labels(descending), (std::vector<std::string>{"c", "b", "a"}));
 }
 
-TEST(ListModel, StateMasksChangeOnlyTheirBits) {
+TEST(ListModel, StateMasksChangeOnlyTheirBits)
+{
     ListModel model;
     model.insertRow(0, Labelled("a"), SortOrder::None);
     model.setState(0, INDEXTOSTATEIMAGEMASK(1) | LVIS_SELECTED, LVIS_STATEIMAGEMASK | LVIS_SELECTED);
@@ -150,9 +169,11 @@ TEST(ListModel, StateMasksChangeOnlyTheirBits) {
     EXPECT_EQ(model.selectedCount(), 0);
 }
 
-TEST(ListModel, OneRowHoldsTheFocusThroughInsertsAndDeletes) {
+TEST(ListModel, OneRowHoldsTheFocusThroughInsertsAndDeletes)
+{
     ListModel model;
-    for (int i = 0; i < 5; ++i) model.insertRow(i, Labelled(std::to_string(i)), SortOrder::None);
+    for (int i = 0; i < 5; ++i)
+        model.insertRow(i, Labelled(std::to_string(i)), SortOrder::None);
     model.setState(1, LVIS_FOCUSED, LVIS_FOCUSED);
     model.setState(3, LVIS_FOCUSED, LVIS_FOCUSED);
     EXPECT_EQ(model.focusedRow(), 3);
@@ -167,14 +188,18 @@ TEST(ListModel, OneRowHoldsTheFocusThroughInsertsAndDeletes) {
     EXPECT_EQ(model.nextItem(-1, LVNI_FOCUSED), -1);
 }
 
-TEST(ListModel, NextItemWalks) {
+TEST(ListModel, NextItemWalks)
+{
     ListModel model;
-    for (int i = 0; i < 6; ++i) model.insertRow(i, Labelled(std::to_string(i)), SortOrder::None);
-    for (int i : {1, 2, 4}) model.setState(i, LVIS_SELECTED, LVIS_SELECTED);
+    for (int i = 0; i < 6; ++i)
+        model.insertRow(i, Labelled(std::to_string(i)), SortOrder::None);
+    for (int i : {1, 2, 4})
+        model.setState(i, LVIS_SELECTED, LVIS_SELECTED);
     model.setState(2, LVIS_FOCUSED, LVIS_FOCUSED);
     auto walk = [&](UINT flags) {
         std::vector<int> found;
-        for (int i = model.nextItem(-1, flags); i >= 0; i = model.nextItem(i, flags)) found.push_back(i);
+        for (int i = model.nextItem(-1, flags); i >= 0; i = model.nextItem(i, flags))
+            found.push_back(i);
         return found;
     };
     EXPECT_EQ(walk(LVNI_ALL), (std::vector<int>{0, 1, 2, 3, 4, 5}));
@@ -186,15 +211,18 @@ TEST(ListModel, NextItemWalks) {
     EXPECT_EQ(model.nextItem(99, LVNI_ALL), -1);
 }
 
-int CompareAsSigned(LPARAM a, LPARAM b, LPARAM) {
+int CompareAsSigned(LPARAM a, LPARAM b, LPARAM)
+{
     int x = static_cast<int>(a), y = static_cast<int>(b);
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-TEST(ListModel, SortByItemDataCarriesStateAlong) {
+TEST(ListModel, SortByItemDataCarriesStateAlong)
+{
     ListModel model;
     const int pids[] = {412, 8, 2, 1024, 8};
-    for (int i = 0; i < 5; ++i) model.insertRow(i, Labelled("p" + std::to_string(i), pids[i]), SortOrder::None);
+    for (int i = 0; i < 5; ++i)
+        model.insertRow(i, Labelled("p" + std::to_string(i), pids[i]), SortOrder::None);
     model.setState(0, INDEXTOSTATEIMAGEMASK(2) | LVIS_FOCUSED, LVIS_STATEIMAGEMASK | LVIS_FOCUSED);
     model.sort(CompareAsSigned, 0);
     EXPECT_EQ(Labels(model), (std::vector<std::string>{"p2", "p1", "p4", "p0", "p3"})) << "stable for equal data";
@@ -202,5 +230,5 @@ TEST(ListModel, SortByItemDataCarriesStateAlong) {
     EXPECT_EQ(model.focusedRow(), 3);
 }
 
-}  // namespace
-}  // namespace zx::comctl32
+} // namespace
+} // namespace zx::comctl32

@@ -15,12 +15,14 @@ struct ParentLog {
     std::vector<NMLISTVIEW> notifications;
 };
 
-inline ParentLog& TheParentLog() {
+inline ParentLog& TheParentLog()
+{
     static ParentLog log;
     return log;
 }
 
-inline LRESULT CALLBACK RecordingParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+inline LRESULT CALLBACK RecordingParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (message == WM_DRAWITEM) {
         TheParentLog().draws.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
         return TRUE;
@@ -37,7 +39,8 @@ inline LRESULT CALLBACK RecordingParentProc(HWND hwnd, UINT message, WPARAM wPar
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-inline HWND CreateRecordingParent(int width, int height) {
+inline HWND CreateRecordingParent(int width, int height)
+{
     static const bool registered = [] {
         WNDCLASSA wc{};
         wc.lpfnWndProc = RecordingParentProc;
@@ -48,11 +51,13 @@ inline HWND CreateRecordingParent(int width, int height) {
     }();
     (void)registered;
     TheParentLog() = {};
-    return CreateWindowExA(0, "ListTestParent", "", WS_VISIBLE, 0, 0, width, height, nullptr, nullptr, nullptr, nullptr);
+    return CreateWindowExA(0, "ListTestParent", "", WS_VISIBLE, 0, 0, width, height, nullptr, nullptr, nullptr,
+                           nullptr);
 }
 
 // The trace's six columns, as the trace view inserts them.
-inline void InsertTraceColumns(HWND list) {
+inline void InsertTraceColumns(HWND list)
+{
     const char* titles[] = {"#", "Image Name", "PID", "Call number", "Function", "Time"};
     const int widths[] = {50, 100, 50, 70, 200, 100};
     for (int i = 0; i < 6; ++i) {
@@ -66,7 +71,8 @@ inline void InsertTraceColumns(HWND list) {
     }
 }
 
-inline int AppendRow(HWND list, const std::vector<std::string>& cells) {
+inline int AppendRow(HWND list, const std::vector<std::string>& cells)
+{
     LVITEMA item{};
     item.mask = LVIF_TEXT;
     item.iItem = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
@@ -83,4 +89,4 @@ inline int AppendRow(HWND list, const std::vector<std::string>& cells) {
     return index;
 }
 
-}  // namespace zx::test
+} // namespace zx::test

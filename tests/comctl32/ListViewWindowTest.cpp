@@ -17,22 +17,29 @@ using zx::test::AppendRow;
 using zx::test::TheParentLog;
 
 constexpr int kWidth = 640;
-constexpr int kHeight = 16 + 20 * 16 + 8;  // header, 20 whole rows, half a row
+constexpr int kHeight = 16 + 20 * 16 + 8; // header, 20 whole rows, half a row
 
 class ListViewWindow : public ::testing::Test {
 protected:
-    void Create(DWORD extraStyle) {
+    void Create(DWORD extraStyle)
+    {
         m_parent = zx::test::CreateRecordingParent(kWidth, kHeight);
         m_list = CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | extraStyle, 0, 0, kWidth,
                                  kHeight, m_parent, reinterpret_cast<HMENU>(7), nullptr, nullptr);
         ASSERT_NE(m_list, nullptr);
         zx::test::InsertTraceColumns(m_list);
     }
-    void TearDown() override {
-        if (IsWindow(m_parent)) DestroyWindow(m_parent);
+    void TearDown() override
+    {
+        if (IsWindow(m_parent))
+            DestroyWindow(m_parent);
     }
-    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { return SendMessageA(m_list, message, wParam, lParam); }
-    std::string Text(int row, int sub, int capacity = 260) {
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+    {
+        return SendMessageA(m_list, message, wParam, lParam);
+    }
+    std::string Text(int row, int sub, int capacity = 260)
+    {
         std::string buffer(static_cast<size_t>(capacity), '\0');
         LVITEMA item{};
         item.iSubItem = sub;
@@ -42,37 +49,46 @@ protected:
         buffer.resize(static_cast<size_t>(copied));
         return buffer;
     }
-    void Click(int x, int y, WPARAM keys = 0) {
+    void Click(int x, int y, WPARAM keys = 0)
+    {
         Send(WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
         Send(WM_LBUTTONUP, keys, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
     }
-    std::vector<int> Selected() {
+    std::vector<int> Selected()
+    {
         std::vector<int> rows;
         for (int i = static_cast<int>(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)); i >= 0;
              i = static_cast<int>(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED)))
             rows.push_back(i);
         return rows;
     }
-    void AddRows(int n) {
-        for (int i = 0; i < n; ++i) AppendRow(m_list, {std::to_string(i), "a.exe", "4", "7", "NtClose", "1:2.3'  4"});
+    void AddRows(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            AppendRow(m_list, {std::to_string(i), "a.exe", "4", "7", "NtClose", "1:2.3'  4"});
     }
     int RowY(int row) { return 16 + row * 16 + 8; }
     // The list's scroll bar at y pixels from its top, on the screen.
-    POINT OnBar(int y) {
+    POINT OnBar(int y)
+    {
         RECT window{};
         GetWindowRect(m_list, &window);
         return {window.right - 1, window.top + y};
     }
-    void PressOnBar(int y) {
+    void PressOnBar(int y)
+    {
         POINT at = OnBar(y);
-        Send(WM_NCLBUTTONDOWN, static_cast<WPARAM>(7 /* the vertical bar */), MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
+        Send(WM_NCLBUTTONDOWN, static_cast<WPARAM>(7 /* the vertical bar */),
+             MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
     }
     // Presses on the thumb at `from`, moves to `to` and lets go there, all
     // from the display; the bar holds the mouse until the release.
-    void DragThumb(int from, int to) {
+    void DragThumb(int from, int to)
+    {
         auto& display = zx::display::CurrentDisplay();
         using zx::display::MouseAction;
-        for (auto [action, y] : {std::pair{MouseAction::Press, from}, {MouseAction::Move, to}, {MouseAction::Release, to}}) {
+        for (auto [action, y] :
+             {std::pair{MouseAction::Press, from}, {MouseAction::Move, to}, {MouseAction::Release, to}}) {
             POINT at = OnBar(y);
             display.deliver(zx::display::Mouse(action, zx::display::MouseButton::Left, at.x, at.y));
         }
@@ -83,7 +99,8 @@ protected:
     HWND m_list = nullptr;
 };
 
-TEST_F(ListViewWindow, ItemsColumnsAndTextsThroughMessages) {
+TEST_F(ListViewWindow, ItemsColumnsAndTextsThroughMessages)
+{
     Create(0);
     AddRows(3);
     EXPECT_EQ(Send(LVM_GETITEMCOUNT), 3);
@@ -108,7 +125,7 @@ TEST_F(ListViewWindow, ItemsColumnsAndTextsThroughMessages) {
     LVITEMA item{};
     item.mask = LVIF_TEXT;
     item.iItem = 5;
-    item.iSubItem = 1;  // sub-items cannot be inserted
+    item.iSubItem = 1; // sub-items cannot be inserted
     EXPECT_EQ(Send(LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)), -1);
     EXPECT_EQ(Send(LVM_INSERTITEMA, 0, 0), -1);
     EXPECT_FALSE(Send(LVM_SETITEMA, 0, 0));
@@ -119,7 +136,8 @@ TEST_F(ListViewWindow, ItemsColumnsAndTextsThroughMessages) {
     EXPECT_EQ(Send(LVM_GETITEMCOUNT), 0);
 }
 
-TEST_F(ListViewWindow, SortStyleOrdersInsertionsAndSortItemsUsesItemData) {
+TEST_F(ListViewWindow, SortStyleOrdersInsertionsAndSortItemsUsesItemData)
+{
     Create(LVS_SORTASCENDING);
     for (const char* name : {"smss.exe", "csrss.exe", "System"}) {
         LVITEMA item{};
@@ -135,7 +153,8 @@ TEST_F(ListViewWindow, SortStyleOrdersInsertionsAndSortItemsUsesItemData) {
     EXPECT_EQ(Text(0, 0), "System");
 }
 
-TEST_F(ListViewWindow, RectanglesCountPerPageAndEnsureVisible) {
+TEST_F(ListViewWindow, RectanglesCountPerPageAndEnsureVisible)
+{
     Create(0);
     AddRows(100);
     EXPECT_EQ(Send(LVM_GETCOUNTPERPAGE), 20);
@@ -167,7 +186,8 @@ TEST_F(ListViewWindow, RectanglesCountPerPageAndEnsureVisible) {
     EXPECT_FALSE(Send(LVM_ENSUREVISIBLE, 100, FALSE));
 }
 
-TEST_F(ListViewWindow, OwnerDrawnRowsAreRequestedFromTheParentForVisibleRowsOnly) {
+TEST_F(ListViewWindow, OwnerDrawnRowsAreRequestedFromTheParentForVisibleRowsOnly)
+{
     Create(LVS_OWNERDRAWFIXED);
     AddRows(1000);
     UpdateWindow(m_list);
@@ -183,7 +203,8 @@ TEST_F(ListViewWindow, OwnerDrawnRowsAreRequestedFromTheParentForVisibleRowsOnly
         EXPECT_EQ(d.rcItem.top, static_cast<LONG>(16 + d.itemID * 16));
         EXPECT_EQ(d.rcItem.right, 570);
     }
-    for (bool s : seen) EXPECT_TRUE(s);
+    for (bool s : seen)
+        EXPECT_TRUE(s);
 
     LVHITTESTINFO hit{};
     hit.pt = {400, RowY(1)};
@@ -191,7 +212,8 @@ TEST_F(ListViewWindow, OwnerDrawnRowsAreRequestedFromTheParentForVisibleRowsOnly
     EXPECT_EQ(hit.flags, LVHT_ONITEM) << "owner-drawn rows report the whole item";
 }
 
-TEST_F(ListViewWindow, MouseSelectsSingleRangesAndToggles) {
+TEST_F(ListViewWindow, MouseSelectsSingleRangesAndToggles)
+{
     Create(LVS_SHOWSELALWAYS);
     AddRows(30);
     Click(10, RowY(2));
@@ -217,7 +239,8 @@ TEST_F(ListViewWindow, MouseSelectsSingleRangesAndToggles) {
     EXPECT_TRUE(sawChange);
 }
 
-TEST_F(ListViewWindow, KeyboardMovesFocusAndSelectionAndScrolls) {
+TEST_F(ListViewWindow, KeyboardMovesFocusAndSelectionAndScrolls)
+{
     Create(0);
     AddRows(100);
     SetFocus(m_list);
@@ -226,8 +249,8 @@ TEST_F(ListViewWindow, KeyboardMovesFocusAndSelectionAndScrolls) {
         int focused;
         int top;
     } steps[] = {
-        {VK_UP, 0, 0},    {VK_DOWN, 1, 0},   {VK_NEXT, 21, 2},  {VK_UP, 20, 2},
-        {VK_END, 99, 80}, {VK_PRIOR, 79, 79}, {VK_HOME, 0, 0}, {VK_UP, 0, 0},
+        {VK_UP, 0, 0},    {VK_DOWN, 1, 0},    {VK_NEXT, 21, 2}, {VK_UP, 20, 2},
+        {VK_END, 99, 80}, {VK_PRIOR, 79, 79}, {VK_HOME, 0, 0},  {VK_UP, 0, 0},
     };
     for (const Step& s : steps) {
         Send(WM_KEYDOWN, static_cast<WPARAM>(s.key), 0);
@@ -237,7 +260,8 @@ TEST_F(ListViewWindow, KeyboardMovesFocusAndSelectionAndScrolls) {
     }
 }
 
-TEST_F(ListViewWindow, GettingTheFocusShowsTheTopVisibleRowAsFocusedWithoutSelectingIt) {
+TEST_F(ListViewWindow, GettingTheFocusShowsTheTopVisibleRowAsFocusedWithoutSelectingIt)
+{
     Create(0);
     SetFocus(m_list);
     EXPECT_EQ(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), -1) << "an empty list has no row to focus";
@@ -261,9 +285,11 @@ TEST_F(ListViewWindow, GettingTheFocusShowsTheTopVisibleRowAsFocusedWithoutSelec
     EXPECT_EQ(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), 6) << "a focused row keeps the focus";
 }
 
-TEST_F(ListViewWindow, TypingALetterSelectsTheNextRowStartingWithIt) {
+TEST_F(ListViewWindow, TypingALetterSelectsTheNextRowStartingWithIt)
+{
     Create(0);
-    for (const char* name : {"csrss.exe", "smss.exe", "System", "services.exe", "explorer.exe"}) AppendRow(m_list, {name});
+    for (const char* name : {"csrss.exe", "smss.exe", "System", "services.exe", "explorer.exe"})
+        AppendRow(m_list, {name});
     struct Step {
         char ch;
         int selected;
@@ -274,7 +300,8 @@ TEST_F(ListViewWindow, TypingALetterSelectsTheNextRowStartingWithIt) {
     }
 }
 
-TEST_F(ListViewWindow, ShiftAndCtrlKeysFromTheDisplayExtendAndToggle) {
+TEST_F(ListViewWindow, ShiftAndCtrlKeysFromTheDisplayExtendAndToggle)
+{
     Create(0);
     AddRows(10);
     SetFocus(m_list);
@@ -300,7 +327,8 @@ TEST_F(ListViewWindow, ShiftAndCtrlKeysFromTheDisplayExtendAndToggle) {
     EXPECT_EQ(Selected(), (std::vector<int>{4, 5, 6, 7, 8, 9})) << "Shift ranges from the anchor set by Ctrl+Space";
 }
 
-TEST_F(ListViewWindow, HeaderBorderDragResizesTheColumn) {
+TEST_F(ListViewWindow, HeaderBorderDragResizesTheColumn)
+{
     Create(0);
     Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 5));
     Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(90, 5));
@@ -309,7 +337,7 @@ TEST_F(ListViewWindow, HeaderBorderDragResizesTheColumn) {
     EXPECT_EQ(Send(LVM_GETCOLUMNWIDTH, 0), 82);
     Send(WM_MOUSEMOVE, 0, MAKELPARAM(200, 5));
     EXPECT_EQ(Send(LVM_GETCOLUMNWIDTH, 0), 82) << "the drag ended with the release";
-    Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(182, 5));  // column 1 now ends at 82 + 100
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(182, 5)); // column 1 now ends at 82 + 100
     Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-400, 5));
     Send(WM_LBUTTONUP, 0, MAKELPARAM(-400, 5));
     EXPECT_EQ(Send(LVM_GETCOLUMNWIDTH, 1), 0) << "a width never goes below 0";
@@ -326,7 +354,8 @@ TEST_F(ListViewWindow, HeaderBorderDragResizesTheColumn) {
     EXPECT_EQ(hit.iSubItem, 2);
 }
 
-TEST_F(ListViewWindow, HeaderIsAChildKeptInStepWithTheColumns) {
+TEST_F(ListViewWindow, HeaderIsAChildKeptInStepWithTheColumns)
+{
     Create(0);
     HWND header = reinterpret_cast<HWND>(Send(LVM_GETHEADER));
     ASSERT_NE(header, nullptr);
@@ -341,7 +370,8 @@ TEST_F(ListViewWindow, HeaderIsAChildKeptInStepWithTheColumns) {
         it.pszText = text;
         it.cchTextMax = sizeof text;
         it.fmt = -1;
-        if (!SendMessageA(header, HDM_GETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&it))) it.cxy = -1;
+        if (!SendMessageA(header, HDM_GETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&it)))
+            it.cxy = -1;
         return std::tuple{std::string(text), it.cxy, it.fmt};
     };
     ASSERT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 6);
@@ -373,7 +403,7 @@ TEST_F(ListViewWindow, HeaderIsAChildKeptInStepWithTheColumns) {
         return std::tuple{r.left, r.top, r.right, r.bottom};
     };
     EXPECT_EQ(place(), std::tuple(0, 0, kWidth, 16));
-    Send(LVM_SETCOLUMNWIDTH, 5, MAKELPARAM(250, 0));  // the columns now end at 684
+    Send(LVM_SETCOLUMNWIDTH, 5, MAKELPARAM(250, 0)); // the columns now end at 684
     Send(LVM_SCROLL, 24, 0);
     EXPECT_EQ(place(), std::tuple(-24, 0, kWidth, 16));
     RECT second{};
@@ -383,7 +413,8 @@ TEST_F(ListViewWindow, HeaderIsAChildKeptInStepWithTheColumns) {
 
 // The pointer's presses land on the header, a window of its own; the list
 // turns them into column widths and its own notifications.
-TEST_F(ListViewWindow, PointerDragsAHeaderDividerAndClicksAColumn) {
+TEST_F(ListViewWindow, PointerDragsAHeaderDividerAndClicksAColumn)
+{
     Create(0);
     HWND header = reinterpret_cast<HWND>(Send(LVM_GETHEADER));
     auto& display = zx::display::CurrentDisplay();
@@ -394,12 +425,12 @@ TEST_F(ListViewWindow, PointerDragsAHeaderDividerAndClicksAColumn) {
         zx::test::PumpUntilQuiet();
     };
     using zx::display::MouseAction;
-    mouse(MouseAction::Press, 150, 5);  // the divider after "Image Name"
+    mouse(MouseAction::Press, 150, 5); // the divider after "Image Name"
     EXPECT_EQ(GetCapture(), header);
     EXPECT_EQ(GetFocus(), m_list) << "a press on the header focuses the list";
     mouse(MouseAction::Move, 190, 5);
     EXPECT_EQ(Send(LVM_GETCOLUMNWIDTH, 1), 140) << "the rows follow the drag as it goes";
-    mouse(MouseAction::Move, 30, 40);  // anywhere: the header holds the pointer
+    mouse(MouseAction::Move, 30, 40); // anywhere: the header holds the pointer
     mouse(MouseAction::Release, 30, 40);
     EXPECT_EQ(Send(LVM_GETCOLUMNWIDTH, 1), 0) << "no width below 0";
     EXPECT_EQ(GetCapture(), nullptr);
@@ -412,14 +443,15 @@ TEST_F(ListViewWindow, PointerDragsAHeaderDividerAndClicksAColumn) {
     EXPECT_EQ(second.right - second.left, 0) << "the header's item has the column's width";
 
     TheParentLog() = {};
-    mouse(MouseAction::Press, 60, 8);  // "PID", now beside "#"
+    mouse(MouseAction::Press, 60, 8); // "PID", now beside "#"
     mouse(MouseAction::Release, 60, 8);
     ASSERT_EQ(TheParentLog().notifications.size(), 1u) << "an empty list's columns can be clicked too";
     EXPECT_EQ(TheParentLog().notifications[0].hdr.code, LVN_COLUMNCLICK);
     EXPECT_EQ(TheParentLog().notifications[0].iSubItem, 2);
 }
 
-TEST_F(ListViewWindow, ScrollBarPagesAndWheelScrolls) {
+TEST_F(ListViewWindow, ScrollBarPagesAndWheelScrolls)
+{
     Create(0);
     AddRows(100);
     // The bar is the window's, beside the client area, and stands for the rows.
@@ -433,10 +465,10 @@ TEST_F(ListViewWindow, ScrollBarPagesAndWheelScrolls) {
     EXPECT_EQ(info.nMax, 99);
     EXPECT_EQ(info.nPage, 20u);
     EXPECT_EQ(info.nPos, 0);
-    PressOnBar(kHeight - 4);  // below the thumb
+    PressOnBar(kHeight - 4); // below the thumb
     EXPECT_EQ(Send(LVM_GETTOPINDEX), 20);
     EXPECT_EQ(GetScrollPos(m_list, SB_VERT), 20);
-    PressOnBar(2);  // above the thumb
+    PressOnBar(2); // above the thumb
     EXPECT_EQ(Send(LVM_GETTOPINDEX), 0);
     Send(WM_VSCROLL, SB_LINEDOWN);
     EXPECT_EQ(Send(LVM_GETTOPINDEX), 1);
@@ -445,18 +477,19 @@ TEST_F(ListViewWindow, ScrollBarPagesAndWheelScrolls) {
     Send(WM_VSCROLL, SB_TOP);
     Send(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
     EXPECT_EQ(Send(LVM_GETTOPINDEX), 3);
-    Send(LVM_SETCOLUMNWIDTH, 5, MAKELPARAM(200, 0));  // the columns now end at 670, past the client area
+    Send(LVM_SETCOLUMNWIDTH, 5, MAKELPARAM(200, 0)); // the columns now end at 670, past the client area
     Send(WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, static_cast<WORD>(-WHEEL_DELTA)), 0);
     RECT bounds{};
     bounds.left = LVIR_BOUNDS;
     Send(LVM_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&bounds));
     EXPECT_EQ(bounds.left, -24) << "Shift turns the wheel sideways";
-    for (int i = 0; i < 10; ++i) Send(WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, static_cast<WORD>(-WHEEL_DELTA)), 0);
+    for (int i = 0; i < 10; ++i)
+        Send(WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, static_cast<WORD>(-WHEEL_DELTA)), 0);
     bounds.left = LVIR_BOUNDS;
     Send(LVM_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&bounds));
     EXPECT_EQ(bounds.right, kWidth - bar) << "no further than the last column's edge beside the scroll bar";
     EXPECT_EQ(Send(LVM_GETTOPINDEX), 3);
-    DragThumb(20, kHeight - 1);  // on the thumb (rows 3 to 22 of 100 shown), to the end
+    DragThumb(20, kHeight - 1); // on the thumb (rows 3 to 22 of 100 shown), to the end
     EXPECT_EQ(Send(LVM_GETTOPINDEX), 80) << "dragging the thumb past the end shows the last page";
     DragThumb(kHeight - 20, 0);
     EXPECT_EQ(Send(LVM_GETTOPINDEX), 0);
@@ -468,25 +501,28 @@ TEST_F(ListViewWindow, ScrollBarPagesAndWheelScrolls) {
     EXPECT_EQ(client.right, kWidth);
 }
 
-TEST_F(ListViewWindow, DrawsHeaderAndRowsOnTheScreen) {
+TEST_F(ListViewWindow, DrawsHeaderAndRowsOnTheScreen)
+{
     auto& display = zx::display::CurrentDisplay();
     const auto before = display.size();
-    display.deliver(zx::display::Resize(kWidth, before.height));  // a screen as wide as the list
+    display.deliver(zx::display::Resize(kWidth, before.height)); // a screen as wide as the list
     Create(0);
     AppendRow(m_list, {"0", "smss.exe", "24020", "25", "NtQueryInformationProcess", "9:5.3'  7"});
     UpdateWindow(m_list);
     std::string screen = display.screen().toString();
     display.deliver(zx::display::Resize(before.width, before.height));
     // Every text whole in its column at the trace's widths.
-    EXPECT_EQ(screen.substr(0, screen.find('\n', screen.find('\n') + 1) + 1),
-              " #         Image Name          PID       Call number   Function                                Time\n"
-              "0          smss.exe            24020     25            NtQueryInformationProcess               9:5.3'  7\n")
+    EXPECT_EQ(
+        screen.substr(0, screen.find('\n', screen.find('\n') + 1) + 1),
+        " #         Image Name          PID       Call number   Function                                Time\n"
+        "0          smss.exe            24020     25            NtQueryInformationProcess               9:5.3'  7\n")
         << screen;
 }
 
 // A text a few pixels too wide for a cell's padding shows whole; one wider
 // than the cell is still cut with an ellipsis.
-TEST_F(ListViewWindow, ATextGivesUpPaddingBeforeCharacters) {
+TEST_F(ListViewWindow, ATextGivesUpPaddingBeforeCharacters)
+{
     auto& display = zx::display::CurrentDisplay();
     const auto before = display.size();
     display.deliver(zx::display::Resize(kWidth, before.height));
@@ -494,7 +530,7 @@ TEST_F(ListViewWindow, ATextGivesUpPaddingBeforeCharacters) {
     LVCOLUMNA pid{};
     pid.mask = LVCF_FMT | LVCF_WIDTH;
     pid.fmt = LVCFMT_RIGHT;
-    pid.cx = 30;  // five digits and a few pixels, less than the full padding
+    pid.cx = 30; // five digits and a few pixels, less than the full padding
     SendMessageA(m_list, LVM_SETCOLUMNA, 2, reinterpret_cast<LPARAM>(&pid));
     AppendRow(m_list, {"0", "a", "24020"});
     AppendRow(m_list, {"1", "b", "2402012"});
@@ -514,8 +550,9 @@ TEST_F(ListViewWindow, ATextGivesUpPaddingBeforeCharacters) {
 // While drawing is on, a paint covers every pixel of the list (each row
 // across its width, the space below the rows, the header), so an erase
 // before it is skipped: nothing that was on the screen may show through.
-TEST_F(ListViewWindow, APaintCoversTheWholeListWithoutAnErase) {
-    constexpr COLORREF kStale = RGB(0x12, 0x34, 0x12);  // the same in either byte order
+TEST_F(ListViewWindow, APaintCoversTheWholeListWithoutAnErase)
+{
+    constexpr COLORREF kStale = RGB(0x12, 0x34, 0x12); // the same in either byte order
     struct Case {
         const char* what;
         DWORD style;
@@ -531,7 +568,7 @@ TEST_F(ListViewWindow, APaintCoversTheWholeListWithoutAnErase) {
     for (const Case& c : cases) {
         Create(c.style);
         AddRows(c.rows);
-        Send(LVM_SETCOLUMNWIDTH, 5, MAKELPARAM(250, 0));  // the columns end past the client area
+        Send(LVM_SETCOLUMNWIDTH, 5, MAKELPARAM(250, 0)); // the columns end past the client area
         Send(LVM_SCROLL, static_cast<WPARAM>(c.scrollX), 0);
         UpdateWindow(m_list);
         RECT client{};
@@ -549,18 +586,20 @@ TEST_F(ListViewWindow, APaintCoversTheWholeListWithoutAnErase) {
         int staleCells = 0;
         for (int row = 0; row < client.bottom / cellHeight; ++row)
             for (int column = 0; column < client.right / cellWidth; ++column)
-                if (screen.cell(column, row).background == kStale) ++staleCells;
+                if (screen.cell(column, row).background == kStale)
+                    ++staleCells;
         EXPECT_EQ(staleCells, 0) << c.what;
         DestroyWindow(m_parent);
     }
 }
 
-TEST_F(ListViewWindow, SelectedRowsShowByFocusAndStyle) {
+TEST_F(ListViewWindow, SelectedRowsShowByFocusAndStyle)
+{
     struct Case {
         DWORD style;
         UINT state;
         bool focused;
-        int colour;  // of the selected row's label
+        int colour; // of the selected row's label
     } cases[] = {
         {0, LVIS_SELECTED, true, COLOR_HIGHLIGHT},
         {0, LVIS_SELECTED, false, COLOR_WINDOW},
@@ -584,14 +623,16 @@ TEST_F(ListViewWindow, SelectedRowsShowByFocusAndStyle) {
     }
 }
 
-TEST_F(ListViewWindow, RowsSentFromAnotherThreadWhileTheOwnerPumps) {
+TEST_F(ListViewWindow, RowsSentFromAnotherThreadWhileTheOwnerPumps)
+{
     Create(0);
     constexpr int kRows = 5000;
     std::atomic<bool> done{false};
     std::thread worker([&] {
         for (int i = 0; i < kRows; ++i) {
             int index = AppendRow(m_list, {std::to_string(i), "w.exe", "9", "1", "NtReadFile", "0:0.0'  0"});
-            if (index != i) ADD_FAILURE() << "row " << i << " went to " << index;
+            if (index != i)
+                ADD_FAILURE() << "row " << i << " went to " << index;
             if (int page = static_cast<int>(SendMessageA(m_list, LVM_GETCOUNTPERPAGE, 0, 0)); page && i % page == 0)
                 SendMessageA(m_list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(i), FALSE);
         }
@@ -599,7 +640,8 @@ TEST_F(ListViewWindow, RowsSentFromAnotherThreadWhileTheOwnerPumps) {
     });
     while (!done) {
         MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     }
     worker.join();
@@ -609,4 +651,4 @@ TEST_F(ListViewWindow, RowsSentFromAnotherThreadWhileTheOwnerPumps) {
     EXPECT_EQ(Send(LVM_GETTOPINDEX), 4980 - 19) << "the last page-multiple row was brought fully into view";
 }
 
-}  // namespace
+} // namespace

@@ -39,7 +39,10 @@ inline void Type(const std::string& text)
 }
 
 using Step = std::function<void()>;
-inline Step Typing(std::string text) { return [text] { Type(text); }; }
+inline Step Typing(std::string text)
+{
+    return [text] { Type(text); };
+}
 // A terminal's bracketed paste: characters without keys.
 inline Step Pasting(std::string text)
 {
@@ -50,7 +53,14 @@ inline Step Pasting(std::string text)
 }
 inline Step Pressing(int key, bool shift = false, bool control = false)
 {
-    return [=] { Deliver(Key(key, key == VK_RETURN ? '\r' : key == VK_BACK ? '\b' : key == VK_ESCAPE ? 0x1B : 0, shift, control)); };
+    return [=] {
+        Deliver(Key(key,
+                    key == VK_RETURN   ? '\r'
+                    : key == VK_BACK   ? '\b'
+                    : key == VK_ESCAPE ? 0x1B
+                                       : 0,
+                    shift, control));
+    };
 }
 
 // A left click at a point of the active dialog's control `id`, in cells
@@ -73,7 +83,7 @@ struct Script {
     std::vector<Step> steps;
     std::size_t next = 0;
     int ticksAfter = 0;
-    int dialogTicks = 0; // ticks that found a dialog active
+    int dialogTicks = 0;              // ticks that found a dialog active
     std::vector<std::string> screens; // the screen before each step
 };
 

@@ -96,8 +96,9 @@ TEST_F(FileDialogTest, ReplacingAFileAsksFirst)
 TEST_F(FileDialogTest, FoldersComeFirstAndTheListWalksIntoThemAndUp)
 {
     // Shift+Tab from the name field reaches the list: "../", "sub/", then b.txt (c.log is not a txt file).
-    const std::string chosen = Run(true, "", {Pressing(VK_TAB, true), Pressing(VK_DOWN), Pressing(VK_DOWN), Pressing(VK_RETURN),
-                                              Pressing(VK_TAB), Typing("inner"), Pressing(VK_RETURN)});
+    const std::string chosen = Run(true, "",
+                                   {Pressing(VK_TAB, true), Pressing(VK_DOWN), Pressing(VK_DOWN), Pressing(VK_RETURN),
+                                    Pressing(VK_TAB), Typing("inner"), Pressing(VK_RETURN)});
     EXPECT_EQ(chosen, (m_folder / "sub" / "inner.txt").string());
     const std::string listing = Screen(1);
     const auto up = listing.find("../"), sub = listing.find("sub/"), b = listing.find("b.txt");
@@ -108,16 +109,18 @@ TEST_F(FileDialogTest, FoldersComeFirstAndTheListWalksIntoThemAndUp)
     EXPECT_LT(sub, b);
     EXPECT_EQ(listing.find("c.log"), std::string::npos) << listing;
 
-    EXPECT_EQ(Run(true, "sub/x.txt", {Pressing(VK_TAB, true), Pressing(VK_HOME), Pressing(VK_RETURN),
-                                      Pressing(VK_TAB), Typing("y"), Pressing(VK_RETURN)}),
+    EXPECT_EQ(Run(true, "sub/x.txt",
+                  {Pressing(VK_TAB, true), Pressing(VK_HOME), Pressing(VK_RETURN), Pressing(VK_TAB), Typing("y"),
+                   Pressing(VK_RETURN)}),
               (m_folder / "y.txt").string())
         << "\"..\" goes up";
 }
 
 TEST_F(FileDialogTest, ATypedPatternListsTheNamesThatMatch)
 {
-    const std::string chosen = Run(true, "", {Typing("*.log"), Pressing(VK_RETURN), Pressing('A', false, true),
-                                              Typing("kept"), Pressing(VK_RETURN)});
+    const std::string chosen =
+        Run(true, "",
+            {Typing("*.log"), Pressing(VK_RETURN), Pressing('A', false, true), Typing("kept"), Pressing(VK_RETURN)});
     EXPECT_EQ(chosen, (m_folder / "kept.txt").string()) << "the pattern itself is never a file name";
     EXPECT_NE(Screen(2).find("c.log"), std::string::npos) << Screen(2);
     EXPECT_EQ(Screen(2).find("b.txt"), std::string::npos) << Screen(2);
@@ -137,8 +140,8 @@ TEST_F(FileDialogTest, AClickInTheListPicksAnEntry)
     EXPECT_EQ(Run(false, "", {Clicking(kEntries, 2, 2), Pressing(VK_RETURN)}, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST),
               (m_folder / "b.txt").string());
     EXPECT_NE(Screen(1).find("File name:     b.txt"), std::string::npos) << "the click names the file\n" << Screen(1);
-    EXPECT_EQ(Run(true, "", {Clicking(kEntries, 1, 1), Pressing(VK_RETURN), Pressing(VK_TAB), Typing("m"),
-                             Pressing(VK_RETURN)}),
+    EXPECT_EQ(Run(true, "",
+                  {Clicking(kEntries, 1, 1), Pressing(VK_RETURN), Pressing(VK_TAB), Typing("m"), Pressing(VK_RETURN)}),
               (m_folder / "sub" / "m.txt").string())
         << "a clicked folder is entered with Enter";
 }
@@ -164,17 +167,20 @@ TEST_F(FileDialogTest, AFolderThatDoesNotExistIsRefused)
 TEST_F(FileDialogTest, EditingKeysInTheNameField)
 {
     // "ab|c" after Left; Backspace, Home, Delete: "c" ... then End and more.
-    const std::string chosen = Run(true, "", {Typing("abc"), Pressing(VK_LEFT), Pressing(VK_BACK), Pressing(VK_HOME),
-                                              Pressing(VK_DELETE), Pressing(VK_END), Typing("d"), Pressing(VK_RETURN)});
+    const std::string chosen = Run(true, "",
+                                   {Typing("abc"), Pressing(VK_LEFT), Pressing(VK_BACK), Pressing(VK_HOME),
+                                    Pressing(VK_DELETE), Pressing(VK_END), Typing("d"), Pressing(VK_RETURN)});
     EXPECT_EQ(chosen, (m_folder / "cd.txt").string());
     EXPECT_EQ(Run(true, "", {Typing("old"), Pressing('A', false, true), Typing("new"), Pressing(VK_RETURN)}),
               (m_folder / "new.txt").string())
         << "Ctrl+A selects all, typing replaces it";
-    EXPECT_EQ(Run(true, "", {Typing("abcd"), Pressing(VK_LEFT, true), Pressing(VK_LEFT, true), Pressing(VK_BACK),
-                             Pressing(VK_RETURN)}),
-              (m_folder / "ab.txt").string())
+    EXPECT_EQ(
+        Run(true, "",
+            {Typing("abcd"), Pressing(VK_LEFT, true), Pressing(VK_LEFT, true), Pressing(VK_BACK), Pressing(VK_RETURN)}),
+        (m_folder / "ab.txt").string())
         << "Shift extends the selection, Backspace erases it";
-    EXPECT_EQ(Run(true, "", {Pasting("pa\rste\x1b"), Typing("d"), Pressing(VK_RETURN)}), (m_folder / "pasted.txt").string())
+    EXPECT_EQ(Run(true, "", {Pasting("pa\rste\x1b"), Typing("d"), Pressing(VK_RETURN)}),
+              (m_folder / "pasted.txt").string())
         << "a pasted line end or Escape neither presses OK nor cancels";
 }
 

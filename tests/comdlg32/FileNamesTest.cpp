@@ -26,9 +26,9 @@ TEST(FileNames, Patterns)
         const char* pattern;
         bool matches;
     } cases[] = {
-        {"trace.txt", "*.txt", true},  {"TRACE.TXT", "*.txt", true}, {"trace.txt.bak", "*.txt", false},
-        {"txt", "*.txt", false},       {"a.txt", "?.txt", true},     {"ab.txt", "?.txt", false},
-        {"Makefile", "*.*", true},     {"x.y", "*", true},           {"trace-2.txt", "trace*.t?t", true},
+        {"trace.txt", "*.txt", true}, {"TRACE.TXT", "*.txt", true}, {"trace.txt.bak", "*.txt", false},
+        {"txt", "*.txt", false},      {"a.txt", "?.txt", true},     {"ab.txt", "?.txt", false},
+        {"Makefile", "*.*", true},    {"x.y", "*", true},           {"trace-2.txt", "trace*.t?t", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
@@ -41,9 +41,9 @@ TEST(FileNames, DefaultExtension)
         const char* extension;
         const char* expected;
     } cases[] = {
-        {"/d/trace", "txt", "/d/trace.txt"},   {"/d/trace.log", "txt", "/d/trace.log"},
+        {"/d/trace", "txt", "/d/trace.txt"},     {"/d/trace.log", "txt", "/d/trace.log"},
         {"/d/.hidden", "txt", "/d/.hidden.txt"}, {"/d.dir/trace", "txt", "/d.dir/trace.txt"},
-        {"/d/trace", ".txt", "/d/trace.txt"},  {"/d/trace", "", "/d/trace"},
+        {"/d/trace", ".txt", "/d/trace.txt"},    {"/d/trace", "", "/d/trace"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(WithDefaultExtension(c.name, c.extension), c.expected) << c.name;
@@ -56,8 +56,12 @@ TEST(FileNames, TypedNamesJoinTheFolder)
         const char* typed;
         const char* expected;
     } cases[] = {
-        {"/tmp", "a.txt", "/tmp/a.txt"},     {"/tmp", "/etc/x", "/etc/x"},   {"/tmp/d", "..\\e\\f.txt", "/tmp/e/f.txt"},
-        {"/tmp", "./a//b", "/tmp/a/b"},      {"/", "..", "/"},               {"/tmp", "\\x", "/x"},
+        {"/tmp", "a.txt", "/tmp/a.txt"},
+        {"/tmp", "/etc/x", "/etc/x"},
+        {"/tmp/d", "..\\e\\f.txt", "/tmp/e/f.txt"},
+        {"/tmp", "./a//b", "/tmp/a/b"},
+        {"/", "..", "/"},
+        {"/tmp", "\\x", "/x"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(JoinPath(c.folder, c.typed), c.expected) << c.folder << " + " << c.typed;

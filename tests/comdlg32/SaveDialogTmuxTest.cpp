@@ -30,8 +30,8 @@ protected:
     }
     void Start()
     {
-        m_tmux.start("cd " + m_folder.string() + " && ZAVEX_DISPLAY=tty " ZAVEX_SAVE_DIALOG_DEMO
-                     "; echo exit=\\$?; sleep 60");
+        m_tmux.start("cd " + m_folder.string() +
+                     " && ZAVEX_DISPLAY=tty " ZAVEX_SAVE_DIALOG_DEMO "; echo exit=\\$?; sleep 60");
     }
     fs::path m_folder;
     zavex_test::TmuxSession m_tmux{"savedlg"};

@@ -25,7 +25,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CPressCountingList, CListCtrl)
-    ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 class CScriptedDialog : public CDialog {
@@ -65,7 +65,7 @@ private:
 };
 
 BEGIN_MESSAGE_MAP(CScriptedDialog, CDialog)
-    ON_WM_TIMER()
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 TEST(CDialogTest, TheBoundControlRunsItsObjectsHandlersAndOkExchangesBeforeEnding)

@@ -30,8 +30,8 @@ inline const zx::res::DialogItem kItems[] = {
     {"BUTTON", "&Refresh", kRefreshId, kButton, 0, 169, 75, 50, 14},
     {"BUTTON", "Plain", kNoStopId, WS_CHILD | WS_VISIBLE, 0, 169, 92, 50, 14},
 };
-inline const zx::res::Dialog kTemplate{1, "Test dialog", WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, "MS Sans Serif", 8,
-                                       0, 0, 226, 133, kItems};
+inline const zx::res::Dialog kTemplate{
+    1, "Test dialog", WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, "MS Sans Serif", 8, 0, 0, 226, 133, kItems};
 
 struct Command {
     int id;

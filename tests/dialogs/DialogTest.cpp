@@ -131,7 +131,7 @@ TEST(DialogLayout, TheButtonsToKeepAreTheDefaultAndCancelButtons)
 TEST(DialogLayout, ACutLabelGrowsToItsTextWhereThereIsRoom)
 {
     const zx::user32::DialogMetrics cells{{5, 16}, 16, 0};
-    constexpr int kCharWidth = 5; // the measure below: one cell a character
+    constexpr int kCharWidth = 5;     // the measure below: one cell a character
     constexpr WORD kLabelId = 0xFFFF; // the id a resource script gives every label
     auto measure = [](void*, std::string_view text) { return static_cast<int>(text.size()) * kCharWidth; };
     const zx::res::DialogItem items[] = {
@@ -153,10 +153,7 @@ TEST(DialogLayout, ACutLabelGrowsToItsTextWhereThereIsRoom)
         EXPECT_EQ(layout.controls[i], before[i]) << items[i].text;
 }
 
-TEST(DialogLayout, BaseUnitsAreTheCellScreensCharacter)
-{
-    EXPECT_EQ(GetDialogBaseUnits(), MAKELONG(5, 16));
-}
+TEST(DialogLayout, BaseUnitsAreTheCellScreensCharacter) { EXPECT_EQ(GetDialogBaseUnits(), MAKELONG(5, 16)); }
 
 // A terminal of 40 x 10 cells, smaller than the dialog.
 TEST(ModalDialog, LargerThanTheScreenItsDefaultAndCancelButtonsShow)
@@ -212,13 +209,13 @@ TEST(ModalDialog, DisablesTheOwnerWhileItRunsAndHandsBackTheEndResult)
     RECT placed{};
     RECT mapped{0, 0, 4, 8};
     INT_PTR result = RunDialog({[&](HWND dialog) {
-                                    ownerEnabledInside = IsWindowEnabled(owner);
-                                    focusInside = GetDlgCtrlID(GetFocus());
-                                    initFocus = GetDlgCtrlID(TheLog().initFocus);
-                                    GetWindowRect(dialog, &placed);
-                                    MapDialogRect(dialog, &mapped);
-                                    EndDialog(dialog, 1234);
-                                }},
+                                   ownerEnabledInside = IsWindowEnabled(owner);
+                                   focusInside = GetDlgCtrlID(GetFocus());
+                                   initFocus = GetDlgCtrlID(TheLog().initFocus);
+                                   GetWindowRect(dialog, &placed);
+                                   MapDialogRect(dialog, &mapped);
+                                   EndDialog(dialog, 1234);
+                               }},
                                owner, kTemplate, 99);
     EXPECT_EQ(result, 1234);
     EXPECT_EQ(TheLog().initParam, 99);
@@ -246,19 +243,38 @@ TEST(ModalDialog, Keys)
         {"Tab skips disabled controls and those without a tab stop", kFieldId, {KeyEvent(VK_TAB)}, {}, kRefreshId},
         {"Tab wraps around", kRefreshId, {KeyEvent(VK_TAB)}, {}, IDOK},
         {"Shift+Tab goes back", IDOK, {KeyEvent(VK_TAB, 0, true)}, {}, kRefreshId},
-        {"Enter on a control that is no button presses the default button", kFieldId, {KeyEvent(VK_RETURN)},
-         {{IDOK, BN_CLICKED, true}}, 0},
-        {"Enter on a push button presses that one", kRefreshId, {KeyEvent(VK_RETURN)},
-         {{kRefreshId, BN_CLICKED, true}}, kRefreshId},
+        {"Enter on a control that is no button presses the default button",
+         kFieldId,
+         {KeyEvent(VK_RETURN)},
+         {{IDOK, BN_CLICKED, true}},
+         0},
+        {"Enter on a push button presses that one",
+         kRefreshId,
+         {KeyEvent(VK_RETURN)},
+         {{kRefreshId, BN_CLICKED, true}},
+         kRefreshId},
         {"Enter on Cancel cancels", IDCANCEL, {KeyEvent(VK_RETURN)}, {{IDCANCEL, BN_CLICKED, true}}, 0},
         {"Escape cancels", kFieldId, {KeyEvent(VK_ESCAPE)}, {{IDCANCEL, BN_CLICKED, true}}, 0, {}},
-        {"Space presses the focused button", kRefreshId, {KeyEvent(VK_SPACE, ' ')},
-         {{kRefreshId, BN_CLICKED, true}}, kRefreshId},
-        {"Alt and the marked letter press that button", kFieldId, {KeyEvent('R', 'r', false, true)},
-         {{kRefreshId, BN_CLICKED, true}}, kFieldId},
-        {"the marked letter alone, where the focus takes no characters", IDOK, {KeyEvent('R', 'r')},
-         {{kRefreshId, BN_CLICKED, true}}, IDOK},
-        {"a control that takes characters gets the letter", kFieldId, {KeyEvent('R', 'r')}, {}, kFieldId,
+        {"Space presses the focused button",
+         kRefreshId,
+         {KeyEvent(VK_SPACE, ' ')},
+         {{kRefreshId, BN_CLICKED, true}},
+         kRefreshId},
+        {"Alt and the marked letter press that button",
+         kFieldId,
+         {KeyEvent('R', 'r', false, true)},
+         {{kRefreshId, BN_CLICKED, true}},
+         kFieldId},
+        {"the marked letter alone, where the focus takes no characters",
+         IDOK,
+         {KeyEvent('R', 'r')},
+         {{kRefreshId, BN_CLICKED, true}},
+         IDOK},
+        {"a control that takes characters gets the letter",
+         kFieldId,
+         {KeyEvent('R', 'r')},
+         {},
+         kFieldId,
          {"down 82", "char r"}},
     };
     for (const Case& c : cases) {
@@ -317,8 +333,7 @@ TEST(ModalDialog, ButtonsClickWhenPressedAndReleasedOnThem)
         RunDialog({[&](HWND dialog) {
                        POINT at = CentreOf(GetDlgItem(dialog, c.button));
                        Deliver(MouseEvent(MouseAction::Press, at));
-                       Deliver(MouseEvent(MouseAction::Release,
-                                          {at.x + c.releaseOffset.x, at.y + c.releaseOffset.y}));
+                       Deliver(MouseEvent(MouseAction::Release, {at.x + c.releaseOffset.x, at.y + c.releaseOffset.y}));
                    },
                    [&](HWND dialog) {
                        focusedByPress = GetFocus() == GetDlgItem(dialog, c.button);

@@ -67,15 +67,47 @@ TEST(CellScreenTest, ImageGlyphTakesOneCellPerCodePointWithinTheImageAndTheClip)
     };
     const Case cases[] = {
         {"on cell edges", "\u2610 ", 8, 0, {0, 0, 16, 16}, {0, 0, 40, 32}, kNavy, kGreen, U" \u2610   ", kNavy},
-        {"off the edges: cells by their centres", "\u2611 ", 13, 16, {0, 0, 16, 16}, {0, 0, 40, 32}, kNavy, kGreen,
-         U"  \u2611  ", kNavy},
+        {"off the edges: cells by their centres",
+         "\u2611 ",
+         13,
+         16,
+         {0, 0, 16, 16},
+         {0, 0, 40, 32},
+         kNavy,
+         kGreen,
+         U"  \u2611  ",
+         kNavy},
         {"cut to a narrower part", "ab", 0, 0, {0, 0, 8, 16}, {0, 0, 40, 32}, kNavy, kGreen, U"a    ", kNavy},
         {"cut by the clip", "abc", 0, 0, {0, 0, 24, 16}, {8, 0, 40, 32}, kNavy, kGreen, U" bc  ", kNavy},
-        {"malformed UTF-8", "\xE2\x98x", 0, 0, {0, 0, 24, 16}, {0, 0, 40, 32}, kNavy, kGreen, U"\uFFFD\uFFFDx  ",
+        {"malformed UTF-8",
+         "\xE2\x98x",
+         0,
+         0,
+         {0, 0, 24, 16},
+         {0, 0, 40, 32},
+         kNavy,
+         kGreen,
+         U"\uFFFD\uFFFDx  ",
          kNavy},
-        {"the background's own colour on white", "a", 0, 0, {0, 0, 8, 16}, {0, 0, 40, 32}, kWhite, kWhite, U"a    ",
+        {"the background's own colour on white",
+         "a",
+         0,
+         0,
+         {0, 0, 8, 16},
+         {0, 0, 40, 32},
+         kWhite,
+         kWhite,
+         U"a    ",
          0x000000},
-        {"the background's own colour on navy", "a", 0, 0, {0, 0, 8, 16}, {0, 0, 40, 32}, kNavy, kNavy, U"a    ",
+        {"the background's own colour on navy",
+         "a",
+         0,
+         0,
+         {0, 0, 8, 16},
+         {0, 0, 40, 32},
+         kNavy,
+         kNavy,
+         U"a    ",
          kWhite},
     };
     std::vector<Rgb> pixels(24 * 16, 0x0000FF);
@@ -143,9 +175,8 @@ TEST(CellScreenTest, PaletteFallbackPicksTheNearestCubeOrGrey)
         Rgb colour;
         int index;
     } cases[] = {
-        {MakeRgb(0, 0, 0), 16},
-        {MakeRgb(255, 255, 255), 231},
-        {MakeRgb(0, 0, 128), 18},     // highlight navy: cube (0, 0, 2)
+        {MakeRgb(0, 0, 0), 16},        {MakeRgb(255, 255, 255), 231},
+        {MakeRgb(0, 0, 128), 18},      // highlight navy: cube (0, 0, 2)
         {MakeRgb(192, 192, 192), 250}, // button grey: the grey ramp
         {MakeRgb(255, 0, 0), 196},
     };

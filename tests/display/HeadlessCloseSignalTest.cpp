@@ -43,8 +43,8 @@ enum class Screen { Headless, PipedOutput };
     windowClass.lpfnWndProc = MainWindowProc;
     windowClass.lpszClassName = "CloseSignalMain";
     RegisterClassA(&windowClass);
-    HWND main = CreateWindowExA(0, "CloseSignalMain", "main", WS_POPUP | WS_VISIBLE, 0, 0, 640, 384, nullptr,
-                                nullptr, nullptr, nullptr);
+    HWND main = CreateWindowExA(0, "CloseSignalMain", "main", WS_POPUP | WS_VISIBLE, 0, 0, 640, 384, nullptr, nullptr,
+                                nullptr, nullptr);
     char ready = main ? 'r' : 'x';
     [[maybe_unused]] auto n = ::write(readyPipe, &ready, 1);
     MSG msg;
@@ -63,7 +63,8 @@ TEST(HeadlessCloseSignal, EveryEndingSignalClosesTheMainWindowInOrder)
         {SIGQUIT, Screen::Headless}, {SIGINT, Screen::PipedOutput}, {SIGQUIT, Screen::PipedOutput},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "signal " << c.signal << (c.screen == Screen::Headless ? ", headless" : ", piped"));
+        SCOPED_TRACE(testing::Message() << "signal " << c.signal
+                                        << (c.screen == Screen::Headless ? ", headless" : ", piped"));
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         pid_t child = ::fork();

@@ -63,7 +63,10 @@ struct Tolerance {
     double textShare = 0.0;       // how many of the other pixels may differ
 };
 
-inline std::string ReferencePath(const std::string& name) { return std::string(ZAVEX_PIXEL_REFERENCES) + "/" + name + ".ppm"; }
+inline std::string ReferencePath(const std::string& name)
+{
+    return std::string(ZAVEX_PIXEL_REFERENCES) + "/" + name + ".ppm";
+}
 
 // A screen against its reference; on a mismatch the screen is written
 // beside the test program to be looked at.

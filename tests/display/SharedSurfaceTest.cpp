@@ -28,7 +28,7 @@ TEST(SharedSurface, ThePresenterGetsTheBoxOfWhatChangedOnceThenNothing)
     surface.fillRect({20, 8, 22, 9}, red);
     EXPECT_EQ(surface.takeChanges(pixels), (PixelRect{10, 4, 22, 9}));
     ASSERT_EQ(pixels.size(), 12u * 5u);
-    EXPECT_EQ(pixels[0], red);          // (10, 4)
+    EXPECT_EQ(pixels[0], red);           // (10, 4)
     EXPECT_EQ(pixels[4 * 12 + 11], red); // (21, 8)
     EXPECT_EQ(pixels[4 * 12 + 0], 0u);   // (10, 8): inside the box, not drawn
 

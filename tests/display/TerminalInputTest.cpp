@@ -23,7 +23,7 @@ InputEvent Key(int vk, char ch, bool shift = false, bool control = false, bool a
 }
 
 InputEvent MouseInCell(MouseAction action, MouseButton button, int column, int row, bool shift = false,
-                 bool control = false)
+                       bool control = false)
 {
     return zx::display::Mouse(action, button, column * kCell.width + kCell.width / 2,
                               row * kCell.height + kCell.height / 2, {.shift = shift, .control = control});
@@ -37,9 +37,9 @@ TEST(TerminalInputTest, SequencesBecomeKeysAndMouseEvents)
     } cases[] = {
         {"a", {Key('A', 'a')}},
         {"Q", {Key('Q', 'Q', true)}},
-        {"\x13", {Key('S', 0x13, false, true)}},  // Ctrl+S reaches the program
-        {"\x1a", {Key('Z', 0x1a, false, true)}},  // Ctrl+Z too
-        {"\x03", {Key('C', 0x03, false, true)}},  // and Ctrl+C
+        {"\x13", {Key('S', 0x13, false, true)}}, // Ctrl+S reaches the program
+        {"\x1a", {Key('Z', 0x1a, false, true)}}, // Ctrl+Z too
+        {"\x03", {Key('C', 0x03, false, true)}}, // and Ctrl+C
         {"\r", {Key(vk::Return, '\r')}},
         {"\x7f", {Key(vk::Back, '\b')}},
         {"\x1b[A", {Key(vk::Up, 0)}},
@@ -98,8 +98,14 @@ TEST(TerminalInputTest, TheMainWindowsKeysArriveAsKeysWithTheirModifiers)
         {"F6", "\x1b[17~", Key(vk::F6, 0)},
         {"Shift+F6", "\x1b[17;2~", Key(vk::F6, 0, true)},
         {"F10", "\x1b[21~", Key(vk::F10, 0)},
-        {"Alt+F", "\x1b" "f", Key('F', 'f', false, false, true)},
-        {"Alt+Shift+F", "\x1b" "F", Key('F', 'F', true, false, true)},
+        {"Alt+F",
+         "\x1b"
+         "f",
+         Key('F', 'f', false, false, true)},
+        {"Alt+Shift+F",
+         "\x1b"
+         "F",
+         Key('F', 'F', true, false, true)},
     };
     for (const Case& c : cases) {
         std::vector<InputEvent> events;
@@ -131,7 +137,7 @@ TEST(TerminalInputTest, APasteIsCharactersWithoutKeys)
     const std::string_view bytes = "\x1b[200~a\rb\x1b[201~x";
     EXPECT_EQ(DecodeTerminalInput(bytes, false, out), bytes.size());
     const std::vector<InputEvent> expected = {zx::display::Character('a'), zx::display::Character('\r'),
-                                             zx::display::Character('b'), Key('X', 'x')};
+                                              zx::display::Character('b'), Key('X', 'x')};
     EXPECT_EQ(out, expected) << "a pasted line end presses no Enter";
 
     out.clear();

@@ -49,7 +49,8 @@ protected:
     {
         std::string d = m_dir.string();
         std::string script = "stty -g > " + d + "/before; echo BEFORE-MARK; ZAVEX_DISPLAY=tty " ZAVEX_TTY_PROBE " " +
-                             d + "/pid " + mode + "; echo exit=\\$?; stty -g > " + d + "/after; echo AFTER-MARK; sleep 60";
+                             d + "/pid " + mode + "; echo exit=\\$?; stty -g > " + d +
+                             "/after; echo AFTER-MARK; sleep 60";
         m_tmux.start(script, columns, rows);
     }
     std::string Pane() { return m_tmux.pane(); }
@@ -136,11 +137,10 @@ TEST_F(TerminalTmuxTest, TheMainWindowsKeysReachTheProgramWithTheirModifiers)
         const char* tmuxKey;
         const char* shown;
     } cases[] = {
-        {"C-n", "key 4E ctrl"},     {"C-o", "key 4F ctrl"},      {"C-s", "key 53 ctrl"},
-        {"C-z", "key 5A ctrl"},     {"C-x", "key 58 ctrl"},      {"C-c", "key 43 ctrl"},
-        {"C-v", "key 56 ctrl"},     {"M-BSpace", "key 08 alt"},  {"S-DC", "key 2E shift"},
-        {"C-IC", "key 2D ctrl"},    {"S-IC", "key 2D shift"},    {"F6", "key 75"},
-        {"S-F6", "key 75 shift"},   {"F10", "key 79"},           {"M-f", "key 46 alt"},
+        {"C-n", "key 4E ctrl"},   {"C-o", "key 4F ctrl"},  {"C-s", "key 53 ctrl"},   {"C-z", "key 5A ctrl"},
+        {"C-x", "key 58 ctrl"},   {"C-c", "key 43 ctrl"},  {"C-v", "key 56 ctrl"},   {"M-BSpace", "key 08 alt"},
+        {"S-DC", "key 2E shift"}, {"C-IC", "key 2D ctrl"}, {"S-IC", "key 2D shift"}, {"F6", "key 75"},
+        {"S-F6", "key 75 shift"}, {"F10", "key 79"},       {"M-f", "key 46 alt"},
     };
     for (const Case& c : cases) {
         Tmux(std::string("send-keys -t main ") + c.tmuxKey);

@@ -127,9 +127,9 @@ TEST_F(WindowInput, KeysArriveWithModifiersAndTypeTheirCharacters)
     ASSERT_TRUE(Succeeds("xdotool key a ctrl+s alt+f shift+Tab"));
     auto chars = Await(WM_CHAR, 3);
     ASSERT_EQ(chars.size(), 3u);
-    EXPECT_EQ(chars[0].wParam, 'a');     // typed text
-    EXPECT_EQ(chars[1].wParam, 0x13u);   // Ctrl+S made its control character
-    EXPECT_EQ(chars[2].wParam, '\t');    // Shift+Tab
+    EXPECT_EQ(chars[0].wParam, 'a');   // typed text
+    EXPECT_EQ(chars[1].wParam, 0x13u); // Ctrl+S made its control character
+    EXPECT_EQ(chars[2].wParam, '\t');  // Shift+Tab
     auto downs = Await(WM_KEYDOWN, 4);
     std::vector<WPARAM> keys;
     for (const Received& r : downs)

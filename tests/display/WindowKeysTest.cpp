@@ -70,7 +70,11 @@ TEST(WindowKeys, TypedTextBecomesLatin1CharactersUnlessCtrlOrAltIsHeld)
         {"ASCII", "a1", KMOD_NONE, {'a', '1'}},
         {"shifted text as composed", "A!", KMOD_LSHIFT, {'A', '!'}},
         {"Latin-1 beyond ASCII", "\xC3\xA9\xC3\xBF", KMOD_NONE, {'\xE9', '\xFF'}},
-        {"beyond Latin-1 is left out", "\xE2\x82\xAC" "x", KMOD_NONE, {'x'}},
+        {"beyond Latin-1 is left out",
+         "\xE2\x82\xAC"
+         "x",
+         KMOD_NONE,
+         {'x'}},
         {"a cut-off sequence is left out", "y\xC3", KMOD_NONE, {'y'}},
         {"with Alt the key speaks", "f", KMOD_LALT, {}},
         {"with Ctrl the key speaks", "s", KMOD_RCTRL, {}},

@@ -18,9 +18,9 @@ CZavexGuiApp theApp;
 
 namespace {
 
+using window_test::PumpUntilQuiet;
 using zx::display::CurrentDisplay;
 using zx::display::PixelRect;
-using window_test::PumpUntilQuiet;
 
 PixelRect ScreenRectOf(HWND window)
 {
@@ -107,12 +107,24 @@ TEST(WindowScreens, FramesAreRaisedAsThickAsTheirMetrics)
         int metric;
         std::vector<Ring> rings;
     } cases[] = {
-        {"dialog frame", WS_POPUP | WS_DLGFRAME, 0, SM_CXDLGFRAME,
+        {"dialog frame",
+         WS_POPUP | WS_DLGFRAME,
+         0,
+         SM_CXDLGFRAME,
          {kRaisedOuter, kRaisedInner, {COLOR_3DFACE, COLOR_3DFACE}}},
-        {"modal frame", WS_POPUP, WS_EX_DLGMODALFRAME, SM_CXDLGFRAME,
+        {"modal frame",
+         WS_POPUP,
+         WS_EX_DLGMODALFRAME,
+         SM_CXDLGFRAME,
          {kRaisedOuter, kRaisedInner, {COLOR_3DFACE, COLOR_3DFACE}}},
-        {"sizing frame", WS_POPUP | WS_THICKFRAME, 0, SM_CXFRAME,
-         {kRaisedOuter, kRaisedInner, {COLOR_ACTIVEBORDER, COLOR_ACTIVEBORDER}, {COLOR_ACTIVEBORDER, COLOR_ACTIVEBORDER}}},
+        {"sizing frame",
+         WS_POPUP | WS_THICKFRAME,
+         0,
+         SM_CXFRAME,
+         {kRaisedOuter,
+          kRaisedInner,
+          {COLOR_ACTIVEBORDER, COLOR_ACTIVEBORDER},
+          {COLOR_ACTIVEBORDER, COLOR_ACTIVEBORDER}}},
         {"thin border", WS_POPUP | WS_BORDER, 0, SM_CXBORDER, {{COLOR_WINDOWFRAME, COLOR_WINDOWFRAME}}},
     };
     for (const auto& c : cases) {
@@ -136,9 +148,9 @@ TEST(WindowScreens, AClientEdgeIsSunkenInsideTheBorder)
     Frame frame(WS_POPUP | WS_BORDER, WS_EX_CLIENTEDGE, {100, 100, 260, 200});
     PumpUntilQuiet();
     const auto window = pixel_test::Crop(CurrentDisplay().pixels(), ScreenRectOf(frame.m_hWnd));
-    ExpectRings(window, {{COLOR_WINDOWFRAME, COLOR_WINDOWFRAME},
-                         {COLOR_3DSHADOW, COLOR_3DHILIGHT},
-                         {COLOR_3DDKSHADOW, COLOR_3DLIGHT}});
+    ExpectRings(
+        window,
+        {{COLOR_WINDOWFRAME, COLOR_WINDOWFRAME}, {COLOR_3DSHADOW, COLOR_3DHILIGHT}, {COLOR_3DDKSHADOW, COLOR_3DLIGHT}});
     POINT origin{0, 0};
     ClientToScreen(frame.m_hWnd, &origin);
     EXPECT_EQ(origin.x - 100, GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXEDGE));
@@ -226,8 +238,9 @@ TEST(WindowScreens, TheProcessDialogWithOneRowTicked)
     selection.Add(7);
     dialog.SetSelectedPids(selection);
     zx::display::PixelCopy screen;
-    dialog.steps = {[&](ScriptedFilterDlg& d) { screen = pixel_test::Crop(CurrentDisplay().pixels(), ScreenRectOf(d.m_hWnd)); },
-                    [](ScriptedFilterDlg& d) { d.Press(IDCANCEL); }};
+    dialog.steps = {
+        [&](ScriptedFilterDlg& d) { screen = pixel_test::Crop(CurrentDisplay().pixels(), ScreenRectOf(d.m_hWnd)); },
+        [](ScriptedFilterDlg& d) { d.Press(IDCANCEL); }};
     ASSERT_EQ(dialog.DoModal(), IDCANCEL);
     // The dialog's own frame, raised, and its caption in the active colour.
     ExpectRings(screen, {kRaisedOuter, kRaisedInner, {COLOR_3DFACE, COLOR_3DFACE}});
@@ -266,8 +279,8 @@ TEST(WindowScreens, APopupMenuIsARaisedFrameWithEtchedSeparators)
     c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     c.lpszClassName = "PopupOwner";
     RegisterClassA(&c);
-    HWND owner = CreateWindowExA(0, "PopupOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
-                                 nullptr, nullptr);
+    HWND owner =
+        CreateWindowExA(0, "PopupOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
     HMENU menu = CreatePopupMenu();
     AppendMenuA(menu, MF_STRING, 1, "&Save");
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);

@@ -149,7 +149,7 @@ protected:
     void ClickAt(int x, int y)
     {
         ASSERT_TRUE(Succeeds("xdotool mousemove --window " + std::to_string(m_window) + " " + std::to_string(x) + " " +
-                        std::to_string(y) + " click 1"));
+                             std::to_string(y) + " click 1"));
     }
 
     // What a window manager's close box sends.

@@ -18,8 +18,8 @@ inline const bool kWindow = [] {
 
 inline bool DesktopReachable() { return zx::display::CurrentDisplay().capabilities().showsPointer; }
 
-#define SKIP_WITHOUT_DESKTOP()                                                                                         \
-    if (!window_test::DesktopReachable())                                                                              \
+#define SKIP_WITHOUT_DESKTOP()            \
+    if (!window_test::DesktopReachable()) \
     GTEST_SKIP() << "no X server: install xvfb and run under xvfb-run"
 
 using zavex_test::PumpUntilQuiet;

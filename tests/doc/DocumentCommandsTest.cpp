@@ -113,8 +113,8 @@ TEST_F(DocumentCommandsTest, AWriteThatFailsPartWayRemovesThePartlyWrittenFile)
 TEST_F(DocumentCommandsTest, OpenThroughTheDialogTakesTheFileAndKeepsTheRows)
 {
     std::ofstream(m_folder / "old.txt") << "kept\r\n";
-    Run(ID_FILE_OPEN, {Typing("missing"), Pressing(VK_RETURN), Pressing('A', false, true), Typing("old"),
-                       Pressing(VK_RETURN)});
+    Run(ID_FILE_OPEN,
+        {Typing("missing"), Pressing(VK_RETURN), Pressing('A', false, true), Typing("old"), Pressing(VK_RETURN)});
     auto boxes = zx::user32::TakeShownMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u) << "a missing file is refused by the dialog";
     EXPECT_NE(boxes[0].find("missing.txt\" does not exist"), std::string::npos) << boxes[0];

@@ -10,8 +10,8 @@ class CExportApp : public CWinApp {
 };
 
 BEGIN_MESSAGE_MAP(CExportApp, CWinApp)
-    ON_COMMAND(ID_FILE_NEW, OnFileNew)
-    ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+ON_COMMAND(ID_FILE_NEW, OnFileNew)
+ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
 END_MESSAGE_MAP()
 
 CExportApp theApp;

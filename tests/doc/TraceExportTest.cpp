@@ -16,10 +16,12 @@ TEST_F(ExportTest, RowsBecomeTabSeparatedLinesByteForByte)
         std::string expected;
     } cases[] = {
         {"an empty list", {}, ""},
-        {"a full row", {{"0", "cat", "812", "39", "__x64_sys_getpid", "10:4.7'  5"}},
+        {"a full row",
+         {{"0", "cat", "812", "39", "__x64_sys_getpid", "10:4.7'  5"}},
          "0\tcat\t812\t39\t__x64_sys_getpid\t10:4.7'  5\t\r\n"},
         {"an empty function cell moves the time to the fifth place",
-         {{"1", "cat", "812", "62", "", "10:4.7'  6"}}, "1\tcat\t812\t62\t10:4.7'  6\t\r\n"},
+         {{"1", "cat", "812", "62", "", "10:4.7'  6"}},
+         "1\tcat\t812\t62\t10:4.7'  6\t\r\n"},
         {"an all-empty row", {{"", "", "", "", "", ""}}, "\r\n"},
         {"a row with cells only past the first", {{"", "", "", "", "", "t"}}, "t\t\r\n"},
         {"a long cell gives its first 254 characters", {{longCell}}, std::string(254, 'x') + "\t\r\n"},

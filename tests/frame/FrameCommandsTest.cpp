@@ -101,7 +101,7 @@ TEST_F(FrameTest, KeysOfTheTableReachTheirCommandsAndTheEditAndPaneKeysDoNothing
         std::vector<UINT> commands;
     };
     const Case cases[] = {
-        {'S', {false, true, false}, {ID_FILE_SAVE}},  // Save, not the Save As whose entry shows Ctrl+S
+        {'S', {false, true, false}, {ID_FILE_SAVE}}, // Save, not the Save As whose entry shows Ctrl+S
         {'Z', {false, true, false}, {}},
         {'X', {false, true, false}, {}},
         {'C', {false, true, false}, {}},
@@ -183,7 +183,8 @@ TEST_F(FrameTest, WithTheToolbarHiddenTheTraceCommandsAreOutOfReachButAutoScroll
     }
     const std::string screen = Screen();
     EXPECT_EQ(screen.find("\xe2\x96\xb6"), std::string::npos) << "no Start glyph shows\n" << screen;
-    EXPECT_EQ(OpenPopup("&View"), (std::vector<std::string>{"&Toolbar", "&Status Bar [checked]", "&Auto Scroll [checked]"}));
+    EXPECT_EQ(OpenPopup("&View"),
+              (std::vector<std::string>{"&Toolbar", "&Status Bar [checked]", "&Auto Scroll [checked]"}));
     Frame().SendMessage(WM_COMMAND, ID_VIEW_AUTOSCROLL);
     EXPECT_FALSE(View().m_bAutoScroll);
 }
@@ -195,4 +196,4 @@ TEST_F(FrameTest, ExitClosesTheMainWindow)
     EXPECT_EQ(App().m_pMainWnd, nullptr);
 }
 
-}  // namespace
+} // namespace

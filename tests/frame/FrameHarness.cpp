@@ -7,25 +7,25 @@ namespace frame_test {
 
 IMPLEMENT_DYNCREATE(CRecordingDoc, CDocument)
 BEGIN_MESSAGE_MAP(CRecordingDoc, CDocument)
-    ON_COMMAND(ID_FILE_SAVE, OnFileSave)
-    ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
 END_MESSAGE_MAP()
 
 IMPLEMENT_DYNCREATE(CRecordingView, CView)
 BEGIN_MESSAGE_MAP(CRecordingView, CView)
-    ON_COMMAND(ID_TRACE_START, OnTraceStart)
-    ON_COMMAND(ID_TRACE_STOP, OnTraceStop)
-    ON_COMMAND(ID_TRACE_FILTER, OnTraceFilter)
-    ON_COMMAND(ID_TRACE_CLEAR, OnTraceClear)
-    ON_COMMAND(ID_VIEW_AUTOSCROLL, OnViewAutoScroll)
-    ON_UPDATE_COMMAND_UI(ID_TRACE_START, OnUpdateTraceStart)
-    ON_UPDATE_COMMAND_UI(ID_TRACE_STOP, OnUpdateTraceStop)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_AUTOSCROLL, OnUpdateViewAutoScroll)
-    ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPTURE, OnUpdateCaptureHealth)
+ON_COMMAND(ID_TRACE_START, OnTraceStart)
+ON_COMMAND(ID_TRACE_STOP, OnTraceStop)
+ON_COMMAND(ID_TRACE_FILTER, OnTraceFilter)
+ON_COMMAND(ID_TRACE_CLEAR, OnTraceClear)
+ON_COMMAND(ID_VIEW_AUTOSCROLL, OnViewAutoScroll)
+ON_UPDATE_COMMAND_UI(ID_TRACE_START, OnUpdateTraceStart)
+ON_UPDATE_COMMAND_UI(ID_TRACE_STOP, OnUpdateTraceStop)
+ON_UPDATE_COMMAND_UI(ID_VIEW_AUTOSCROLL, OnUpdateViewAutoScroll)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPTURE, OnUpdateCaptureHealth)
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CFrameTestApp, CWinApp)
-    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 END_MESSAGE_MAP()
 
 BOOL CFrameTestApp::InitInstance()
@@ -120,6 +120,6 @@ void PressKey(int virtualKey, zx::display::Modifiers modifiers)
     zx::display::CurrentDisplay().deliver(zx::display::KeyUp(virtualKey, modifiers));
 }
 
-}  // namespace frame_test
+} // namespace frame_test
 
 frame_test::CFrameTestApp theApp;

@@ -38,8 +38,16 @@ class CRecordingView : public CView {
     DECLARE_DYNCREATE(CRecordingView)
 public:
     void OnDraw(CDC*) override {}
-    afx_msg void OnTraceStart() { Commands().push_back(ID_TRACE_START); m_bRunning = TRUE; }
-    afx_msg void OnTraceStop() { Commands().push_back(ID_TRACE_STOP); m_bRunning = FALSE; }
+    afx_msg void OnTraceStart()
+    {
+        Commands().push_back(ID_TRACE_START);
+        m_bRunning = TRUE;
+    }
+    afx_msg void OnTraceStop()
+    {
+        Commands().push_back(ID_TRACE_STOP);
+        m_bRunning = FALSE;
+    }
     afx_msg void OnTraceFilter() { Commands().push_back(ID_TRACE_FILTER); }
     afx_msg void OnTraceClear() { Commands().push_back(ID_TRACE_CLEAR); }
     afx_msg void OnViewAutoScroll() { m_bAutoScroll = !m_bAutoScroll; }
@@ -100,4 +108,4 @@ void MoveMouseTo(int x, int y);
 void Click(int x, int y);
 void PressKey(int virtualKey, zx::display::Modifiers modifiers = {});
 
-}  // namespace frame_test
+} // namespace frame_test

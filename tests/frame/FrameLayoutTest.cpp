@@ -59,7 +59,8 @@ TEST_F(FrameTest, TheViewMenusBarCommandsHideAndShowTheBarsWithTheirCheckMarks)
     EXPECT_EQ(view.top, 0) << "with both bars hidden the view takes the whole client area";
     EXPECT_EQ(view.bottom, client.bottom);
 
-    for (const Case& c : cases) Frame().SendMessage(WM_COMMAND, c.command);
+    for (const Case& c : cases)
+        Frame().SendMessage(WM_COMMAND, c.command);
     EXPECT_TRUE(Frame().m_wndToolBar.IsVisible());
     EXPECT_TRUE(Frame().m_wndStatusBar.IsVisible());
 }
@@ -70,7 +71,9 @@ TEST_F(FrameTest, DockedAtASideTheToolbarStandsUprightBesideTheView)
         UINT dockBar;
         bool vertical;
     };
-    const Case cases[] = {{AFX_IDW_DOCKBAR_LEFT, true}, {AFX_IDW_DOCKBAR_RIGHT, true}, {AFX_IDW_DOCKBAR_BOTTOM, false},
+    const Case cases[] = {{AFX_IDW_DOCKBAR_LEFT, true},
+                          {AFX_IDW_DOCKBAR_RIGHT, true},
+                          {AFX_IDW_DOCKBAR_BOTTOM, false},
                           {AFX_IDW_DOCKBAR_TOP, false}};
     RECT client{};
     GetClientRect(Frame().m_hWnd, &client);
@@ -122,7 +125,8 @@ TEST_F(FrameTest, FloatingTheToolbarPutsItInASmallFrameWhoseButtonsStillCommand)
     EXPECT_GE(where.top, 96);
     const std::string screen = Screen();
     const int row = static_cast<int>(where.top) / 16;
-    EXPECT_NE(ScreenLine(row).find("\xe2\x96\xb6"), std::string::npos) << "Start's glyph where the bar floats\n" << screen;
+    EXPECT_NE(ScreenLine(row).find("\xe2\x96\xb6"), std::string::npos) << "Start's glyph where the bar floats\n"
+                                                                       << screen;
     RECT start{};
     bar.GetItemRect(bar.CommandToIndex(ID_TRACE_START), &start);
     Pump();
@@ -149,7 +153,7 @@ TEST_F(FrameTest, DraggingTheBarByItsEmptyPartDocksItNearASideAndFloatsItElsewhe
     CToolBar& bar = Frame().m_wndToolBar;
     RECT barRect = ScreenRectOf(bar.m_hWnd);
     RECT client = ScreenRectOf(Frame().m_hWnd);
-    const int grabX = barRect.right - 4, grabY = barRect.top + 2;  // right of the last button
+    const int grabX = barRect.right - 4, grabY = barRect.top + 2; // right of the last button
     using zx::display::MouseAction;
     using zx::display::MouseButton;
     auto drag = [&](int toX, int toY) {
@@ -170,8 +174,8 @@ TEST_F(FrameTest, DraggingTheBarByItsEmptyPartDocksItNearASideAndFloatsItElsewhe
     zx::display::CurrentDisplay().deliver(
         zx::display::Mouse(MouseAction::Press, MouseButton::Left, barRect.left + 2, barRect.bottom - 2));
     Pump();
-    zx::display::CurrentDisplay().deliver(zx::display::Mouse(MouseAction::Release, MouseButton::Left,
-                                                             (client.left + client.right) / 2, (client.top + client.bottom) / 2));
+    zx::display::CurrentDisplay().deliver(zx::display::Mouse(
+        MouseAction::Release, MouseButton::Left, (client.left + client.right) / 2, (client.top + client.bottom) / 2));
     Pump();
     EXPECT_TRUE(bar.IsFloating());
 
@@ -179,8 +183,8 @@ TEST_F(FrameTest, DraggingTheBarByItsEmptyPartDocksItNearASideAndFloatsItElsewhe
     barRect = ScreenRectOf(bar.m_hWnd);
     RECT separator{};
     bar.GetItemRect(1, &separator);
-    zx::display::CurrentDisplay().deliver(zx::display::Mouse(MouseAction::Press, MouseButton::Left,
-                                                             barRect.left + separator.left + 1, barRect.top + 1));
+    zx::display::CurrentDisplay().deliver(
+        zx::display::Mouse(MouseAction::Press, MouseButton::Left, barRect.left + separator.left + 1, barRect.top + 1));
     Pump();
     zx::display::CurrentDisplay().deliver(
         zx::display::Mouse(MouseAction::Release, MouseButton::Left, (client.left + client.right) / 2, client.top + 1));
@@ -192,4 +196,4 @@ TEST_F(FrameTest, DraggingTheBarByItsEmptyPartDocksItNearASideAndFloatsItElsewhe
         << Screen();
 }
 
-}  // namespace
+} // namespace

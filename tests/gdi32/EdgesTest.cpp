@@ -27,12 +27,12 @@ std::string Draw(UINT edge, UINT flags, RECT* adjusted = nullptr)
     for (int y = 0; y < 6; ++y) {
         for (int x = 0; x < 6; ++x) {
             const COLORREF c = GetPixel(dc, x, y);
-            picture += c == GetSysColor(COLOR_3DLIGHT)       ? 'L'
-                       : c == GetSysColor(COLOR_3DDKSHADOW)  ? 'D'
-                       : c == GetSysColor(COLOR_3DHILIGHT)   ? 'H'
-                       : c == GetSysColor(COLOR_3DSHADOW)    ? 'S'
-                       : c == GetSysColor(COLOR_3DFACE)      ? 'F'
-                                                             : '.';
+            picture += c == GetSysColor(COLOR_3DLIGHT)      ? 'L'
+                       : c == GetSysColor(COLOR_3DDKSHADOW) ? 'D'
+                       : c == GetSysColor(COLOR_3DHILIGHT)  ? 'H'
+                       : c == GetSysColor(COLOR_3DSHADOW)   ? 'S'
+                       : c == GetSysColor(COLOR_3DFACE)     ? 'F'
+                                                            : '.';
         }
         picture += '\n';
     }
@@ -51,10 +51,8 @@ TEST(Edges, EachEdgeIsTwoRingsLitFromTheTopLeft)
         const char* picture;
     };
     const Case cases[] = {
-        {"raised, as a button", EDGE_RAISED, BF_RECT | BF_MIDDLE,
-         "LLLLLD\nLHHHSD\nLHFFSD\nLHFFSD\nLSSSSD\nDDDDDD\n"},
-        {"sunken, as a pushed button", EDGE_SUNKEN, BF_RECT,
-         "SSSSSH\nSDDDLH\nSD..LH\nSD..LH\nSLLLLH\nHHHHHH\n"},
+        {"raised, as a button", EDGE_RAISED, BF_RECT | BF_MIDDLE, "LLLLLD\nLHHHSD\nLHFFSD\nLHFFSD\nLSSSSD\nDDDDDD\n"},
+        {"sunken, as a pushed button", EDGE_SUNKEN, BF_RECT, "SSSSSH\nSDDDLH\nSD..LH\nSD..LH\nSLLLLH\nHHHHHH\n"},
         {"etched", EDGE_ETCHED, BF_RECT, "SSSSSH\nSHHHSH\nSH..SH\nSH..SH\nSSSSSH\nHHHHHH\n"},
         {"only the bottom side, as a bar's line", EDGE_SUNKEN, BF_BOTTOM,
          "......\n......\n......\n......\nLLLLLL\nHHHHHH\n"},

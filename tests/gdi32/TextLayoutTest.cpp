@@ -30,12 +30,12 @@ TEST(TextLayoutTest, EndEllipsisKeepsTheLongestStartThatFitsWithTheDots)
         int width;
         const char* expected;
     } cases[] = {
-        {"abcdef", 48, "abcdef"},   // fits exactly: unchanged
-        {"abcdef", 47, "ab..."},    // one pixel short: 2 characters + "..." = 40 px
+        {"abcdef", 48, "abcdef"}, // fits exactly: unchanged
+        {"abcdef", 47, "ab..."},  // one pixel short: 2 characters + "..." = 40 px
         {"abcdef", 40, "ab..."},
         {"abcdef", 39, "a..."},
-        {"abcdef", 24, "..."},      // room for the dots alone
-        {"abcdef", 10, "..."},      // not even that: the clip cuts the dots
+        {"abcdef", 24, "..."}, // room for the dots alone
+        {"abcdef", 10, "..."}, // not even that: the clip cuts the dots
         {"", 0, ""},
         {"x", 8, "x"},
     };

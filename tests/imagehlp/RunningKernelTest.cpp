@@ -31,8 +31,7 @@ TEST(RunningKernelTest, KernelImageNamesASystemCallEntry)
 
     const HANDLE process = GetCurrentProcess();
     ASSERT_TRUE(SymInitialize(process, nullptr, FALSE));
-    const DWORD base =
-        SymLoadModule(process, nullptr, zx::testing::KernelImagePath().c_str(), nullptr, 0, 0);
+    const DWORD base = SymLoadModule(process, nullptr, zx::testing::KernelImagePath().c_str(), nullptr, 0, 0);
     ASSERT_EQ(::chdir(previous), 0);
     ASSERT_NE(base, 0u) << GetLastError();
 

@@ -57,18 +57,16 @@ protected:
 
 TEST_F(SymbolEngineTest, NearestSymbolAtOrBelowWithDisplacement)
 {
-    const DWORD base = loadKernel("sym", {{0xffffffff81000000, "first"},
-                                          {0xffffffff81000100, "second"},
-                                          {0xffffffff81000200, "third"}});
+    const DWORD base = loadKernel(
+        "sym", {{0xffffffff81000000, "first"}, {0xffffffff81000100, "second"}, {0xffffffff81000200, "third"}});
     ASSERT_EQ(base, 0x81000000u);
     const struct {
         DWORD address;
         const char* name; // null: the lookup fails
         DWORD displacement;
     } cases[] = {
-        {0x81000100, "second", 0},  {0x81000110, "second", 16}, {0x81000111, "second", 17},
-        {0x810001ff, "second", 0xff}, {0x81000000, "first", 0},   {0x81000210, "third", 16},
-        {0x80ffffff, nullptr, 0},   {0x00000000, nullptr, 0},
+        {0x81000100, "second", 0}, {0x81000110, "second", 16}, {0x81000111, "second", 17}, {0x810001ff, "second", 0xff},
+        {0x81000000, "first", 0},  {0x81000210, "third", 16},  {0x80ffffff, nullptr, 0},   {0x00000000, nullptr, 0},
     };
     for (const auto& c : cases) {
         SymbolBlock block;
@@ -121,9 +119,13 @@ TEST_F(SymbolEngineTest, NamesLongerThanTheRoomAreCut)
 
 TEST_F(SymbolEngineTest, ModuleInfoGivesTheKindOfTheFile)
 {
-    for (const auto& [kind, type] : std::vector<std::pair<std::string, SYM_TYPE>>{
-             {"none", SymNone}, {"export", SymExport}, {"coff", SymCoff}, {"cv", SymCv},
-             {"pdb", SymPdb}, {"sym", SymSym}, {"deferred", SymDeferred}}) {
+    for (const auto& [kind, type] : std::vector<std::pair<std::string, SYM_TYPE>>{{"none", SymNone},
+                                                                                  {"export", SymExport},
+                                                                                  {"coff", SymCoff},
+                                                                                  {"cv", SymCv},
+                                                                                  {"pdb", SymPdb},
+                                                                                  {"sym", SymSym},
+                                                                                  {"deferred", SymDeferred}}) {
         const DWORD base = loadKernel(kind, {{0x81234000, "name"}});
         ASSERT_NE(base, 0u) << kind;
         EXPECT_EQ(kindOf(base), type) << kind;

@@ -7,15 +7,9 @@
 namespace zx::imagehlp {
 namespace {
 
-std::optional<LoadedSymbols> Read(const std::string& text)
-{
-    return ReadSymbolFile(text);
-}
+std::optional<LoadedSymbols> Read(const std::string& text) { return ReadSymbolFile(text); }
 
-LoadedSymbols ReadKernelList(const std::string& text)
-{
-    return ReadKallsyms(text);
-}
+LoadedSymbols ReadKernelList(const std::string& text) { return ReadKallsyms(text); }
 
 std::string NameAt(const SymbolTable& table, DWORD address)
 {
@@ -58,7 +52,7 @@ TEST(SymbolFileTest, HeaderGivesKindAndModule)
     const struct {
         const char* kind;
         SYM_TYPE type;
-    } kinds[] = {{"none", SymNone}, {"coff", SymCoff},         {"cv", SymCv},  {"pdb", SymPdb},
+    } kinds[] = {{"none", SymNone},     {"coff", SymCoff},         {"cv", SymCv},  {"pdb", SymPdb},
                  {"export", SymExport}, {"deferred", SymDeferred}, {"sym", SymSym}};
     for (const auto& [kind, type] : kinds) {
         const auto loaded = Read(std::string("zavex-symbols 1\nkind ") + kind + "\nmodule ntoskrnl.exe\n");

@@ -46,8 +46,8 @@ TEST(SymbolSearchTest, OnlyTheSystemDirectorysKernelIsTheRunningKernel)
 
 TEST(SymbolSearchTest, CallerThenEnvironmentThenCurrentDirectory)
 {
-    const std::vector<std::string> expected{"C:/syms/ntoskrnl.sym", "/user/ntoskrnl.sym", "/env/one/ntoskrnl.sym",
-                                            "/env/two/ntoskrnl.sym", "/ntoskrnl.sym", "ntoskrnl.sym"};
+    const std::vector<std::string> expected{"C:/syms/ntoskrnl.sym",  "/user/ntoskrnl.sym", "/env/one/ntoskrnl.sym",
+                                            "/env/two/ntoskrnl.sym", "/ntoskrnl.sym",      "ntoskrnl.sym"};
     EXPECT_EQ(SymbolFileCandidates("ntoskrnl.exe", "C:\\syms;;/user/", "/env/one::/env/two/:/"), expected);
     EXPECT_EQ(SymbolFileCandidates("ntoskrnl.exe", "", ""), std::vector<std::string>{"ntoskrnl.sym"});
 }

@@ -41,8 +41,7 @@ TEST(DeviceAccess, OpensShareModesStopsAndTheLastHandle)
           {Step::Open, 3, kExclusive, ERROR_SHARING_VIOLATION},
           {Step::Release, 1, 0, 0},
           {Step::Release, 2, 0, 1}}},
-        {"a peer opens once",
-         {{Step::Open, 1, kShared}, {Step::Open, 1, kShared, ERROR_INVALID_DATA}}},
+        {"a peer opens once", {{Step::Open, 1, kShared}, {Step::Open, 1, kShared, ERROR_INVALID_DATA}}},
         {"requests need an open handle",
          {{Step::Control, 1, 0, ERROR_INVALID_HANDLE},
           {Step::Open, 1, kExclusive},
@@ -66,10 +65,18 @@ TEST(DeviceAccess, OpensShareModesStopsAndTheLastHandle)
         for (const Step& step : scenario.steps) {
             DWORD got = 0;
             switch (step.kind) {
-            case Step::Open: got = access.open(step.peer, step.shareMode); break;
-            case Step::Control: got = access.control(step.peer); break;
-            case Step::Stop: got = access.stop(step.peer); break;
-            case Step::Release: got = access.release(step.peer) ? 1 : 0; break;
+            case Step::Open:
+                got = access.open(step.peer, step.shareMode);
+                break;
+            case Step::Control:
+                got = access.control(step.peer);
+                break;
+            case Step::Stop:
+                got = access.stop(step.peer);
+                break;
+            case Step::Release:
+                got = access.release(step.peer) ? 1 : 0;
+                break;
             }
             EXPECT_EQ(got, step.expected) << scenario.what << ", step " << index;
             ++index;

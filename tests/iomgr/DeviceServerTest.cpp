@@ -113,11 +113,13 @@ TEST_F(DeviceServerTest, MalformedAndOversizedFramesAreRefusedAndTheServerGoesOn
         {"oversized input", header({wire::Kind::Control, 1, 0x7FFFFFFF, 0}), ERROR_INVALID_PARAMETER},
         {"oversized output", header({wire::Kind::Control, 1, 0, 0x7FFFFFFF}), ERROR_INVALID_PARAMETER},
         {"control before open", header({wire::Kind::Control, 1, 0, 0}), ERROR_INVALID_HANDLE},
-        {"unknown kind", [&] {
+        {"unknown kind",
+         [&] {
              auto b = header({wire::Kind::Control, 1, 0, 0});
              b[4] = 0x33;
              return b;
-         }(), ERROR_INVALID_DATA},
+         }(),
+         ERROR_INVALID_DATA},
     };
     for (const auto& c : cases) {
         int fd = ConnectRaw(served.socketPath());
@@ -205,8 +207,7 @@ TEST_F(DeviceServerTest, ConnectionsThatNeverOpenDoNotHoldASlotForEver)
 {
     std::unique_ptr<zx::iomgr::DeviceServer> server;
     auto driver = std::make_shared<FakeDriver>();
-    ASSERT_EQ(zx::iomgr::DeviceServer::create("IDLE", driver, server, {std::chrono::milliseconds(50)}),
-              ERROR_SUCCESS);
+    ASSERT_EQ(zx::iomgr::DeviceServer::create("IDLE", driver, server, {std::chrono::milliseconds(50)}), ERROR_SUCCESS);
     int wake = ::eventfd(0, EFD_CLOEXEC);
     auto served = std::async(std::launch::async, [&] { return server->serve(wake); });
     // Every slot taken by peers that connect and say nothing.

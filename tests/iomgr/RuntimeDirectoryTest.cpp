@@ -57,17 +57,22 @@ TEST_F(RuntimeDirectoryTest, LinksAndOpenModesAreRefusedWhereverTheyStand)
         void (*bend)(const std::string& runtime, const std::string& elsewhere);
     };
     const Case cases[] = {
-        {"devices/ is a link", [](const std::string& r, const std::string& e) { fs::create_directory_symlink(e, r + "/devices"); }},
-        {"services/ is a link", [](const std::string& r, const std::string& e) { fs::create_directory_symlink(e, r + "/services"); }},
-        {"devices/ lets others in", [](const std::string& r, const std::string&) {
+        {"devices/ is a link",
+         [](const std::string& r, const std::string& e) { fs::create_directory_symlink(e, r + "/devices"); }},
+        {"services/ is a link",
+         [](const std::string& r, const std::string& e) { fs::create_directory_symlink(e, r + "/services"); }},
+        {"devices/ lets others in",
+         [](const std::string& r, const std::string&) {
              fs::create_directory(r + "/devices");
              fs::permissions(r + "/devices", fs::perms::owner_all | fs::perms::others_exec, fs::perm_options::replace);
          }},
-        {"the runtime directory lets others in", [](const std::string& r, const std::string&) {
+        {"the runtime directory lets others in",
+         [](const std::string& r, const std::string&) {
              fs::permissions(r, fs::perms::owner_all | fs::perms::group_all, fs::perm_options::replace);
          }},
         // Only root can hand a folder to another user.
-        {"services/ belongs to another user", [](const std::string& r, const std::string&) {
+        {"services/ belongs to another user",
+         [](const std::string& r, const std::string&) {
              fs::create_directory(r + "/services");
              fs::permissions(r + "/services", fs::perms::owner_all, fs::perm_options::replace);
              ASSERT_EQ(::chown((r + "/services").c_str(), kOtherUser, kOtherUser), 0);
@@ -127,8 +132,7 @@ TEST_F(RuntimeDirectoryTest, FilesAreMadePrivateAndLocksGoWithTheirHolder)
             EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
         }
         std::unique_ptr<zx::iomgr::DeviceServer> second;
-        EXPECT_EQ(zx::iomgr::DeviceServer::create("SRV", std::make_shared<FakeDriver>(), second),
-                  ERROR_ALREADY_EXISTS);
+        EXPECT_EQ(zx::iomgr::DeviceServer::create("SRV", std::make_shared<FakeDriver>(), second), ERROR_ALREADY_EXISTS);
     }
     EXPECT_FALSE(fs::exists(runtime.path() + "/devices/SRV.lock"));
     EXPECT_FALSE(fs::exists(runtime.path() + "/devices/SRV"));

@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr DWORD kSystemText = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+constexpr DWORD kSystemText =
+    FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
 
 std::string SystemText(DWORD code, DWORD* length)
 {
@@ -20,9 +21,10 @@ std::string SystemText(DWORD code, DWORD* length)
 
 TEST(FormatMessage, EveryCodeTheLayerProducesHasATextEndingInCrLf)
 {
-    for (DWORD code : {ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION, ERROR_SERVICE_ALREADY_RUNNING,
-                       ERROR_SERVICE_DOES_NOT_EXIST, ERROR_SERVICE_NOT_ACTIVE, ERROR_SERVICE_MARKED_FOR_DELETE,
-                       ERROR_SERVICE_EXISTS, ERROR_INVALID_FUNCTION, ERROR_INSUFFICIENT_BUFFER}) {
+    for (DWORD code :
+         {ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION, ERROR_SERVICE_ALREADY_RUNNING,
+          ERROR_SERVICE_DOES_NOT_EXIST, ERROR_SERVICE_NOT_ACTIVE, ERROR_SERVICE_MARKED_FOR_DELETE, ERROR_SERVICE_EXISTS,
+          ERROR_INVALID_FUNCTION, ERROR_INSUFFICIENT_BUFFER}) {
         DWORD length = 0;
         std::string text = SystemText(code, &length);
         ASSERT_GE(text.size(), 3u) << code;
@@ -46,7 +48,12 @@ TEST(LastError, IsPerThread)
     DWORD seenByOther = 1;
     unsigned id = 0;
     auto thread = reinterpret_cast<HANDLE>(_beginthreadex(
-        nullptr, 0, [](void* out) -> unsigned { *static_cast<DWORD*>(out) = GetLastError(); SetLastError(7); return 0; },
+        nullptr, 0,
+        [](void* out) -> unsigned {
+            *static_cast<DWORD*>(out) = GetLastError();
+            SetLastError(7);
+            return 0;
+        },
         &seenByOther, 0, &id));
     ASSERT_NE(thread, nullptr);
     EXPECT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);

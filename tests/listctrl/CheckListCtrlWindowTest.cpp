@@ -21,8 +21,8 @@ protected:
     void SetUp() override
     {
         InitCommonControls();
-        HWND list = CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, 0,
-                                    0, 640, 384, m_frame.m_hWnd, reinterpret_cast<HMENU>(1000), nullptr, nullptr);
+        HWND list = CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0,
+                                    640, 384, m_frame.m_hWnd, reinterpret_cast<HMENU>(1000), nullptr, nullptr);
         ASSERT_NE(list, nullptr);
         ASSERT_TRUE(m_list.SubclassWindow(list));
         m_images = ImageList_Create(16, 16, ILC_COLOR4 | ILC_MASK, 2, 1);
@@ -101,24 +101,54 @@ TEST_F(CheckListWindow, PressesOnBoxesAndElsewhere)
         std::vector<UINT> boxesAfter;
         std::vector<int> selectedAfter;
     } const cases[] = {
-        {"unselected row's box toggles that row alone", false,
-         {kUnchecked, kUnchecked, kChecked, kUnchecked, kUnchecked, kUnchecked}, {0, 2}, 1, kOnBox,
-         {kUnchecked, kChecked, kChecked, kUnchecked, kUnchecked, kUnchecked}, {0, 2}},
-        {"selected unchecked row's box checks every selected row", false,
-         {kUnchecked, kUnchecked, kChecked, kUnchecked, kUnchecked, kUnchecked}, {0, 2, 3}, 0, kOnBox,
-         {kChecked, kUnchecked, kChecked, kChecked, kUnchecked, kUnchecked}, {0, 2, 3}},
-        {"selected checked row's box unchecks every selected row", false,
-         {kUnchecked, kUnchecked, kChecked, kUnchecked, kUnchecked, kUnchecked}, {0, 2, 3}, 2, kOnBox,
-         {kUnchecked, kUnchecked, kUnchecked, kUnchecked, kUnchecked, kUnchecked}, {0, 2, 3}},
-        {"a press on the label selects and leaves the boxes", false,
-         {kUnchecked, kChecked, kUnchecked, kUnchecked, kUnchecked, kUnchecked}, {0, 2}, 3, kOnLabel,
-         {kUnchecked, kChecked, kUnchecked, kUnchecked, kUnchecked, kUnchecked}, {3}},
-        {"owner-drawn: left of the icon is the box", true,
-         {kUnchecked, kUnchecked, kUnchecked, kUnchecked, kUnchecked, kUnchecked}, {0}, 4, kOnBox,
-         {kUnchecked, kUnchecked, kUnchecked, kUnchecked, kChecked, kUnchecked}, {0}},
-        {"owner-drawn: a press on a cell selects", true,
-         {kUnchecked, kUnchecked, kUnchecked, kUnchecked, kUnchecked, kUnchecked}, {0}, 4, kOnLabel,
-         {kUnchecked, kUnchecked, kUnchecked, kUnchecked, kUnchecked, kUnchecked}, {4}},
+        {"unselected row's box toggles that row alone",
+         false,
+         {kUnchecked, kUnchecked, kChecked, kUnchecked, kUnchecked, kUnchecked},
+         {0, 2},
+         1,
+         kOnBox,
+         {kUnchecked, kChecked, kChecked, kUnchecked, kUnchecked, kUnchecked},
+         {0, 2}},
+        {"selected unchecked row's box checks every selected row",
+         false,
+         {kUnchecked, kUnchecked, kChecked, kUnchecked, kUnchecked, kUnchecked},
+         {0, 2, 3},
+         0,
+         kOnBox,
+         {kChecked, kUnchecked, kChecked, kChecked, kUnchecked, kUnchecked},
+         {0, 2, 3}},
+        {"selected checked row's box unchecks every selected row",
+         false,
+         {kUnchecked, kUnchecked, kChecked, kUnchecked, kUnchecked, kUnchecked},
+         {0, 2, 3},
+         2,
+         kOnBox,
+         {kUnchecked, kUnchecked, kUnchecked, kUnchecked, kUnchecked, kUnchecked},
+         {0, 2, 3}},
+        {"a press on the label selects and leaves the boxes",
+         false,
+         {kUnchecked, kChecked, kUnchecked, kUnchecked, kUnchecked, kUnchecked},
+         {0, 2},
+         3,
+         kOnLabel,
+         {kUnchecked, kChecked, kUnchecked, kUnchecked, kUnchecked, kUnchecked},
+         {3}},
+        {"owner-drawn: left of the icon is the box",
+         true,
+         {kUnchecked, kUnchecked, kUnchecked, kUnchecked, kUnchecked, kUnchecked},
+         {0},
+         4,
+         kOnBox,
+         {kUnchecked, kUnchecked, kUnchecked, kUnchecked, kChecked, kUnchecked},
+         {0}},
+        {"owner-drawn: a press on a cell selects",
+         true,
+         {kUnchecked, kUnchecked, kUnchecked, kUnchecked, kUnchecked, kUnchecked},
+         {0},
+         4,
+         kOnLabel,
+         {kUnchecked, kUnchecked, kUnchecked, kUnchecked, kUnchecked, kUnchecked},
+         {4}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -62,8 +62,7 @@ public:
     void GetCellText(int row, int subItem, std::span<char> text) override
     {
         const auto& texts = rows.at(static_cast<std::size_t>(row)).texts;
-        Copy(subItem < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(subItem)] : std::string(),
-             text);
+        Copy(subItem < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(subItem)] : std::string(), text);
     }
     bool HasStateImages() override { return stateImages; }
     bool HasSmallImages() override { return smallImages; }

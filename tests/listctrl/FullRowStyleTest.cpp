@@ -20,11 +20,12 @@ TEST(SwitchOwnerDraw, ChangesOneBitAndRepaintsOnlyARealChangeInReportView)
         bool on;
         OwnerDrawSwitch expected;
     } const cases[] = {
-        {"on, plain report list", kReport | kShowSelAlways, true,
-         {kReport | kShowSelAlways | kOwnerDraw, true, true}},
+        {"on, plain report list", kReport | kShowSelAlways, true, {kReport | kShowSelAlways | kOwnerDraw, true, true}},
         {"on again", kReport | kOwnerDraw, true, {kReport | kOwnerDraw, false, false}},
         {"off, plain list (the dialog's case)", kReport, false, {kReport, false, false}},
-        {"off, owner-drawn", kChildVisibleBorder | kReport | kOwnerDraw, false,
+        {"off, owner-drawn",
+         kChildVisibleBorder | kReport | kOwnerDraw,
+         false,
          {kChildVisibleBorder | kReport, true, true}},
         {"on, icon view: changes, no repaint", kIcon, true, {kIcon | kOwnerDraw, true, false}},
         {"on, list view: changes, no repaint", kList, true, {kList | kOwnerDraw, true, false}},

@@ -183,8 +183,8 @@ TEST_F(ListViewExWindow, FocusChangesRepaintTheFocusDependentRowsUnlessFromAChil
     InsertTraceRows(list, 6);
     list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
     list.SetItemState(3, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    HWND child = CreateWindowExA(0, "SysListView32", "", WS_CHILD, 0, 0, 10, 10, view->m_hWnd, nullptr, nullptr,
-                                 nullptr);
+    HWND child =
+        CreateWindowExA(0, "SysListView32", "", WS_CHILD, 0, 0, 10, 10, view->m_hWnd, nullptr, nullptr, nullptr);
     ASSERT_NE(child, nullptr);
     SetFocus(child);
     PumpUntilQuiet();
@@ -271,9 +271,9 @@ TEST_F(ListViewExWindow, TraceListShowsABarToTheClientEdgeShortenedTextsAndScrol
     EXPECT_NE(text.find("__x64_sys_a_very_long_function_na...    12:30:45'123"), std::string::npos)
         << "a name too long for its column shortened, the time whole";
     const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
-    EXPECT_EQ(Screen().cell(ColumnAt(20), line).background, highlight);   // inside the first column
-    EXPECT_EQ(Screen().cell(ColumnAt(604), line).background, highlight);  // past the last column (570 px)
-    EXPECT_EQ(Screen().cell(ColumnAt(630), line).background, highlight);  // the client edge, left of the scroll bar
+    EXPECT_EQ(Screen().cell(ColumnAt(20), line).background, highlight);  // inside the first column
+    EXPECT_EQ(Screen().cell(ColumnAt(604), line).background, highlight); // past the last column (570 px)
+    EXPECT_EQ(Screen().cell(ColumnAt(630), line).background, highlight); // the client edge, left of the scroll bar
     EXPECT_NE(Screen().cell(ColumnAt(604), line + 1).background, highlight);
 
     list.EnsureVisible(4000, FALSE);

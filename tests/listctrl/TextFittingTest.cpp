@@ -31,12 +31,12 @@ TEST(FitTextToExtent, ShortensOnlyWhatDoesNotFit)
 {
     const FitCase cases[] = {
         {"", 0, 12, "", false},
-        {"abcd", 36, 4, "abcd", false},         // extent + margin equals the width: kept
-        {"abcd", 35, 4, "a...", true},          // one pixel less: shortened
-        {"abcdefghij", 60, 12, "ab...", true},  // the suffix is measured as four characters
+        {"abcd", 36, 4, "abcd", false},        // extent + margin equals the width: kept
+        {"abcd", 35, 4, "a...", true},         // one pixel less: shortened
+        {"abcdefghij", 60, 12, "ab...", true}, // the suffix is measured as four characters
         {"abcdefghij", 68, 12, "abc...", true},
-        {"W", 10, 12, "W...", true},            // one character that does not fit gets longer
-        {"abcdef", 5, 4, "a...", true},         // not even one character fits: the first stays
+        {"W", 10, 12, "W...", true},    // one character that does not fit gets longer
+        {"abcdef", 5, 4, "a...", true}, // not even one character fits: the first stays
         {"abcdef", 0, 12, "a...", true},
     };
     for (const FitCase& c : cases) {

@@ -6,10 +6,7 @@
 
 namespace {
 
-TEST(CodePage, TheAnsiCodePageIsUtf8)
-{
-    EXPECT_EQ(GetACP(), CP_UTF8);
-}
+TEST(CodePage, TheAnsiCodePageIsUtf8) { EXPECT_EQ(GetACP(), CP_UTF8); }
 
 struct Conversion {
     const char* name;
@@ -48,14 +45,16 @@ TEST(WideCharToMultiByte, IllFormedTextBecomesReplacementCharactersUnlessRefused
     const char16_t unpaired[] = {u'a', 0xD800, u'b', 0xDC00};
     char out[16] = {};
     EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, unpaired, 4, out, sizeof out, nullptr, nullptr), 8);
-    EXPECT_EQ(std::string(out, 8), "a\xef\xbf\xbd" "b\xef\xbf\xbd");
+    EXPECT_EQ(std::string(out, 8), "a\xef\xbf\xbd"
+                                   "b\xef\xbf\xbd");
 
     SetLastError(0);
     EXPECT_EQ(WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, unpaired, 4, out, sizeof out, nullptr, nullptr), 0);
     EXPECT_EQ(GetLastError(), ERROR_NO_UNICODE_TRANSLATION);
 
     WCHAR wide[16] = {};
-    for (std::string bad : {"\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe6\xbc"}) { // overlong, surrogate, too big, cut
+    for (std::string bad :
+         {"\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe6\xbc"}) { // overlong, surrogate, too big, cut
         SCOPED_TRACE(testing::PrintToString(bad));
         int units = MultiByteToWideChar(CP_UTF8, 0, bad.data(), int(bad.size()), wide, 16);
         EXPECT_EQ(std::u16string(wide, units), std::u16string(bad.size(), u'\uFFFD'));

@@ -53,9 +53,15 @@ TEST(ModuleFilesOf, TheExecutableComesFirstWhereverItIsMappedAndWhenItIsGone)
         DWORD executableSize;
     };
     const Case cases[] = {
-        {"mapped above a library", "/bin/app",
-         "1000-2000 r-xp 0 08:01 1 /lib/a.so\n3000-5000 r-xp 0 08:01 2 /bin/app\n", {"/bin/app", "/lib/a.so"}, 0x2000},
-        {"unlinked executable", "/bin/app (deleted)", "3000-4000 r-xp 0 08:01 2 /bin/app (deleted)\n", {"/bin/app"},
+        {"mapped above a library",
+         "/bin/app",
+         "1000-2000 r-xp 0 08:01 1 /lib/a.so\n3000-5000 r-xp 0 08:01 2 /bin/app\n",
+         {"/bin/app", "/lib/a.so"},
+         0x2000},
+        {"unlinked executable",
+         "/bin/app (deleted)",
+         "3000-4000 r-xp 0 08:01 2 /bin/app (deleted)\n",
+         {"/bin/app"},
          0x1000},
         {"no mappings at all", "/bin/app", "", {"/bin/app"}, 0},
     };

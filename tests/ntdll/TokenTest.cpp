@@ -17,7 +17,7 @@ TEST(MayReadOtherUsersProcesses, DependsOnTheTracingCapability)
         bool expected;
     };
     for (Case c : {Case{"Name:\tx\nCapPrm:\t0000000000080000\nCapEff:\t000001fffeffffff\n", true},
-                   Case{"CapEff:\t0000000000080000", true},   // the tracing capability alone
+                   Case{"CapEff:\t0000000000080000", true},    // the tracing capability alone
                    Case{"CapEff:\t0000000000000000\n", false}, // an ordinary user
                    Case{"CapEff:\t000001fffef7ffff\n", false}, // everything but tracing
                    Case{"CapPrm:\t0000000000080000\n", false}, // permitted is not effective
@@ -49,7 +49,10 @@ TEST(LookupPrivilegeValueA, KnowsTheDebugPrivilegeOnTheLocalSystem)
 
 class TokenTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(LookupPrivilegeValueA(nullptr, SE_DEBUG_NAME, &m_debug.Privileges[0].Luid), TRUE); }
+    void SetUp() override
+    {
+        ASSERT_EQ(LookupPrivilegeValueA(nullptr, SE_DEBUG_NAME, &m_debug.Privileges[0].Luid), TRUE);
+    }
     HANDLE Open(DWORD access)
     {
         HANDLE token = nullptr;
@@ -88,8 +91,10 @@ TEST_F(TokenTest, APrivilegeNotHeldIsReportedButNotAFailure)
 
 TEST_F(TokenTest, ThePreviousStateTellsWhatChangedAndATooSmallOneChangesNothing)
 {
-    if (!zx::advapi32::MayReadOtherUsersProcesses(
-            [] { std::ifstream f("/proc/self/status"); return std::string(std::istreambuf_iterator<char>(f), {}); }()))
+    if (!zx::advapi32::MayReadOtherUsersProcesses([] {
+            std::ifstream f("/proc/self/status");
+            return std::string(std::istreambuf_iterator<char>(f), {});
+        }()))
         GTEST_SKIP() << "needs the tracing capability (root) to hold the debug privilege";
     HANDLE token = Open(TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY);
     TOKEN_PRIVILEGES previous{};

@@ -22,7 +22,7 @@ struct WideCase {
     const char* name;
     std::size_t length; // characters of the name in memory
     DWORD size;
-    int maximum;        // -1: 2 L + 2
+    int maximum; // -1: 2 L + 2
     DWORD expected;
     WCHAR after; // what stands just after the characters counted
 };
@@ -47,17 +47,16 @@ TEST_P(ReadModuleBaseNameWCases, CopiesByTheMaximumLengthAndTheBufferSize)
     EXPECT_EQ(buffer[c.size], kUntouched) << "nothing is written past the buffer";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReadModuleBaseNameWCases,
-    testing::Values(WideCase{"OneShorterThanTheBuffer", 254, 255, -1, 254, u'\0'},
-                    WideCase{"AsLongAsTheBuffer", 255, 255, -1, 255, kUntouched},
-                    WideCase{"LongerThanTheBuffer", 300, 255, -1, 255, kUntouched},
-                    WideCase{"ShortName", 9, 255, -1, 9, u'\0'},
-                    WideCase{"OneCharacterBuffer", 9, 1, -1, 1, kUntouched},
-                    // The maximum is all that is read; its last character
-                    // stands where the terminator should.
-                    WideCase{"MaximumCutsTheName", 20, 255, 12, 5, u'n'}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, ReadModuleBaseNameWCases,
+                         testing::Values(WideCase{"OneShorterThanTheBuffer", 254, 255, -1, 254, u'\0'},
+                                         WideCase{"AsLongAsTheBuffer", 255, 255, -1, 255, kUntouched},
+                                         WideCase{"LongerThanTheBuffer", 300, 255, -1, 255, kUntouched},
+                                         WideCase{"ShortName", 9, 255, -1, 9, u'\0'},
+                                         WideCase{"OneCharacterBuffer", 9, 1, -1, 1, kUntouched},
+                                         // The maximum is all that is read; its last character
+                                         // stands where the terminator should.
+                                         WideCase{"MaximumCutsTheName", 20, 255, 12, 5, u'n'}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(ReadModuleBaseNameW, AnEntryWithoutRoomForATerminatorHasNoName)
 {
@@ -130,8 +129,7 @@ TEST_P(ReadModuleBaseNameACases, ConvertsTheCharactersRead)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadModuleBaseNameACases,
     testing::Values(AnsiCase{"Short", u"bash", 4, std::string("bash\0#", 6)},
-                    AnsiCase{"OneShorterThanTheBuffer", std::u16string(254, u'x'), 254,
-                             std::string(254, 'x') + '\0'},
+                    AnsiCase{"OneShorterThanTheBuffer", std::u16string(254, u'x'), 254, std::string(254, 'x') + '\0'},
                     AnsiCase{"AsLongAsTheBufferUnterminated", std::u16string(255, u'x'), 255, std::string(255, 'x')},
                     AnsiCase{"LongerThanTheBuffer", std::u16string(400, u'x'), 255, std::string(255, 'x')},
                     // The result counts characters, not the bytes they take in UTF-8.

@@ -12,7 +12,8 @@ std::vector<FakeModule> Modules(std::size_t count)
 {
     std::vector<FakeModule> modules;
     for (std::size_t i = 0; i < count; ++i)
-        modules.push_back({i == 0 ? kImageBase : 0x10000000 + 0x10000 * DWORD(i), u"module" + std::u16string(1, u'A' + i % 26)});
+        modules.push_back(
+            {i == 0 ? kImageBase : 0x10000000 + 0x10000 * DWORD(i), u"module" + std::u16string(1, u'A' + i % 26)});
     return modules;
 }
 

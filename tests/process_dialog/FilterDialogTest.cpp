@@ -24,10 +24,7 @@ CWordArray Words(std::initializer_list<WORD> words)
     return array;
 }
 
-std::vector<WORD> Vector(const CWordArray& array)
-{
-    return {array.GetData(), array.GetData() + array.GetSize()};
-}
+std::vector<WORD> Vector(const CWordArray& array) { return {array.GetData(), array.GetData() + array.GetSize()}; }
 
 class FilterDialog : public ::testing::Test {
 protected:
@@ -65,8 +62,10 @@ TEST_F(FilterDialog, RowsStandInIdOrderWithSystemAtTwoWhateverTheSystemsOrder)
         std::vector<Row> rows;
         dialog.steps = {[&](ScriptedFilterDlg& d) { rows = d.Rows(); }, Cancel};
         ASSERT_EQ(dialog.DoModal(), IDCANCEL);
-        std::vector<Row> expected = {{"init", "1", 1, false},   {"system", "2", 2, false},
-                                     {"bash", "7", 7, false},   {"unknown", "40", 40, false},
+        std::vector<Row> expected = {{"init", "1", 1, false},
+                                     {"system", "2", 2, false},
+                                     {"bash", "7", 7, false},
+                                     {"unknown", "40", 40, false},
                                      {"sshd", "300", 300, false}};
         EXPECT_EQ(rows, expected);
     }
@@ -87,11 +86,14 @@ TEST_F(FilterDialog, SelectedRowsStartCheckedAndOkKeepsOnlyCheckedRowsThatStillE
                    Ok},
                   Words({12, 999, 7})),
               IDOK);
-    std::vector<Row> expected = {{"system", "2", 2, false}, {"bash", "7", 7, true}, {"vim", "9", 9, false},
+    std::vector<Row> expected = {{"system", "2", 2, false},
+                                 {"bash", "7", 7, true},
+                                 {"vim", "9", 9, false},
                                  {"top", "12", 12, true}};
     EXPECT_EQ(rows, expected);
     EXPECT_TRUE(screen.find("☑  bash") != std::string::npos && screen.find("☐  vim") != std::string::npos)
-        << "checked and unchecked boxes show as their glyphs\n" << screen;
+        << "checked and unchecked boxes show as their glyphs\n"
+        << screen;
 
     ProcessNameMap names;
     names[4242] = "left over";
@@ -241,7 +243,8 @@ TEST_F(FilterDialog, AnIdAbove16BitsIsListedButNeverEntersTheSelection)
                    Ok},
                   Words({70000 & 0xFFFF})),
               IDOK);
-    std::vector<Row> expected = {{"system", "2", 2, false}, {"small", "4464", 4464, true},
+    std::vector<Row> expected = {{"system", "2", 2, false},
+                                 {"small", "4464", 4464, true},
                                  {"big", "70000", 70000, true}};
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(Vector(m_dialog.Selection()), std::vector<WORD>{4464});

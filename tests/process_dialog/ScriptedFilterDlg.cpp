@@ -8,7 +8,7 @@ constexpr int kMostIdleTicks = 400;
 } // namespace
 
 BEGIN_MESSAGE_MAP(ScriptedFilterDlg, CProcessFilterDlg)
-    ON_WM_TIMER()
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 BOOL ScriptedFilterDlg::OnInitDialog()

@@ -14,8 +14,7 @@ public:
     using Step = std::function<void(ScriptedFilterDlg&)>;
 
     ScriptedFilterDlg() : CProcessFilterDlg(nullptr) {}
-    ScriptedFilterDlg(CNativeProcessAccess& access, CProcessOpener& opener)
-        : CProcessFilterDlg(nullptr, access, opener)
+    ScriptedFilterDlg(CNativeProcessAccess& access, CProcessOpener& opener) : CProcessFilterDlg(nullptr, access, opener)
     {
     }
 

@@ -42,7 +42,8 @@ BEGIN
     CONTROL "", IDC_LIST, "SysListView32", LVS_REPORT | WS_BORDER,
             7, 7, 152, 119
 END
-)", reader);
+)",
+                                reader);
     EXPECT_EQ(script.defines.at("IDD_X"), 130);
     EXPECT_EQ(script.dialogs.at(0).id, 130);
     EXPECT_EQ(script.dialogs.at(0).items.at(2).id, 1000);
@@ -175,8 +176,8 @@ END
     EXPECT_EQ(version.os, 0x40004);
     EXPECT_EQ(version.language, 0x0409);
     EXPECT_EQ(version.codePage, 1200);
-    EXPECT_EQ(version.strings, (std::vector<std::pair<std::string, std::string>>{{"CompanyName", ""},
-                                                                                 {"FileVersion", "1.0"}}));
+    EXPECT_EQ(version.strings,
+              (std::vector<std::pair<std::string, std::string>>{{"CompanyName", ""}, {"FileVersion", "1.0"}}));
 
     std::string source = EmitModule(script, "x.rc");
     EXPECT_NE(source.find("{\"E&xit\", static_cast<WORD>(57665), 8u, {}}"), std::string::npos) << source;
@@ -195,7 +196,8 @@ TEST(ResourceScript, ErrorsNameTheirLine)
         {"1 DIALOG 0, 0, 10\nBEGIN\nEND\n", "line 2: expected a number"},
         {"\n\nSTRINGTABLE\nBEGIN\n 1 \"open\n", "line 5: unterminated string"},
         {"1 MENUX\n", "line 1: unknown statement '1'"},
-        {"\n1 DIALOG 0,0,10,10\nBEGIN\n PUSHBUTTON \"x\", IDC_NOWHERE, 0,0,5,5\nEND\n", "line 4: unknown id 'IDC_NOWHERE'"},
+        {"\n1 DIALOG 0,0,10,10\nBEGIN\n PUSHBUTTON \"x\", IDC_NOWHERE, 0,0,5,5\nEND\n",
+         "line 4: unknown id 'IDC_NOWHERE'"},
         {"STRINGTABLE\nBEGIN\n 7 \"a\"\n 7 \"b\"\nEND\n", "line 4: duplicate string id 7"},
         {"1 DIALOG 0,0,10,10\nBEGIN\nEND\n1 DIALOG 0,0,10,10\nBEGIN\nEND\n", "line 4: duplicate dialog id 1"},
         {"1 DIALOG 0,0,10,10\nBEGIN\n PUSHBUTTON \"x\", 5, 6,0,5,5\nEND\n", "line 3: the control lies outside"},
@@ -204,7 +206,8 @@ TEST(ResourceScript, ErrorsNameTheirLine)
         {"1 ACCELERATORS\nBEGIN\n \"N\", 5, VIRTKEY, CONTROL\n \"n\", 6, CONTROL, VIRTKEY\nEND\n",
          "line 4: duplicate accelerator key"},
         {"1 ACCELERATORS\nBEGIN\n \"NO\", 5, VIRTKEY\nEND\n", "line 3: an accelerator's key is one character"},
-        {"1 MENU\nBEGIN\n POPUP \"&F\"\n BEGIN\n  MENUITEM \"x\", ID_NONE\n END\nEND\n", "line 5: unknown id 'ID_NONE'"},
+        {"1 MENU\nBEGIN\n POPUP \"&F\"\n BEGIN\n  MENUITEM \"x\", ID_NONE\n END\nEND\n",
+         "line 5: unknown id 'ID_NONE'"},
         {"5 BITMAP \"boxes.pix\"\n\n5 TOOLBAR 16, 16\nBEGIN\n BUTTON 1\nEND\n", "line 3: the toolbar's 1 buttons"},
         {"1 VERSIONINFO\nBEGIN\n BLOCK \"StringFileInfo\"\n BEGIN\n  BLOCK \"040904b0\"\n  BEGIN\n  END\n END\n"
          " BLOCK \"VarFileInfo\"\n BEGIN\n  VALUE \"Translation\", 0x407, 1200\n END\nEND\n",
@@ -227,12 +230,12 @@ TEST(ResourceScript, ErrorsNameTheirLine)
 TEST(PixelMap, RejectsMapsThatDoNotMatchTheirSize)
 {
     const char* bad[] = {
-        "size 2 1\npalette\nR ff0000\npixels\nRRR\n",          // row too long
-        "size 2 2\npalette\nR ff0000\npixels\nRR\n",           // a row missing
-        "size 2 1\npalette\nR ff0000\npixels\nRx\n",           // colour not in the palette
-        "size 0 1\n",                                          // no pixels at all
-        "palette\nR ff0000\npixels\nRR\n",                     // size missing
-        "size 1 1\npalette\nR fg0000\npixels\nR\n",            // bad hex
+        "size 2 1\npalette\nR ff0000\npixels\nRRR\n", // row too long
+        "size 2 2\npalette\nR ff0000\npixels\nRR\n",  // a row missing
+        "size 2 1\npalette\nR ff0000\npixels\nRx\n",  // colour not in the palette
+        "size 0 1\n",                                 // no pixels at all
+        "palette\nR ff0000\npixels\nRR\n",            // size missing
+        "size 1 1\npalette\nR fg0000\npixels\nR\n",   // bad hex
     };
     for (const char* map : bad)
         EXPECT_THROW(ParsePixelMap(map), ScriptError) << map;

@@ -11,9 +11,9 @@ namespace zavex_test {
 inline DWORD CreateAndStartDriverService(const std::string& image)
 {
     SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
-    SC_HANDLE service = CreateServiceA(manager, "ZAVEX", "ZAVEX", SERVICE_ALL_ACCESS, SERVICE_KERNEL_DRIVER,
-                                       SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL, image.c_str(), nullptr, nullptr,
-                                       nullptr, nullptr, nullptr);
+    SC_HANDLE service =
+        CreateServiceA(manager, "ZAVEX", "ZAVEX", SERVICE_ALL_ACCESS, SERVICE_KERNEL_DRIVER, SERVICE_DEMAND_START,
+                       SERVICE_ERROR_NORMAL, image.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr);
     const DWORD result = StartServiceA(service, 0, nullptr) ? ERROR_SUCCESS : GetLastError();
     CloseServiceHandle(service);
     CloseServiceHandle(manager);

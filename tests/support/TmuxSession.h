@@ -30,8 +30,8 @@ public:
         for (int attempt = 0; attempt < 40 && !hasSession(); ++attempt) {
             if (attempt > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            run("new-session -d -s main -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
-                " \"sh -c '" + script + "'\"");
+            run("new-session -d -s main -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " \"sh -c '" +
+                script + "'\"");
         }
     }
 

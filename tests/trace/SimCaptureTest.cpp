@@ -160,7 +160,8 @@ bool StartsWith(const CString& text, const char* prefix)
 // the capture runs, and once more after the stop.
 TEST_F(SimCapture, AnOverloadedCaptureTellsItsLossesAndSaysSoAgainWhenItStops)
 {
-    std::ofstream(m_root / "driver" / "zavex-sim.script", std::ios::trunc) << "call 3 x100000\ncall 3 x100000\nsleep 1\n";
+    std::ofstream(m_root / "driver" / "zavex-sim.script", std::ios::trunc)
+        << "call 3 x100000\ncall 3 x100000\nsleep 1\n";
     ASSERT_FALSE(theApp.InitInstance());
     ASSERT_NE(theApp.GetDeviceHandle(), nullptr);
     {

@@ -38,8 +38,14 @@ protected:
     // A UTC FILETIME for a local time of day on 2026-12-20.
     static ULONGLONG LocalTime(int hour, int minute, int second, int millisecond)
     {
-        SYSTEMTIME parts{2026, 12, 0, 20, static_cast<WORD>(hour), static_cast<WORD>(minute),
-                         static_cast<WORD>(second), static_cast<WORD>(millisecond)};
+        SYSTEMTIME parts{2026,
+                         12,
+                         0,
+                         20,
+                         static_cast<WORD>(hour),
+                         static_cast<WORD>(minute),
+                         static_cast<WORD>(second),
+                         static_cast<WORD>(millisecond)};
         FILETIME local{};
         SystemTimeToFileTime(&parts, &local);
         ULONGLONG ticks = (static_cast<ULONGLONG>(local.dwHighDateTime) << 32) | local.dwLowDateTime;
@@ -62,8 +68,8 @@ protected:
 
 TEST_F(TraceRows, CellTextsOfARecord)
 {
-    auto rows = BatchToRows(Batch({{39, 1234, LocalTime(9, 5, 3, 7)}}), 0, m_processNames, m_serviceAddresses,
-                            m_functionNames);
+    auto rows =
+        BatchToRows(Batch({{39, 1234, LocalTime(9, 5, 3, 7)}}), 0, m_processNames, m_serviceAddresses, m_functionNames);
     ASSERT_EQ(rows.size(), 1u);
     const auto& cells = rows[0].cells;
     EXPECT_EQ(cells[0], "0");
@@ -91,8 +97,8 @@ TEST_F(TraceRows, TimesWithoutPaddingAndMillisecondsInThreePlaces)
 
 TEST_F(TraceRows, MissingNamesGiveEmptyCellsAndTheOthersStayFilled)
 {
-    auto rows = BatchToRows(Batch({{41, 999, LocalTime(1, 2, 3, 4)},   // address without a name, unknown pid
-                                   {300, 7, LocalTime(1, 2, 3, 5)}}),  // call number outside the table
+    auto rows = BatchToRows(Batch({{41, 999, LocalTime(1, 2, 3, 4)},  // address without a name, unknown pid
+                                   {300, 7, LocalTime(1, 2, 3, 5)}}), // call number outside the table
                             5, m_processNames, m_serviceAddresses, m_functionNames);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].cells[0], "5");

@@ -75,7 +75,7 @@ TEST_F(TraceViewTest, CaptureAppendsNamedRowsClearRestartsNumberingStopEnds)
     names.SetAt(1234, "bash");
     m_view->m_processNames.ReplaceAll(names);
     select({1234});
-    m_device->queue({});  // count 0 adds no row
+    m_device->queue({}); // count 0 adds no row
     m_device->queue(Records(3));
     m_view->OnTraceStart();
     ASSERT_TRUE(m_view->IsCaptureRunning());
@@ -231,12 +231,14 @@ TEST_F(TraceViewTest, NamesReplacedWhileRowsStreamInAreEachWholeNames)
         m_device->queue(Records(50, 5));
     m_view->OnTraceStart();
     int replacements = 0;
-    ASSERT_TRUE(PumpUntil([&] {
-        ProcessNameMap names;
-        names.SetAt(5, replacements++ % 2 ? "first-name" : "second-name");
-        m_view->m_processNames.ReplaceAll(std::move(names));
-        return rowsComplete(1000);
-    }, 60000));
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            ProcessNameMap names;
+            names.SetAt(5, replacements++ % 2 ? "first-name" : "second-name");
+            m_view->m_processNames.ReplaceAll(std::move(names));
+            return rowsComplete(1000);
+        },
+        60000));
     m_view->OnTraceStop();
     for (int row = 0; row < 1000; row += 37) {
         const CString name = cell(row, 1);

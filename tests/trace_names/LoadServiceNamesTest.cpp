@@ -98,8 +98,8 @@ TEST_F(LoadServiceNamesTest, WarnsOnlyWhenThereAreExportsOrNothing)
     const struct {
         const char* kind;
         bool warns;
-    } kinds[] = {{"none", true},  {"export", true}, {"coff", false},    {"cv", false},
-                 {"pdb", false},  {"sym", false},   {"deferred", false}};
+    } kinds[] = {{"none", true}, {"export", true}, {"coff", false},    {"cv", false},
+                 {"pdb", false}, {"sym", false},   {"deferred", false}};
     for (const auto& [kind, warns] : kinds) {
         kernelSymbols(kind, {{0x81000000, "NtFirst"}});
         m_device->answer({0x81000004});

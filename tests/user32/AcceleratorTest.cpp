@@ -18,10 +18,7 @@ struct Key {
     bool shift, control, alt;
 };
 
-zx::display::KeyDownEvent Press(const Key& key)
-{
-    return {key.virtualKey, 0, {key.shift, key.control, key.alt}};
-}
+zx::display::KeyDownEvent Press(const Key& key) { return {key.virtualKey, 0, {key.shift, key.control, key.alt}}; }
 
 class AcceleratorTest : public ::testing::Test {
 protected:

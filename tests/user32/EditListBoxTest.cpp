@@ -28,14 +28,30 @@ std::string Apply(EditModel& m, std::initializer_list<EditStep> steps)
 {
     for (const EditStep& s : steps) {
         switch (s.op) {
-        case Op::Type: m.insert(s.text); break;
-        case Op::Back: m.backspace(); break;
-        case Op::Del: m.deleteForward(); break;
-        case Op::Left: m.moveTo(m.caret() - 1, false); break;
-        case Op::ShiftLeft: m.moveTo(m.caret() - 1, true); break;
-        case Op::Home: m.moveTo(0, false); break;
-        case Op::ShiftEnd: m.moveTo(m.length(), true); break;
-        case Op::All: m.selectAll(); break;
+        case Op::Type:
+            m.insert(s.text);
+            break;
+        case Op::Back:
+            m.backspace();
+            break;
+        case Op::Del:
+            m.deleteForward();
+            break;
+        case Op::Left:
+            m.moveTo(m.caret() - 1, false);
+            break;
+        case Op::ShiftLeft:
+            m.moveTo(m.caret() - 1, true);
+            break;
+        case Op::Home:
+            m.moveTo(0, false);
+            break;
+        case Op::ShiftEnd:
+            m.moveTo(m.length(), true);
+            break;
+        case Op::All:
+            m.selectAll();
+            break;
         }
     }
     return m.text();
@@ -55,10 +71,17 @@ TEST(EditModel, EditingOperations)
         {"backspace at the start does nothing", {{Op::Type, "a"}, {Op::Home}, {Op::Back}}, "a", 0},
         {"delete after the caret", {{Op::Type, "abc"}, {Op::Home}, {Op::Del}}, "bc", 0},
         {"delete at the end does nothing", {{Op::Type, "ab"}, {Op::Del}}, "ab", 2},
-        {"a selection is replaced by typing", {{Op::Type, "abcd"}, {Op::ShiftLeft}, {Op::ShiftLeft}, {Op::Type, "X"}}, "abX", 3},
+        {"a selection is replaced by typing",
+         {{Op::Type, "abcd"}, {Op::ShiftLeft}, {Op::ShiftLeft}, {Op::Type, "X"}},
+         "abX",
+         3},
         {"backspace erases the selection", {{Op::Type, "abcd"}, {Op::Home}, {Op::ShiftEnd}, {Op::Back}}, "", 0},
         {"select all then type", {{Op::Type, "old"}, {Op::All}, {Op::Type, "new"}}, "new", 3},
-        {"control characters are not typed", {{Op::Type, "a\tb\r\n\x01" "c"}}, "abc", 3},
+        {"control characters are not typed",
+         {{Op::Type, "a\tb\r\n\x01"
+                     "c"}},
+         "abc",
+         3},
     };
     for (const Case& c : cases) {
         EditModel m;

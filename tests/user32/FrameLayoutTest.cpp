@@ -42,7 +42,8 @@ TEST(FrameLayout, PartsComeOffTheWindowInOrder)
     } cases[] = {
         {"a child without frame", {WS_CHILD, 0, false}, {0, 0, 400, 300}},
         {"a bordered child", {WS_CHILD | WS_BORDER, 0, false}, {1, 1, 399, 299}},
-        {"a sunken child with both bars", {WS_CHILD | WS_VSCROLL | WS_HSCROLL, WS_EX_CLIENTEDGE, false},
+        {"a sunken child with both bars",
+         {WS_CHILD | WS_VSCROLL | WS_HSCROLL, WS_EX_CLIENTEDGE, false},
          {2, 2, 382, 281}},
         {"a main window with a menu", {WS_OVERLAPPEDWINDOW, 0, true}, {4, 41, 396, 296}},
         {"a child's menu is its id, no bar", {WS_CHILD | WS_CAPTION, 0, true}, {3, 21, 397, 297}},
@@ -50,9 +51,8 @@ TEST(FrameLayout, PartsComeOffTheWindowInOrder)
     };
     for (const Case& c : cases) {
         FrameParts parts = LayOutFrame(size, c.frame, PixelMetrics());
-        EXPECT_TRUE(Same(parts.client, c.client))
-            << c.what << ": " << parts.client.left << "," << parts.client.top << "," << parts.client.right << ","
-            << parts.client.bottom;
+        EXPECT_TRUE(Same(parts.client, c.client)) << c.what << ": " << parts.client.left << "," << parts.client.top
+                                                  << "," << parts.client.right << "," << parts.client.bottom;
         RECT grown = parts.client;
         AdjustForFrame(grown, c.frame, PixelMetrics());
         EXPECT_TRUE(Same(grown, RECT{0, 0, 400, 300})) << c.what << ": the frame grows back to the window";
@@ -62,7 +62,8 @@ TEST(FrameLayout, PartsComeOffTheWindowInOrder)
     EXPECT_TRUE(Same(main.systemBox, {4, 4, 20, 22}));
     EXPECT_TRUE(Same(main.closeBox, {380, 4, 396, 22}));
     EXPECT_TRUE(Same(main.menuBar, {4, 22, 396, 41}));
-    FrameParts dialog = LayOutFrame(size, {WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, false}, PixelMetrics());
+    FrameParts dialog =
+        LayOutFrame(size, {WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, false}, PixelMetrics());
     EXPECT_TRUE(IsRectEmpty(&dialog.systemBox)) << "a dialog frame has only the close box";
     EXPECT_FALSE(IsRectEmpty(&dialog.closeBox));
     FrameParts bars = LayOutFrame(size, {WS_CHILD | WS_VSCROLL | WS_HSCROLL, 0, false}, PixelMetrics());
@@ -86,7 +87,7 @@ TEST(FrameLayout, HitTestNamesEachPart)
         POINT at;
         LRESULT hit;
     } cases[] = {
-        {{200, 150}, HTCLIENT}, {{10, 10}, HTSYSMENU}, {{390, 10}, HTCLOSE},  {{200, 10}, HTCAPTION},
+        {{200, 150}, HTCLIENT}, {{10, 10}, HTSYSMENU},   {{390, 10}, HTCLOSE}, {{200, 10}, HTCAPTION},
         {{200, 30}, HTMENU},    {{390, 150}, HTVSCROLL}, {{1, 150}, HTBORDER}, {{500, 10}, HTNOWHERE},
     };
     for (const Case& c : cases)
@@ -161,7 +162,9 @@ TEST(MenuLayout, PopupsStayOnTheScreenAndTheKeyboardSkipsSeparators)
     EXPECT_EQ(NextSelectableRow(std::vector<MenuItem>(2, MenuItem{"", 0, MF_SEPARATOR, nullptr}), -1, 1), -1);
 
     auto chars = [](std::string_view s) { return static_cast<int>(s.size()) * 5; };
-    std::vector<MenuItem> file{{"&Save As\tCtrl+S", 1, 0, nullptr}, {"", 0, MF_SEPARATOR, nullptr}, {"E&xit", 2, 0, nullptr}};
+    std::vector<MenuItem> file{{"&Save As\tCtrl+S", 1, 0, nullptr},
+                               {"", 0, MF_SEPARATOR, nullptr},
+                               {"E&xit", 2, 0, nullptr}};
     PopupLayout popup = LayOutPopup(file, chars, {16, 5});
     EXPECT_EQ(popup.labelLeft, 10);
     EXPECT_EQ(popup.keyRight, 10 + 35 + 10 + 30) << "labels, a two-character gap, key labels";
@@ -180,7 +183,8 @@ TEST(MenuLayout, PopupsStayOnTheScreenAndTheKeyboardSkipsSeparators)
     EXPECT_EQ(PopupRowAt(framed, {2, 20}), -1) << "the left side";
     EXPECT_EQ(PopupRowAt(framed, {10, 20}), 0);
     EXPECT_EQ(PopupRowAt(framed, {10, framed.size.cy - 8}), -1) << "the bottom line";
-    std::vector<RECT> titles = LayOutMenuBar({{"&File", 0, MF_POPUP, nullptr}, {"&Edit", 0, MF_POPUP, nullptr}}, chars, {16, 5});
+    std::vector<RECT> titles =
+        LayOutMenuBar({{"&File", 0, MF_POPUP, nullptr}, {"&Edit", 0, MF_POPUP, nullptr}}, chars, {16, 5});
     EXPECT_TRUE(Same(titles[1], {30, 0, 60, 16}));
     EXPECT_EQ(MenuBarItemAt(titles, {45, 3}), 1);
     EXPECT_EQ(MenuBarItemAt(titles, {61, 3}), -1);

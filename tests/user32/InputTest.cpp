@@ -65,8 +65,11 @@ TEST_F(InputTest, KeysGoToTheFocusWindowAndTypeCharactersOnlyWhenTheyHaveOne)
         EXPECT_EQ(r.window, m_list);
         seen.emplace_back(r.message, r.wParam);
     }
-    EXPECT_EQ(seen, (std::vector<std::pair<UINT, WPARAM>>{
-                        {WM_KEYDOWN, 'S'}, {WM_CHAR, 0x13}, {WM_KEYUP, 'S'}, {WM_KEYDOWN, VK_DOWN}, {WM_KEYUP, VK_DOWN}}));
+    EXPECT_EQ(seen, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, 'S'},
+                                                          {WM_CHAR, 0x13},
+                                                          {WM_KEYUP, 'S'},
+                                                          {WM_KEYDOWN, VK_DOWN},
+                                                          {WM_KEYUP, VK_DOWN}}));
     EXPECT_TRUE(controlHeld);
 }
 
@@ -177,8 +180,10 @@ TEST_F(InputTest, MovesNotYetTakenCollapseIntoTheLatest)
     std::vector<std::pair<UINT, int>> seen;
     for (auto& r : Collect({WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}))
         seen.emplace_back(r.message, GET_X_LPARAM(r.lParam));
-    EXPECT_EQ(seen, (std::vector<std::pair<UINT, int>>{
-                        {WM_MOUSEMOVE, 99 - 80}, {WM_LBUTTONDOWN, 20}, {WM_MOUSEMOVE, 21}, {WM_LBUTTONUP, 21}}))
+    EXPECT_EQ(seen, (std::vector<std::pair<UINT, int>>{{WM_MOUSEMOVE, 99 - 80},
+                                                       {WM_LBUTTONDOWN, 20},
+                                                       {WM_MOUSEMOVE, 21},
+                                                       {WM_LBUTTONUP, 21}}))
         << "presses and releases are never merged away";
 }
 

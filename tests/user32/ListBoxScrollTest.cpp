@@ -24,8 +24,8 @@ protected:
     void SetUp() override
     {
         zx::user32::RegisterDialogClasses();
-        m_parent = zx::test::RecordingClass::Get().Create(nullptr, WS_VISIBLE | WS_POPUP,
-                                                          {0, 0, 2 * kColumns * Cell().width, 3 * kRows * Cell().height});
+        m_parent = zx::test::RecordingClass::Get().Create(
+            nullptr, WS_VISIBLE | WS_POPUP, {0, 0, 2 * kColumns * Cell().width, 3 * kRows * Cell().height});
     }
     void TearDown() override
     {
@@ -171,8 +171,9 @@ TEST_F(ListBoxScroll, TheBarTheWheelAndTheKeysMoveTheTopRowAndTheBarFollows)
         WORD code;
         LRESULT top;
     };
-    for (const Request& r : {Request{SB_TOP, 0}, Request{SB_LINEDOWN, 1}, Request{SB_PAGEDOWN, 1 + kRows},
-                             Request{SB_BOTTOM, 3 * kRows}, Request{SB_PAGEUP, 2 * kRows}, Request{SB_ENDSCROLL, 2 * kRows}}) {
+    for (const Request& r :
+         {Request{SB_TOP, 0}, Request{SB_LINEDOWN, 1}, Request{SB_PAGEDOWN, 1 + kRows}, Request{SB_BOTTOM, 3 * kRows},
+          Request{SB_PAGEUP, 2 * kRows}, Request{SB_ENDSCROLL, 2 * kRows}}) {
         SendMessageA(list, WM_VSCROLL, MAKEWPARAM(r.code, 0), 0);
         EXPECT_EQ(Top(list), r.top) << "code " << r.code;
         ExpectBarInStep(list, "WM_VSCROLL");

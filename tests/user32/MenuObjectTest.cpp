@@ -29,9 +29,9 @@ TEST(MenuObjects, EntriesAreFoundByPositionAndByCommandThroughPopups)
     Menus m;
     EXPECT_EQ(GetMenuItemCount(m.file), 3);
     EXPECT_EQ(GetMenuItemID(m.file, 0), 10u);
-    EXPECT_EQ(GetMenuItemID(m.file, 1), 0u);                      // separator
-    EXPECT_EQ(GetMenuItemID(m.file, 2), static_cast<UINT>(-1));   // popup
-    EXPECT_EQ(GetMenuItemID(m.file, 9), static_cast<UINT>(-1));   // past the end
+    EXPECT_EQ(GetMenuItemID(m.file, 1), 0u);                    // separator
+    EXPECT_EQ(GetMenuItemID(m.file, 2), static_cast<UINT>(-1)); // popup
+    EXPECT_EQ(GetMenuItemID(m.file, 9), static_cast<UINT>(-1)); // past the end
     EXPECT_EQ(GetSubMenu(m.file, 2), m.nested);
     EXPECT_EQ(GetMenuState(m.bar, 20, MF_BYCOMMAND), MF_CHECKED);
     EXPECT_EQ(GetMenuState(m.bar, 0, MF_BYPOSITION), MF_POPUP | (3u << 8));

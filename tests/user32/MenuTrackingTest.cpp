@@ -156,12 +156,9 @@ TEST_F(MenuTrackingTest, KeyboardWalksAPopupTellsEachEntryAndChoosesWithEnter)
     // meets both sides of it.
     const std::string across = Repeat("\xE2\x94\x80", 22);
     const std::vector<std::string> popup = {
-        "\xE2\x94\x8C" + across + "\xE2\x94\x90",
-        "\xE2\x94\x82  Save As      Ctrl+S \xE2\x94\x82",
-        "\xE2\x94\x9C" + across + "\xE2\x94\xA4",
-        "\xE2\x94\x82  Recent File         \xE2\x94\x82",
-        "\xE2\x94\x9C" + across + "\xE2\x94\xA4",
-        "\xE2\x94\x82  Exit                \xE2\x94\x82",
+        "\xE2\x94\x8C" + across + "\xE2\x94\x90", "\xE2\x94\x82  Save As      Ctrl+S \xE2\x94\x82",
+        "\xE2\x94\x9C" + across + "\xE2\x94\xA4", "\xE2\x94\x82  Recent File         \xE2\x94\x82",
+        "\xE2\x94\x9C" + across + "\xE2\x94\xA4", "\xE2\x94\x82  Exit                \xE2\x94\x82",
         "\xE2\x94\x94" + across + "\xE2\x94\x98",
     };
     for (std::size_t i = 0; i < popup.size(); ++i)

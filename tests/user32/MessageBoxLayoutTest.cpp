@@ -51,9 +51,8 @@ TEST(MessageBoxTextWidthLimit, TheFailureBoxKeepsItsLineWhereItFitsAndTheScreenO
         int widest = 0;
         for (const std::string& line : lines)
             widest = std::max(widest, chars(line));
-        const zx::user32::MessageBoxLayout layout =
-            zx::user32::LayOutMessageBox(widest, static_cast<int>(lines.size()), chars("Zavex"), 1, true, kCells,
-                                         zx::user32::ButtonFace::TextLine);
+        const zx::user32::MessageBoxLayout layout = zx::user32::LayOutMessageBox(
+            widest, static_cast<int>(lines.size()), chars("Zavex"), 1, true, kCells, zx::user32::ButtonFace::TextLine);
         EXPECT_LE(zx::user32::DialogUnitsToPixels({0, 0, layout.dialog.cx, 0}, kCells).right, screen);
     }
 }
@@ -63,8 +62,10 @@ TEST(MessageBoxTextWidthLimit, TheFailureBoxKeepsItsLineWhereItFitsAndTheScreenO
 TEST(MessageBoxLayout, RaisedButtonsHaveRoomForTheirEdges)
 {
     using zx::user32::ButtonFace;
-    const auto flat = zx::user32::LayOutMessageBox(40 * kCharWidth, 1, 5 * kCharWidth, 2, true, kCells, ButtonFace::TextLine);
-    const auto raised = zx::user32::LayOutMessageBox(40 * kCharWidth, 1, 5 * kCharWidth, 2, true, kCells, ButtonFace::Raised);
+    const auto flat =
+        zx::user32::LayOutMessageBox(40 * kCharWidth, 1, 5 * kCharWidth, 2, true, kCells, ButtonFace::TextLine);
+    const auto raised =
+        zx::user32::LayOutMessageBox(40 * kCharWidth, 1, 5 * kCharWidth, 2, true, kCells, ButtonFace::Raised);
     ASSERT_EQ(flat.buttons.size(), 2u);
     ASSERT_EQ(raised.buttons.size(), 2u);
     const int flatHeight = flat.buttons[0].bottom - flat.buttons[0].top;

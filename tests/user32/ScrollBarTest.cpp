@@ -88,7 +88,8 @@ TEST_F(ScrollBarTest, AnUnknownWindowOrBarFailsAndSaysWhy)
         int bar;
         DWORD error;
     };
-    for (const Case& c : {Case{gone, SB_VERT, ERROR_INVALID_WINDOW_HANDLE}, Case{m_window, SB_CTL, ERROR_INVALID_PARAMETER}}) {
+    for (const Case& c :
+         {Case{gone, SB_VERT, ERROR_INVALID_WINDOW_HANDLE}, Case{m_window, SB_CTL, ERROR_INVALID_PARAMETER}}) {
         SetLastError(0);
         EXPECT_FALSE(SetScrollRange(c.window, c.bar, 0, 10, FALSE)) << c.bar;
         EXPECT_EQ(GetLastError(), c.error);

@@ -16,10 +16,11 @@ TEST(TextWrap, BreaksAtLineEndsThenAtTheLastFittingBlank)
     } cases[] = {
         {"short", 10, {"short"}},
         {"one two three", 9, {"one two", "three"}},
-        {"a\r\nb\n\n", 10, {"a", "b"}},   // CR dropped, trailing empty lines too
+        {"a\r\nb\n\n", 10, {"a", "b"}}, // CR dropped, trailing empty lines too
         {"\n", 10, {""}},
         {"abcdefghij", 4, {"abcd", "efgh", "ij"}}, // a word wider than the line is cut
-        {"Can't install driver Zavex : The system cannot find the file specified.", 30,
+        {"Can't install driver Zavex : The system cannot find the file specified.",
+         30,
          {"Can't install driver Zavex :", "The system cannot find the", "file specified."}},
         {"", 5, {""}},
     };

@@ -32,10 +32,7 @@ protected:
     }
 
     // Create and start; returns ERROR_SUCCESS or the start's failure.
-    DWORD startService(const std::string& image)
-    {
-        return zavex_test::CreateAndStartDriverService(image);
-    }
+    DWORD startService(const std::string& image) { return zavex_test::CreateAndStartDriverService(image); }
 
     void TearDown() override
     {
@@ -279,7 +276,7 @@ TEST_F(SimDaemonTest, EventsCapturedBeforeAStopNeverShowAfterTheNextStart)
     open();
     watch({100});
     std::this_thread::sleep_for(std::chrono::milliseconds(20)); // events wait unread
-    watch({}); // Stop
+    watch({});                                                  // Stop
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);

@@ -10,8 +10,9 @@ TEST(SimScript, StepsAreReadInOrder)
 {
     const auto outcome = ParseScript("# comment\n  call 7 x3  # three\n\ncall 65535\r\nsleep 20\nend\n");
     ASSERT_TRUE(outcome.ok) << outcome.error;
-    const std::vector<Step> expected{
-        {Step::Kind::Call, 7, 3, 0}, {Step::Kind::Call, 65535, 1, 0}, {Step::Kind::Sleep, 0, 0, 20}};
+    const std::vector<Step> expected{{Step::Kind::Call, 7, 3, 0},
+                                     {Step::Kind::Call, 65535, 1, 0},
+                                     {Step::Kind::Sleep, 0, 0, 20}};
     EXPECT_EQ(outcome.script.steps, expected);
     EXPECT_FALSE(outcome.script.repeats);
     EXPECT_TRUE(ParseScript("call 1\nsleep 1").script.repeats);

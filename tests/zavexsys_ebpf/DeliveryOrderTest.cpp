@@ -34,8 +34,11 @@ TEST(DeliveryOrderTest, RingsReadOneAfterAnotherComeOutInTimeOrderUpToTheCutoff)
     const std::vector<Case> cases = {
         {"nothing pending", {}, 100, {}, 0},
         {"one ring, all before the cutoff", Events({{1, 10}, {2, 20}, {3, 30}}), 100, {1, 2, 3}, 3},
-        {"three rings interleave", Events({{1, 10}, {4, 40}, {2, 20}, {5, 50}, {3, 30}, {6, 60}}), 100,
-         {1, 2, 3, 4, 5, 6}, 6},
+        {"three rings interleave",
+         Events({{1, 10}, {4, 40}, {2, 20}, {5, 50}, {3, 30}, {6, 60}}),
+         100,
+         {1, 2, 3, 4, 5, 6},
+         6},
         {"records after the cutoff wait", Events({{3, 30}, {1, 10}, {4, 40}, {2, 20}}), 25, {1, 2, 3, 4}, 2},
         {"a record at the cutoff goes", Events({{1, 25}, {2, 26}}), 25, {1, 2}, 1},
         {"equal times keep their order", Events({{1, 10}, {2, 10}, {9, 5}, {3, 10}}), 100, {9, 1, 2, 3}, 4},

@@ -35,10 +35,7 @@ std::uint64_t FileTimeNow()
     return kFileTimeOfUnixEpoch + static_cast<std::uint64_t>(now.tv_sec) * 10'000'000 + now.tv_nsec / 100;
 }
 
-std::uint16_t WireId(const ScriptedChild& child)
-{
-    return static_cast<std::uint16_t>(child.pid());
-}
+std::uint16_t WireId(const ScriptedChild& child) { return static_cast<std::uint16_t>(child.pid()); }
 
 std::vector<CapturedEvent> EventsOf(const std::vector<CapturedEvent>& events, std::uint16_t processId)
 {
@@ -62,7 +59,8 @@ long CallsBetweenMarkers(const std::vector<CapturedEvent>& events, const Phase& 
                               [&](const CapturedEvent& e) { return e.callNumber == phase.startMarker; });
     if (start == events.end())
         return -1;
-    auto end = std::find_if(start, events.end(), [&](const CapturedEvent& e) { return e.callNumber == phase.endMarker; });
+    auto end =
+        std::find_if(start, events.end(), [&](const CapturedEvent& e) { return e.callNumber == phase.endMarker; });
     if (end == events.end())
         return -1;
     return std::count_if(start, end, [](const CapturedEvent& e) { return e.callNumber == SYS_getppid; });

@@ -57,10 +57,7 @@ protected:
         zavex_test::StopAndDeleteDriverService();
     }
 
-    DWORD startService(const std::string& image)
-    {
-        return zavex_test::CreateAndStartDriverService(image);
-    }
+    DWORD startService(const std::string& image) { return zavex_test::CreateAndStartDriverService(image); }
 
     DWORD control(DWORD code, std::span<const BYTE> input, std::span<BYTE> output)
     {
@@ -114,15 +111,16 @@ TEST_F(RealDriverTest, CapturesTheCallsOfTheSelectedChildThroughTheDevice)
     watched.run(kCountedPhase);
     other.run(kCountedPhase);
     const auto events = readUntil([](const std::vector<EventRecord>& all) {
-        return std::any_of(all.begin(), all.end(), [](const EventRecord& e) { return e.callNumber == kCountedPhase.endMarker; });
+        return std::any_of(all.begin(), all.end(),
+                           [](const EventRecord& e) { return e.callNumber == kCountedPhase.endMarker; });
     });
     const ULONGLONG end = FileTimeNow();
     watch({});
 
     auto start = std::find_if(events.begin(), events.end(),
                               [](const EventRecord& e) { return e.callNumber == kCountedPhase.startMarker; });
-    auto stop = std::find_if(start, events.end(),
-                             [](const EventRecord& e) { return e.callNumber == kCountedPhase.endMarker; });
+    auto stop =
+        std::find_if(start, events.end(), [](const EventRecord& e) { return e.callNumber == kCountedPhase.endMarker; });
     ASSERT_NE(stop, events.end()) << "the end marker never came through the device";
     EXPECT_EQ(std::count_if(start, stop, [](const EventRecord& e) { return e.callNumber == SYS_getppid; }),
               kCountedPhase.count);
@@ -142,7 +140,8 @@ TEST_F(RealDriverTest, ABurstAboveWhatTheReaderTakesIsCountedAndItsNewestComeThr
     watch({static_cast<WORD>(watched.pid())});
     watched.run(kBurst);
     const auto events = readUntil([](const std::vector<EventRecord>& all) {
-        return std::any_of(all.begin(), all.end(), [](const EventRecord& e) { return e.callNumber == kBurst.endMarker; });
+        return std::any_of(all.begin(), all.end(),
+                           [](const EventRecord& e) { return e.callNumber == kBurst.endMarker; });
     });
     watch({});
     std::vector<BYTE> reply(kCaptureStatisticsSize);
@@ -152,11 +151,12 @@ TEST_F(RealDriverTest, ABurstAboveWhatTheReaderTakesIsCountedAndItsNewestComeThr
     EXPECT_FALSE(statistics->capturing);
     EXPECT_GE(statistics->seen, static_cast<ULONGLONG>(kBurst.count + 2));
     EXPECT_GT(statistics->droppedFromQueue + statistics->lostInKernel, 0u);
-    EXPECT_EQ(statistics->seen, statistics->delivered + statistics->lostInKernel + statistics->droppedFromQueue +
-                                    statistics->waiting);
+    EXPECT_EQ(statistics->seen,
+              statistics->delivered + statistics->lostInKernel + statistics->droppedFromQueue + statistics->waiting);
     EXPECT_GE(statistics->delivered, events.size());
-    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const EventRecord& e) { return e.callNumber == kBurst.endMarker; }))
-        << "the newest calls gave way";
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const EventRecord& e) {
+        return e.callNumber == kBurst.endMarker;
+    })) << "the newest calls gave way";
 }
 
 TEST_F(RealDriverTest, TheSymbolEngineNamesTheTablesGetppidEntry)

@@ -64,7 +64,8 @@ TEST_F(RunningKernelTest, HeaderNumberingAgreesWithTheKernelsOwn)
         if (entry.number >= std::min(fromKernel.size(), fromHeaders.size()) || fromKernel[entry.number] == 0)
             continue;
         ++compared;
-        EXPECT_EQ(fromHeaders[entry.number], fromKernel[entry.number]) << "call " << entry.number << " " << entry.function;
+        EXPECT_EQ(fromHeaders[entry.number], fromKernel[entry.number])
+            << "call " << entry.number << " " << entry.function;
     }
     EXPECT_GT(compared, static_cast<std::size_t>(SYS_getppid));
 }

@@ -48,10 +48,7 @@ ScriptedChild::ScriptedChild()
     m_acks = acks[0];
 }
 
-ScriptedChild::~ScriptedChild()
-{
-    finish();
-}
+ScriptedChild::~ScriptedChild() { finish(); }
 
 void ScriptedChild::run(const Phase& phase)
 {

@@ -8,18 +8,17 @@
 namespace zavexsys::ebpf {
 namespace {
 
-constexpr std::string_view kKallsyms =
-    "ffffffff81000000 T _stext\n"
-    "ffffffff81729b10 T __x64_sys_read\n"
-    "ffffffff813a7c80 T __x64_sys_getppid\n"
-    "ffffffff8199aa00 D __x64_sys_write\n"        // data of that name: not a function
-    "ffffffff81725360 T __x64_sys_write\n"
-    "ffffffff81999999 t __x64_sys_write\n"        // a later local of the same name loses
-    "not a symbol line\n"
-    "\n"
-    "zzzz T __x64_sys_close\n"
-    "ffffffffc0a01000 t __x64_sys_open\t[some_module]\n"
-    "ffffffff81100000 T __x64_sys_pipe";           // last line without newline
+constexpr std::string_view kKallsyms = "ffffffff81000000 T _stext\n"
+                                       "ffffffff81729b10 T __x64_sys_read\n"
+                                       "ffffffff813a7c80 T __x64_sys_getppid\n"
+                                       "ffffffff8199aa00 D __x64_sys_write\n" // data of that name: not a function
+                                       "ffffffff81725360 T __x64_sys_write\n"
+                                       "ffffffff81999999 t __x64_sys_write\n" // a later local of the same name loses
+                                       "not a symbol line\n"
+                                       "\n"
+                                       "zzzz T __x64_sys_close\n"
+                                       "ffffffffc0a01000 t __x64_sys_open\t[some_module]\n"
+                                       "ffffffff81100000 T __x64_sys_pipe"; // last line without newline
 
 struct TableCase {
     const char* behaviour;
@@ -35,7 +34,8 @@ TEST(ServiceTableTest, EntriesAreLow32BitsOfEachNumbersEntryFunction)
         {"gaps and unknown functions are 0",
          {{0, "__x64_sys_read"}, {3, "__x64_sys_close"}, {4, "__x64_sys_missing"}},
          {0x81729b10, 0, 0, 0, 0}},
-        {"order of the numbering does not matter", {{2, "__x64_sys_pipe"}, {0, "__x64_sys_getppid"}},
+        {"order of the numbering does not matter",
+         {{2, "__x64_sys_pipe"}, {0, "__x64_sys_getppid"}},
          {0x813a7c80, 0, 0x81100000}},
         {"two numbers may share a function", {{0, "__x64_sys_pipe"}, {1, "__x64_sys_pipe"}}, {0x81100000, 0x81100000}},
         {"module symbols count, without their module", {{0, "__x64_sys_open"}}, {0xc0a01000}},
@@ -46,7 +46,9 @@ TEST(ServiceTableTest, EntriesAreLow32BitsOfEachNumbersEntryFunction)
 
 TEST(ServiceTableTest, NeverLongerThanTheWireAllows)
 {
-    const std::vector<SyscallEntry> numbering = {{0, "__x64_sys_read"}, {510, "__x64_sys_pipe"}, {511, "__x64_sys_read"},
+    const std::vector<SyscallEntry> numbering = {{0, "__x64_sys_read"},
+                                                 {510, "__x64_sys_pipe"},
+                                                 {511, "__x64_sys_read"},
                                                  {4000, "__x64_sys_read"}};
     const auto table = BuildServiceTable(numbering, kKallsyms);
     ASSERT_EQ(table.size(), kMaxServiceTableEntries);
@@ -77,8 +79,7 @@ TEST(SyscallNumberingTest, EntryFunctionsAreTheTextSymbolsWithTheEntryPrefix)
 TEST(SyscallNumberingTest, TheCallTableIsFoundByItsFirstEntriesAndEndsWhereEntriesStop)
 {
     const std::unordered_map<std::uint64_t, std::string> functions = {
-        {0x10, "f_read"}, {0x20, "f_write"}, {0x30, "f_open"}, {0x40, "f_close"}, {0x50, "f_getppid"},
-        {0x90, "f_ni"}};
+        {0x10, "f_read"}, {0x20, "f_write"}, {0x30, "f_open"}, {0x40, "f_close"}, {0x50, "f_getppid"}, {0x90, "f_ni"}};
     const std::vector<std::string> anchors = {"f_read", "f_write", "f_open", "f_close"};
     struct Case {
         const char* behaviour;
@@ -95,7 +96,8 @@ TEST(SyscallNumberingTest, TheCallTableIsFoundByItsFirstEntriesAndEndsWhereEntri
         {"a second table right after the first is not read into it",
          {0x10, 0x20, 0x30, 0x40, 0x50, 0x10, 0x20, 0x30, 0x40},
          {{0, "f_read"}, {1, "f_write"}, {2, "f_open"}, {3, "f_close"}, {4, "f_getppid"}}},
-        {"the table running to the end of the data", {0x10, 0x20, 0x30, 0x40},
+        {"the table running to the end of the data",
+         {0x10, 0x20, 0x30, 0x40},
          {{0, "f_read"}, {1, "f_write"}, {2, "f_open"}, {3, "f_close"}}},
         {"no table", {0x10, 0x20, 0x40, 0x30, 0x50}, {}},
         {"anchors cut off at the end", {0x00, 0x10, 0x20, 0x30}, {}},
@@ -114,10 +116,16 @@ TEST(SyscallNumberingTest, TheCallTableIsFoundByItsFirstEntriesAndEndsWhereEntri
 
 TEST(SyscallNumberingTest, HeaderNamesMapToTheirEntryFunctions)
 {
-    const std::vector<HeaderSyscallName> names = {{0, "read"}, {166, "umount2"}, {4, "stat"}, {63, "uname"}, {-3, "bad"}};
+    const std::vector<HeaderSyscallName> names = {{0, "read"},
+                                                  {166, "umount2"},
+                                                  {4, "stat"},
+                                                  {63, "uname"},
+                                                  {-3, "bad"}};
     const auto numbering = NumberingFromHeaderNames(names, "__x64_");
-    const std::vector<std::pair<int, std::string>> expected = {
-        {0, "__x64_sys_read"}, {166, "__x64_sys_umount"}, {4, "__x64_sys_newstat"}, {63, "__x64_sys_newuname"}};
+    const std::vector<std::pair<int, std::string>> expected = {{0, "__x64_sys_read"},
+                                                               {166, "__x64_sys_umount"},
+                                                               {4, "__x64_sys_newstat"},
+                                                               {63, "__x64_sys_newuname"}};
     ASSERT_EQ(numbering.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(numbering[i].number, expected[i].first);

@@ -6,16 +6,10 @@
 namespace zx::rc {
 namespace {
 
-std::string Span(const std::string& array, bool empty)
-{
-    return empty ? "{}" : array;
-}
+std::string Span(const std::string& array, bool empty) { return empty ? "{}" : array; }
 
 // Ids are 16 bits on the program's side: -1 becomes 0xFFFF.
-std::string Word(long id)
-{
-    return "static_cast<WORD>(" + std::to_string(static_cast<unsigned short>(id)) + ")";
-}
+std::string Word(long id) { return "static_cast<WORD>(" + std::to_string(static_cast<unsigned short>(id)) + ")"; }
 
 void EmitDialogs(std::ostringstream& out, const Script& script)
 {
@@ -26,8 +20,8 @@ void EmitDialogs(std::ostringstream& out, const Script& script)
         out << "const zx::res::DialogItem kDialog" << d << "Items[] = {\n";
         for (const DialogItem& item : dialog.items)
             out << "    {" << CppLiteral(item.className) << ", " << CppLiteral(item.text) << ", " << Word(item.id)
-                << ", static_cast<DWORD>(" << item.style << "), static_cast<DWORD>(" << item.exStyle << "), "
-                << item.x << ", " << item.y << ", " << item.cx << ", " << item.cy << "},\n";
+                << ", static_cast<DWORD>(" << item.style << "), static_cast<DWORD>(" << item.exStyle << "), " << item.x
+                << ", " << item.y << ", " << item.cx << ", " << item.cy << "},\n";
         out << "};\n";
     }
     if (script.dialogs.empty())
@@ -114,9 +108,8 @@ std::string EmitMenuEntries(std::ostringstream& out, const std::vector<MenuEntry
 {
     std::vector<std::string> children;
     for (std::size_t e = 0; e < entries.size(); ++e)
-        children.push_back(entries[e].items.empty()
-                               ? "{}"
-                               : EmitMenuEntries(out, entries[e].items, name + "_" + std::to_string(e)));
+        children.push_back(
+            entries[e].items.empty() ? "{}" : EmitMenuEntries(out, entries[e].items, name + "_" + std::to_string(e)));
     out << "const zx::res::MenuEntry " << name << "[] = {\n";
     for (std::size_t e = 0; e < entries.size(); ++e)
         out << "    {" << CppLiteral(entries[e].text) << ", " << Word(entries[e].id) << ", " << entries[e].flags
@@ -191,7 +184,7 @@ void EmitVersion(std::ostringstream& out, const Script& script)
             out << "    {" << CppLiteral(key) << ", " << CppLiteral(value) << "},\n";
         out << "};\n";
     }
-    auto four = [](const long (&parts)[4]) {
+    auto four = [](const long(&parts)[4]) {
         return "{" + std::to_string(parts[0]) + ", " + std::to_string(parts[1]) + ", " + std::to_string(parts[2]) +
                ", " + std::to_string(parts[3]) + "}";
     };

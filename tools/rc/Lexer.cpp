@@ -34,13 +34,26 @@ std::string ReadString(std::string_view text, std::size_t& at, int& line)
         if (at >= text.size())
             Fail(line, "unterminated string");
         switch (char e = text[at++]) {
-        case 'n': value += '\n'; break;
-        case 't': value += '\t'; break;
-        case 'r': value += '\r'; break;
-        case '0': value += '\0'; break;
-        case '\\': value += '\\'; break;
-        case '"': value += '"'; break;
-        default: Fail(line, std::string("unknown escape \\") + e);
+        case 'n':
+            value += '\n';
+            break;
+        case 't':
+            value += '\t';
+            break;
+        case 'r':
+            value += '\r';
+            break;
+        case '0':
+            value += '\0';
+            break;
+        case '\\':
+            value += '\\';
+            break;
+        case '"':
+            value += '"';
+            break;
+        default:
+            Fail(line, std::string("unknown escape \\") + e);
         }
     }
 }
@@ -88,7 +101,8 @@ std::vector<Token> Tokenize(std::string_view text)
                 if (quote == std::string_view::npos || close == quote)
                     Fail(line, "#include needs a quoted file name");
                 tokens.push_back({Token::Kind::Word, "#include", line});
-                tokens.push_back({Token::Kind::String, std::string(directive.substr(quote + 1, close - quote - 1)), line});
+                tokens.push_back(
+                    {Token::Kind::String, std::string(directive.substr(quote + 1, close - quote - 1)), line});
             }
             at += directive.size();
             continue;

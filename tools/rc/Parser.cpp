@@ -194,9 +194,9 @@ private:
         }
         using Reader = void (Parser::*)(long, int);
         static const std::map<std::string, Reader> kinds{
-            {"DIALOG", &Parser::dialog},       {"DIALOGEX", &Parser::dialog},      {"BITMAP", &Parser::bitmap},
-            {"ICON", &Parser::icon},           {"MENU", &Parser::menu},            {"ACCELERATORS", &Parser::accelerators},
-            {"TOOLBAR", &Parser::toolbar},     {"VERSIONINFO", &Parser::version},
+            {"DIALOG", &Parser::dialog},   {"DIALOGEX", &Parser::dialog},     {"BITMAP", &Parser::bitmap},
+            {"ICON", &Parser::icon},       {"MENU", &Parser::menu},           {"ACCELERATORS", &Parser::accelerators},
+            {"TOOLBAR", &Parser::toolbar}, {"VERSIONINFO", &Parser::version},
         };
         auto kind = peek(1).kind == Token::Kind::Word ? kinds.find(peek(1).text) : kinds.end();
         if (kind == kinds.end())
@@ -215,10 +215,7 @@ private:
             failAt(line, "duplicate " + type + " id " + std::to_string(resourceId));
     }
 
-    void include(const std::string& name)
-    {
-        ReadDefines(m_readFile(name), m_script.defines);
-    }
+    void include(const std::string& name) { ReadDefines(m_readFile(name), m_script.defines); }
 
     void stringTable()
     {
@@ -367,7 +364,8 @@ private:
         std::size_t start = 0;
         for (;;) {
             std::size_t cut = text.find("\n---\n", start);
-            Bitmap image = ParsePixelMap(std::string_view(text).substr(start, cut == std::string::npos ? cut : cut - start + 1));
+            Bitmap image =
+                ParsePixelMap(std::string_view(text).substr(start, cut == std::string::npos ? cut : cut - start + 1));
             image.id = iconId;
             icon.images.push_back(std::move(image));
             if (cut == std::string::npos)
@@ -461,8 +459,8 @@ private:
             skipComma();
             entry.command = id();
             static const std::map<std::string, unsigned> options{
-                {"VIRTKEY", kAccelVirtKey}, {"ASCII", 0},          {"NOINVERT", kAccelNoInvert},
-                {"SHIFT", kAccelShift},     {"CONTROL", kAccelControl}, {"ALT", kAccelAlt},
+                {"VIRTKEY", kAccelVirtKey}, {"ASCII", 0},       {"NOINVERT", kAccelNoInvert}, {"SHIFT", kAccelShift},
+                {"CONTROL", kAccelControl}, {"ALT", kAccelAlt},
             };
             while (peek().kind == Token::Kind::Comma) {
                 next();
@@ -543,8 +541,10 @@ private:
             failAt(line, "duplicate version block");
         Version& v = m_script.version;
         v.present = true;
-        std::map<std::string, long*> fields{{"FILEFLAGSMASK", &v.flagsMask}, {"FILEFLAGS", &v.flags},
-                                            {"FILEOS", &v.os},               {"FILETYPE", &v.type},
+        std::map<std::string, long*> fields{{"FILEFLAGSMASK", &v.flagsMask},
+                                            {"FILEFLAGS", &v.flags},
+                                            {"FILEOS", &v.os},
+                                            {"FILETYPE", &v.type},
                                             {"FILESUBTYPE", &v.subtype}};
         while (!isWord("BEGIN")) {
             if (isWord("FILEVERSION")) {
@@ -553,7 +553,8 @@ private:
             } else if (isWord("PRODUCTVERSION")) {
                 next();
                 versionNumbers(v.productVersion);
-            } else if (auto field = fields.find(peek().text); peek().kind == Token::Kind::Word && field != fields.end()) {
+            } else if (auto field = fields.find(peek().text);
+                       peek().kind == Token::Kind::Word && field != fields.end()) {
                 next();
                 *field->second = id();
             } else {

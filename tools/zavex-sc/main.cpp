@@ -16,8 +16,9 @@ int main(int argc, char** argv)
         if (command == "delete")
             return DeleteCommand(argv[2], std::cout, std::cerr);
     }
-    std::cerr << "usage: zavex-sc query NAME   state of a service (exit 1 when it does not exist)\n"
-                 "       zavex-sc stop NAME    stop a running service\n"
-                 "       zavex-sc delete NAME  delete a service (once it has stopped), or an entry that can't be used\n";
+    std::cerr
+        << "usage: zavex-sc query NAME   state of a service (exit 1 when it does not exist)\n"
+           "       zavex-sc stop NAME    stop a running service\n"
+           "       zavex-sc delete NAME  delete a service (once it has stopped), or an entry that can't be used\n";
     return 2;
 }

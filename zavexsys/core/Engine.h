@@ -13,8 +13,8 @@ namespace zavexsys {
 
 struct CapturedEvent {
     std::uint16_t callNumber;
-    std::uint16_t processId;  // thread group id, cut to the wire's 16 bits
-    std::uint64_t fileTime;   // UTC, 100-ns units since 1601-01-01
+    std::uint16_t processId; // thread group id, cut to the wire's 16 bits
+    std::uint64_t fileTime;  // UTC, 100-ns units since 1601-01-01
 };
 
 // Where an engine delivers events; thread-safe, never blocks for long.

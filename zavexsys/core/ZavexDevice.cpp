@@ -27,13 +27,20 @@ DWORD ZavexDevice::control(DWORD code, std::span<const BYTE> input, std::span<BY
 {
     bytes = 0;
     switch (code) {
-    case IOCTL_ZAVEX_GET_SERVICE_TABLE: return getServiceTable(input, output, bytes);
-    case IOCTL_ZAVEX_READ_EVENTS: return readEvents(input, output, bytes);
-    case IOCTL_ZAVEX_SET_READ_PARAMETER: return setReadParameter(input);
-    case IOCTL_ZAVEX_SET_PROCESS_LIST: return setProcessList(input);
-    case IOCTL_ZAVEX_APPLY_PROCESS_LIST: return applyProcessList(input);
-    case IOCTL_ZAVEX_GET_CAPTURE_STATISTICS: return getCaptureStatistics(input, output, bytes);
-    default: return ERROR_INVALID_FUNCTION;
+    case IOCTL_ZAVEX_GET_SERVICE_TABLE:
+        return getServiceTable(input, output, bytes);
+    case IOCTL_ZAVEX_READ_EVENTS:
+        return readEvents(input, output, bytes);
+    case IOCTL_ZAVEX_SET_READ_PARAMETER:
+        return setReadParameter(input);
+    case IOCTL_ZAVEX_SET_PROCESS_LIST:
+        return setProcessList(input);
+    case IOCTL_ZAVEX_APPLY_PROCESS_LIST:
+        return applyProcessList(input);
+    case IOCTL_ZAVEX_GET_CAPTURE_STATISTICS:
+        return getCaptureStatistics(input, output, bytes);
+    default:
+        return ERROR_INVALID_FUNCTION;
     }
 }
 

@@ -27,8 +27,8 @@ constexpr std::size_t CpuRingBytes(std::size_t slots)
 constexpr std::uint32_t CpuRingSlots(int cpus)
 {
     constexpr std::uint32_t totalSlots = ZAVEX_TOTAL_RING_BYTES / sizeof(zavex_record);
-    const auto share = cpus > 0 ? (totalSlots + static_cast<std::uint32_t>(cpus) - 1) / static_cast<std::uint32_t>(cpus)
-                                : totalSlots;
+    const auto share =
+        cpus > 0 ? (totalSlots + static_cast<std::uint32_t>(cpus) - 1) / static_cast<std::uint32_t>(cpus) : totalSlots;
     return std::clamp(std::bit_ceil(share), ZAVEX_MIN_RING_SLOTS, ZAVEX_MAX_RING_SLOTS);
 }
 

@@ -5,10 +5,7 @@
 namespace zavexsys::ebpf {
 namespace {
 
-bool Earlier(const CapturedEvent& a, const CapturedEvent& b)
-{
-    return a.fileTime < b.fileTime;
-}
+bool Earlier(const CapturedEvent& a, const CapturedEvent& b) { return a.fileTime < b.fileTime; }
 
 // Merges the runs that are already in order, pairwise: a drain holds about
 // one run per busy CPU, so this is cheaper than sorting from scratch.
@@ -38,8 +35,9 @@ void MergeSortedRuns(std::vector<CapturedEvent>& events)
 std::size_t OrderForDelivery(std::vector<CapturedEvent>& pending, std::uint64_t cutoff)
 {
     MergeSortedRuns(pending);
-    const auto firstLater = std::upper_bound(pending.begin(), pending.end(), cutoff,
-                                             [](std::uint64_t time, const CapturedEvent& e) { return time < e.fileTime; });
+    const auto firstLater =
+        std::upper_bound(pending.begin(), pending.end(), cutoff,
+                         [](std::uint64_t time, const CapturedEvent& e) { return time < e.fileTime; });
     return static_cast<std::size_t>(firstLater - pending.begin());
 }
 

@@ -14,10 +14,7 @@ namespace zavexsys::ebpf {
 
 EbpfEngine::EbpfEngine(std::chrono::milliseconds drainPeriod) : m_drainPeriod(drainPeriod) {}
 
-EbpfEngine::~EbpfEngine()
-{
-    stop();
-}
+EbpfEngine::~EbpfEngine() { stop(); }
 
 int EbpfEngine::start(EventSink& sink)
 {
@@ -100,8 +97,8 @@ void EbpfEngine::drainOnce(Drain drain)
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    const std::uint64_t began =
-        m_clock.fileTimeOf(static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000 + static_cast<std::uint64_t>(now.tv_nsec));
+    const std::uint64_t began = m_clock.fileTimeOf(static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000 +
+                                                   static_cast<std::uint64_t>(now.tv_nsec));
     m_capture->drain(m_clock, m_pending);
     std::size_t ready = OrderForDelivery(m_pending, began);
     if (drain == Drain::Last)

@@ -74,8 +74,8 @@ std::vector<std::string> AnchorFunctions()
     std::vector<std::string> anchors;
     const auto headers = NumberingFromHeaderNames(BuildHeaderSyscallNames(), EntryFunctionPrefix());
     for (std::uint16_t number = 0; number < 4; ++number) {
-        const auto entry = std::find_if(headers.begin(), headers.end(),
-                                        [&](const SyscallEntry& e) { return e.number == number; });
+        const auto entry =
+            std::find_if(headers.begin(), headers.end(), [&](const SyscallEntry& e) { return e.number == number; });
         if (entry == headers.end())
             return {};
         anchors.push_back(entry->function);

@@ -21,9 +21,6 @@ void ForEachKernelSymbol(std::string_view kallsyms, Visit visit)
     }
 }
 
-inline bool IsTextSymbol(char type)
-{
-    return type == 'T' || type == 't' || type == 'W' || type == 'w';
-}
+inline bool IsTextSymbol(char type) { return type == 'T' || type == 't' || type == 'W' || type == 'w'; }
 
 } // namespace zavexsys::ebpf

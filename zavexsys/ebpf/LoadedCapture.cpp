@@ -25,17 +25,11 @@ int NegativeErrno(int result)
 
 // A refused load may surface as EPERM or EACCES depending on which step the
 // kernel refused; both mean "not allowed here".
-int AsPermissionError(int error)
-{
-    return error == -EACCES ? -EPERM : error;
-}
+int AsPermissionError(int error) { return error == -EACCES ? -EPERM : error; }
 
 } // namespace
 
-void LoadedCapture::SkeletonDeleter::operator()(zavex_capture* skeleton) const
-{
-    zavex_capture__destroy(skeleton);
-}
+void LoadedCapture::SkeletonDeleter::operator()(zavex_capture* skeleton) const { zavex_capture__destroy(skeleton); }
 
 int LoadedCapture::Mapping::map(int fd, std::size_t bytes)
 {
@@ -75,8 +69,8 @@ int LoadedCapture::load(std::unique_ptr<LoadedCapture>& loaded)
     if (const int error = zavex_capture__load(capture->m_skeleton.get()); error)
         return AsPermissionError(NegativeErrno(error));
 
-    if (const int error = capture->m_rings.map(bpf_map__fd(maps.rings),
-                                               capture->m_ringBytes * static_cast<std::size_t>(capture->m_possibleCpus)))
+    if (const int error = capture->m_rings.map(
+            bpf_map__fd(maps.rings), capture->m_ringBytes * static_cast<std::size_t>(capture->m_possibleCpus)))
         return error;
     const std::size_t stampBytes = sizeof(zavex_watch_stamps) * ZAVEX_WATCH_SLOTS;
     if (const int error = capture->m_watched.map(bpf_map__fd(maps.watched), stampBytes))
@@ -87,15 +81,9 @@ int LoadedCapture::load(std::unique_ptr<LoadedCapture>& loaded)
     return 0;
 }
 
-LoadedCapture::~LoadedCapture()
-{
-    detach();
-}
+LoadedCapture::~LoadedCapture() { detach(); }
 
-int LoadedCapture::attach()
-{
-    return AsPermissionError(zavex_capture__attach(m_skeleton.get()));
-}
+int LoadedCapture::attach() { return AsPermissionError(zavex_capture__attach(m_skeleton.get())); }
 
 void LoadedCapture::detach()
 {

@@ -42,7 +42,9 @@ public:
     std::uint32_t programId() const;
 
 private:
-    struct SkeletonDeleter { void operator()(zavex_capture* skeleton) const; };
+    struct SkeletonDeleter {
+        void operator()(zavex_capture* skeleton) const;
+    };
     struct Mapping {
         void* address = nullptr;
         std::size_t length = 0;

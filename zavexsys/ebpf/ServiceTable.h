@@ -22,8 +22,7 @@ struct SyscallEntry {
 // Entry i is the low 32 bits of the text symbol named by the numbering for
 // call i, 0 where the numbering has no name or the symbols lack it. As long
 // as the highest numbered call below the wire's limit, never longer.
-std::vector<std::uint32_t> BuildServiceTable(std::span<const SyscallEntry> numbering,
-                                             std::string_view kallsyms);
+std::vector<std::uint32_t> BuildServiceTable(std::span<const SyscallEntry> numbering, std::string_view kallsyms);
 
 // Address of a symbol in /proc/kallsyms text, of any type; nullopt when it is
 // absent or listed as 0 (addresses hidden from this reader).

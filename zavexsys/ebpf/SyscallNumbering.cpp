@@ -24,10 +24,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kHeaderAl
     {"uname", "newuname"},
 }};
 
-bool FitsCallNumber(int number)
-{
-    return number >= 0 && number <= 0xFFFF;
-}
+bool FitsCallNumber(int number) { return number >= 0 && number <= 0xFFFF; }
 
 } // namespace
 
@@ -99,15 +96,12 @@ std::vector<SyscallEntry> NumberingFromHeaderNames(std::span<const HeaderSyscall
             if (headerName == header.name)
                 function = functionName;
         }
-        numbering.push_back({static_cast<std::uint16_t>(header.number),
-                             std::string(prefix) + "sys_" + std::string(function)});
+        numbering.push_back(
+            {static_cast<std::uint16_t>(header.number), std::string(prefix) + "sys_" + std::string(function)});
     }
     return numbering;
 }
 
-std::span<const HeaderSyscallName> BuildHeaderSyscallNames()
-{
-    return kBuildHeaderNames;
-}
+std::span<const HeaderSyscallName> BuildHeaderSyscallNames() { return kBuildHeaderNames; }
 
 } // namespace zavexsys::ebpf

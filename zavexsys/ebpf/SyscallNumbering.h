@@ -34,8 +34,7 @@ struct HeaderSyscallName {
 };
 // Header names that differ from their entry function ("umount2" enters
 // sys_umount) are mapped to the function's name.
-std::vector<SyscallEntry> NumberingFromHeaderNames(std::span<const HeaderSyscallName> names,
-                                                   std::string_view prefix);
+std::vector<SyscallEntry> NumberingFromHeaderNames(std::span<const HeaderSyscallName> names, std::string_view prefix);
 
 // The build's headers, generated at build time.
 std::span<const HeaderSyscallName> BuildHeaderSyscallNames();

@@ -7,7 +7,7 @@
 /* One record per system call of a watched process, 16 bytes. */
 struct zavex_record {
     __u16 call_number;
-    __u16 process_id;   /* thread group id, low 16 bits */
+    __u16 process_id; /* thread group id, low 16 bits */
     __u32 reserved;
     __u64 monotonic_ns; /* bpf_ktime_get_ns(), CLOCK_MONOTONIC */
 };

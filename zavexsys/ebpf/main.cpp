@@ -5,7 +5,4 @@ namespace {
 std::unique_ptr<zavexsys::Engine> CreateEbpfEngine() { return std::make_unique<zavexsys::ebpf::EbpfEngine>(); }
 } // namespace
 
-int main(int argc, char** argv)
-{
-    return zavexsys::RunDaemon(argc, argv, CreateEbpfEngine);
-}
+int main(int argc, char** argv) { return zavexsys::RunDaemon(argc, argv, CreateEbpfEngine); }

@@ -101,9 +101,8 @@ void SimEngine::run(EventSink& sink)
         {
             std::unique_lock lock(m_mutex);
             // Idle while nothing is watched or a one-pass script is done.
-            m_changed.wait(lock, [&] {
-                return m_stopping || (!m_processIds.empty() && m_generation != finishedGeneration);
-            });
+            m_changed.wait(lock,
+                           [&] { return m_stopping || (!m_processIds.empty() && m_generation != finishedGeneration); });
             if (m_stopping)
                 return;
             processIds = m_processIds;

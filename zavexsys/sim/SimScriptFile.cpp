@@ -35,12 +35,18 @@ ScriptFile ReadScriptFile(const std::string& path, std::string& text)
 std::string_view DescribeScriptFile(ScriptFile outcome)
 {
     switch (outcome) {
-    case ScriptFile::Read: return "read";
-    case ScriptFile::Absent: return "not there";
-    case ScriptFile::Directory: return "is a directory, not a script";
-    case ScriptFile::NotRegular: return "is not a regular file";
-    case ScriptFile::TooLarge: return "is larger than 1 MiB: not a script";
-    case ScriptFile::Unreadable: return "cannot be read";
+    case ScriptFile::Read:
+        return "read";
+    case ScriptFile::Absent:
+        return "not there";
+    case ScriptFile::Directory:
+        return "is a directory, not a script";
+    case ScriptFile::NotRegular:
+        return "is not a regular file";
+    case ScriptFile::TooLarge:
+        return "is larger than 1 MiB: not a script";
+    case ScriptFile::Unreadable:
+        return "cannot be read";
     }
     return "cannot be read";
 }

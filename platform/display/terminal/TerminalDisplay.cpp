@@ -24,11 +24,13 @@ namespace {
 
 // The title saved on the terminal's title stack, alternate screen, hidden
 // cursor, mouse press/release/motion in SGR form, bracketed paste; and back.
-constexpr char kEnter[] = "\x1b[22;0t\x1b[?1049h\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h\x1b[?2004h\x1b[2J";
-constexpr char kLeave[] = "\x1b[?2004l\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l\x1b[23;0t";
+constexpr char kEnter[] =
+    "\x1b[22;0t\x1b[?1049h\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h\x1b[?2004h\x1b[2J";
+constexpr char kLeave[] =
+    "\x1b[?2004l\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l\x1b[23;0t";
 
 constexpr auto kFrameInterval = std::chrono::milliseconds(16); // at most about 60 frames a second
-constexpr int kEscapeWaitMs = 30; // how long a lone ESC waits for the rest of a sequence
+constexpr int kEscapeWaitMs = 30;                              // how long a lone ESC waits for the rest of a sequence
 
 // State the signal handlers need lives outside the object, in plain
 // atomics and a pipe, so that the handlers stay async-signal-safe.
@@ -36,7 +38,7 @@ std::atomic<bool> g_active{false};
 termios g_saved{};
 int g_wakePipe[2] = {-1, -1};
 std::atomic<int> g_closeRequests{0};
-std::mutex g_writeMutex; // the presenter never writes after the terminal was restored
+std::mutex g_writeMutex;               // the presenter never writes after the terminal was restored
 std::atomic<bool> g_presenting{false}; // a frame is being written (seen by signal handlers)
 
 void WriteAll(int fd, const char* data, std::size_t size)

@@ -9,9 +9,21 @@ namespace {
 // The platform's virtual key numbers, the ones a terminal can produce.
 namespace vk {
 enum : int {
-    Back = 0x08, Tab = 0x09, Return = 0x0D, Escape = 0x1B, Space = 0x20,
-    Prior = 0x21, Next = 0x22, End = 0x23, Home = 0x24,
-    Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28, Insert = 0x2D, Delete = 0x2E,
+    Back = 0x08,
+    Tab = 0x09,
+    Return = 0x0D,
+    Escape = 0x1B,
+    Space = 0x20,
+    Prior = 0x21,
+    Next = 0x22,
+    End = 0x23,
+    Home = 0x24,
+    Left = 0x25,
+    Up = 0x26,
+    Right = 0x27,
+    Down = 0x28,
+    Insert = 0x2D,
+    Delete = 0x2E,
     F1 = 0x70,
     Oem1 = 0xBA, // punctuation keys all map to one code; their character is what matters
 };
@@ -69,34 +81,67 @@ Modifiers ModifiersOf(int modifier)
 int TildeKey(int code)
 {
     switch (code) {
-    case 1: case 7: return vk::Home;
-    case 2: return vk::Insert;
-    case 3: return vk::Delete;
-    case 4: case 8: return vk::End;
-    case 5: return vk::Prior;
-    case 6: return vk::Next;
-    case 11: case 12: case 13: case 14: case 15: return vk::F1 + (code == 15 ? 4 : code - 11);
-    case 17: case 18: case 19: case 20: case 21: return vk::F1 + 5 + (code - 17);
-    case 23: case 24: return vk::F1 + 10 + (code - 23);
-    default: return 0;
+    case 1:
+    case 7:
+        return vk::Home;
+    case 2:
+        return vk::Insert;
+    case 3:
+        return vk::Delete;
+    case 4:
+    case 8:
+        return vk::End;
+    case 5:
+        return vk::Prior;
+    case 6:
+        return vk::Next;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+        return vk::F1 + (code == 15 ? 4 : code - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+        return vk::F1 + 5 + (code - 17);
+    case 23:
+    case 24:
+        return vk::F1 + 10 + (code - 23);
+    default:
+        return 0;
     }
 }
 
 int LetterKey(char final)
 {
     switch (final) {
-    case 'A': return vk::Up;
-    case 'B': return vk::Down;
-    case 'C': return vk::Right;
-    case 'D': return vk::Left;
-    case 'H': return vk::Home;
-    case 'F': return vk::End;
-    case 'P': return vk::F1;
-    case 'Q': return vk::F1 + 1;
-    case 'R': return vk::F1 + 2;
-    case 'S': return vk::F1 + 3;
-    case 'Z': return vk::Tab; // back-tab: Shift+Tab
-    default: return 0;
+    case 'A':
+        return vk::Up;
+    case 'B':
+        return vk::Down;
+    case 'C':
+        return vk::Right;
+    case 'D':
+        return vk::Left;
+    case 'H':
+        return vk::Home;
+    case 'F':
+        return vk::End;
+    case 'P':
+        return vk::F1;
+    case 'Q':
+        return vk::F1 + 1;
+    case 'R':
+        return vk::F1 + 2;
+    case 'S':
+        return vk::F1 + 3;
+    case 'Z':
+        return vk::Tab; // back-tab: Shift+Tab
+    default:
+        return 0;
     }
 }
 
@@ -141,8 +186,10 @@ void DecodeMouse(std::string_view params, char final, PixelSize cell, std::vecto
             return; // horizontal wheel: nothing uses it
     } else if (code & 32) {
         e.action = MouseAction::Move;
-        e.button = low == 0 ? MouseButton::Left : low == 1 ? MouseButton::Middle : low == 2 ? MouseButton::Right
-                                                                                            : MouseButton::None;
+        e.button = low == 0   ? MouseButton::Left
+                   : low == 1 ? MouseButton::Middle
+                   : low == 2 ? MouseButton::Right
+                              : MouseButton::None;
     } else {
         e.action = final == 'M' ? MouseAction::Press : MouseAction::Release;
         e.button = low == 0 ? MouseButton::Left : low == 1 ? MouseButton::Middle : MouseButton::Right;

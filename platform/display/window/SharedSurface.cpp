@@ -51,7 +51,8 @@ PixelRect SharedSurface::takeChanges(std::vector<Rgb>& into)
     const int width = changed.right - changed.left;
     into.resize(changed.empty() ? 0 : static_cast<std::size_t>(width) * (changed.bottom - changed.top));
     for (int y = changed.top; y < changed.bottom && width > 0; ++y)
-        std::copy_n(&m_pixels.at(changed.left, y), width, into.begin() + static_cast<std::ptrdiff_t>(y - changed.top) * width);
+        std::copy_n(&m_pixels.at(changed.left, y), width,
+                    into.begin() + static_cast<std::ptrdiff_t>(y - changed.top) * width);
     return changed;
 }
 

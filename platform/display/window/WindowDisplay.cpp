@@ -66,10 +66,7 @@ public:
         return {.personSees = true, .knowsLockKeys = true, .setsTitle = true, .showsPointer = true};
     }
 
-    LockKeys lockKeys() const override
-    {
-        return LockKeysOfSdl(static_cast<Uint16>(m_modifierState.load()));
-    }
+    LockKeys lockKeys() const override { return LockKeysOfSdl(static_cast<Uint16>(m_modifierState.load())); }
 
     PixelCopy pixels() const override { return m_surface.copy(); }
 
