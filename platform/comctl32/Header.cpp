@@ -5,7 +5,7 @@
 
 #include "platform/comctl32/CallerText.h"
 #include "platform/comctl32/CellText.h"
-#include "platform/comctl32/ControlProc.h"
+#include "platform/comctl32/NotifyParent.h"
 
 namespace zx::comctl32 {
 namespace {
@@ -16,7 +16,7 @@ POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam
 
 LRESULT CALLBACK HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return DispatchToControl<Header>(hwnd, message, wParam, lParam);
+    return zx::user32::ControlProc<Header>(hwnd, message, wParam, lParam);
 }
 
 Header::Header(HWND hwnd) : m_hwnd(hwnd), m_height(HeaderHeightFor(LineHeightOf(hwnd), GetSystemMetrics(SM_CYEDGE))) {}

@@ -5,7 +5,7 @@
 
 #include "platform/comctl32/CallerText.h"
 #include "platform/comctl32/CellText.h"
-#include "platform/comctl32/ControlProc.h"
+#include "platform/comctl32/NotifyParent.h"
 #include "platform/user32/scrolling.h"
 
 namespace zx::comctl32 {

@@ -3,7 +3,7 @@
 // handles its own presses and drags and tells the list (OnHeaderNotify).
 #include <algorithm>
 
-#include "platform/comctl32/ControlProc.h"
+#include "platform/comctl32/NotifyParent.h"
 #include "platform/comctl32/ListView.h"
 
 namespace zx::comctl32 {

@@ -1,13 +1,13 @@
 // The list view's message decoder: each message to the method that does
 // its work, with the arguments unpacked from wParam and lParam.
 #include "platform/comctl32/ListView.h"
-#include "platform/comctl32/ControlProc.h"
+#include "platform/comctl32/NotifyParent.h"
 #include "platform/user32/scrolling.h"
 
 namespace zx::comctl32 {
 LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return DispatchToControl<ListView>(hwnd, message, wParam, lParam);
+    return zx::user32::ControlProc<ListView>(hwnd, message, wParam, lParam);
 }
 
 LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam)
