@@ -3,31 +3,10 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/display/VirtualKeys.h"
+
 namespace zx::display {
 namespace {
-
-// The platform's virtual key numbers, the ones a terminal can produce.
-namespace vk {
-enum : int {
-    Back = 0x08,
-    Tab = 0x09,
-    Return = 0x0D,
-    Escape = 0x1B,
-    Space = 0x20,
-    Prior = 0x21,
-    Next = 0x22,
-    End = 0x23,
-    Home = 0x24,
-    Left = 0x25,
-    Up = 0x26,
-    Right = 0x27,
-    Down = 0x28,
-    Insert = 0x2D,
-    Delete = 0x2E,
-    F1 = 0x70,
-    Oem1 = 0xBA, // punctuation keys all map to one code; their character is what matters
-};
-} // namespace vk
 
 InputEvent Key(int virtualKey, char character, bool shift = false, bool control = false, bool alt = false)
 {
