@@ -223,4 +223,58 @@ TEST_F(WindowSession, TickAProcessStartStopAndTheCloseBoxEndsInOrderWithoutADriv
     CloseServiceHandle(manager);
 }
 
+// The window system going away under the window (its server ends) closes the
+// program in order, as a terminal's hang-up does: it ends by itself and takes
+// its driver with it.
+TEST_F(WindowSession, AWindowSystemThatGoesAwayClosesTheProgramInOrder)
+{
+    // A server of this test's own, so that ending it disturbs nothing else.
+    int number = 120;
+    while (fs::exists("/tmp/.X" + std::to_string(number) + "-lock") && number < 200)
+        ++number;
+    const std::string name = ":" + std::to_string(number);
+    const pid_t server = ::fork();
+    if (server == 0) {
+        execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(server, 0);
+    ASSERT_TRUE(Eventually([&] {
+        Display* probe = XOpenDisplay(name.c_str());
+        if (probe)
+            XCloseDisplay(probe);
+        return probe != nullptr;
+    })) << "no X server of the test's own";
+
+    m_child = ::fork();
+    if (m_child == 0) {
+        if (::chdir(ZAVEX_SIM_DRIVER_DIR) != 0)
+            _exit(126);
+        setenv("DISPLAY", name.c_str(), 1);
+        setenv("ZAVEX_DISPLAY", "x11", 1);
+        execl(ZAVEX_GUI, ZAVEX_GUI, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(m_child, 0);
+    const bool opened = Eventually([&] {
+        return !Output("DISPLAY=" + name + " xdotool search --pid " + std::to_string(m_child) + " 2>/dev/null").empty();
+    });
+    ::kill(server, SIGTERM);
+    ::waitpid(server, nullptr, 0);
+    ASSERT_TRUE(opened) << "no window appeared";
+
+    int status = 0;
+    ASSERT_TRUE(Exited(status)) << "the program did not end when its window system went away";
+    m_child = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+    ASSERT_NE(manager, nullptr);
+    SC_HANDLE service = OpenServiceA(manager, "ZAVEX", SERVICE_ALL_ACCESS);
+    EXPECT_EQ(service, nullptr) << "the driver service was left behind";
+    if (service)
+        CloseServiceHandle(service);
+    CloseServiceHandle(manager);
+}
+
 } // namespace

@@ -17,6 +17,7 @@
 #include "platform/display/Backends.h"
 #include "platform/display/CloseSignals.h"
 #include "platform/display/window/FreeTypeFont.h"
+#include "platform/display/window/ServerGone.h"
 #include "platform/display/window/SdlKeys.h"
 #include "platform/display/window/SharedSurface.h"
 
@@ -63,7 +64,10 @@ public:
 
     DisplayCapabilities capabilities() const override
     {
-        return {.personSees = true, .knowsLockKeys = true, .setsTitle = true, .showsPointer = true};
+        return {.personSees = !m_windowSystemGone.load(),
+                .knowsLockKeys = true,
+                .setsTitle = true,
+                .showsPointer = true};
     }
 
     LockKeys lockKeys() const override { return LockKeysOfSdl(static_cast<Uint16>(m_modifierState.load())); }
@@ -139,6 +143,11 @@ private:
         m_wait = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
         m_modifierState.store(SDL_GetModState());
         SDL_StartTextInput();
+        // Nobody sees a box any more: the shutdown's questions take their defaults.
+        WhenWindowSystemGoes([this] {
+            m_windowSystemGone.store(true);
+            deliver(Close());
+        });
         return {};
     }
 
@@ -305,6 +314,7 @@ private:
     Uint32 m_requestEvent = 0;
     std::atomic<bool> m_frameWanted{false};
     std::atomic<bool> m_waiting{false};
+    std::atomic<bool> m_windowSystemGone{false};
     std::atomic<unsigned> m_modifierState{0};
     std::atomic<Clock::rep> m_wantedAt{0};
     std::mutex m_statisticsMutex;
