@@ -1,5 +1,6 @@
 #include "platform/comctl32/CellText.h"
 
+#include "platform/gdi32/TextWidth.h"
 #include <algorithm>
 
 namespace zx::comctl32 {
@@ -37,9 +38,8 @@ void DrawCellText(HDC dc, std::string_view text, RECT rect, int margin, UINT jus
     // A text a few pixels too wide for its padding gives up padding before
     // it gives up characters: a five-digit pid stays readable.
     constexpr int kLeastMargin = 2;
-    SIZE size{};
-    if (margin > kLeastMargin && GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size)) {
-        const int room = static_cast<int>(rect.right - rect.left) - static_cast<int>(size.cx);
+    if (margin > kLeastMargin) {
+        const int room = static_cast<int>(rect.right - rect.left) - zx::gdi32::TextWidth(dc, text);
         if (room < 2 * margin)
             margin = std::max(kLeastMargin, room / 2);
     }

@@ -6,18 +6,11 @@
 #include "platform/comctl32/CallerText.h"
 #include "platform/comctl32/CellText.h"
 #include "platform/comctl32/NotifyParent.h"
+#include "platform/gdi32/TextWidth.h"
 #include "platform/user32/scrolling.h"
 
 namespace zx::comctl32 {
 namespace {
-
-int TextWidth(HDC dc, std::string_view text)
-{
-    SIZE size{};
-    if (dc == nullptr || text.empty() || !GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size))
-        return 0;
-    return static_cast<int>(size.cx);
-}
 
 } // namespace
 
@@ -463,9 +456,9 @@ LRESULT ListView::setColumnWidth(int index, int width)
         return FALSE;
     if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
         HDC dc = GetDC(m_hwnd);
-        int widest = width == LVSCW_AUTOSIZE_USEHEADER ? TextWidth(dc, c->text) : 0;
+        int widest = width == LVSCW_AUTOSIZE_USEHEADER ? zx::gdi32::TextWidth(dc, c->text) : 0;
         for (int i = 0; i < m_model.count(); ++i)
-            widest = std::max(widest, TextWidth(dc, m_model.text(i, c->subItem)));
+            widest = std::max(widest, zx::gdi32::TextWidth(dc, m_model.text(i, c->subItem)));
         if (dc != nullptr)
             ReleaseDC(m_hwnd, dc);
         width = widest + 12;

@@ -2,6 +2,7 @@
 // template order, then WM_INITDIALOG.
 #include <mutex>
 
+#include "platform/gdi32/TextWidth.h"
 #include "platform/user32/ControlState.h"
 #include "platform/user32/DialogLayout.h"
 #include "platform/user32/DisplayMetrics.h"
@@ -59,12 +60,7 @@ LPCDLGTEMPLATEA FindDialogTemplate(LPCSTR templateName)
 
 namespace {
 
-int MeasureOnScreen(void* dc, std::string_view text)
-{
-    SIZE size{};
-    GetTextExtentPoint32A(static_cast<HDC>(dc), text.data(), static_cast<int>(text.size()), &size);
-    return size.cx;
-}
+int MeasureOnScreen(void* dc, std::string_view text) { return zx::gdi32::TextWidth(static_cast<HDC>(dc), text); }
 
 void WidenLabelsForTheScreenFont(const DLGTEMPLATE& dialogTemplate, const DialogMetrics& metrics, DialogLayout& layout)
 {

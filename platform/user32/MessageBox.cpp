@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/display/Display.h"
+#include "platform/gdi32/TextWidth.h"
 #include "platform/user32/DialogSlots.h"
 #include "platform/user32/DisplayMetrics.h"
 #include "platform/user32/FrameEdges.h"
@@ -136,13 +137,6 @@ INT_PTR CALLBACK BoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
     }
 }
 
-int MeasuredWidth(HDC dc, std::string_view text)
-{
-    SIZE size{};
-    GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
-    return size.cx;
-}
-
 int ShowAsDialog(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     RegisterDialogClasses();
@@ -155,7 +149,7 @@ int ShowAsDialog(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     HDC dc = GetDC(nullptr);
     TEXTMETRICA font{};
     GetTextMetricsA(dc, &font);
-    auto measure = [dc](std::string_view piece) { return MeasuredWidth(dc, piece); };
+    auto measure = [dc](std::string_view piece) { return zx::gdi32::TextWidth(dc, piece); };
     // As wide as the text needs: lines break only where the box would not fit on the screen.
     const int widthLimit =
         MessageBoxTextWidthLimit(GetSystemMetrics(SM_CXSCREEN), box->icon != nullptr, DisplayDialogBaseUnits(),

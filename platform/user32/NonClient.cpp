@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/display/Display.h"
+#include "platform/gdi32/TextWidth.h"
 #include "platform/user32/FrameEdges.h"
 #include "platform/user32/MenuStore.h"
 #include "platform/user32/WindowManager.h"
@@ -220,11 +221,7 @@ MenuMetrics CurrentMenuMetrics(HDC dc)
 
 MeasureText MeasureWith(HDC dc)
 {
-    return [dc](std::string_view text) {
-        SIZE size{};
-        GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
-        return static_cast<int>(size.cx);
-    };
+    return [dc](std::string_view text) { return zx::gdi32::TextWidth(dc, text); };
 }
 
 LRESULT NonClientButton(HWND window, UINT message, LRESULT hit, POINT screen)

@@ -33,26 +33,9 @@ struct LastTarget {
 };
 thread_local LastTarget t_lastTarget;
 
-// The window of this thread a thread sent to last, with its procedure: a
-// stream of sends to one's own control (a document reading its list) is a
-// call without the lock. Good while no window left and no procedure changed.
-struct LastOwnTarget {
-    HWND window = nullptr;
-    WNDPROC proc = nullptr;
-    std::uint64_t tableChanges = 0;
-};
-thread_local LastOwnTarget t_lastOwnTarget;
-
 Target Resolve(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     std::atomic<std::uint64_t>& changes = Manager().tableChanges;
-    if (const LastOwnTarget& own = t_lastOwnTarget;
-        window && own.window == window && own.tableChanges == changes.load(std::memory_order_acquire)) {
-        Target t;
-        t.exists = true;
-        t.proc = own.proc;
-        return t;
-    }
     LastTarget& last = t_lastTarget;
     if (!window || last.window != window || last.tableChanges != changes.load(std::memory_order_acquire))
         return ResolveLocked(window, message, wParam, lParam);
@@ -81,7 +64,6 @@ Target ResolveLocked(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     t.exists = true;
     if (w->threadId == CurrentThreadId()) {
         t.proc = w->proc;
-        t_lastOwnTarget = {window, w->proc, Manager().tableChanges.load(std::memory_order_relaxed)};
         return t;
     }
     auto sent = SentMessage::make(window, message, wParam, lParam);
@@ -122,6 +104,9 @@ LRESULT WaitForReply(const std::shared_ptr<SentMessage>& sent, const ThreadQueue
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // A window of this thread: a call, without the lock while nothing changed.
+    if (WNDPROC own = ProcedureOf(window, CurrentThreadId()))
+        return own(window, message, wParam, lParam);
     Target target = Resolve(window, message, wParam, lParam);
     if (!target.exists) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/gdi32/TextWidth.h"
 #include "platform/user32/ControlState.h"
 #include "platform/user32/DialogState.h"
 #include "platform/user32/TextWrap.h"
@@ -50,11 +51,8 @@ void PaintText(HWND control, HDC dc, const RECT& client, DWORD style)
     UINT prefix = (style & SS_NOPREFIX) ? DT_NOPREFIX : 0;
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(IsWindowEnabled(control) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-    std::vector<std::string> lines = zx::user32::WrapText(text, client.right, [&](std::string_view piece) {
-        SIZE size{};
-        GetTextExtentPoint32A(dc, piece.data(), static_cast<int>(piece.size()), &size);
-        return static_cast<int>(size.cx);
-    });
+    std::vector<std::string> lines = zx::user32::WrapText(
+        text, client.right, [&](std::string_view piece) { return zx::gdi32::TextWidth(dc, piece); });
     SIZE line{};
     GetTextExtentPoint32A(dc, "X", 1, &line);
     RECT row = client;

@@ -221,10 +221,11 @@ WNDPROC ProcedureOf(HWND window, DWORD threadId)
         return cached.proc;
     auto lock = Lock();
     Window* w = Find(window);
-    if (!w || w->threadId != threadId)
-        return nullptr;
-    cached = {window, threadId, Manager().tableChanges.load(std::memory_order_relaxed), w->proc};
-    return w->proc;
+    // "None" is remembered too: a thread sending a stream to another
+    // thread's window asks here first and must not take the lock each time.
+    WNDPROC proc = w && w->threadId == threadId ? w->proc : nullptr;
+    cached = {window, threadId, Manager().tableChanges.load(std::memory_order_relaxed), proc};
+    return proc;
 }
 
 void RegisterQueue(const std::shared_ptr<ThreadQueue>& queue)

@@ -119,8 +119,9 @@ void InvalidateLocked(Window& w, const RECT& rect, bool erase);
 void InvalidateWindowPartLocked(Window& w, const RECT& rect, bool erase);
 
 // Without the lock:
-// The procedure of a window of `threadId` (null if it has none), looked up
-// once per window while the table does not change.
+// The procedure of a window of `threadId` (null if it has none, or is
+// another thread's), looked up once per window while the table does not
+// change.
 WNDPROC ProcedureOf(HWND window, DWORD threadId);
 // Takes the frame's pending repaint: true when WM_NCPAINT is due.
 bool ValidateFrame(HWND window);
