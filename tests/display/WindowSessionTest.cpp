@@ -95,17 +95,45 @@ protected:
         }
     }
 
-    void StartProgram()
+    // The program with the sim driver in a window, on `display` when one is
+    // named (else the one the test runs under).
+    void LaunchProgram(const std::string& display = {})
     {
         m_child = ::fork();
         if (m_child == 0) {
             if (::chdir(ZAVEX_SIM_DRIVER_DIR) != 0)
                 _exit(126);
+            if (!display.empty())
+                setenv("DISPLAY", display.c_str(), 1);
             setenv("ZAVEX_DISPLAY", "x11", 1);
             execl(ZAVEX_GUI, ZAVEX_GUI, static_cast<char*>(nullptr));
             _exit(127);
         }
         ASSERT_GT(m_child, 0);
+    }
+
+    // The program ends by itself with status 0 and takes its driver with it.
+    void ExpectEndedInOrderWithoutADriver(const char* whatEndsIt)
+    {
+        int status = 0;
+        ASSERT_TRUE(Exited(status)) << "the program did not end " << whatEndsIt;
+        m_child = -1;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+        ASSERT_NE(manager, nullptr);
+        SC_HANDLE service = OpenServiceA(manager, "ZAVEX", SERVICE_ALL_ACCESS);
+        EXPECT_EQ(service, nullptr) << "the driver service was left behind";
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SERVICE_DOES_NOT_EXIST));
+        if (service)
+            CloseServiceHandle(service);
+        CloseServiceHandle(manager);
+    }
+
+    void StartProgram()
+    {
+        LaunchProgram();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(Eventually([&] {
             m_window = std::strtoul(Output("xdotool search --pid " + std::to_string(m_child) + " 2>/dev/null").c_str(),
                                     nullptr, 10);
@@ -209,18 +237,7 @@ TEST_F(WindowSession, TickAProcessStartStopAndTheCloseBoxEndsInOrderWithoutADriv
         << "the main window did not follow the new size";
 
     PressCloseBox();
-    int status = 0;
-    ASSERT_TRUE(Exited(status)) << "the program did not end after the close box";
-    m_child = -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
-    ASSERT_NE(manager, nullptr);
-    SC_HANDLE service = OpenServiceA(manager, "ZAVEX", SERVICE_ALL_ACCESS);
-    EXPECT_EQ(service, nullptr) << "the driver service was left behind";
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SERVICE_DOES_NOT_EXIST));
-    if (service)
-        CloseServiceHandle(service);
-    CloseServiceHandle(manager);
+    ExpectEndedInOrderWithoutADriver("after the close box");
 }
 
 // The window system going away under the window (its server ends) closes the
@@ -240,6 +257,19 @@ TEST_F(WindowSession, AWindowSystemThatGoesAwayClosesTheProgramInOrder)
         _exit(127);
     }
     ASSERT_GT(server, 0);
+    // Ended on every way out of the test, failed ones too.
+    struct Ender {
+        pid_t pid;
+        void end()
+        {
+            if (pid > 0) {
+                ::kill(pid, SIGTERM);
+                ::waitpid(pid, nullptr, 0);
+            }
+            pid = -1;
+        }
+        ~Ender() { end(); }
+    } ender{server};
     ASSERT_TRUE(Eventually([&] {
         Display* probe = XOpenDisplay(name.c_str());
         if (probe)
@@ -247,34 +277,16 @@ TEST_F(WindowSession, AWindowSystemThatGoesAwayClosesTheProgramInOrder)
         return probe != nullptr;
     })) << "no X server of the test's own";
 
-    m_child = ::fork();
-    if (m_child == 0) {
-        if (::chdir(ZAVEX_SIM_DRIVER_DIR) != 0)
-            _exit(126);
-        setenv("DISPLAY", name.c_str(), 1);
-        setenv("ZAVEX_DISPLAY", "x11", 1);
-        execl(ZAVEX_GUI, ZAVEX_GUI, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    ASSERT_GT(m_child, 0);
+    LaunchProgram(name);
+    if (HasFatalFailure())
+        return;
     const bool opened = Eventually([&] {
         return !Output("DISPLAY=" + name + " xdotool search --pid " + std::to_string(m_child) + " 2>/dev/null").empty();
     });
-    ::kill(server, SIGTERM);
-    ::waitpid(server, nullptr, 0);
+    ender.end();
     ASSERT_TRUE(opened) << "no window appeared";
 
-    int status = 0;
-    ASSERT_TRUE(Exited(status)) << "the program did not end when its window system went away";
-    m_child = -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
-    ASSERT_NE(manager, nullptr);
-    SC_HANDLE service = OpenServiceA(manager, "ZAVEX", SERVICE_ALL_ACCESS);
-    EXPECT_EQ(service, nullptr) << "the driver service was left behind";
-    if (service)
-        CloseServiceHandle(service);
-    CloseServiceHandle(manager);
+    ExpectEndedInOrderWithoutADriver("when its window system went away");
 }
 
 } // namespace
