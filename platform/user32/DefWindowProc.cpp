@@ -20,25 +20,6 @@ HBRUSH ClassBackground(HWND window)
     return w ? w->windowClass->info.hbrBackground : nullptr;
 }
 
-// A visible child is invalid wherever its parent is and paints after it,
-// so where one covers all there is to paint, an erase would only be
-// painted over. `box` in the window's client coordinates.
-bool ChildCovers(HWND window, const RECT& box)
-{
-    auto lock = Lock();
-    Window* w = Find(window);
-    if (!w)
-        return false;
-    for (HWND handle : w->children) {
-        const Window* child = Find(handle);
-        RECT covered;
-        if (child && (child->style & WS_VISIBLE) && IntersectRect(&covered, &child->rect, &box) &&
-            EqualRect(&covered, &box))
-            return true;
-    }
-    return false;
-}
-
 HWND RootOf(HWND window)
 {
     auto lock = Lock();
@@ -162,12 +143,12 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         HBRUSH brush = ClassBackground(window);
         if (!brush)
             return 0;
-        RECT client, box;
+        RECT client;
         GetClientRect(window, &client);
-        const HDC dc = reinterpret_cast<HDC>(wParam);
-        if (GetClipBox(dc, &box) == SIMPLEREGION && ChildCovers(window, box))
-            return 1;
-        FillRect(dc, &client, brush);
+        // Always the whole client: a child over the part to paint is not
+        // sure to paint it again (one that was drawn while a menu covered
+        // it has nothing left to paint).
+        FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
         return 1;
     }
     case WM_CLOSE:

@@ -111,8 +111,8 @@ TEST_F(PaintTest, InvalidatingAParentRepaintsTheChildrenItCovers)
     EXPECT_EQ(painted, (std::vector<HWND>{m_window, child})) << "the parent first, then the child over it";
 }
 
-// A parent leaves unerased only what a child covers whole: the child
-// repaints that after it. Whatever was on the screen never shows through.
+// Whatever was on the screen never shows through what a parent repaints,
+// beside its child, across its edge or under it.
 TEST_F(PaintTest, AParentErasesAllThatNoChildCoversWhole)
 {
     constexpr COLORREF kStale = RGB(0x12, 0x34, 0x12); // the same in either byte order
