@@ -1,5 +1,7 @@
 #include "platform/display/Display.h"
 
+#include <utility>
+
 namespace zx::display {
 
 Display::Display(int columns, int rows)
@@ -18,8 +20,14 @@ void Display::resizeCanvas(PixelSize size)
 
 void Display::setInputSink(InputSink sink)
 {
-    std::lock_guard lock(m_mutex);
-    m_sink = std::move(sink);
+    bool closeHeld;
+    {
+        std::lock_guard lock(m_mutex);
+        m_sink = sink;
+        closeHeld = sink && std::exchange(m_closeHeld, false);
+    }
+    if (closeHeld)
+        sink(Close());
 }
 
 void Display::deliver(const InputEvent& event)
@@ -28,6 +36,8 @@ void Display::deliver(const InputEvent& event)
     {
         std::lock_guard lock(m_mutex);
         sink = m_sink;
+        if (!sink && std::holds_alternative<CloseEvent>(event))
+            m_closeHeld = true;
     }
     if (const auto* resize = std::get_if<ResizeEvent>(&event))
         resizeCanvas({resize->width, resize->height});

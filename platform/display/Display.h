@@ -83,7 +83,9 @@ public:
     virtual void showWaitCursor(bool) {}
 
     // Input is delivered on the display's own thread (terminal) or the
-    // caller's (headless injection); the sink must be thread-safe.
+    // caller's (headless injection); the sink must be thread-safe. A close
+    // asked for before there is a sink (a signal, the window system gone
+    // while the program starts) is kept and handed to the first sink.
     void setInputSink(InputSink sink);
     void deliver(const InputEvent& event);
     // A key pressed and released, as a display that reports only presses sees it.
@@ -105,6 +107,7 @@ private:
     PixelSize m_grain;
     mutable std::mutex m_mutex; // the sink and the title
     InputSink m_sink;
+    bool m_closeHeld = false;
     std::string m_title;
 };
 

@@ -344,17 +344,20 @@ std::optional<TargetedInput> TargetRawInput(const RawInput& raw)
     return TargetedInput{target->queue, *message};
 }
 
-void ConnectDisplayInput()
+void ConnectDisplayScreen()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         const auto screen = zx::display::CurrentDisplay().size();
-        {
-            auto lock = Lock();
-            Manager().screen = SIZE{screen.width, screen.height};
-        }
-        zx::display::CurrentDisplay().setInputSink(OnInput);
+        auto lock = Lock();
+        Manager().screen = SIZE{screen.width, screen.height};
     });
+}
+
+void ConnectDisplayInput()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { zx::display::CurrentDisplay().setInputSink(OnInput); });
 }
 
 // On the main thread, after the screen changed size: windows that filled

@@ -133,6 +133,10 @@ void ForgetWindowsOfThread(DWORD threadId);
 std::shared_ptr<ThreadQueue> MainQueue();
 // Repaints every window (after a screen resize, or when a window goes away).
 void InvalidateEverything();
+// The screen's size, learnt before the first window is placed.
+void ConnectDisplayScreen();
+// Input flows once a window exists to take it: a close asked for earlier
+// (a signal while the program starts) reaches the first main window.
 void ConnectDisplayInput();
 
 } // namespace zx::user32

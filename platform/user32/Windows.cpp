@@ -150,7 +150,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    ConnectDisplayInput();
+    ConnectDisplayScreen();
     auto queue = CurrentQueueShared();
     HWND handle;
     RECT rect;
@@ -225,6 +225,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     // The frame too: a window created visible is never shown later.
     if (currentStyle & WS_VISIBLE)
         RedrawWindow(handle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
+    ConnectDisplayInput();
     return handle;
 }
 

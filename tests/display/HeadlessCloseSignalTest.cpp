@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "platform/display/Display.h"
 #include "platform/windows.h"
 
 namespace {
@@ -26,6 +27,24 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 enum class Screen { Headless, PipedOutput };
 
+HWND CreateMainWindow()
+{
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = MainWindowProc;
+    windowClass.lpszClassName = "CloseSignalMain";
+    RegisterClassA(&windowClass);
+    return CreateWindowExA(0, "CloseSignalMain", "main", WS_POPUP | WS_VISIBLE, 0, 0, 640, 384, nullptr, nullptr,
+                           nullptr, nullptr);
+}
+
+[[noreturn]] void RunMessageLoop()
+{
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageA(&msg);
+    ::_exit(static_cast<int>(msg.wParam));
+}
+
 // In the child: a main window and its message loop; the exit code is the
 // quit code, so only an orderly close gives kClosedInOrder.
 [[noreturn]] void RunMainWindow(int readyPipe, Screen screen)
@@ -39,18 +58,10 @@ enum class Screen { Headless, PipedOutput };
         if (::pipe(output) != 0 || ::dup2(output[1], STDOUT_FILENO) < 0)
             ::_exit(1);
     }
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = MainWindowProc;
-    windowClass.lpszClassName = "CloseSignalMain";
-    RegisterClassA(&windowClass);
-    HWND main = CreateWindowExA(0, "CloseSignalMain", "main", WS_POPUP | WS_VISIBLE, 0, 0, 640, 384, nullptr, nullptr,
-                                nullptr, nullptr);
+    HWND main = CreateMainWindow();
     char ready = main ? 'r' : 'x';
     [[maybe_unused]] auto n = ::write(readyPipe, &ready, 1);
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0)
-        DispatchMessageA(&msg);
-    ::_exit(static_cast<int>(msg.wParam));
+    RunMessageLoop();
 }
 
 TEST(HeadlessCloseSignal, EveryEndingSignalClosesTheMainWindowInOrder)
@@ -84,6 +95,27 @@ TEST(HeadlessCloseSignal, EveryEndingSignalClosesTheMainWindowInOrder)
             EXPECT_EQ(WEXITSTATUS(status), kClosedInOrder);
         }
     }
+}
+
+// A close asked for while the program starts, before it has a window (a
+// signal, the window system gone while the window opened), is not lost: the
+// first main window is closed in order as soon as it exists.
+TEST(HeadlessCloseSignal, ACloseBeforeTheFirstWindowClosesItInOrder)
+{
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(10); // a close that was lost ends the child by the alarm
+        ::setenv("ZAVEX_DISPLAY", "headless", 1);
+        zx::display::CurrentDisplay().deliver(zx::display::Close());
+        if (!CreateMainWindow())
+            ::_exit(1);
+        RunMessageLoop();
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the close was lost";
+    EXPECT_EQ(WEXITSTATUS(status), kClosedInOrder);
 }
 
 } // namespace

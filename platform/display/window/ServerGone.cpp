@@ -29,8 +29,9 @@ int OnConnectionLost(::Display*)
 
 void WhenWindowSystemGoes(std::function<void()> closeInOrder)
 {
+    const bool installing = static_cast<bool>(closeInOrder);
     CloseInOrder() = std::move(closeInOrder);
-    XSetIOErrorHandler(&OnConnectionLost);
+    XSetIOErrorHandler(installing ? &OnConnectionLost : nullptr);
 }
 
 } // namespace zx::display

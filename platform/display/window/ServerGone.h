@@ -9,7 +9,8 @@
 namespace zx::display {
 
 // Installs the handler for the process; `closeInOrder` is called once, on
-// the thread whose call to the window system failed.
+// the thread whose call to the window system failed (the window's own: no
+// other calls it). An empty function puts Xlib's own handler back.
 void WhenWindowSystemGoes(std::function<void()> closeInOrder);
 
 } // namespace zx::display

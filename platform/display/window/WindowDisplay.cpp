@@ -1,8 +1,10 @@
-// The display as a window of the desktop (X11, or Wayland where the window
-// library serves it). One thread of its own owns the window: it waits for
-// the window system's events and for frames wanted, turns events into
-// input, and presents what changed in the back buffer at most once a frame.
+// The display as a window of an X11 desktop (Wayland's serves it too). One
+// thread of its own owns the window and is the only one that calls into the
+// window library: it sleeps on the window system's connection and its own
+// wake-up, turns events into input, and presents what changed in the back
+// buffer at most once a frame.
 #include <SDL2/SDL.h>
+#include <poll.h>
 
 #include <atomic>
 #include <chrono>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -20,6 +23,8 @@
 #include "platform/display/window/ServerGone.h"
 #include "platform/display/window/SdlKeys.h"
 #include "platform/display/window/SharedSurface.h"
+#include "platform/display/window/Wakeup.h"
+#include "platform/display/window/XConnection.h"
 
 namespace zx::display {
 namespace {
@@ -29,9 +34,6 @@ constexpr auto kFrameInterval = std::chrono::milliseconds(16); // at most about 
 // The window's size at start, unless the desktop is smaller.
 constexpr int kStartWidth = 1280;
 constexpr int kStartHeight = 800;
-
-// What other threads ask of the window's thread, as the code of a user event.
-enum class Request : Sint32 { Frame, Cursor, Title };
 
 std::string Utf8Of(std::string_view latin1)
 {
@@ -78,7 +80,7 @@ public:
     {
         if (!m_frameWanted.exchange(true)) {
             m_wantedAt.store(Clock::now().time_since_epoch().count());
-            request(Request::Frame);
+            m_wakeup.signal();
         }
     }
 
@@ -91,7 +93,7 @@ public:
     void showWaitCursor(bool waiting) override
     {
         m_waiting.store(waiting);
-        request(Request::Cursor);
+        ask(m_cursorWanted);
     }
 
     // Opens the window on the display's own thread; false (and why) when it
@@ -108,16 +110,37 @@ public:
 private:
     void run(std::promise<std::string>& opened)
     {
-        if (std::string why = open(); !why.empty()) {
-            opened.set_value(why);
-            return;
+        m_opening = &opened;
+        // Before the connection opens: the server can end while the window opens.
+        WhenWindowSystemGoes([this] { windowSystemGone(); });
+        const std::string why = open();
+        if (!why.empty()) {
+            WhenWindowSystemGoes(nullptr);
+            SDL_Quit();
         }
-        opened.set_value({});
-        serve();
+        if (auto* opening = std::exchange(m_opening, nullptr))
+            opening->set_value(why);
+        if (why.empty())
+            serve();
+    }
+
+    // On the window's thread, which never comes back: nobody sees a box any
+    // more, so the shutdown's questions take their defaults. Gone while the
+    // window opened, the program starts all the same and closes at once.
+    void windowSystemGone()
+    {
+        m_windowSystemGone.store(true);
+        deliver(Close());
+        if (auto* opening = std::exchange(m_opening, nullptr))
+            opening->set_value({});
     }
 
     std::string open()
     {
+        if (!m_wakeup.valid())
+            return "no wake-up for the window's thread";
+        // The connection is slept on beside the wake-up, so it must be X11's.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
         // Termination signals are the program's (an orderly close), not the library's.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -126,7 +149,6 @@ private:
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
             return std::string("the window system cannot be reached: ") + SDL_GetError();
-        m_requestEvent = SDL_RegisterEvents(1);
         int width = kStartWidth, height = kStartHeight;
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
@@ -137,49 +159,37 @@ private:
                                     height, SDL_WINDOW_RESIZABLE);
         if (!m_window)
             return std::string("no window can be opened: ") + SDL_GetError();
+        std::string why;
+        m_connection = XConnection::of(m_window, why);
+        if (!m_connection)
+            return why;
         SDL_GetWindowSize(m_window, &width, &height);
         m_surface.resize(width, height);
         m_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
         m_wait = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
         m_modifierState.store(SDL_GetModState());
         SDL_StartTextInput();
-        // Nobody sees a box any more: the shutdown's questions take their defaults.
-        WhenWindowSystemGoes([this] {
-            m_windowSystemGone.store(true);
-            deliver(Close());
-        });
         return {};
     }
 
-    void request(Request what)
+    // What another thread wants of the window's thread, done when it wakes.
+    void ask(std::atomic<bool>& wanted)
     {
-        SDL_Event event{};
-        event.type = m_requestEvent;
-        event.user.code = static_cast<Sint32>(what);
-        SDL_PushEvent(&event);
+        wanted.store(true);
+        m_wakeup.signal();
     }
 
-    // Sleeps until an event comes or a frame wanted is due; an idle program
-    // is never woken.
+    // Sleeps until an event comes, something is asked or a frame wanted is
+    // due; an idle program is never woken.
     void serve()
     {
         auto nextFrame = Clock::now();
         for (;;) {
             SDL_Event event;
-            bool got;
-            if (m_frameWanted.load()) {
-                auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextFrame - Clock::now());
-                got = wait.count() > 0 ? SDL_WaitEventTimeout(&event, static_cast<int>(wait.count())) != 0
-                                       : SDL_PollEvent(&event) != 0;
-            } else {
-                got = SDL_WaitEvent(&event) != 0;
-            }
-            if (got) {
+            while (SDL_PollEvent(&event))
                 handle(event);
-                while (SDL_PollEvent(&event))
-                    handle(event);
-            }
-            auto now = Clock::now();
+            doWhatWasAsked();
+            const auto now = Clock::now();
             if (m_frameWanted.load() && now >= nextFrame) {
                 // Cleared before the changes are taken: drawing after this
                 // point wants a frame of its own.
@@ -188,8 +198,32 @@ private:
                 presentChanges();
                 count(wantedAt, now, Clock::now());
                 nextFrame = now + kFrameInterval;
+                continue; // showing it may have read events off the connection
             }
+            sleep(m_frameWanted.load() ? std::optional(nextFrame) : std::nullopt);
         }
+    }
+
+    void doWhatWasAsked()
+    {
+        if (m_cursorWanted.exchange(false))
+            SDL_SetCursor(m_waiting.load() ? m_wait : m_arrow);
+        if (m_titleWanted.exchange(false))
+            SDL_SetWindowTitle(m_window, Utf8Of(title()).c_str());
+    }
+
+    void sleep(std::optional<Clock::time_point> until)
+    {
+        int timeout = -1;
+        if (until)
+            timeout = static_cast<int>(
+                std::max<std::chrono::milliseconds::rep>(
+                    0, std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now()).count()));
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || m_connection->eventsAlreadyRead())
+            timeout = 0;
+        pollfd ready[] = {{m_connection->fd(), POLLIN, 0}, {m_wakeup.fd(), POLLIN, 0}};
+        if (::poll(ready, 2, timeout) > 0 && (ready[1].revents & POLLIN))
+            m_wakeup.clear();
     }
 
     void handle(const SDL_Event& event)
@@ -237,8 +271,6 @@ private:
             }
             break;
         default:
-            if (event.type == m_requestEvent)
-                handleRequest(static_cast<Request>(event.user.code));
             break;
         }
     }
@@ -254,22 +286,8 @@ private:
         }
     }
 
-    void handleRequest(Request what)
-    {
-        switch (what) {
-        case Request::Frame: // the frame itself is presented when due
-            break;
-        case Request::Cursor:
-            SDL_SetCursor(m_waiting.load() ? m_wait : m_arrow);
-            break;
-        case Request::Title:
-            SDL_SetWindowTitle(m_window, Utf8Of(title()).c_str());
-            break;
-        }
-    }
-
     void resizeCanvas(PixelSize size) override { m_surface.resize(size.width, size.height); }
-    void showTitle(std::string_view) override { request(Request::Title); }
+    void showTitle(std::string_view) override { ask(m_titleWanted); }
 
     void count(Clock::time_point wanted, Clock::time_point start, Clock::time_point shown)
     {
@@ -311,8 +329,12 @@ private:
     SDL_Window* m_window = nullptr;
     SDL_Cursor* m_arrow = nullptr;
     SDL_Cursor* m_wait = nullptr;
-    Uint32 m_requestEvent = 0;
+    std::optional<XConnection> m_connection;
+    Wakeup m_wakeup;
+    std::promise<std::string>* m_opening = nullptr; // until the window is open, or its system gone
     std::atomic<bool> m_frameWanted{false};
+    std::atomic<bool> m_cursorWanted{false};
+    std::atomic<bool> m_titleWanted{false};
     std::atomic<bool> m_waiting{false};
     std::atomic<bool> m_windowSystemGone{false};
     std::atomic<unsigned> m_modifierState{0};
