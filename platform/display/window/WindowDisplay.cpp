@@ -216,9 +216,8 @@ private:
     {
         int timeout = -1;
         if (until)
-            timeout = static_cast<int>(
-                std::max<std::chrono::milliseconds::rep>(
-                    0, std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now()).count()));
+            timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(
+                0, std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now()).count()));
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || m_connection->eventsAlreadyRead())
             timeout = 0;
         pollfd ready[] = {{m_connection->fd(), POLLIN, 0}, {m_wakeup.fd(), POLLIN, 0}};
