@@ -164,6 +164,9 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint)
         w->invalid = false;
         w->erase = false;
         w->update = {};
+        // A child painted out of turn (by UpdateWindow) would be erased.
+        if (!IsRectEmpty(&paint->rcPaint))
+            RepaintChildrenUnderLocked(*w, paint->rcPaint);
         dc = ScreenDC(*w, &paint->rcPaint);
     }
     paint->hdc = dc;

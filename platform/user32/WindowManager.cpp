@@ -164,6 +164,18 @@ void InvalidateTree(Window& w, const RECT& rect, bool erase)
 
 } // namespace
 
+void RepaintChildrenUnderLocked(Window& w, const RECT& rect)
+{
+    for (HWND childHandle : w.children) {
+        Window* child = Find(childHandle);
+        if (!child || !(child->style & WS_VISIBLE))
+            continue;
+        RECT inChild = rect;
+        OffsetRect(&inChild, -child->rect.left, -child->rect.top);
+        InvalidateWindowPartLocked(*child, inChild, true);
+    }
+}
+
 void InvalidateLocked(Window& w, const RECT& rect, bool erase)
 {
     RECT inWindow = rect;

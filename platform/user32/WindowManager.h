@@ -117,6 +117,9 @@ Window* TopLevelOf(Window* w);
 void InvalidateLocked(Window& w, const RECT& rect, bool erase);
 // The same for a part in window coordinates, which may take in the frame.
 void InvalidateWindowPartLocked(Window& w, const RECT& rect, bool erase);
+// A window about to paint `rect` (client coordinates) paints over its
+// children there: those that painted already paint again after it.
+void RepaintChildrenUnderLocked(Window& w, const RECT& rect);
 
 // Without the lock:
 // The procedure of a window of `threadId` (null if it has none, or is

@@ -113,6 +113,26 @@ TEST_F(MainWindowTerminal, TheAboutBoxOpensDuringACaptureAndTheRowsKeepComingBeh
     EXPECT_FALSE(ServiceLeft());
 }
 
+// Chosen from the menu, the box opens as the menu's popup closes over the
+// list: the column titles it uncovered come back behind the box and stay.
+TEST_F(MainWindowTerminal, TheAboutBoxFromTheHelpMenuLeavesTheColumnTitlesInSight)
+{
+    Start(SimFolder());
+    const int header = RowOf(Pane(), "Image Name");
+    ASSERT_GE(header, 0) << Pane();
+    Keys("M-h");
+    ASSERT_TRUE(WaitFor("About ZavexGui...")) << Pane();
+    Keys("Enter");
+    ASSERT_TRUE(WaitFor("Zavex GUI Version 1.0(beta)")) << Pane();
+    EXPECT_TRUE(WaitUntil([&](const std::string& pane) {
+        return LineOf(pane, header).find("Call number") != std::string::npos;
+    })) << Pane();
+    Keys("Enter");
+    ASSERT_TRUE(WaitUntil([](const std::string& pane) { return pane.find("About Zavex") == std::string::npos; }));
+    EXPECT_NE(LineOf(Pane(), header).find("Image Name"), std::string::npos) << Pane();
+    EXPECT_EQ(Terminate(), "EXIT=0");
+}
+
 // The sim's small default workload loses nothing: the pane beside "Ready"
 // stays empty while it runs and after Stop.
 TEST_F(MainWindowTerminal, ACaptureThatKeepsUpLeavesTheLossPaneEmpty)

@@ -111,6 +111,24 @@ TEST_F(PaintTest, InvalidatingAParentRepaintsTheChildrenItCovers)
     EXPECT_EQ(painted, (std::vector<HWND>{m_window, child})) << "the parent first, then the child over it";
 }
 
+// A child painted out of turn (UpdateWindow, say from a focus change while a
+// box opens) while its parent still has a paint pending is painted again
+// after the parent, whose erase went over it.
+TEST_F(PaintTest, AChildPaintedBeforeItsParentIsPaintedAgainAfterIt)
+{
+    HWND child = RecordingClass::Get().Create(m_window, WS_VISIBLE, {80, 0, 160, 64});
+    zx::test::PumpUntilQuiet();
+    RecordingClass::Get().Take();
+    InvalidateRect(m_window, nullptr, TRUE);
+    UpdateWindow(child);
+    zx::test::PumpUntilQuiet();
+    std::vector<HWND> painted;
+    for (auto& r : RecordingClass::Get().Take())
+        if (r.message == WM_PAINT)
+            painted.push_back(r.window);
+    EXPECT_EQ(painted, (std::vector<HWND>{child, m_window, child}));
+}
+
 // Whatever was on the screen never shows through what a parent repaints,
 // beside its child, across its edge or under it.
 TEST_F(PaintTest, AParentErasesAllThatNoChildCoversWhole)
