@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/display/CoverBlend.h"
+
 namespace zx::display {
 
 PixelSurface::PixelSurface(int width, int height, const Font& font)
@@ -31,28 +33,56 @@ void PixelSurface::drawText(int x, int y, std::string_view text, Rgb foreground,
                             PixelRect clip)
 {
     const int baseline = y + m_font->metrics().ascent;
+    const PixelRect box{x, y, x + measureText(text), y + m_font->metrics().height};
     if (background)
-        fillRect(Intersect({x, y, x + measureText(text), y + m_font->metrics().height}, clip), *background);
+        fillRect(Intersect(box, clip), *background);
     clip = Intersect(clip, bounds());
+    const CoverBlend& blend = CoverBlendOf(foreground, background ? *background : backgroundUnder(box, clip));
     int pen = x;
     for (char c : text) {
         const Glyph* glyph = m_font->glyph(static_cast<unsigned char>(c));
         if (!glyph)
             return;
-        drawGlyph(*glyph, pen + glyph->left, baseline - glyph->top, foreground, clip);
+        drawGlyph(*glyph, pen + glyph->left, baseline - glyph->top, blend, clip);
         pen += glyph->advance;
         if (pen >= clip.right)
             return;
     }
 }
 
-void PixelSurface::drawGlyph(const Glyph& glyph, int left, int top, Rgb colour, PixelRect clip)
+Rgb PixelSurface::backgroundUnder(PixelRect box, PixelRect clip) const
 {
-    PixelRect area = Intersect({left, top, left + glyph.width, top + glyph.height}, clip);
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
-            if (std::uint8_t cover = glyph.at(x - left, y - top))
-                at(x, y) = cover == 255 ? colour : Mix(colour, at(x, y), cover);
+    const PixelRect shown = Intersect(box, clip);
+    return shown.empty() ? Rgb{0} : at(shown.left, shown.top);
+}
+
+void PixelSurface::drawGlyph(const Glyph& glyph, int left, int top, const CoverBlend& blend, PixelRect clip)
+{
+    const PixelRect area = Intersect({left, top, left + glyph.width, top + glyph.height}, clip);
+    if (area.empty())
+        return;
+    // Kept in locals: the pixels written might otherwise be the blend's, as
+    // far as the compiler can tell, and be read again for every pixel.
+    const Rgb colour = blend.foreground();
+    const Rgb under = blend.background();
+    const Rgb* mixes = blend.mixes();
+    const int width = area.right - area.left;
+    const std::uint8_t* coverRow =
+        glyph.coverage.data() + static_cast<std::size_t>(area.top - top) * glyph.width + (area.left - left);
+    for (int y = area.top; y < area.bottom; ++y, coverRow += glyph.width) {
+        Rgb* pixel = &at(area.left, y);
+        for (int i = 0; i < width; ++i) {
+            // Over the blend's background (no cover leaves it as it is)
+            // the mix is looked up; over ink already drawn it is made.
+            const std::uint8_t cover = coverRow[i];
+            if (pixel[i] == under)
+                pixel[i] = mixes[cover];
+            else if (cover == 255)
+                pixel[i] = colour;
+            else if (cover != 0)
+                pixel[i] = Mix(colour, pixel[i], cover);
+        }
+    }
 }
 
 void PixelSurface::invertFocusRect(PixelRect rect)

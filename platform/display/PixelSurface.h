@@ -9,6 +9,8 @@
 
 namespace zx::display {
 
+class CoverBlend;
+
 class PixelSurface final : public Canvas {
 public:
     // All pixels black. The font must outlive the surface.
@@ -31,7 +33,10 @@ public:
 private:
     PixelRect bounds() const { return {0, 0, m_width, m_height}; }
     void invert(int x, int y) { at(x, y) ^= 0x00FFFFFF; }
-    void drawGlyph(const Glyph& glyph, int left, int top, Rgb colour, PixelRect clip);
+    // What transparent text is most likely drawn over: the pixel at the
+    // corner of its visible box.
+    Rgb backgroundUnder(PixelRect box, PixelRect clip) const;
+    void drawGlyph(const Glyph& glyph, int left, int top, const CoverBlend& blend, PixelRect clip);
 
     int m_width;
     int m_height;

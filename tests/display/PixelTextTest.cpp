@@ -1,6 +1,7 @@
 // Text on a surface of pixels in the proportional font of the window
 // display: the measures dialogs are laid out with, and glyphs drawn where
-// and in the colour they were asked, cut at the clip box.
+// and in the colour they were asked, cut at the clip box, every pixel mixed
+// with what lay under it by the glyph's coverage.
 #include <gtest/gtest.h>
 
 #include "platform/display/PixelSurface.h"
@@ -84,6 +85,66 @@ TEST(PixelText, GlyphsAreDrawnInTheForegroundOverTheBackgroundBoxAndCutAtTheClip
     EXPECT_GT(InkedOf(clipped, {10, 0, 10 + first, 20}), 5);
     EXPECT_EQ(CountOf(clipped, kWhite, {10 + first, 0, 100, 20}), (90 - first) * 20);
     EXPECT_EQ(CountOf(clipped, kWhite, {0, 0, 10, 20}), 10 * 20);
+}
+
+// Text drawn the plain way: every covered pixel mixed with what it shows.
+void DrawTextPixelByPixel(PixelSurface& surface, int x, int y, std::string_view text, Rgb foreground,
+                          std::optional<Rgb> background, PixelRect clip)
+{
+    const auto& font = surface.font();
+    if (background)
+        surface.fillRect(zx::display::Intersect({x, y, x + font.measure(text), y + font.metrics().height}, clip),
+                         *background);
+    clip = zx::display::Intersect(clip, {0, 0, surface.width(), surface.height()});
+    int pen = x;
+    for (char c : text) {
+        const auto& glyph = *font.glyph(static_cast<unsigned char>(c));
+        const int left = pen + glyph.left, top = y + font.metrics().ascent - glyph.top;
+        for (int gy = 0; gy < glyph.height; ++gy)
+            for (int gx = 0; gx < glyph.width; ++gx)
+                if (clip.contains(left + gx, top + gy))
+                    surface.at(left + gx, top + gy) =
+                        zx::display::Mix(foreground, surface.at(left + gx, top + gy), glyph.at(gx, gy));
+        pen += glyph.advance;
+    }
+}
+
+TEST(PixelText, EveryPixelIsTheMixOfInkAndWhatLayUnderIt)
+{
+    const auto& font = SystemFont();
+    constexpr Rgb kWhite = MakeRgb(255, 255, 255), kBlack = 0, kNavy = MakeRgb(0, 0, 128),
+                  kGrey = MakeRgb(192, 192, 192);
+    struct Text {
+        int x, y;
+        std::string_view text;
+        Rgb foreground;
+        std::optional<Rgb> background;
+        PixelRect clip;
+    };
+    const PixelRect all{0, 0, 120, 40};
+    const struct {
+        const char* what;
+        std::vector<Text> texts;
+    } cases[] = {
+        {"opaque, as rows are drawn", {{2, 2, "__x64_sys_epoll_wait", kBlack, kWhite, all}}},
+        {"selected", {{2, 2, "gnome-terminal-", kWhite, kNavy, all}}},
+        {"transparent over stripes", {{1, 3, "Wavy AVAWA", kBlack, std::nullopt, all}}},
+        {"ink over ink", {{2, 2, "Mixed", kNavy, std::nullopt, all}, {3, 3, "Mixed", kWhite, std::nullopt, all}}},
+        {"over another text's box", {{2, 2, "Wide", kBlack, kGrey, all}, {14, 4, "Wide", kNavy, kWhite, all}}},
+        {"cut by the clip", {{-3, -5, "Cut jgq", kBlack, kWhite, {4, 2, 30, 9}}}},
+        {"past the surface's edge", {{100, 30, "Beyond", kWhite, kNavy, all}}},
+    };
+    for (const auto& c : cases) {
+        PixelSurface drawn(120, 40, font), expected(120, 40, font);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 120; ++x)
+                drawn.at(x, y) = expected.at(x, y) = (x / 3 + y) % 2 ? kGrey : MakeRgb(40, 200, 90);
+        for (const Text& t : c.texts) {
+            drawn.drawText(t.x, t.y, t.text, t.foreground, t.background, t.clip);
+            DrawTextPixelByPixel(expected, t.x, t.y, t.text, t.foreground, t.background, t.clip);
+        }
+        EXPECT_EQ(drawn.pixels(), expected.pixels()) << c.what;
+    }
 }
 
 } // namespace
