@@ -7,6 +7,10 @@ namespace {
 
 // Glyphs may reach a little outside the box their text measures.
 constexpr int kGlyphOverhang = 2;
+// A band of 64 KiB is copied in a few microseconds, the longest a primitive
+// of the painter waits for the presenter, and stays in the presenter's
+// cache while it is converted.
+constexpr int kPixelsABand = 16 * 1024;
 
 PixelRect Union(PixelRect a, PixelRect b)
 {
@@ -43,16 +47,34 @@ PixelCopy SharedSurface::copy() const
     return {m_pixels.width(), m_pixels.height(), {m_pixels.image().pixels.begin(), m_pixels.image().pixels.end()}};
 }
 
-PixelRect SharedSurface::takeChanges(std::vector<Rgb>& into)
+PixelRect SharedSurface::takeChanges(std::vector<Rgb>& band, const std::function<void(const PixelBand&)>& take)
 {
-    std::lock_guard lock(m_mutex);
-    const PixelRect changed = Intersect(m_changed, {0, 0, m_pixels.width(), m_pixels.height()});
-    m_changed = {};
-    const int width = changed.right - changed.left;
-    into.resize(changed.empty() ? 0 : static_cast<std::size_t>(width) * (changed.bottom - changed.top));
-    for (int y = changed.top; y < changed.bottom && width > 0; ++y)
-        std::copy_n(&m_pixels.at(changed.left, y), width,
-                    into.begin() + static_cast<std::ptrdiff_t>(y - changed.top) * width);
+    PixelRect changed;
+    {
+        std::lock_guard lock(m_mutex);
+        changed = Intersect(m_changed, {0, 0, m_pixels.width(), m_pixels.height()});
+        m_changed = {};
+    }
+    if (changed.empty())
+        return changed;
+    const int rowsABand = std::max(1, kPixelsABand / (changed.right - changed.left));
+    for (int top = changed.top; top < changed.bottom; top += rowsABand) {
+        PixelRect box{changed.left, top, changed.right, std::min(top + rowsABand, changed.bottom)};
+        {
+            std::lock_guard lock(m_mutex);
+            // A resize meanwhile may have left fewer rows; the new surface
+            // is all in the new box.
+            box = Intersect(box, {0, 0, m_pixels.width(), m_pixels.height()});
+            if (box.empty())
+                continue;
+            const int width = box.right - box.left;
+            band.resize(static_cast<std::size_t>(width) * (box.bottom - box.top));
+            for (int y = box.top; y < box.bottom; ++y)
+                std::copy_n(&m_pixels.at(box.left, y), width,
+                            band.begin() + static_cast<std::ptrdiff_t>(y - box.top) * width);
+        }
+        take({box, band});
+    }
     return changed;
 }
 

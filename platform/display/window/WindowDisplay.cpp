@@ -57,6 +57,21 @@ MouseButton ButtonOf(Uint8 button)
     }
 }
 
+// The part of the band the window shows, in the window surface's format.
+void ConvertBand(const PixelBand& band, SDL_Surface& target)
+{
+    const PixelRect shown = Intersect(band.box, {0, 0, target.w, target.h});
+    if (shown.empty())
+        return;
+    const int width = band.box.right - band.box.left;
+    const Rgb* from = band.pixels.data() + static_cast<std::ptrdiff_t>(shown.top - band.box.top) * width +
+                      (shown.left - band.box.left);
+    auto* to = static_cast<Uint8*>(target.pixels) + static_cast<std::ptrdiff_t>(shown.top) * target.pitch +
+               shown.left * target.format->BytesPerPixel;
+    SDL_ConvertPixels(shown.right - shown.left, shown.bottom - shown.top, SDL_PIXELFORMAT_XBGR8888, from,
+                      width * static_cast<int>(sizeof(Rgb)), target.format->format, to, target.pitch);
+}
+
 class WindowDisplay final : public Display {
 public:
     WindowDisplay(std::unique_ptr<FreeTypeFont> font)
@@ -301,30 +316,25 @@ private:
         s.lateFrames += latency > Seconds(2 * kFrameInterval).count();
     }
 
-    // Copies the changed box of the back buffer to the window's own surface
-    // and shows that box alone.
+    // Converts the changed box of the back buffer into the window's own
+    // surface, band by band, and shows that box alone.
     void presentChanges()
     {
         SDL_Surface* target = SDL_GetWindowSurface(m_window);
         if (!target)
             return;
-        PixelRect changed = m_surface.takeChanges(m_staging);
-        const int width = changed.right - changed.left;
-        changed = Intersect(changed, {0, 0, target->w, target->h});
-        if (changed.empty())
+        const PixelRect changed =
+            m_surface.takeChanges(m_band, [target](const PixelBand& band) { ConvertBand(band, *target); });
+        const PixelRect shown = Intersect(changed, {0, 0, target->w, target->h});
+        if (shown.empty())
             return;
-        auto* to = static_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(changed.top) * target->pitch +
-                   changed.left * target->format->BytesPerPixel;
-        SDL_ConvertPixels(changed.right - changed.left, changed.bottom - changed.top, SDL_PIXELFORMAT_XBGR8888,
-                          m_staging.data(), width * static_cast<int>(sizeof(Rgb)), target->format->format, to,
-                          target->pitch);
-        const SDL_Rect shown{changed.left, changed.top, changed.right - changed.left, changed.bottom - changed.top};
-        SDL_UpdateWindowSurfaceRects(m_window, &shown, 1);
+        const SDL_Rect rect{shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top};
+        SDL_UpdateWindowSurfaceRects(m_window, &rect, 1);
     }
 
     std::unique_ptr<FreeTypeFont> m_font;
     SharedSurface m_surface;
-    std::vector<Rgb> m_staging; // what changed, copied out of the back buffer
+    std::vector<Rgb> m_band; // a band of what changed, copied out of the back buffer
     SDL_Window* m_window = nullptr;
     SDL_Cursor* m_arrow = nullptr;
     SDL_Cursor* m_wait = nullptr;
