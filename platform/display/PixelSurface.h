@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display/Canvas.h"
+#include "platform/display/PixelMemory.h"
 
 namespace zx::display {
 
@@ -18,7 +19,8 @@ public:
 
     Rgb& at(int x, int y) { return m_pixels[static_cast<std::size_t>(y) * m_width + x]; }
     Rgb at(int x, int y) const { return m_pixels[static_cast<std::size_t>(y) * m_width + x]; }
-    std::vector<Rgb>& pixels() { return m_pixels; }
+    using Pixels = std::vector<Rgb, PixelAllocator<Rgb>>;
+    Pixels& pixels() { return m_pixels; }
     Image image() const { return {m_width, m_height, m_pixels}; }
 
     int width() const override { return m_width; }
@@ -41,7 +43,7 @@ private:
     int m_width;
     int m_height;
     const Font* m_font;
-    std::vector<Rgb> m_pixels;
+    Pixels m_pixels;
 };
 
 } // namespace zx::display
