@@ -6,6 +6,11 @@
 #include "platform/display/CoverBlend.h"
 
 namespace zx::display {
+namespace {
+
+constexpr int kPixelsFilledOneByOne = 16;
+
+} // namespace
 
 PixelSurface::PixelSurface(int width, int height, const Font& font)
     : m_width(std::max(width, 0)),
@@ -20,11 +25,17 @@ void PixelSurface::fillRect(PixelRect rect, Rgb colour)
     rect = Intersect(rect, bounds());
     if (rect.empty())
         return;
-    // One row filled, the others copied from it: copying runs at memory
-    // speed where a fill of 32-bit values would go pixel by pixel.
+    // Copying runs at memory speed where a fill of 32-bit values goes pixel
+    // by pixel: a few pixels are filled, the first row is made of copies of
+    // what it already has, doubling, and the other rows are copies of it.
     const int width = rect.right - rect.left;
     Rgb* first = &at(rect.left, rect.top);
-    std::fill_n(first, width, colour);
+    int filled = std::min(width, kPixelsFilledOneByOne);
+    std::fill_n(first, filled, colour);
+    for (int copied; filled < width; filled += copied) {
+        copied = std::min(filled, width - filled);
+        std::memcpy(first + filled, first, static_cast<std::size_t>(copied) * sizeof(Rgb));
+    }
     for (int y = rect.top + 1; y < rect.bottom; ++y)
         std::memcpy(&at(rect.left, y), first, static_cast<std::size_t>(width) * sizeof(Rgb));
 }
