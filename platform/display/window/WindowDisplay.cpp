@@ -25,6 +25,7 @@
 #include "platform/display/window/SharedSurface.h"
 #include "platform/display/window/Wakeup.h"
 #include "platform/display/window/XConnection.h"
+#include "platform/kernel32/KernelObject.h"
 
 namespace zx::display {
 namespace {
@@ -93,10 +94,8 @@ public:
 
     void present() override
     {
-        if (!m_frameWanted.exchange(true)) {
-            m_wantedAt.store(Clock::now().time_since_epoch().count());
-            m_wakeup.signal();
-        }
+        m_painterProcessor.store(zx::kernel32::CurrentProcessor(), std::memory_order_relaxed);
+        wantFrame();
     }
 
     PresentStatistics takePresentStatistics() override
@@ -187,6 +186,15 @@ private:
         return {};
     }
 
+    // A frame, asked for by the window's own thread or by present().
+    void wantFrame()
+    {
+        if (!m_frameWanted.exchange(true)) {
+            m_wantedAt.store(Clock::now().time_since_epoch().count());
+            m_wakeup.signal();
+        }
+    }
+
     // What another thread wants of the window's thread, done when it wakes.
     void ask(std::atomic<bool>& wanted)
     {
@@ -210,6 +218,7 @@ private:
                 // point wants a frame of its own.
                 const auto wantedAt = Clock::time_point(Clock::duration(m_wantedAt.load()));
                 m_frameWanted.store(false);
+                leavePainterProcessor();
                 presentChanges();
                 count(wantedAt, now, Clock::now());
                 nextFrame = now + kFrameInterval;
@@ -217,6 +226,16 @@ private:
             }
             sleep(m_frameWanted.load() ? std::optional(nextFrame) : std::nullopt);
         }
+    }
+
+    // Woken by the painting thread, this thread is often put on that
+    // thread's processor, which would then wait for the whole frame (a
+    // repaint goes on after its first present()): it moves to another.
+    void leavePainterProcessor()
+    {
+        const int painter = m_painterProcessor.load(std::memory_order_relaxed);
+        if (painter >= 0 && zx::kernel32::CurrentProcessor() == painter)
+            zx::kernel32::LeaveProcessor(painter);
     }
 
     void doWhatWasAsked()
@@ -293,10 +312,10 @@ private:
     {
         if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             deliver(Resize(event.data1, event.data2));
-            present();
+            wantFrame();
         } else if (event.event == SDL_WINDOWEVENT_EXPOSED) {
             m_surface.changedAll();
-            present();
+            wantFrame();
         }
     }
 
@@ -348,6 +367,7 @@ private:
     std::atomic<bool> m_windowSystemGone{false};
     std::atomic<unsigned> m_modifierState{0};
     std::atomic<Clock::rep> m_wantedAt{0};
+    std::atomic<int> m_painterProcessor{-1}; // where present() was last called from
     std::mutex m_statisticsMutex;
     PresentStatistics m_statistics;
 };
