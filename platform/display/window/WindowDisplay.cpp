@@ -208,6 +208,10 @@ private:
     {
         auto nextFrame = Clock::now();
         for (;;) {
+            // First of all: whatever else is done here would keep the
+            // painter off its processor meanwhile.
+            if (m_frameWanted.load())
+                leavePainterProcessor();
             SDL_Event event;
             while (SDL_PollEvent(&event))
                 handle(event);
@@ -218,7 +222,6 @@ private:
                 // point wants a frame of its own.
                 const auto wantedAt = Clock::time_point(Clock::duration(m_wantedAt.load()));
                 m_frameWanted.store(false);
-                leavePainterProcessor();
                 presentChanges();
                 count(wantedAt, now, Clock::now());
                 nextFrame = now + kFrameInterval;
