@@ -33,6 +33,25 @@ const unsigned char* GetVarint(const unsigned char* in, std::uint64_t& value)
     }
 }
 
+// Characters into a buffer of a fixed size, the rest dropped.
+class BoundedCopy {
+public:
+    BoundedCopy(char* buffer, size_t size) : m_buffer(buffer), m_size(size) {}
+    void put(const char* text, size_t length)
+    {
+        const size_t n = std::min(length, room());
+        std::memcpy(m_buffer + m_used, text, n);
+        m_used += n;
+    }
+    size_t room() const { return m_size - m_used; }
+    size_t copied() const { return m_used; }
+
+private:
+    char* m_buffer;
+    size_t m_size;
+    size_t m_used = 0;
+};
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Cell tags: 0 empty; odd: 2 * length + 1, the characters follow;
@@ -159,15 +178,53 @@ std::string RowTextStore::get(Row row, int cell) const
     return text;
 }
 
+const unsigned char* RowTextStore::findCell(Row row, int cell) const
+{
+    const bool onward = m_lastRead.row == row && m_lastRead.cell <= cell;
+    const unsigned char* p = onward ? m_lastRead.at : m_arena.data(row) + 1;
+    for (int i = onward ? m_lastRead.cell : 0; i < cell; ++i)
+        p = skipCell(p);
+    m_lastRead = {row, cell, p};
+    return p;
+}
+
 void RowTextStore::get(Row row, int cell, std::string& out) const
 {
     out.clear();
     if (cell < 0 || cell >= cellCount(row))
         return;
-    const unsigned char* p = m_arena.data(row) + 1;
-    for (int i = 0; i < cell; ++i)
-        p = skipCell(p);
-    appendCell(p, out);
+    appendCell(findCell(row, cell), out);
+}
+
+int RowTextStore::copy(Row row, int cell, char* buffer, int capacity) const
+{
+    if (buffer == nullptr || capacity <= 0)
+        return 0;
+    BoundedCopy out{buffer, static_cast<size_t>(capacity - 1)};
+    if (cell >= 0 && cell < cellCount(row)) {
+        const unsigned char* p = findCell(row, cell);
+        std::uint64_t tag = 0;
+        p = GetVarint(p, tag);
+        if (tag & 1) {
+            out.put(reinterpret_cast<const char*>(p), tag >> 1);
+        } else if (tag != 0) {
+            std::string_view shape = m_pool.text(static_cast<std::uint32_t>(tag / 2 - 1));
+            while (!shape.empty() && out.room() > 0) {
+                const size_t hole = shape.find('\0');
+                out.put(shape.data(), std::min(hole, shape.size()));
+                if (hole == std::string_view::npos)
+                    break;
+                std::uint64_t number = 0;
+                p = GetVarint(p, number);
+                char digits[24];
+                const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+                out.put(digits, static_cast<size_t>(end - digits));
+                shape.remove_prefix(hole + 1);
+            }
+        }
+    }
+    buffer[out.copied()] = '\0';
+    return static_cast<int>(out.copied());
 }
 
 size_t RowTextStore::blockSize(Row row) const
@@ -227,6 +284,7 @@ bool RowTextStore::set(Row& row, int cell, std::string_view text)
     std::memcpy(out + 1 + before + gap, encoded.data(), encoded.size());
     m_arena.release(row, oldSize);
     row = fresh;
+    m_lastRead = {};
     return true;
 }
 
@@ -234,12 +292,14 @@ void RowTextStore::release(Row& row)
 {
     m_arena.release(row, blockSize(row));
     row = 0;
+    m_lastRead = {};
 }
 
 void RowTextStore::clear()
 {
     m_arena.clear();
     m_pool.clear(); // the shapes' numbers are void now
+    m_lastRead = {};
     for (LastOfColumn& last : m_last)
         last = LastOfColumn{};
 }
