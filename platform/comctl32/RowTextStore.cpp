@@ -43,6 +43,8 @@ public:
         std::memcpy(m_buffer + m_used, text, n);
         m_used += n;
     }
+    // Only with room left.
+    void push(char c) { m_buffer[m_used++] = c; }
     size_t room() const { return m_size - m_used; }
     size_t copied() const { return m_used; }
 
@@ -208,18 +210,21 @@ int RowTextStore::copy(Row row, int cell, char* buffer, int capacity) const
         if (tag & 1) {
             out.put(reinterpret_cast<const char*>(p), tag >> 1);
         } else if (tag != 0) {
-            std::string_view shape = m_pool.text(static_cast<std::uint32_t>(tag / 2 - 1));
-            while (!shape.empty() && out.room() > 0) {
-                const size_t hole = shape.find('\0');
-                out.put(shape.data(), std::min(hole, shape.size()));
-                if (hole == std::string_view::npos)
+            // Character by character: a shape's runs are a few characters,
+            // shorter than a call to find or copy them.
+            for (const char c : m_pool.text(static_cast<std::uint32_t>(tag / 2 - 1))) {
+                if (out.room() == 0)
                     break;
+                if (c != '\0') {
+                    out.push(c);
+                    continue;
+                }
                 std::uint64_t number = 0;
                 p = GetVarint(p, number);
                 char digits[24];
-                const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-                out.put(digits, static_cast<size_t>(end - digits));
-                shape.remove_prefix(hole + 1);
+                const char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+                for (const char* d = digits; d != end && out.room() > 0; ++d)
+                    out.push(*d);
             }
         }
     }
