@@ -128,19 +128,29 @@ private:
     }
 };
 
+// WM_NCCREATE: the control's object is made and handles its creation,
+// kept in the window's slot (or, without one, for that message alone).
+template <typename Control>
+[[gnu::noinline]] LRESULT CreateControl(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    using States = ControlState<Control>;
+    std::shared_ptr<Control> made = States::attach(window, std::make_shared<Control>(window));
+    typename States::Dispatch kept(window);
+    return (kept ? kept.operator->() : made.get())->handle(WM_NCCREATE, wParam, lParam);
+}
+
 // The window procedure of a class whose state is an object made from its
 // window, with `LRESULT handle(UINT, WPARAM, LPARAM)`: made on WM_NCCREATE,
 // held while it handles a message, let go after WM_NCDESTROY.
 template <typename Control>
 LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    using States = ControlState<Control>;
-    std::shared_ptr<Control> made;
     if (message == WM_NCCREATE)
-        made = States::attach(window, std::make_shared<Control>(window));
+        return CreateControl<Control>(window, wParam, lParam);
+    using States = ControlState<Control>;
     typename States::Dispatch control(window);
-    if (!control) // nowhere to keep it: the object made handles its creation alone
-        return made ? made->handle(message, wParam, lParam) : DefWindowProcA(window, message, wParam, lParam);
+    if (!control)
+        return DefWindowProcA(window, message, wParam, lParam);
     LRESULT result = control->handle(message, wParam, lParam);
     if (message == WM_NCDESTROY)
         States::release(window);
