@@ -93,7 +93,9 @@ TEST(ControlState, AHandlerWhoseControlANotificationDestroysKeepsALiveObject)
         {"parent destroys",
          [](HWND, WPARAM, LPARAM control) { return LRESULT{DestroyWindow(reinterpret_cast<HWND>(control))}; }},
         {"control destroys itself, nested",
-         [](HWND, WPARAM, LPARAM control) { return SendMessageA(reinterpret_cast<HWND>(control), kDestroyYourself, 0, 0); }},
+         [](HWND, WPARAM, LPARAM control) {
+             return SendMessageA(reinterpret_cast<HWND>(control), kDestroyYourself, 0, 0);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,7 +111,8 @@ TEST(ControlState, AHandlerWhoseControlANotificationDestroysKeepsALiveObject)
             return LRESULT{0};
         });
 
-        EXPECT_EQ(SendMessageA(probe, kNotifyParent, 0, 0), 1) << "the state outlived the window until the handler ended";
+        EXPECT_EQ(SendMessageA(probe, kNotifyParent, 0, 0), 1)
+            << "the state outlived the window until the handler ended";
         EXPECT_EQ(inner, 1) << "a nested handler had a live state too";
         EXPECT_FALSE(IsWindow(probe));
         EXPECT_TRUE(*gone) << "and went when the outermost one ended";
