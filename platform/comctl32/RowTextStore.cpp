@@ -45,6 +45,8 @@ public:
     }
     // Only with room left.
     void push(char c) { m_buffer[m_used++] = c; }
+    // Counts characters written straight into the buffer.
+    void skip(size_t length) { m_used += length; }
     size_t room() const { return m_size - m_used; }
     size_t copied() const { return m_used; }
 
@@ -54,12 +56,51 @@ private:
     size_t m_used = 0;
 };
 
+// The most digits a cell's number takes (an unsigned 64-bit one).
+constexpr size_t kMaxDecimalDigits = 20;
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Cell tags: 0 empty; odd: 2 * length + 1, the characters follow;
 // even: 2 * (shape + 1), the shape's numbers follow.
 constexpr std::uint64_t RawTag(size_t length) { return 2 * static_cast<std::uint64_t>(length) + 1; }
 constexpr std::uint64_t ShapeTag(std::uint32_t shape) { return 2 * (static_cast<std::uint64_t>(shape) + 1); }
+
+// A shape with its holes filled from the numbers at `numbers`, into room
+// known to be enough; returns the end of what it wrote.
+char* FillShape(std::string_view shape, const unsigned char* numbers, char* out)
+{
+    for (const char c : shape) {
+        if (c != '\0') {
+            *out++ = c;
+            continue;
+        }
+        std::uint64_t number = 0;
+        numbers = GetVarint(numbers, number);
+        out = std::to_chars(out, out + kMaxDecimalDigits, number).ptr;
+    }
+    return out;
+}
+
+// The same, cut where `out` is full. Character by character: a shape's runs
+// are a few characters, shorter than a call to find or copy them.
+void FillShapeCut(std::string_view shape, const unsigned char* numbers, BoundedCopy& out)
+{
+    for (const char c : shape) {
+        if (out.room() == 0)
+            return;
+        if (c != '\0') {
+            out.push(c);
+            continue;
+        }
+        std::uint64_t number = 0;
+        numbers = GetVarint(numbers, number);
+        char digits[kMaxDecimalDigits];
+        const char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        for (const char* d = digits; d != end && out.room() > 0; ++d)
+            out.push(*d);
+    }
+}
 
 } // namespace
 
@@ -210,22 +251,12 @@ int RowTextStore::copy(Row row, int cell, char* buffer, int capacity) const
         if (tag & 1) {
             out.put(reinterpret_cast<const char*>(p), tag >> 1);
         } else if (tag != 0) {
-            // Character by character: a shape's runs are a few characters,
-            // shorter than a call to find or copy them.
-            for (const char c : m_pool.text(static_cast<std::uint32_t>(tag / 2 - 1))) {
-                if (out.room() == 0)
-                    break;
-                if (c != '\0') {
-                    out.push(c);
-                    continue;
-                }
-                std::uint64_t number = 0;
-                p = GetVarint(p, number);
-                char digits[24];
-                const char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-                for (const char* d = digits; d != end && out.room() > 0; ++d)
-                    out.push(*d);
-            }
+            const auto shape = static_cast<std::uint32_t>(tag / 2 - 1);
+            const std::string_view text = m_pool.text(shape);
+            if (text.size() + static_cast<size_t>(m_pool.holes(shape)) * kMaxDecimalDigits <= out.room())
+                out.skip(static_cast<size_t>(FillShape(text, p, buffer) - buffer));
+            else
+                FillShapeCut(text, p, out);
         }
     }
     buffer[out.copied()] = '\0';
