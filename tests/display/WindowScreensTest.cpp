@@ -7,6 +7,7 @@
 
 #include "app/CZavexGuiApp.h"
 #include "platform/display/Display.h"
+#include "res/resource.h"
 #include "tests/display/PixelReference.h"
 #include "tests/display/WindowTesting.h"
 #include "tests/trace/FakeZavexDevice.h"
@@ -238,18 +239,43 @@ TEST(WindowScreens, TheProcessDialogWithOneRowTicked)
     selection.Add(7);
     dialog.SetSelectedPids(selection);
     zx::display::PixelCopy screen;
+    RECT list{};
     dialog.steps = {
-        [&](ScriptedFilterDlg& d) { screen = pixel_test::Crop(CurrentDisplay().pixels(), ScreenRectOf(d.m_hWnd)); },
+        [&](ScriptedFilterDlg& d) {
+            screen = pixel_test::Crop(CurrentDisplay().pixels(), ScreenRectOf(d.m_hWnd));
+            GetWindowRect(GetDlgItem(d.m_hWnd, IDC_PROCESS_LIST), &list);
+            RECT dialogRect{};
+            GetWindowRect(d.m_hWnd, &dialogRect);
+            OffsetRect(&list, -dialogRect.left, -dialogRect.top);
+        },
         [](ScriptedFilterDlg& d) { d.Press(IDCANCEL); }};
     ASSERT_EQ(dialog.DoModal(), IDCANCEL);
     // The dialog's own frame, raised, and its caption in the active colour.
     ExpectRings(screen, {kRaisedOuter, kRaisedInner, {COLOR_3DFACE, COLOR_3DFACE}});
     EXPECT_EQ(PixelAt(screen, screen.width - 5, 4), GetSysColor(COLOR_ACTIVECAPTION));
+    // The bordered list wears one line of the frame colour on each side, from
+    // the dialog's face to its own client area.
+    const COLORREF line = GetSysColor(COLOR_WINDOWFRAME);
+    const int midX = (list.left + list.right) / 2, midY = (list.top + list.bottom) / 2;
+    const struct {
+        const char* side;
+        POINT from;
+        POINT step;
+    } sides[] = {{"left", {list.left - 3, midY}, {1, 0}},
+                 {"right", {list.right + 2, midY}, {-1, 0}},
+                 {"top", {midX, list.top - 3}, {0, 1}},
+                 {"bottom", {midX, list.bottom + 2}, {0, -1}}};
+    for (const auto& s : sides) {
+        int lines = 0;
+        for (int i = 0; i < 6; ++i)
+            lines += PixelAt(screen, s.from.x + i * s.step.x, s.from.y + i * s.step.y) == line;
+        EXPECT_EQ(lines, 1) << s.side;
+    }
     // The check boxes' column holds images only; the OK button's left
     // side, its black frame and raised edge; the frame's rings.
     const int w = screen.width, h = screen.height, ring = GetSystemMetrics(SM_CXDLGFRAME);
     pixel_test::ExpectMatchesReference(screen, "process_dialog",
-                                       {{{17, 50, 33, 112},
+                                       {{{15, 48, 31, 110},
                                          {257, 30, 261, 51},
                                          {0, 0, w, ring},
                                          {0, h - ring, w, h},
