@@ -28,15 +28,6 @@ FrameParts PartsFor(SIZE size, DWORD style, DWORD exStyle, bool hasMenu)
 
 SIZE SizeOf(const RECT& r) { return {r.right - r.left, r.bottom - r.top}; }
 
-// The frame is DefWindowProc's, for windows of every class, so what it
-// remembers lives in the window's record rather than in a class's slot.
-bool ExchangeCloseBoxPressed(HWND window, bool pressed)
-{
-    auto lock = Lock();
-    Window* w = Find(window);
-    return w && std::exchange(w->closeBoxPressed, pressed);
-}
-
 void PaintCaption(HWND window, HDC dc, const FrameParts& parts, bool active)
 {
     // A cell screen has always shown every caption active; it still does.
@@ -59,7 +50,7 @@ void PaintCaption(HWND window, HDC dc, const FrameParts& parts, bool active)
         if (IsRectEmpty(&box))
             continue;
         if (edges) {
-            PaintCaptionBox(dc, box, which);
+            PaintCaptionBox(dc, box, which, which == CaptionBox::Close && CloseBoxSunken(window));
             continue;
         }
         RECT r = box;
@@ -229,8 +220,9 @@ LRESULT NonClientButton(HWND window, UINT message, LRESULT hit, POINT screen)
     // The close box acts on its release, when the press was on it too.
     switch (message) {
     case WM_NCLBUTTONDOWN:
-        ExchangeCloseBoxPressed(window, hit == HTCLOSE);
-        if (hit == HTSYSMENU)
+        if (hit == HTCLOSE)
+            PressCloseBox(window);
+        else if (hit == HTSYSMENU)
             TrackSystemMenu(window, false);
         else if (hit == HTMENU) {
             RECT bounds;
@@ -252,9 +244,7 @@ LRESULT NonClientButton(HWND window, UINT message, LRESULT hit, POINT screen)
         }
         return 0;
     case WM_NCLBUTTONUP:
-        if (hit == HTCLOSE && ExchangeCloseBoxPressed(window, false))
-            SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE,
-                         MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
+        ReleaseCloseBox(window, hit == HTCLOSE, screen);
         return 0;
     default:
         return 0;

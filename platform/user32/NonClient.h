@@ -17,6 +17,17 @@ void PaintFrame(HWND window);
 // The mouse on the frame: boxes, menu bar, scroll bars.
 LRESULT NonClientButton(HWND window, UINT message, LRESULT hit, POINT screen);
 
+// The close box held down: the window has the mouse until the release, the
+// box shows sunken while the pointer is on it, and a release on it closes
+// the window (SC_CLOSE).
+void PressCloseBox(HWND window);
+bool CloseBoxSunken(HWND window);
+// WM_MOUSEMOVE, WM_LBUTTONUP and WM_CAPTURECHANGED (client coordinates) while
+// the box is held; false, and nothing done, when it is not.
+bool TrackCloseBox(HWND window, UINT message, LPARAM lParam);
+// A release the frame heard (no capture came): the box ends held.
+void ReleaseCloseBox(HWND window, bool onTheBox, POINT screen);
+
 // Menu text with its marked letter in its own colour (the cell display has
 // no underline); returns the width drawn.
 int DrawMenuLabel(HDC dc, int x, int y, const std::string& label, COLORREF text, COLORREF mark);

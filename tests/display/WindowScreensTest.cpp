@@ -3,10 +3,12 @@
 // pixels in its back buffer, against reference images; a menu's frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/CZavexGuiApp.h"
 #include "platform/display/Display.h"
+#include "platform/user32/FrameLayout.h"
 #include "res/resource.h"
 #include "tests/display/PixelReference.h"
 #include "tests/display/WindowTesting.h"
@@ -282,6 +284,84 @@ TEST(WindowScreens, TheProcessDialogWithOneRowTicked)
                                          {0, 0, ring, h},
                                          {w - ring, 0, w, h}},
                                         0.02});
+}
+
+int g_closeRequests = 0;
+
+LRESULT CALLBACK CloseCountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CLOSE) {
+        ++g_closeRequests;
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A caption's close box is raised; held down it is sunken while the pointer
+// is on it and raised while it is off, and only a release on it closes.
+TEST(WindowScreens, TheCloseBoxIsSunkenWhileItIsHeldAndThePointerIsOnIt)
+{
+    SKIP_WITHOUT_DESKTOP();
+    WNDCLASSA c{};
+    c.lpfnWndProc = CloseCountingProc;
+    c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    c.lpszClassName = "CloseCounting";
+    RegisterClassA(&c);
+    HWND window = CreateWindowExA(0, "CloseCounting", "box", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 100,
+                                  420, 240, 120, nullptr, nullptr, nullptr, nullptr);
+    SetActiveWindow(window); // a bar of the active colour, which no edge line shares
+    PumpUntilQuiet();
+    RECT bounds{};
+    GetWindowRect(window, &bounds);
+    const int frame = GetSystemMetrics(SM_CYDLGFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
+    const int y = bounds.top + frame + caption / 2;
+    int boxLeft = bounds.right, boxRight = bounds.left;
+    for (int x = bounds.left; x < bounds.right; ++x)
+        if (SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == zx::user32::HTCLOSE) {
+            boxLeft = std::min(boxLeft, x);
+            boxRight = std::max(boxRight, x + 1);
+        }
+    ASSERT_LT(boxLeft, boxRight);
+    const int boxX = (boxLeft + boxRight) / 2;
+    // The colour of the button's top left corner: the first pixel of the
+    // box, row by row, that is not the caption's bar.
+    const auto corner = [&] {
+        const auto shot = pixel_test::Crop(CurrentDisplay().pixels(), ScreenRectOf(window));
+        const auto bar = PixelAt(shot, boxLeft - bounds.left - 1, frame + 1);
+        for (int row = frame; row < frame + caption; ++row)
+            for (int x = boxLeft - bounds.left; x < boxRight - bounds.left; ++x)
+                if (PixelAt(shot, x, row) != bar)
+                    return PixelAt(shot, x, row);
+        return bar;
+    };
+    const COLORREF raised = GetSysColor(COLOR_3DLIGHT), sunken = GetSysColor(COLOR_3DSHADOW);
+    const auto mouse = [](zx::display::MouseAction action, int x, int y) {
+        CurrentDisplay().deliver(zx::display::Mouse(action, zx::display::MouseButton::Left, x, y));
+        PumpUntilQuiet();
+    };
+    using zx::display::MouseAction;
+    g_closeRequests = 0;
+    EXPECT_EQ(corner(), raised) << "at rest";
+    mouse(MouseAction::Press, boxX, y);
+    EXPECT_EQ(corner(), sunken) << "pressed";
+    mouse(MouseAction::Move, boxX - 60, y + 40);
+    EXPECT_EQ(corner(), raised) << "held, the pointer off the box";
+    mouse(MouseAction::Move, boxX, y);
+    EXPECT_EQ(corner(), sunken) << "held, the pointer back on it";
+    EXPECT_EQ(g_closeRequests, 0);
+    mouse(MouseAction::Release, boxX, y);
+    EXPECT_EQ(corner(), raised) << "released";
+    EXPECT_EQ(g_closeRequests, 1);
+    // Let go off the box: nothing closes, and a later release on it that
+    // was not pressed there does nothing either.
+    mouse(MouseAction::Press, boxX, y);
+    mouse(MouseAction::Move, boxX - 60, y + 40);
+    mouse(MouseAction::Release, boxX - 60, y + 40);
+    EXPECT_EQ(corner(), raised);
+    mouse(MouseAction::Move, boxX, y);
+    mouse(MouseAction::Release, boxX, y);
+    EXPECT_EQ(g_closeRequests, 1);
+    DestroyWindow(window);
 }
 
 // The popup a running menu shows, as it stands when the menu first waits.
