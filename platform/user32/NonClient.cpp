@@ -79,8 +79,8 @@ void PaintMenuBar(HWND window, HDC dc, const FrameParts& parts)
         if (lit)
             FillRect(dc, &title, GetSysColorBrush(COLOR_HIGHLIGHT));
         COLORREF text = GetSysColor(grey ? COLOR_GRAYTEXT : lit ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
-        COLORREF mark = grey ? text : lit ? RGB(255, 255, 0) : RGB(128, 0, 0);
-        DrawMenuLabel(dc, title.left + metrics.charWidth, title.top, MenuLabelOf(item.text), text, mark);
+        DrawMenuLabel(dc, title.left + metrics.charWidth, title.top, MenuLabelOf(item.text), text,
+                      MenuMarkColour(text, grey, lit));
     }
 }
 
@@ -181,15 +181,33 @@ int DrawMenuLabel(HDC dc, int x, int y, const std::string& label, COLORREF text,
     SetTextColor(dc, text);
     TextOutA(dc, x, y, shown.c_str(), static_cast<int>(shown.size()));
     if (marked != std::string::npos) {
-        SIZE before{};
+        SIZE before{}, letter{};
         GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int>(marked), &before);
-        SetTextColor(dc, mark);
-        TextOutA(dc, x + before.cx, y, shown.c_str() + marked, 1);
-        SetTextColor(dc, text);
+        GetTextExtentPoint32A(dc, shown.c_str() + marked, 1, &letter);
+        // Underlined where a line thinner than a character shows; a cell
+        // cannot be underlined reliably, so there the letter has a colour.
+        if (const int line = GetSystemMetrics(SM_CYBORDER); line > 0) {
+            TEXTMETRICA metrics{};
+            GetTextMetricsA(dc, &metrics);
+            const int under = y + metrics.tmAscent + 1;
+            const RECT underline{x + before.cx, under, x + before.cx + letter.cx, under + line};
+            HBRUSH ink = CreateSolidBrush(text);
+            FillRect(dc, &underline, ink);
+            DeleteObject(ink);
+        } else {
+            SetTextColor(dc, mark);
+            TextOutA(dc, x + before.cx, y, shown.c_str() + marked, 1);
+            SetTextColor(dc, text);
+        }
     }
     SIZE size{};
     GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
     return size.cx;
+}
+
+COLORREF MenuMarkColour(COLORREF text, bool grey, bool lit)
+{
+    return grey ? text : lit ? RGB(255, 255, 0) : RGB(128, 0, 0);
 }
 
 MenuMetrics CurrentMenuMetrics(HDC dc)

@@ -28,9 +28,11 @@ bool TrackCloseBox(HWND window, UINT message, LPARAM lParam);
 // A release the frame heard (no capture came): the box ends held.
 void ReleaseCloseBox(HWND window, bool onTheBox, POINT screen);
 
-// Menu text with its marked letter in its own colour (the cell display has
-// no underline); returns the width drawn.
+// Menu text with its marked letter underlined, or in the colour `mark` where
+// the display is too coarse for an underline; returns the width drawn.
 int DrawMenuLabel(HDC dc, int x, int y, const std::string& label, COLORREF text, COLORREF mark);
+// The marked letter's colour on a display that cannot underline it.
+COLORREF MenuMarkColour(COLORREF text, bool grey, bool lit);
 MenuMetrics CurrentMenuMetrics(HDC dc);
 // The marks a menu draws as small images (a cell display shows their
 // glyphs): the check mark, and the pieces of a popup's frame of lines.

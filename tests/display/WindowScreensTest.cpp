@@ -242,15 +242,14 @@ TEST(WindowScreens, TheProcessDialogWithOneRowTicked)
     dialog.SetSelectedPids(selection);
     zx::display::PixelCopy screen;
     RECT list{};
-    dialog.steps = {
-        [&](ScriptedFilterDlg& d) {
-            screen = pixel_test::Crop(CurrentDisplay().pixels(), ScreenRectOf(d.m_hWnd));
-            GetWindowRect(GetDlgItem(d.m_hWnd, IDC_PROCESS_LIST), &list);
-            RECT dialogRect{};
-            GetWindowRect(d.m_hWnd, &dialogRect);
-            OffsetRect(&list, -dialogRect.left, -dialogRect.top);
-        },
-        [](ScriptedFilterDlg& d) { d.Press(IDCANCEL); }};
+    dialog.steps = {[&](ScriptedFilterDlg& d) {
+                        screen = pixel_test::Crop(CurrentDisplay().pixels(), ScreenRectOf(d.m_hWnd));
+                        GetWindowRect(GetDlgItem(d.m_hWnd, IDC_PROCESS_LIST), &list);
+                        RECT dialogRect{};
+                        GetWindowRect(d.m_hWnd, &dialogRect);
+                        OffsetRect(&list, -dialogRect.left, -dialogRect.top);
+                    },
+                    [](ScriptedFilterDlg& d) { d.Press(IDCANCEL); }};
     ASSERT_EQ(dialog.DoModal(), IDCANCEL);
     // The dialog's own frame, raised, and its caption in the active colour.
     ExpectRings(screen, {kRaisedOuter, kRaisedInner, {COLOR_3DFACE, COLOR_3DFACE}});
@@ -307,8 +306,8 @@ TEST(WindowScreens, TheCloseBoxIsSunkenWhileItIsHeldAndThePointerIsOnIt)
     c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     c.lpszClassName = "CloseCounting";
     RegisterClassA(&c);
-    HWND window = CreateWindowExA(0, "CloseCounting", "box", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 100,
-                                  420, 240, 120, nullptr, nullptr, nullptr, nullptr);
+    HWND window = CreateWindowExA(0, "CloseCounting", "box", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 100, 420,
+                                  240, 120, nullptr, nullptr, nullptr, nullptr);
     SetActiveWindow(window); // a bar of the active colour, which no edge line shares
     PumpUntilQuiet();
     RECT bounds{};
@@ -377,16 +376,21 @@ LRESULT CALLBACK PopupOwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-TEST(WindowScreens, APopupMenuIsARaisedFrameWithEtchedSeparators)
+HWND CreatePopupOwner()
 {
-    SKIP_WITHOUT_DESKTOP();
     WNDCLASSA c{};
     c.lpfnWndProc = PopupOwnerProc;
     c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     c.lpszClassName = "PopupOwner";
-    RegisterClassA(&c);
-    HWND owner =
-        CreateWindowExA(0, "PopupOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    RegisterClassA(&c); // once; later calls find it registered
+    return CreateWindowExA(0, "PopupOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr,
+                           nullptr);
+}
+
+TEST(WindowScreens, APopupMenuIsARaisedFrameWithEtchedSeparators)
+{
+    SKIP_WITHOUT_DESKTOP();
+    HWND owner = CreatePopupOwner();
     HMENU menu = CreatePopupMenu();
     AppendMenuA(menu, MF_STRING, 1, "&Save");
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
@@ -417,6 +421,66 @@ TEST(WindowScreens, APopupMenuIsARaisedFrameWithEtchedSeparators)
     EXPECT_EQ(at(w - frame - 1, line + 1), GetSysColor(COLOR_3DHILIGHT));
     EXPECT_EQ(at(w - 1, line), GetSysColor(COLOR_3DDKSHADOW)) << "the frame stays whole beside the separator";
     EXPECT_EQ(at(w / 2, line + 2), GetSysColor(COLOR_MENU));
+}
+
+// The runs of the text colour in the lowest row of a menu entry's band (inside
+// the popup's frame, whose dark lines are that colour too) that has the
+// colour at all: where the marked letter's underline lies.
+struct TextRun {
+    int left = 0;
+    int width = 0;
+    int runs = 0;
+};
+TextRun LowestRunOfText(const zx::display::PixelCopy& image, int frame, int top, int bottom)
+{
+    const COLORREF ink = GetSysColor(COLOR_MENUTEXT);
+    for (int y = bottom - 1; y >= top; --y) {
+        TextRun run;
+        for (int x = frame; x < image.width - frame; ++x) {
+            if (PixelAt(image, x, y) != ink)
+                continue;
+            if (x == frame || PixelAt(image, x - 1, y) != ink) {
+                ++run.runs;
+                run.left = x;
+                run.width = 0;
+            }
+            ++run.width;
+        }
+        if (run.runs > 0)
+            return run;
+    }
+    return {};
+}
+
+TEST(WindowScreens, AMenuUnderlinesTheMarkedLetterInTheTextColour)
+{
+    SKIP_WITHOUT_DESKTOP();
+    HWND owner = CreatePopupOwner();
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, 1, "&Save");
+    AppendMenuA(menu, MF_STRING, 2, "E&xit");
+    PumpUntilQuiet();
+    g_popup = {};
+    TrackPopupMenu(menu, TPM_RETURNCMD, 20, 20, 0, owner, nullptr);
+    DestroyMenu(menu);
+    DestroyWindow(owner);
+    ASSERT_GT(g_popup.width, 0);
+    // Black text on the grey menu: no pixel of another hue.
+    int coloured = 0;
+    for (zx::display::Rgb p : g_popup.pixels)
+        coloured +=
+            zx::display::RedOf(p) != zx::display::GreenOf(p) || zx::display::GreenOf(p) != zx::display::BlueOf(p);
+    EXPECT_EQ(coloured, 0);
+    const int frame = GetSystemMetrics(SM_CYEDGE) + GetSystemMetrics(SM_CYBORDER);
+    const int item = GetSystemMetrics(SM_CYMENU);
+    const auto& font = CurrentDisplay().font();
+    const TextRun save = LowestRunOfText(g_popup, frame, frame, frame + item);
+    const TextRun exit = LowestRunOfText(g_popup, frame, frame + item, frame + 2 * item);
+    EXPECT_EQ(save.runs, 1);
+    EXPECT_EQ(save.width, font.measure("S"));
+    EXPECT_EQ(exit.runs, 1);
+    EXPECT_EQ(exit.width, font.measure("x"));
+    EXPECT_EQ(exit.left - save.left, font.measure("E")) << "under the letter after the mark";
 }
 
 } // namespace
