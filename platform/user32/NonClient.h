@@ -63,5 +63,7 @@ void TrackSystemMenu(HWND window, bool keyboard);
 // A scroll bar clicked or dragged.
 void TrackScrollBar(HWND window, int bar, POINT screen);
 void PaintScrollBars(HWND window, HDC dc, const FrameParts& parts);
+// The track under a bar's thumb.
+void PaintScrollTrack(HDC dc, const RECT& track);
 
 } // namespace zx::user32

@@ -363,6 +363,30 @@ TEST(WindowScreens, TheCloseBoxIsSunkenWhileItIsHeldAndThePointerIsOnIt)
     DestroyWindow(window);
 }
 
+// Below the thumb a scroll bar's track is a checker of the highlight and the
+// bar's grey, as a desktop draws it.
+TEST(WindowScreens, AScrollBarsTrackIsAFineChecker)
+{
+    SKIP_WITHOUT_DESKTOP();
+    Frame frame(WS_POPUP | WS_VSCROLL, 0, {100, 560, 260, 760});
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 10, 0, 0};
+    SetScrollInfo(frame.m_hWnd, SB_VERT, &info, TRUE);
+    PumpUntilQuiet();
+    const auto window = pixel_test::Crop(CurrentDisplay().pixels(), ScreenRectOf(frame.m_hWnd));
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    const COLORREF light = GetSysColor(COLOR_3DHILIGHT), grey = GetSysColor(COLOR_SCROLLBAR);
+    int checked = 0;
+    for (int y = window.height / 2; y < window.height - 1; ++y)
+        for (int x = window.width - bar; x < window.width - 1; ++x) {
+            const auto here = PixelAt(window, x, y);
+            ASSERT_TRUE(here == light || here == grey) << x << "," << y;
+            EXPECT_NE(here, PixelAt(window, x + 1, y)) << x << "," << y;
+            EXPECT_NE(here, PixelAt(window, x, y + 1)) << x << "," << y;
+            ++checked;
+        }
+    EXPECT_GT(checked, 0);
+}
+
 // The popup a running menu shows, as it stands when the menu first waits.
 zx::display::PixelCopy g_popup;
 
