@@ -84,6 +84,18 @@ void PaintMenuBar(HWND window, HDC dc, const FrameParts& parts)
     }
 }
 
+// A line of SM_CYBORDER a pixel below the baseline of text drawn at y.
+void Underline(HDC dc, int x, int y, int width, COLORREF colour)
+{
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    const int top = y + metrics.tmAscent + 1;
+    const RECT line{x, top, x + width, top + GetSystemMetrics(SM_CYBORDER)};
+    HBRUSH ink = CreateSolidBrush(colour);
+    FillRect(dc, &line, ink);
+    DeleteObject(ink);
+}
+
 } // namespace
 
 FrameParts FramePartsOf(const Window& w)
@@ -186,14 +198,8 @@ int DrawMenuLabel(HDC dc, int x, int y, const std::string& label, COLORREF text,
         GetTextExtentPoint32A(dc, shown.c_str() + marked, 1, &letter);
         // Underlined where a line thinner than a character shows; a cell
         // cannot be underlined reliably, so there the letter has a colour.
-        if (const int line = GetSystemMetrics(SM_CYBORDER); line > 0) {
-            TEXTMETRICA metrics{};
-            GetTextMetricsA(dc, &metrics);
-            const int under = y + metrics.tmAscent + 1;
-            const RECT underline{x + before.cx, under, x + before.cx + letter.cx, under + line};
-            HBRUSH ink = CreateSolidBrush(text);
-            FillRect(dc, &underline, ink);
-            DeleteObject(ink);
+        if (GetSystemMetrics(SM_CYBORDER) > 0) {
+            Underline(dc, x + before.cx, y, letter.cx, text);
         } else {
             SetTextColor(dc, mark);
             TextOutA(dc, x + before.cx, y, shown.c_str() + marked, 1);

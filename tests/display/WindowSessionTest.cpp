@@ -29,7 +29,7 @@ namespace {
 // it, and where in it the first row's check box and a plain face lie; the
 // toolbar's buttons in the main window.
 constexpr int kDialogWidth = 345, kDialogHeight = 237;
-constexpr int kFirstBoxX = 25, kFirstBoxY = 56;
+constexpr int kFirstBoxX = 23, kFirstBoxY = 54;
 constexpr int kFaceX = 300, kFaceY = 200;
 constexpr int kToolbarY = 45, kStartX = 55, kStopX = 87, kFilterX = 122;
 constexpr unsigned long kFace = 0xC0C0C0; // the dialog's grey, as the X server holds it
@@ -216,6 +216,8 @@ TEST_F(WindowSession, TickAProcessStartStopAndTheCloseBoxEndsInOrderWithoutADriv
     ClickAt(kFilterX, kToolbarY);
     ASSERT_TRUE(Eventually([&] { return DialogShown(); })) << "the process dialog never showed";
     const int boxX = m_dialogLeft + kFirstBoxX, boxY = m_dialogTop + kFirstBoxY;
+    // The dialog's face shows before its list has painted the rows.
+    ASSERT_TRUE(Eventually([&] { return PixelAt(boxX, boxY) == kWhite; })) << "the first row's box never showed";
     const int inkBefore = InkIn(boxX - 3, boxY - 3, 7, 7);
     ClickAt(boxX, boxY);
     ASSERT_TRUE(Eventually([&] { return InkIn(boxX - 3, boxY - 3, 7, 7) > inkBefore; })) << "no tick in the box";
