@@ -1,6 +1,7 @@
 // Saving a trace of 1,000,000 six-cell rows through the document (the list
 // asked per row and per cell, as the document does), against writing the
-// same bytes with one fwrite per line.
+// same bytes with one fwrite per line. ZAVEX_BENCH_ROWS sets another row
+// count (a smaller one for a run under callgrind).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -14,7 +15,15 @@
 
 namespace {
 
-constexpr int kRows = 1'000'000;
+int RowCount()
+{
+    static const int rows = [] {
+        const char* given = std::getenv("ZAVEX_BENCH_ROWS");
+        const int n = given ? std::atoi(given) : 0;
+        return n > 0 ? n : 1'000'000;
+    }();
+    return rows;
+}
 
 class CBenchListView : public CListView {
     DECLARE_DYNCREATE(CBenchListView)
@@ -65,8 +74,9 @@ Trace& TheTrace()
         const char* titles[] = {"#", "Image Name", "PID", "Call number", "Function", "Time"};
         for (int c = 0; c < 6; ++c)
             list.InsertColumn(c, titles[c], LVCFMT_LEFT, 60, c);
-        t.lines.reserve(kRows);
-        for (int row = 0; row < kRows; ++row) {
+        const int rows = RowCount();
+        t.lines.reserve(static_cast<std::size_t>(rows));
+        for (int row = 0; row < rows; ++row) {
             const auto cells = RowCells(row);
             list.InsertItem(row, cells[0].c_str());
             for (int c = 1; c < 6; ++c)
@@ -98,7 +108,7 @@ void BM_SaveThroughDocument(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * trace.bytes);
     state.counters["rows/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kRows, benchmark::Counter::kIsRate);
+        benchmark::Counter(static_cast<double>(state.iterations()) * RowCount(), benchmark::Counter::kIsRate);
     std::remove(path.c_str());
 }
 BENCHMARK(BM_SaveThroughDocument)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
@@ -116,7 +126,7 @@ void BM_FwritePerLine(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * trace.bytes);
     state.counters["rows/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kRows, benchmark::Counter::kIsRate);
+        benchmark::Counter(static_cast<double>(state.iterations()) * RowCount(), benchmark::Counter::kIsRate);
     std::remove(path.c_str());
 }
 BENCHMARK(BM_FwritePerLine)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);

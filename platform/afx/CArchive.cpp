@@ -11,6 +11,14 @@ CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize)
       m_buffer(new char[nBufSize > 0 ? nBufSize : 1]),
       m_nBufSize(static_cast<UINT>(nBufSize > 0 ? nBufSize : 1))
 {
+    m_nRoom = RoomForWriting();
+}
+
+UINT CArchive::RoomForWriting() const
+{
+    if (m_dwError != ERROR_SUCCESS || m_pFile == nullptr || !IsStoring())
+        return 0;
+    return m_nBufSize - m_nUsed;
 }
 
 CArchive::~CArchive()
@@ -26,9 +34,10 @@ void CArchive::Fail()
         if (m_dwError == ERROR_SUCCESS)
             m_dwError = ERROR_GEN_FAILURE;
     }
+    m_nRoom = 0;
 }
 
-void CArchive::Write(const void* lpBuf, UINT nMax)
+void CArchive::WriteThroughFile(const void* lpBuf, UINT nMax)
 {
     if (m_dwError != ERROR_SUCCESS || m_pFile == nullptr || !IsStoring() || nMax == 0)
         return;
@@ -45,12 +54,7 @@ void CArchive::Write(const void* lpBuf, UINT nMax)
     }
     std::memcpy(m_buffer.get() + m_nUsed, in, nMax);
     m_nUsed += nMax;
-}
-
-void CArchive::WriteString(LPCSTR lpsz)
-{
-    if (lpsz != nullptr)
-        Write(lpsz, static_cast<UINT>(std::strlen(lpsz)));
+    m_nRoom = RoomForWriting();
 }
 
 BOOL CArchive::Flush()
@@ -59,6 +63,7 @@ BOOL CArchive::Flush()
         if (!m_pFile->Write(m_buffer.get(), m_nUsed))
             Fail();
         m_nUsed = 0;
+        m_nRoom = RoomForWriting();
     }
     if (m_dwError != ERROR_SUCCESS) {
         SetLastError(m_dwError);
@@ -71,6 +76,7 @@ BOOL CArchive::Close()
 {
     BOOL ok = Flush();
     m_pFile = nullptr;
+    m_nRoom = 0;
     return ok;
 }
 

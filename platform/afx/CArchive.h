@@ -2,6 +2,7 @@
 // A buffered stream over an open CFile, either storing or loading. Nothing
 // throws: the first failed transfer is kept (GetError) and every later one
 // is skipped, so a writer may write all it has and ask once, at Close.
+#include <cstring>
 #include <memory>
 
 #include "platform/afx/CFile.h"
@@ -23,9 +24,23 @@ public:
     BOOL IsStoring() const { return (m_nMode & load) == 0; }
     CFile* GetFile() const { return m_pFile; }
 
-    void Write(const void* lpBuf, UINT nMax);
+    // Most writes are a few bytes into a buffer with room: inline.
+    void Write(const void* lpBuf, UINT nMax)
+    {
+        if (nMax > 0 && nMax <= m_nRoom) {
+            std::memcpy(m_buffer.get() + m_nUsed, lpBuf, nMax);
+            m_nUsed += nMax;
+            m_nRoom -= nMax;
+            return;
+        }
+        WriteThroughFile(lpBuf, nMax);
+    }
     // The text's characters, without its terminator.
-    void WriteString(LPCSTR lpsz);
+    void WriteString(LPCSTR lpsz)
+    {
+        if (lpsz != nullptr)
+            Write(lpsz, static_cast<UINT>(std::strlen(lpsz)));
+    }
     // The bytes read; fewer than nMax at the end of the file or after a failure.
     UINT Read(void* lpBuf, UINT nMax);
     // One line without its line end into rString; FALSE at the end.
@@ -43,7 +58,11 @@ public:
 
 private:
     void Fail();
+    // A write the buffer can't take as it is: flushes first.
+    void WriteThroughFile(const void* lpBuf, UINT nMax);
     BOOL FillBuffer();
+    // What Write may put in the buffer before it must flush.
+    UINT RoomForWriting() const;
 
     CFile* m_pFile;
     UINT m_nMode;
@@ -51,6 +70,7 @@ private:
     UINT m_nBufSize;
     UINT m_nUsed = 0; // storing: bytes waiting; loading: bytes filled
     UINT m_nNext = 0; // loading: next byte to hand out
+    UINT m_nRoom = 0; // storing with nothing failed: bytes the buffer can still take
     DWORD m_dwError = ERROR_SUCCESS;
     bool m_bAtEnd = false;
 };

@@ -15,7 +15,7 @@ public:
 
 protected:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-    void OnHandleChanged() override { m_listCtrl.m_hWnd = m_hWnd; }
+    void OnHandleChanged() override { m_listCtrl.ForwardTo(this); }
 
 private:
     // Not attached (not in the window map): it only forwards to m_hWnd.

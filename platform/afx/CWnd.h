@@ -122,11 +122,25 @@ protected:
     // Called when m_hWnd changes (attach, detach), on the window's thread.
     virtual void OnHandleChanged() {}
 
+public:
+    // Makes this unattached object a wrapper of `owner`'s window (null: of
+    // none), which its sends reach through `owner`. On the window's thread.
+    void ForwardTo(CWnd* owner)
+    {
+        m_hWnd = owner != nullptr ? owner->m_hWnd : nullptr;
+        m_pWindowObject = owner != nullptr ? owner->m_pWindowObject : nullptr;
+    }
+
+protected:
     WNDPROC m_pfnSuper = nullptr;
 
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The permanent object of m_hWnd: this from Attach to Detach, or the
+    // one this object forwards for; null otherwise.
+    CWnd* m_pWindowObject = nullptr;
+
     friend LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
     friend LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 };

@@ -94,6 +94,7 @@ BOOL CWnd::Attach(HWND hWnd)
         map.generation.fetch_add(1, std::memory_order_release);
     }
     m_hWnd = hWnd;
+    m_pWindowObject = this;
     t_temporaries.erase(hWnd);
     OnHandleChanged();
     return TRUE;
@@ -112,6 +113,7 @@ HWND CWnd::Detach()
         }
     }
     m_hWnd = nullptr;
+    m_pWindowObject = nullptr;
     OnHandleChanged();
     return hWnd;
 }

@@ -56,6 +56,9 @@ public:
     std::string text(int index, int subItem) const;
     // The same text into `out` (empty for a row that isn't there).
     void text(int index, int subItem, std::string& out) const;
+    // The same text into a caller's buffer of `capacity` characters,
+    // terminator included, cut to fit; returns the characters copied.
+    int copyText(int index, int subItem, char* buffer, int capacity) const;
     bool setText(int index, int subItem, std::string_view text);
     void setImage(int index, int image);
     void setParam(int index, LPARAM lParam);

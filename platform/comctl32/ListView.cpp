@@ -309,8 +309,9 @@ LRESULT ListView::getItemText(int index, LVITEMA* item) const
 {
     if (item == nullptr)
         return 0;
-    m_model.text(index, item->iSubItem, m_textRead);
-    return CopyOut(m_textRead, item->pszText, item->cchTextMax);
+    if (item->pszText == LPSTR_TEXTCALLBACKA)
+        return 0;
+    return m_model.copyText(index, item->iSubItem, item->pszText, item->cchTextMax);
 }
 
 LRESULT ListView::setItemText(int index, const LVITEMA* item)

@@ -103,7 +103,6 @@ private:
     int m_headerHeight;   // what the header takes, when the style shows it
     RECT m_headerPlace{}; // where it was last put, in client coordinates
     ListModel m_model;
-    mutable std::string m_textRead; // reused by LVM_GETITEMTEXT so reading a cell allocates nothing
     std::vector<int> m_widths;
     int m_clientWidth = 0;
     int m_clientHeight = 0;

@@ -33,12 +33,74 @@ const unsigned char* GetVarint(const unsigned char* in, std::uint64_t& value)
     }
 }
 
+// Characters into a buffer of a fixed size, the rest dropped.
+class BoundedCopy {
+public:
+    BoundedCopy(char* buffer, size_t size) : m_buffer(buffer), m_size(size) {}
+    void put(const char* text, size_t length)
+    {
+        const size_t n = std::min(length, room());
+        std::memcpy(m_buffer + m_used, text, n);
+        m_used += n;
+    }
+    // Only with room left.
+    void push(char c) { m_buffer[m_used++] = c; }
+    // Counts characters written straight into the buffer.
+    void skip(size_t length) { m_used += length; }
+    size_t room() const { return m_size - m_used; }
+    size_t copied() const { return m_used; }
+
+private:
+    char* m_buffer;
+    size_t m_size;
+    size_t m_used = 0;
+};
+
+// The most digits a cell's number takes (an unsigned 64-bit one).
+constexpr size_t kMaxDecimalDigits = 20;
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Cell tags: 0 empty; odd: 2 * length + 1, the characters follow;
 // even: 2 * (shape + 1), the shape's numbers follow.
 constexpr std::uint64_t RawTag(size_t length) { return 2 * static_cast<std::uint64_t>(length) + 1; }
 constexpr std::uint64_t ShapeTag(std::uint32_t shape) { return 2 * (static_cast<std::uint64_t>(shape) + 1); }
+
+// A shape with its holes filled from the numbers at `numbers`, into room
+// known to be enough; returns the end of what it wrote.
+char* FillShape(std::string_view shape, const unsigned char* numbers, char* out)
+{
+    for (const char c : shape) {
+        if (c != '\0') {
+            *out++ = c;
+            continue;
+        }
+        std::uint64_t number = 0;
+        numbers = GetVarint(numbers, number);
+        out = std::to_chars(out, out + kMaxDecimalDigits, number).ptr;
+    }
+    return out;
+}
+
+// The same, cut where `out` is full. Character by character: a shape's runs
+// are a few characters, shorter than a call to find or copy them.
+void FillShapeCut(std::string_view shape, const unsigned char* numbers, BoundedCopy& out)
+{
+    for (const char c : shape) {
+        if (out.room() == 0)
+            return;
+        if (c != '\0') {
+            out.push(c);
+            continue;
+        }
+        std::uint64_t number = 0;
+        numbers = GetVarint(numbers, number);
+        char digits[kMaxDecimalDigits];
+        const char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        for (const char* d = digits; d != end && out.room() > 0; ++d)
+            out.push(*d);
+    }
+}
 
 } // namespace
 
@@ -159,15 +221,46 @@ std::string RowTextStore::get(Row row, int cell) const
     return text;
 }
 
+const unsigned char* RowTextStore::findCell(Row row, int cell) const
+{
+    const bool onward = m_lastRead.row == row && m_lastRead.cell <= cell;
+    const unsigned char* p = onward ? m_lastRead.at : m_arena.data(row) + 1;
+    for (int i = onward ? m_lastRead.cell : 0; i < cell; ++i)
+        p = skipCell(p);
+    m_lastRead = {row, cell, p};
+    return p;
+}
+
 void RowTextStore::get(Row row, int cell, std::string& out) const
 {
     out.clear();
     if (cell < 0 || cell >= cellCount(row))
         return;
-    const unsigned char* p = m_arena.data(row) + 1;
-    for (int i = 0; i < cell; ++i)
-        p = skipCell(p);
-    appendCell(p, out);
+    appendCell(findCell(row, cell), out);
+}
+
+int RowTextStore::copy(Row row, int cell, char* buffer, int capacity) const
+{
+    if (buffer == nullptr || capacity <= 0)
+        return 0;
+    BoundedCopy out{buffer, static_cast<size_t>(capacity - 1)};
+    if (cell >= 0 && cell < cellCount(row)) {
+        const unsigned char* p = findCell(row, cell);
+        std::uint64_t tag = 0;
+        p = GetVarint(p, tag);
+        if (tag & 1) {
+            out.put(reinterpret_cast<const char*>(p), tag >> 1);
+        } else if (tag != 0) {
+            const auto shape = static_cast<std::uint32_t>(tag / 2 - 1);
+            const std::string_view text = m_pool.text(shape);
+            if (text.size() + static_cast<size_t>(m_pool.holes(shape)) * kMaxDecimalDigits <= out.room())
+                out.skip(static_cast<size_t>(FillShape(text, p, buffer) - buffer));
+            else
+                FillShapeCut(text, p, out);
+        }
+    }
+    buffer[out.copied()] = '\0';
+    return static_cast<int>(out.copied());
 }
 
 size_t RowTextStore::blockSize(Row row) const
@@ -227,6 +320,7 @@ bool RowTextStore::set(Row& row, int cell, std::string_view text)
     std::memcpy(out + 1 + before + gap, encoded.data(), encoded.size());
     m_arena.release(row, oldSize);
     row = fresh;
+    m_lastRead = {};
     return true;
 }
 
@@ -234,12 +328,14 @@ void RowTextStore::release(Row& row)
 {
     m_arena.release(row, blockSize(row));
     row = 0;
+    m_lastRead = {};
 }
 
 void RowTextStore::clear()
 {
     m_arena.clear();
     m_pool.clear(); // the shapes' numbers are void now
+    m_lastRead = {};
     for (LastOfColumn& last : m_last)
         last = LastOfColumn{};
 }

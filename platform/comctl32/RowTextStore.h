@@ -23,6 +23,9 @@ public:
     // The same text into `out`, whose capacity is reused: reading cell
     // after cell allocates nothing.
     void get(Row row, int cell, std::string& out) const;
+    // The same text into a caller's buffer of `capacity` characters,
+    // terminator included, cut to fit; returns the characters copied.
+    int copy(Row row, int cell, char* buffer, int capacity) const;
     // False (and nothing changed) for a cell outside 0..kMaxCells-1.
     bool set(Row& row, int cell, std::string_view text);
     int cellCount(Row row) const;
@@ -37,6 +40,8 @@ private:
     // Valid until the next call.
     const std::string& encode(int cell, std::string_view text);
     const unsigned char* skipCell(const unsigned char* p) const;
+    // The start of a cell that exists.
+    const unsigned char* findCell(Row row, int cell) const;
     void appendCell(const unsigned char* p, std::string& out) const;
 
     CellArena m_arena;
@@ -53,6 +58,15 @@ private:
     };
     static constexpr int kRememberedColumns = 8;
     LastOfColumn m_last[kRememberedColumns];
+    // The cell read last: a row read cell after cell walks its block once.
+    // Any change of a block forgets it (a freed block may come back as
+    // another row's). Reads, like changes, come from one thread.
+    struct ReadPosition {
+        Row row = 0;
+        int cell = 0;
+        const unsigned char* at = nullptr;
+    };
+    mutable ReadPosition m_lastRead;
 };
 
 } // namespace zx::comctl32

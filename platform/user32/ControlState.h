@@ -4,9 +4,10 @@
 // class keeps something else there (the class registers at least
 // kControlStateBytes, or room for the slot it names). The object is made on
 // WM_NCCREATE and let go on WM_NCDESTROY; should a window leave without
-// that (its thread ended first), the window table lets it go. A handler
-// holds a shared owner while it runs, so a notification whose receiver
-// destroys the control leaves the handler a live object. Used only on the
+// that (its thread ended first), the window table lets it go. While a
+// handler runs the object is not let go: a notification whose receiver
+// destroys the control leaves the handler a live object, freed when the
+// outermost handler of that window returns. Used only on the
 // window's own thread, like its procedure: asked from another thread, a
 // window has no state. That lets each thread remember the last window it
 // asked about, so a stream of messages to one control costs no window
@@ -23,16 +24,45 @@ inline constexpr int kControlStateBytes = sizeof(LONG_PTR);
 
 template <typename State, int Slot = kControlStateSlot>
 class ControlState {
+    struct Holder {
+        std::shared_ptr<State> state;
+        int dispatching = 0; // handlers of the window running (its thread's only)
+        bool letGo = false;  // out of the slot: the last handler to return frees it
+    };
+
 public:
     // The window's state, or null before it is attached, after it is let go,
     // and from a thread the window does not belong to.
     static std::shared_ptr<State> of(HWND window)
     {
-        Remembered& last = lastAsked();
-        if (last.window != window || !last.holder)
-            last = {window, reinterpret_cast<Holder*>(OwnedSlotValue(window, Slot, &drop))};
-        return last.holder ? *last.holder : nullptr;
+        Holder* holder = holderOf(window);
+        return holder ? holder->state : nullptr;
     }
+
+    // The window's state for the handling of one message, without a shared
+    // owner's count to change: a message costs no atomic operation. A
+    // handler of the same window nested inside (a notification's receiver
+    // sent it something) takes its own; none lets the object go.
+    class Dispatch {
+    public:
+        explicit Dispatch(HWND window) : m_holder(holderOf(window))
+        {
+            if (m_holder)
+                ++m_holder->dispatching;
+        }
+        ~Dispatch()
+        {
+            if (m_holder && --m_holder->dispatching == 0 && m_holder->letGo)
+                delete m_holder;
+        }
+        Dispatch(const Dispatch&) = delete;
+        Dispatch& operator=(const Dispatch&) = delete;
+        explicit operator bool() const { return m_holder != nullptr && m_holder->state != nullptr; }
+        State* operator->() const { return m_holder->state.get(); }
+
+    private:
+        Holder* const m_holder;
+    };
 
     // Keeps `state` for the window and returns it; replaces (and lets go of)
     // an earlier one. Without the slot nothing is kept.
@@ -42,9 +72,9 @@ public:
         auto holder = std::make_unique<Holder>(std::move(state));
         LONG_PTR previous = 0;
         if (!SetOwnedSlot(window, Slot, &drop, reinterpret_cast<LONG_PTR>(holder.get()), previous))
-            return std::move(*holder);
-        delete reinterpret_cast<Holder*>(previous);
-        return *holder.release();
+            return std::move(holder->state);
+        letGo(reinterpret_cast<Holder*>(previous));
+        return holder.release()->state;
     }
 
     static void release(HWND window)
@@ -52,11 +82,10 @@ public:
         forget(window);
         LONG_PTR previous = 0;
         if (SetOwnedSlot(window, Slot, &drop, 0, previous))
-            delete reinterpret_cast<Holder*>(previous);
+            letGo(reinterpret_cast<Holder*>(previous));
     }
 
 private:
-    using Holder = std::shared_ptr<State>;
     struct Remembered {
         HWND window = nullptr;
         Holder* holder = nullptr;
@@ -68,6 +97,24 @@ private:
         return last;
     }
 
+    static Holder* holderOf(HWND window)
+    {
+        Remembered& last = lastAsked();
+        if (last.window != window || !last.holder)
+            last = {window, reinterpret_cast<Holder*>(OwnedSlotValue(window, Slot, &drop))};
+        return last.holder;
+    }
+
+    static void letGo(Holder* holder)
+    {
+        if (holder == nullptr)
+            return;
+        if (holder->dispatching > 0)
+            holder->letGo = true;
+        else
+            delete holder;
+    }
+
     static void forget(HWND window)
     {
         if (lastAsked().window == window)
@@ -77,9 +124,20 @@ private:
     static void drop(HWND window, LONG_PTR value)
     {
         forget(window);
-        delete reinterpret_cast<Holder*>(value);
+        letGo(reinterpret_cast<Holder*>(value));
     }
 };
+
+// WM_NCCREATE: the control's object is made and handles its creation,
+// kept in the window's slot (or, without one, for that message alone).
+template <typename Control>
+[[gnu::noinline]] LRESULT CreateControl(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    using States = ControlState<Control>;
+    std::shared_ptr<Control> made = States::attach(window, std::make_shared<Control>(window));
+    typename States::Dispatch kept(window);
+    return (kept ? kept.operator->() : made.get())->handle(WM_NCCREATE, wParam, lParam);
+}
 
 // The window procedure of a class whose state is an object made from its
 // window, with `LRESULT handle(UINT, WPARAM, LPARAM)`: made on WM_NCCREATE,
@@ -87,9 +145,10 @@ private:
 template <typename Control>
 LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_NCCREATE)
+        return CreateControl<Control>(window, wParam, lParam);
     using States = ControlState<Control>;
-    std::shared_ptr<Control> control =
-        message == WM_NCCREATE ? States::attach(window, std::make_shared<Control>(window)) : States::of(window);
+    typename States::Dispatch control(window);
     if (!control)
         return DefWindowProcA(window, message, wParam, lParam);
     LRESULT result = control->handle(message, wParam, lParam);

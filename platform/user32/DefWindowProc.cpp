@@ -169,6 +169,11 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONUP:
         return NonClientButton(window, message, static_cast<LRESULT>(wParam), PointOf(lParam));
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+        TrackCloseBox(window, message, lParam);
+        return 0;
     case WM_SYSCOMMAND:
         return SystemCommand(window, wParam, lParam);
     case WM_KEYDOWN:

@@ -36,7 +36,6 @@ RECT DialogUnitsToPixels(const RECT& units, DialogBaseUnits base)
 DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate, const DialogMetrics& metrics)
 {
     const DialogBaseUnits base = metrics.base;
-    const int border = metrics.controlBorder;
     DialogLayout layout;
     RECT area = DialogUnitsToPixels({0, 0, dialogTemplate.cx, dialogTemplate.cy}, base);
     AdjustForFrame(area,
@@ -44,17 +43,9 @@ DialogLayout LayOutDialog(const DLGTEMPLATE& dialogTemplate, const DialogMetrics
                    DialogFrameMetrics(metrics));
     layout.window = {area.right - area.left, area.bottom - area.top};
     layout.clientOrigin = {-area.left, -area.top};
-    for (const zx::res::DialogItem& item : dialogTemplate.items) {
-        RECT frame = DialogUnitsToPixels({item.x, item.y, item.x + item.cx, item.y + item.cy}, base);
-        RECT window = frame;
-        if (item.style & WS_BORDER) {
-            InflateRect(&window, -border, -border);
-            window.right = std::max(window.right, window.left);
-            window.bottom = std::max(window.bottom, window.top);
-        }
-        layout.frames.push_back(frame);
-        layout.controls.push_back(window);
-    }
+    // A bordered control's border is its own frame, inside its window.
+    for (const zx::res::DialogItem& item : dialogTemplate.items)
+        layout.controls.push_back(DialogUnitsToPixels({item.x, item.y, item.x + item.cx, item.y + item.cy}, base));
     return layout;
 }
 
@@ -108,11 +99,11 @@ POINT PlaceOnScreen(SIZE window, SIZE screen, SIZE grain, RECT keep)
 RECT ButtonsToKeepOnScreen(const DLGTEMPLATE& dialogTemplate, const DialogLayout& layout)
 {
     RECT keep{};
-    for (std::size_t i = 0; i < dialogTemplate.items.size() && i < layout.frames.size(); ++i) {
+    for (std::size_t i = 0; i < dialogTemplate.items.size() && i < layout.controls.size(); ++i) {
         const zx::res::DialogItem& item = dialogTemplate.items[i];
         if (item.id == IDCANCEL || IsDefaultPushButton(item)) {
             RECT both;
-            UnionRect(&both, &keep, &layout.frames[i]);
+            UnionRect(&both, &keep, &layout.controls[i]);
             keep = both;
         }
     }
@@ -146,7 +137,7 @@ void WidenCutLabels(const DLGTEMPLATE& dialogTemplate, DialogLayout& layout, LON
             continue;
         LONG limit = clientWidth;
         for (std::size_t j = 0; j < n; ++j) {
-            const RECT& other = layout.frames.size() > j ? layout.frames[j] : layout.controls[j];
+            const RECT& other = layout.controls[j];
             if (j != i && other.left >= label.right && RowsOverlap(label, other))
                 limit = std::min(limit, other.left);
         }

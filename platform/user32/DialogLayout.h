@@ -19,7 +19,6 @@ struct DialogLayout {
     SIZE window{};              // the dialog window, its frame (caption) included
     POINT clientOrigin{};       // where the client area starts in the window
     std::vector<RECT> controls; // each control's window, in the dialog's client coordinates
-    std::vector<RECT> frames;   // the rectangle each control was given; wider than its window by the border
 };
 
 // Each unit scaled and rounded to the nearest pixel.
@@ -28,7 +27,6 @@ RECT DialogUnitsToPixels(const RECT& units, DialogBaseUnits base);
 struct DialogMetrics {
     DialogBaseUnits base;
     int captionHeight = 0; // the frame's caption bar of a WS_CAPTION dialog, above its client area
-    int controlBorder = 0; // the frame of a WS_BORDER control, inside its rectangle
     int frameBorder = 0;   // the dialog frame around it all
 };
 // The client area is the template's; the frame the window's styles ask for

@@ -7,28 +7,6 @@ using namespace zx::user32;
 
 namespace {
 
-void PaintDialog(HWND dialog, const DialogState& state)
-{
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(dialog, &paint);
-    // The caption is the frame's, drawn by DefWindowProc. The frames of
-    // bordered controls lie in the dialog, around their windows; none where
-    // the screen is too coarse for them.
-    const int border = GetSystemMetrics(SM_CXEDGE);
-    for (HWND control : state.controls) {
-        if (border == 0)
-            break;
-        if (!IsWindow(control) || !(GetWindowLongA(control, GWL_STYLE) & WS_BORDER))
-            continue;
-        RECT frame;
-        GetWindowRect(control, &frame);
-        MapWindowPoints(nullptr, dialog, reinterpret_cast<LPPOINT>(&frame), 2);
-        InflateRect(&frame, border, border);
-        FrameRect(dc, &frame, GetSysColorBrush(COLOR_WINDOWFRAME));
-    }
-    EndPaint(dialog, &paint);
-}
-
 HWND DefaultButtonOf(const DialogState& state)
 {
     for (HWND control : state.controls) {
@@ -82,9 +60,6 @@ LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         if (INT_PTR handled = state->proc(dialog, message, wParam, lParam))
             return handled;
     switch (message) {
-    case WM_PAINT:
-        PaintDialog(dialog, *state);
-        return 0;
     case WM_CLOSE:
         if (HWND cancel = GetDlgItem(dialog, IDCANCEL); !cancel || IsWindowEnabled(cancel))
             SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));

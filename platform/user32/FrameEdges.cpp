@@ -86,7 +86,7 @@ CaptionColours CaptionColoursOf(bool active)
     return {COLOR_INACTIVECAPTION, COLOR_INACTIVECAPTIONTEXT};
 }
 
-void PaintCaptionBox(HDC dc, const RECT& box, CaptionBox which)
+void PaintCaptionBox(HDC dc, const RECT& box, CaptionBox which, bool sunken)
 {
     // A button a little smaller than the bar, at the box's outer side, as
     // wide as it is high and one pixel more.
@@ -98,8 +98,10 @@ void PaintCaptionBox(HDC dc, const RECT& box, CaptionBox which)
     RECT button{box.left + kMargin, box.top + kMargin, box.left + kMargin + width, box.bottom - kMargin};
     if (which == CaptionBox::Close)
         button = {box.right - kMargin - width, box.top + kMargin, box.right - kMargin, box.bottom - kMargin};
-    DrawEdge(dc, &button, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST);
+    DrawEdge(dc, &button, sunken ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST);
     InflateRect(&button, -1, -1);
+    if (sunken)
+        OffsetRect(&button, 1, 1);
     if (which == CaptionBox::Close)
         DrawCross(dc, button, GetSysColor(COLOR_BTNTEXT));
     else

@@ -21,7 +21,8 @@ struct CaptionColours {
 CaptionColours CaptionColoursOf(bool active);
 
 enum class CaptionBox { System, Close };
-// A box's button inside the rectangle the frame's layout gave it.
-void PaintCaptionBox(HDC dc, const RECT& box, CaptionBox which);
+// A box's button inside the rectangle the frame's layout gave it: raised,
+// or sunken with its mark a pixel down and right while it is pressed.
+void PaintCaptionBox(HDC dc, const RECT& box, CaptionBox which, bool sunken = false);
 
 } // namespace zx::user32

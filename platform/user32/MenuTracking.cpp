@@ -408,11 +408,11 @@ void MenuTracker::paintLevel(HWND window, std::size_t level)
             if (lit)
                 FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
             COLORREF text = GetSysColor(grey ? COLOR_GRAYTEXT : lit ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
-            COLORREF mark = grey ? text : lit ? RGB(255, 255, 0) : RGB(128, 0, 0);
             SetTextColor(dc, text);
             if (item.flags & MF_CHECKED)
                 DrawMenuMark(dc, MenuMark::Check, row.left, row.top + (row.bottom - row.top - MenuMarkHeight()) / 2);
-            DrawMenuLabel(dc, l.layout.labelLeft, row.top, MenuLabelOf(item.text), text, mark);
+            DrawMenuLabel(dc, l.layout.labelLeft, row.top, MenuLabelOf(item.text), text,
+                          MenuMarkColour(text, grey, lit));
             std::string key = MenuKeyLabelOf(item.text);
             if (!key.empty()) {
                 SIZE size{};

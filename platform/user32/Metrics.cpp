@@ -12,8 +12,7 @@ DialogBaseUnits DisplayDialogBaseUnits()
 
 DialogMetrics DisplayDialogMetrics()
 {
-    return {DisplayDialogBaseUnits(), GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE),
-            GetSystemMetrics(SM_CXDLGFRAME)};
+    return {DisplayDialogBaseUnits(), GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXDLGFRAME)};
 }
 
 SIZE ScreenGrain()

@@ -28,15 +28,6 @@ FrameParts PartsFor(SIZE size, DWORD style, DWORD exStyle, bool hasMenu)
 
 SIZE SizeOf(const RECT& r) { return {r.right - r.left, r.bottom - r.top}; }
 
-// The frame is DefWindowProc's, for windows of every class, so what it
-// remembers lives in the window's record rather than in a class's slot.
-bool ExchangeCloseBoxPressed(HWND window, bool pressed)
-{
-    auto lock = Lock();
-    Window* w = Find(window);
-    return w && std::exchange(w->closeBoxPressed, pressed);
-}
-
 void PaintCaption(HWND window, HDC dc, const FrameParts& parts, bool active)
 {
     // A cell screen has always shown every caption active; it still does.
@@ -59,7 +50,7 @@ void PaintCaption(HWND window, HDC dc, const FrameParts& parts, bool active)
         if (IsRectEmpty(&box))
             continue;
         if (edges) {
-            PaintCaptionBox(dc, box, which);
+            PaintCaptionBox(dc, box, which, which == CaptionBox::Close && CloseBoxSunken(window));
             continue;
         }
         RECT r = box;
@@ -88,9 +79,21 @@ void PaintMenuBar(HWND window, HDC dc, const FrameParts& parts)
         if (lit)
             FillRect(dc, &title, GetSysColorBrush(COLOR_HIGHLIGHT));
         COLORREF text = GetSysColor(grey ? COLOR_GRAYTEXT : lit ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
-        COLORREF mark = grey ? text : lit ? RGB(255, 255, 0) : RGB(128, 0, 0);
-        DrawMenuLabel(dc, title.left + metrics.charWidth, title.top, MenuLabelOf(item.text), text, mark);
+        DrawMenuLabel(dc, title.left + metrics.charWidth, title.top, MenuLabelOf(item.text), text,
+                      MenuMarkColour(text, grey, lit));
     }
+}
+
+// A line of SM_CYBORDER a pixel below the baseline of text drawn at y.
+void Underline(HDC dc, int x, int y, int width, COLORREF colour)
+{
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    const int top = y + metrics.tmAscent + 1;
+    const RECT line{x, top, x + width, top + GetSystemMetrics(SM_CYBORDER)};
+    HBRUSH ink = CreateSolidBrush(colour);
+    FillRect(dc, &line, ink);
+    DeleteObject(ink);
 }
 
 } // namespace
@@ -190,15 +193,27 @@ int DrawMenuLabel(HDC dc, int x, int y, const std::string& label, COLORREF text,
     SetTextColor(dc, text);
     TextOutA(dc, x, y, shown.c_str(), static_cast<int>(shown.size()));
     if (marked != std::string::npos) {
-        SIZE before{};
+        SIZE before{}, letter{};
         GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int>(marked), &before);
-        SetTextColor(dc, mark);
-        TextOutA(dc, x + before.cx, y, shown.c_str() + marked, 1);
-        SetTextColor(dc, text);
+        GetTextExtentPoint32A(dc, shown.c_str() + marked, 1, &letter);
+        // Underlined where a line thinner than a character shows; a cell
+        // cannot be underlined reliably, so there the letter has a colour.
+        if (GetSystemMetrics(SM_CYBORDER) > 0) {
+            Underline(dc, x + before.cx, y, letter.cx, text);
+        } else {
+            SetTextColor(dc, mark);
+            TextOutA(dc, x + before.cx, y, shown.c_str() + marked, 1);
+            SetTextColor(dc, text);
+        }
     }
     SIZE size{};
     GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
     return size.cx;
+}
+
+COLORREF MenuMarkColour(COLORREF text, bool grey, bool lit)
+{
+    return grey ? text : lit ? RGB(255, 255, 0) : RGB(128, 0, 0);
 }
 
 MenuMetrics CurrentMenuMetrics(HDC dc)
@@ -229,8 +244,9 @@ LRESULT NonClientButton(HWND window, UINT message, LRESULT hit, POINT screen)
     // The close box acts on its release, when the press was on it too.
     switch (message) {
     case WM_NCLBUTTONDOWN:
-        ExchangeCloseBoxPressed(window, hit == HTCLOSE);
-        if (hit == HTSYSMENU)
+        if (hit == HTCLOSE)
+            PressCloseBox(window);
+        else if (hit == HTSYSMENU)
             TrackSystemMenu(window, false);
         else if (hit == HTMENU) {
             RECT bounds;
@@ -252,9 +268,7 @@ LRESULT NonClientButton(HWND window, UINT message, LRESULT hit, POINT screen)
         }
         return 0;
     case WM_NCLBUTTONUP:
-        if (hit == HTCLOSE && ExchangeCloseBoxPressed(window, false))
-            SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE,
-                         MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
+        ReleaseCloseBox(window, hit == HTCLOSE, screen);
         return 0;
     default:
         return 0;

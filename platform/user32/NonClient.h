@@ -17,9 +17,22 @@ void PaintFrame(HWND window);
 // The mouse on the frame: boxes, menu bar, scroll bars.
 LRESULT NonClientButton(HWND window, UINT message, LRESULT hit, POINT screen);
 
-// Menu text with its marked letter in its own colour (the cell display has
-// no underline); returns the width drawn.
+// The close box held down: the window has the mouse until the release, the
+// box shows sunken while the pointer is on it, and a release on it closes
+// the window (SC_CLOSE).
+void PressCloseBox(HWND window);
+bool CloseBoxSunken(HWND window);
+// WM_MOUSEMOVE, WM_LBUTTONUP and WM_CAPTURECHANGED (client coordinates) while
+// the box is held; false, and nothing done, when it is not.
+bool TrackCloseBox(HWND window, UINT message, LPARAM lParam);
+// A release the frame heard (no capture came): the box ends held.
+void ReleaseCloseBox(HWND window, bool onTheBox, POINT screen);
+
+// Menu text with its marked letter underlined, or in the colour `mark` where
+// the display is too coarse for an underline; returns the width drawn.
 int DrawMenuLabel(HDC dc, int x, int y, const std::string& label, COLORREF text, COLORREF mark);
+// The marked letter's colour on a display that cannot underline it.
+COLORREF MenuMarkColour(COLORREF text, bool grey, bool lit);
 MenuMetrics CurrentMenuMetrics(HDC dc);
 // The marks a menu draws as small images (a cell display shows their
 // glyphs): the check mark, and the pieces of a popup's frame of lines.
@@ -50,5 +63,7 @@ void TrackSystemMenu(HWND window, bool keyboard);
 // A scroll bar clicked or dragged.
 void TrackScrollBar(HWND window, int bar, POINT screen);
 void PaintScrollBars(HWND window, HDC dc, const FrameParts& parts);
+// The track under a bar's thumb.
+void PaintScrollTrack(HDC dc, const RECT& track);
 
 } // namespace zx::user32

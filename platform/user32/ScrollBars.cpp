@@ -178,7 +178,7 @@ void PaintScrollBars(HWND window, HDC dc, const FrameParts& parts)
         RECT track = BarRectOf(parts, bar);
         if (IsRectEmpty(&track))
             continue;
-        FillRect(dc, &track, GetSysColorBrush(COLOR_SCROLLBAR));
+        PaintScrollTrack(dc, track);
         SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
         GetScrollInfo(window, bar, &info);
         ScrollRange range{info.nMin, info.nMax, static_cast<int>(info.nPage), info.nPos};

@@ -3,6 +3,7 @@
 // and the caller waits for the reply, serving its own incoming sends so two
 // threads sending to each other never deadlock.
 #include "platform/user32/WindowManager.h"
+#include "platform/user32/extensions.h"
 
 using namespace zx::user32;
 
@@ -116,6 +117,8 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return target.proc(window, message, wParam, lParam);
     return target.queued ? WaitForReply(target.queued, *target.owner) : 0;
 }
+
+WNDPROC zx::user32::OwnWindowProcedure(HWND window) { return ProcedureOf(window, CurrentThreadId()); }
 
 LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -28,6 +28,13 @@ struct ScrollState {
     bool disabled = false; // shown for want of range, with SIF_DISABLENOSCROLL
 };
 
+// The frame's close box while the left button, pressed on it, is held.
+struct CloseBoxPress {
+    bool held = false; // pressed on the box and not yet released
+    bool over = false; // the pointer is on the box: it shows sunken
+    friend bool operator==(const CloseBoxPress&, const CloseBoxPress&) = default;
+};
+
 struct Window {
     HWND handle = nullptr;
     std::shared_ptr<WindowClass> windowClass;
@@ -66,7 +73,7 @@ struct Window {
 
     ScrollState vertical;
     ScrollState horizontal;
-    bool closeBoxPressed = false; // the mouse went down on the frame's close box
+    CloseBoxPress closeBox;
 };
 
 struct WindowManager {

@@ -6,10 +6,9 @@
 // eight vertical dialog units make them, each position rounded to the
 // nearest pixel. A dialog with WS_CAPTION draws its caption in a bar
 // SM_CYCAPTION high above the template's area; its controls
-// sit below that bar. A control with WS_BORDER gets a frame of SM_CXEDGE
-// pixels inside its template rectangle, drawn by the dialog, so its window
-// (and client area) is that much smaller all round; on a screen too coarse
-// for a frame (SM_CXEDGE 0) there is none.
+// sit below that bar. A control's window is its template rectangle; one
+// with WS_BORDER draws its border in its own frame (SM_CXBORDER, none on a
+// screen too coarse for it), as every window does.
 //
 // Keyboard (IsDialogMessageA): Tab and Shift+Tab move the focus through the
 // enabled, visible WS_TABSTOP controls in template order; Enter clicks the

@@ -20,6 +20,12 @@ std::vector<std::string> TakeShownMessageBoxes();
 // outer loop; the result is then false.
 bool RunModalLoop(HWND owner, const std::function<bool()>& ended);
 
+// The procedure of a window of the calling thread, the one a send to it
+// calls; null for another thread's window or none. Looked up once while
+// the window table does not change: a framework sending a stream of
+// messages to its own window asks for each.
+WNDPROC OwnWindowProcedure(HWND window);
+
 // Registers the dialog class and "Button"; done by every dialog creation,
 // and needed before creating a button outside a dialog.
 void RegisterDialogClasses();

@@ -120,6 +120,31 @@ TEST_F(MessageMapTest, DispatchFollowsTheMapChainFromTheMostDerivedClass)
     EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), nullptr);
 }
 
+// A procedure put in front of a framework window's own, which notes what
+// passes on its way to the object.
+WNDPROC g_frameworkProc = nullptr;
+LRESULT CALLBACK SpyInFront(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_TEST_ASK)
+        g_calls.push_back("spy");
+    return CallWindowProcA(g_frameworkProc, hWnd, message, wParam, lParam);
+}
+
+TEST_F(MessageMapTest, AnObjectsSendReachesTheProcedureItsWindowHasNow)
+{
+    CDerivedWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "test", WS_VISIBLE, 0, 0, 320, 160, nullptr, nullptr));
+    g_calls.clear();
+    EXPECT_EQ(wnd.SendMessage(WM_TEST_ASK, 4, 2), 42) << "the framework's own procedure";
+    g_frameworkProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(wnd.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SpyInFront)));
+    EXPECT_EQ(wnd.SendMessage(WM_TEST_ASK, 4, 2), 42);
+    EXPECT_EQ(g_calls, std::vector<std::string>{"spy"}) << "a procedure put in front sees the object's own sends";
+    SetWindowLongPtrA(wnd.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameworkProc));
+    EXPECT_TRUE(wnd.DestroyWindow());
+    EXPECT_EQ(wnd.SendMessage(WM_TEST_ASK, 4, 2), 0) << "no window, no answer";
+}
+
 TEST_F(MessageMapTest, AWindowWithoutObjectGetsATemporaryOne)
 {
     InitCommonControls();

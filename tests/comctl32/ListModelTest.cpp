@@ -77,6 +77,58 @@ TEST(RowTextStore, EveryTextReadsBackExactlyInAnyCellAndOrder)
     EXPECT_EQ(store.cellCount(rows[2]), 5);
 }
 
+// What a caller's buffer of `capacity` characters should receive.
+std::string Cut(const std::string& text, int capacity) { return text.substr(0, static_cast<size_t>(capacity - 1)); }
+
+std::string CopyOf(const RowTextStore& store, RowTextStore::Row row, int cell, int capacity)
+{
+    std::string buffer(static_cast<size_t>(capacity), '#');
+    const int copied = store.copy(row, cell, buffer.data(), capacity);
+    EXPECT_EQ(buffer[static_cast<size_t>(copied)], '\0') << "cell " << cell << ", capacity " << capacity;
+    return buffer.substr(0, static_cast<size_t>(copied));
+}
+
+TEST(RowTextStore, CopiesCutToTheBufferInAnyOrderOfReading)
+{
+    RowTextStore store;
+    const int n = static_cast<int>(std::size(kCellTexts));
+    RowTextStore::Row row = 0;
+    for (int i = 0; i < n; ++i)
+        store.set(row, i, kCellTexts[i]);
+    for (const int capacity : {1, 2, 4, 255, 400}) {
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(CopyOf(store, row, i, capacity), Cut(kCellTexts[i], capacity)) << "text " << i << " in order";
+        for (int i = n - 1; i >= 0; --i)
+            EXPECT_EQ(CopyOf(store, row, i, capacity), Cut(kCellTexts[i], capacity)) << "text " << i << " backwards";
+    }
+    EXPECT_EQ(CopyOf(store, row, n, 8), "");
+    EXPECT_EQ(CopyOf(store, row, -1, 8), "");
+    EXPECT_EQ(store.copy(row, 7, nullptr, 8), 0);
+    char untouched = '#';
+    EXPECT_EQ(store.copy(row, 7, &untouched, 0), 0);
+    EXPECT_EQ(untouched, '#');
+}
+
+TEST(RowTextStore, AReadAfterAChangeSeesTheNewBlock)
+{
+    RowTextStore store;
+    RowTextStore::Row first = 0, second = 0;
+    const char* cells[] = {"1", "explorer.exe", "1234", "67", "NtClose", "23:59.59'999"};
+    for (int i = 0; i < 6; ++i)
+        store.set(first, i, cells[i]);
+    EXPECT_EQ(CopyOf(store, first, 3, 255), "67");
+    // The freed block comes back as the second row's, whose cells differ.
+    store.release(first);
+    const char* others[] = {"2", "bash", "99", "1", "NtOpenFile", "0:0.0'  1"};
+    for (int i = 0; i < 6; ++i)
+        store.set(second, i, others[i]);
+    for (int i = 3; i < 6; ++i)
+        EXPECT_EQ(CopyOf(store, second, i, 255), others[i]);
+    store.set(second, 4, "a much longer function name than before");
+    EXPECT_EQ(CopyOf(store, second, 5, 255), others[5]);
+    EXPECT_EQ(CopyOf(store, second, 4, 255), "a much longer function name than before");
+}
+
 TEST(RowTextStore, FreedBlocksAreReusedAndClearGivesEverythingBack)
 {
     RowTextStore store;

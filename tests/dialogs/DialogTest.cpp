@@ -43,7 +43,6 @@ TEST(DialogLayout, TheFilterTemplateInPixels)
     struct Control {
         const char* name;
         RECT window;
-        RECT frame;
     };
     struct Case {
         const char* what;
@@ -54,24 +53,24 @@ TEST(DialogLayout, TheFilterTemplateInPixels)
         {"the cell screen's: units of 1.25 x 2 pixels rounded, no control frames",
          {{5, 16}, 16, 0},
          {283, 266 + 16}, // the frame's caption above the template's area, the client area
-         {{"OK", {211, 14, 274, 42}, {211, 14, 274, 42}},
-          {"Cancel", {211, 48, 274, 76}, {211, 48, 274, 76}},
-          {"list", {9, 14, 199, 252}, {9, 14, 199, 252}},
-          {"Refresh", {211, 150, 274, 178}, {211, 150, 274, 178}}}},
-        {"whole units, a 2-pixel frame inside the bordered list's rectangle",
-         {{8, 16}, 16, 2},
+         {{"OK", {211, 14, 274, 42}},
+          {"Cancel", {211, 48, 274, 76}},
+          {"list", {9, 14, 199, 252}},
+          {"Refresh", {211, 150, 274, 178}}}},
+        {"whole units; the bordered list's window is its rectangle, its border its own frame",
+         {{8, 16}, 16, 0},
          {452, 266 + 16},
-         {{"OK", {338, 14, 438, 42}, {338, 14, 438, 42}},
-          {"Cancel", {338, 48, 438, 76}, {338, 48, 438, 76}},
-          {"list", {16, 16, 316, 250}, {14, 14, 318, 252}},
-          {"Refresh", {338, 150, 438, 178}, {338, 150, 438, 178}}}},
+         {{"OK", {338, 14, 438, 42}},
+          {"Cancel", {338, 48, 438, 76}},
+          {"list", {14, 14, 318, 252}},
+          {"Refresh", {338, 150, 438, 178}}}},
         {"a dialog frame of 3 pixels around the caption and client area",
-         {{8, 16}, 16, 0, 3},
+         {{8, 16}, 16, 3},
          {452 + 6, 266 + 16 + 6},
-         {{"OK", {338, 14, 438, 42}, {338, 14, 438, 42}},
-          {"Cancel", {338, 48, 438, 76}, {338, 48, 438, 76}},
-          {"list", {14, 14, 318, 252}, {14, 14, 318, 252}},
-          {"Refresh", {338, 150, 438, 178}, {338, 150, 438, 178}}}},
+         {{"OK", {338, 14, 438, 42}},
+          {"Cancel", {338, 48, 438, 76}},
+          {"list", {14, 14, 318, 252}},
+          {"Refresh", {338, 150, 438, 178}}}},
     };
     for (const Case& c : cases) {
         zx::user32::DialogLayout layout = zx::user32::LayOutDialog(*filter, c.metrics);
@@ -80,7 +79,6 @@ TEST(DialogLayout, TheFilterTemplateInPixels)
         ASSERT_EQ(layout.controls.size(), c.controls.size()) << c.what;
         for (std::size_t i = 0; i < c.controls.size(); ++i) {
             EXPECT_EQ(layout.controls[i], c.controls[i].window) << c.what << ": " << c.controls[i].name;
-            EXPECT_EQ(layout.frames[i], c.controls[i].frame) << c.what << ": " << c.controls[i].name;
         }
     }
 }
@@ -148,7 +146,7 @@ TEST(DialogLayout, ACutLabelGrowsToItsTextWhereThereIsRoom)
     zx::user32::WidenCutLabels(dialog, layout, 100, 16, measure, nullptr);
     EXPECT_EQ(layout.controls[0].right, 10 + 31 * kCharWidth > 100 ? 100 : 10 + 31 * kCharWidth)
         << "as far as the client area";
-    EXPECT_EQ(layout.controls[1].right, layout.frames[2].left) << "up to the button beside it";
+    EXPECT_EQ(layout.controls[1].right, layout.controls[2].left) << "up to the button beside it";
     for (std::size_t i : {2u, 3u, 4u, 5u})
         EXPECT_EQ(layout.controls[i], before[i]) << items[i].text;
 }

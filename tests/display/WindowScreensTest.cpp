@@ -3,10 +3,13 @@
 // pixels in its back buffer, against reference images; a menu's frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/CZavexGuiApp.h"
 #include "platform/display/Display.h"
+#include "platform/user32/FrameLayout.h"
+#include "res/resource.h"
 #include "tests/display/PixelReference.h"
 #include "tests/display/WindowTesting.h"
 #include "tests/trace/FakeZavexDevice.h"
@@ -238,24 +241,150 @@ TEST(WindowScreens, TheProcessDialogWithOneRowTicked)
     selection.Add(7);
     dialog.SetSelectedPids(selection);
     zx::display::PixelCopy screen;
-    dialog.steps = {
-        [&](ScriptedFilterDlg& d) { screen = pixel_test::Crop(CurrentDisplay().pixels(), ScreenRectOf(d.m_hWnd)); },
-        [](ScriptedFilterDlg& d) { d.Press(IDCANCEL); }};
+    RECT list{};
+    dialog.steps = {[&](ScriptedFilterDlg& d) {
+                        screen = pixel_test::Crop(CurrentDisplay().pixels(), ScreenRectOf(d.m_hWnd));
+                        GetWindowRect(GetDlgItem(d.m_hWnd, IDC_PROCESS_LIST), &list);
+                        RECT dialogRect{};
+                        GetWindowRect(d.m_hWnd, &dialogRect);
+                        OffsetRect(&list, -dialogRect.left, -dialogRect.top);
+                    },
+                    [](ScriptedFilterDlg& d) { d.Press(IDCANCEL); }};
     ASSERT_EQ(dialog.DoModal(), IDCANCEL);
     // The dialog's own frame, raised, and its caption in the active colour.
     ExpectRings(screen, {kRaisedOuter, kRaisedInner, {COLOR_3DFACE, COLOR_3DFACE}});
     EXPECT_EQ(PixelAt(screen, screen.width - 5, 4), GetSysColor(COLOR_ACTIVECAPTION));
+    // The bordered list wears one line of the frame colour on each side, from
+    // the dialog's face to its own client area.
+    const COLORREF line = GetSysColor(COLOR_WINDOWFRAME);
+    const int midX = (list.left + list.right) / 2, midY = (list.top + list.bottom) / 2;
+    const struct {
+        const char* side;
+        POINT from;
+        POINT step;
+    } sides[] = {{"left", {list.left - 3, midY}, {1, 0}},
+                 {"right", {list.right + 2, midY}, {-1, 0}},
+                 {"top", {midX, list.top - 3}, {0, 1}},
+                 {"bottom", {midX, list.bottom + 2}, {0, -1}}};
+    for (const auto& s : sides) {
+        int lines = 0;
+        for (int i = 0; i < 6; ++i)
+            lines += PixelAt(screen, s.from.x + i * s.step.x, s.from.y + i * s.step.y) == line;
+        EXPECT_EQ(lines, 1) << s.side;
+    }
     // The check boxes' column holds images only; the OK button's left
     // side, its black frame and raised edge; the frame's rings.
     const int w = screen.width, h = screen.height, ring = GetSystemMetrics(SM_CXDLGFRAME);
     pixel_test::ExpectMatchesReference(screen, "process_dialog",
-                                       {{{17, 50, 33, 112},
+                                       {{{15, 48, 31, 110},
                                          {257, 30, 261, 51},
                                          {0, 0, w, ring},
                                          {0, h - ring, w, h},
                                          {0, 0, ring, h},
                                          {w - ring, 0, w, h}},
                                         0.02});
+}
+
+int g_closeRequests = 0;
+
+LRESULT CALLBACK CloseCountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CLOSE) {
+        ++g_closeRequests;
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A caption's close box is raised; held down it is sunken while the pointer
+// is on it and raised while it is off, and only a release on it closes.
+TEST(WindowScreens, TheCloseBoxIsSunkenWhileItIsHeldAndThePointerIsOnIt)
+{
+    SKIP_WITHOUT_DESKTOP();
+    WNDCLASSA c{};
+    c.lpfnWndProc = CloseCountingProc;
+    c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    c.lpszClassName = "CloseCounting";
+    RegisterClassA(&c);
+    HWND window = CreateWindowExA(0, "CloseCounting", "box", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 100, 420,
+                                  240, 120, nullptr, nullptr, nullptr, nullptr);
+    SetActiveWindow(window); // a bar of the active colour, which no edge line shares
+    PumpUntilQuiet();
+    RECT bounds{};
+    GetWindowRect(window, &bounds);
+    const int frame = GetSystemMetrics(SM_CYDLGFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
+    const int y = bounds.top + frame + caption / 2;
+    int boxLeft = bounds.right, boxRight = bounds.left;
+    for (int x = bounds.left; x < bounds.right; ++x)
+        if (SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == zx::user32::HTCLOSE) {
+            boxLeft = std::min(boxLeft, x);
+            boxRight = std::max(boxRight, x + 1);
+        }
+    ASSERT_LT(boxLeft, boxRight);
+    const int boxX = (boxLeft + boxRight) / 2;
+    // The colour of the button's top left corner: the first pixel of the
+    // box, row by row, that is not the caption's bar.
+    const auto corner = [&] {
+        const auto shot = pixel_test::Crop(CurrentDisplay().pixels(), ScreenRectOf(window));
+        const auto bar = PixelAt(shot, boxLeft - bounds.left - 1, frame + 1);
+        for (int row = frame; row < frame + caption; ++row)
+            for (int x = boxLeft - bounds.left; x < boxRight - bounds.left; ++x)
+                if (PixelAt(shot, x, row) != bar)
+                    return PixelAt(shot, x, row);
+        return bar;
+    };
+    const COLORREF raised = GetSysColor(COLOR_3DLIGHT), sunken = GetSysColor(COLOR_3DSHADOW);
+    const auto mouse = [](zx::display::MouseAction action, int x, int y) {
+        CurrentDisplay().deliver(zx::display::Mouse(action, zx::display::MouseButton::Left, x, y));
+        PumpUntilQuiet();
+    };
+    using zx::display::MouseAction;
+    g_closeRequests = 0;
+    EXPECT_EQ(corner(), raised) << "at rest";
+    mouse(MouseAction::Press, boxX, y);
+    EXPECT_EQ(corner(), sunken) << "pressed";
+    mouse(MouseAction::Move, boxX - 60, y + 40);
+    EXPECT_EQ(corner(), raised) << "held, the pointer off the box";
+    mouse(MouseAction::Move, boxX, y);
+    EXPECT_EQ(corner(), sunken) << "held, the pointer back on it";
+    EXPECT_EQ(g_closeRequests, 0);
+    mouse(MouseAction::Release, boxX, y);
+    EXPECT_EQ(corner(), raised) << "released";
+    EXPECT_EQ(g_closeRequests, 1);
+    // Let go off the box: nothing closes, and a later release on it that
+    // was not pressed there does nothing either.
+    mouse(MouseAction::Press, boxX, y);
+    mouse(MouseAction::Move, boxX - 60, y + 40);
+    mouse(MouseAction::Release, boxX - 60, y + 40);
+    EXPECT_EQ(corner(), raised);
+    mouse(MouseAction::Move, boxX, y);
+    mouse(MouseAction::Release, boxX, y);
+    EXPECT_EQ(g_closeRequests, 1);
+    DestroyWindow(window);
+}
+
+// Below the thumb a scroll bar's track is a checker of the highlight and the
+// bar's grey, as a desktop draws it.
+TEST(WindowScreens, AScrollBarsTrackIsAFineChecker)
+{
+    SKIP_WITHOUT_DESKTOP();
+    Frame frame(WS_POPUP | WS_VSCROLL, 0, {100, 560, 260, 760});
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 10, 0, 0};
+    SetScrollInfo(frame.m_hWnd, SB_VERT, &info, TRUE);
+    PumpUntilQuiet();
+    const auto window = pixel_test::Crop(CurrentDisplay().pixels(), ScreenRectOf(frame.m_hWnd));
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    const COLORREF light = GetSysColor(COLOR_3DHILIGHT), grey = GetSysColor(COLOR_SCROLLBAR);
+    int checked = 0;
+    for (int y = window.height / 2; y < window.height - 1; ++y)
+        for (int x = window.width - bar; x < window.width - 1; ++x) {
+            const auto here = PixelAt(window, x, y);
+            ASSERT_TRUE(here == light || here == grey) << x << "," << y;
+            EXPECT_NE(here, PixelAt(window, x + 1, y)) << x << "," << y;
+            EXPECT_NE(here, PixelAt(window, x, y + 1)) << x << "," << y;
+            ++checked;
+        }
+    EXPECT_GT(checked, 0);
 }
 
 // The popup a running menu shows, as it stands when the menu first waits.
@@ -271,16 +400,21 @@ LRESULT CALLBACK PopupOwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-TEST(WindowScreens, APopupMenuIsARaisedFrameWithEtchedSeparators)
+HWND CreatePopupOwner()
 {
-    SKIP_WITHOUT_DESKTOP();
     WNDCLASSA c{};
     c.lpfnWndProc = PopupOwnerProc;
     c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     c.lpszClassName = "PopupOwner";
-    RegisterClassA(&c);
-    HWND owner =
-        CreateWindowExA(0, "PopupOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    RegisterClassA(&c); // once; later calls find it registered
+    return CreateWindowExA(0, "PopupOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr,
+                           nullptr);
+}
+
+TEST(WindowScreens, APopupMenuIsARaisedFrameWithEtchedSeparators)
+{
+    SKIP_WITHOUT_DESKTOP();
+    HWND owner = CreatePopupOwner();
     HMENU menu = CreatePopupMenu();
     AppendMenuA(menu, MF_STRING, 1, "&Save");
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
@@ -311,6 +445,66 @@ TEST(WindowScreens, APopupMenuIsARaisedFrameWithEtchedSeparators)
     EXPECT_EQ(at(w - frame - 1, line + 1), GetSysColor(COLOR_3DHILIGHT));
     EXPECT_EQ(at(w - 1, line), GetSysColor(COLOR_3DDKSHADOW)) << "the frame stays whole beside the separator";
     EXPECT_EQ(at(w / 2, line + 2), GetSysColor(COLOR_MENU));
+}
+
+// The runs of the text colour in the lowest row of a menu entry's band (inside
+// the popup's frame, whose dark lines are that colour too) that has the
+// colour at all: where the marked letter's underline lies.
+struct TextRun {
+    int left = 0;
+    int width = 0;
+    int runs = 0;
+};
+TextRun LowestRunOfText(const zx::display::PixelCopy& image, int frame, int top, int bottom)
+{
+    const COLORREF ink = GetSysColor(COLOR_MENUTEXT);
+    for (int y = bottom - 1; y >= top; --y) {
+        TextRun run;
+        for (int x = frame; x < image.width - frame; ++x) {
+            if (PixelAt(image, x, y) != ink)
+                continue;
+            if (x == frame || PixelAt(image, x - 1, y) != ink) {
+                ++run.runs;
+                run.left = x;
+                run.width = 0;
+            }
+            ++run.width;
+        }
+        if (run.runs > 0)
+            return run;
+    }
+    return {};
+}
+
+TEST(WindowScreens, AMenuUnderlinesTheMarkedLetterInTheTextColour)
+{
+    SKIP_WITHOUT_DESKTOP();
+    HWND owner = CreatePopupOwner();
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, 1, "&Save");
+    AppendMenuA(menu, MF_STRING, 2, "E&xit");
+    PumpUntilQuiet();
+    g_popup = {};
+    TrackPopupMenu(menu, TPM_RETURNCMD, 20, 20, 0, owner, nullptr);
+    DestroyMenu(menu);
+    DestroyWindow(owner);
+    ASSERT_GT(g_popup.width, 0);
+    // Black text on the grey menu: no pixel of another hue.
+    int coloured = 0;
+    for (zx::display::Rgb p : g_popup.pixels)
+        coloured +=
+            zx::display::RedOf(p) != zx::display::GreenOf(p) || zx::display::GreenOf(p) != zx::display::BlueOf(p);
+    EXPECT_EQ(coloured, 0);
+    const int frame = GetSystemMetrics(SM_CYEDGE) + GetSystemMetrics(SM_CYBORDER);
+    const int item = GetSystemMetrics(SM_CYMENU);
+    const auto& font = CurrentDisplay().font();
+    const TextRun save = LowestRunOfText(g_popup, frame, frame, frame + item);
+    const TextRun exit = LowestRunOfText(g_popup, frame, frame + item, frame + 2 * item);
+    EXPECT_EQ(save.runs, 1);
+    EXPECT_EQ(save.width, font.measure("S"));
+    EXPECT_EQ(exit.runs, 1);
+    EXPECT_EQ(exit.width, font.measure("x"));
+    EXPECT_EQ(exit.left - save.left, font.measure("E")) << "under the letter after the mark";
 }
 
 } // namespace

@@ -29,13 +29,14 @@ namespace {
 // it, and where in it the first row's check box and a plain face lie; the
 // toolbar's buttons in the main window.
 constexpr int kDialogWidth = 345, kDialogHeight = 237;
-constexpr int kFirstBoxX = 25, kFirstBoxY = 56;
+constexpr int kFirstBoxX = 23, kFirstBoxY = 54;
 constexpr int kFaceX = 300, kFaceY = 200;
 constexpr int kToolbarY = 45, kStartX = 55, kStopX = 87, kFilterX = 122;
 constexpr unsigned long kFace = 0xC0C0C0; // the dialog's grey, as the X server holds it
 constexpr unsigned long kWhite = 0xFFFFFF;
 
-bool Eventually(const std::function<bool()>& done, int timeoutMs = 15000)
+// Generous: a sanitized build on a loaded machine of two cores is slow to start.
+bool Eventually(const std::function<bool()>& done, int timeoutMs = 60000)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!done()) {
@@ -196,7 +197,7 @@ protected:
 
     bool Exited(int& status)
     {
-        return Eventually([&] { return ::waitpid(m_child, &status, WNOHANG) == m_child; }, 20000);
+        return Eventually([&] { return ::waitpid(m_child, &status, WNOHANG) == m_child; });
     }
 
     Display* m_x = nullptr;
@@ -216,6 +217,8 @@ TEST_F(WindowSession, TickAProcessStartStopAndTheCloseBoxEndsInOrderWithoutADriv
     ClickAt(kFilterX, kToolbarY);
     ASSERT_TRUE(Eventually([&] { return DialogShown(); })) << "the process dialog never showed";
     const int boxX = m_dialogLeft + kFirstBoxX, boxY = m_dialogTop + kFirstBoxY;
+    // The dialog's face shows before its list has painted the rows.
+    ASSERT_TRUE(Eventually([&] { return PixelAt(boxX, boxY) == kWhite; })) << "the first row's box never showed";
     const int inkBefore = InkIn(boxX - 3, boxY - 3, 7, 7);
     ClickAt(boxX, boxY);
     ASSERT_TRUE(Eventually([&] { return InkIn(boxX - 3, boxY - 3, 7, 7) > inkBefore; })) << "no tick in the box";
@@ -245,17 +248,19 @@ TEST_F(WindowSession, TickAProcessStartStopAndTheCloseBoxEndsInOrderWithoutADriv
 // its driver with it.
 TEST_F(WindowSession, AWindowSystemThatGoesAwayClosesTheProgramInOrder)
 {
-    // A server of this test's own, so that ending it disturbs nothing else.
-    int number = 120;
-    while (fs::exists("/tmp/.X" + std::to_string(number) + "-lock") && number < 200)
-        ++number;
-    const std::string name = ":" + std::to_string(number);
+    // A server of this test's own, so that ending it disturbs nothing else;
+    // it picks a free display itself and writes its number down the pipe.
+    int numberPipe[2];
+    ASSERT_EQ(::pipe(numberPipe), 0);
     const pid_t server = ::fork();
     if (server == 0) {
-        execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+        ::close(numberPipe[0]);
+        const std::string fd = std::to_string(numberPipe[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
                static_cast<char*>(nullptr));
         _exit(127);
     }
+    ::close(numberPipe[1]);
     ASSERT_GT(server, 0);
     // Ended on every way out of the test, failed ones too.
     struct Ender {
@@ -270,13 +275,13 @@ TEST_F(WindowSession, AWindowSystemThatGoesAwayClosesTheProgramInOrder)
         }
         ~Ender() { end(); }
     } ender{server};
-    ASSERT_TRUE(Eventually([&] {
-        Display* probe = XOpenDisplay(name.c_str());
-        if (probe)
-            XCloseDisplay(probe);
-        return probe != nullptr;
-    })) << "no X server of the test's own";
-
+    std::string number;
+    char c;
+    while (::read(numberPipe[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    ::close(numberPipe[0]);
+    ASSERT_FALSE(number.empty()) << "no X server of the test's own";
+    const std::string name = ":" + number;
     LaunchProgram(name);
     if (HasFatalFailure())
         return;

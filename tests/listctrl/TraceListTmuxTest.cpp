@@ -8,6 +8,25 @@
 
 namespace {
 
+// The pane's lines without the scroll bar's track (a shade at their end)
+// and the blanks before it.
+std::string WithoutTheBarsTrack(const std::string& pane)
+{
+    const std::string shade = "\u2591";
+    std::string out, line;
+    for (char c : pane) {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        if (line.size() >= shade.size() && line.compare(line.size() - shade.size(), shade.size(), shade) == 0)
+            line.erase(line.find_last_not_of(' ', line.size() - shade.size() - 1) + 1);
+        out += line + '\n';
+        line.clear();
+    }
+    return out + line;
+}
+
 class TraceListTmux : public ::testing::Test {
 protected:
     void SetUp() override
@@ -29,7 +48,7 @@ TEST_F(TraceListTmux, ShowsTheSixColumnsShortensLongTextsAndScrolls)
     Start();
     ASSERT_TRUE(WaitFor("Image Name")) << Pane();
     ASSERT_TRUE(WaitFor("__x64_sys_a_very_long_function_na...")) << Pane();
-    const std::string pane = Pane();
+    const std::string pane = WithoutTheBarsTrack(Pane());
     const char* expected[] = {
         " #         Image Name          PID       Call number   Function                                Time",
         "0          bash                24020     24            __x64_sys_sched_yield                   12:30:45'123",

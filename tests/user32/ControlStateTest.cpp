@@ -16,16 +16,23 @@ namespace {
 using zx::user32::ControlState;
 
 constexpr UINT kNotifyParent = WM_USER + 1;
+constexpr UINT kDestroyYourself = WM_USER + 2;
 constexpr WORD kProbeId = 9;
 
 // A control whose state counts the messages it handled and says when it
-// goes; kNotifyParent tells the parent, then touches the state again.
+// goes; kNotifyParent tells the parent, then touches the state again, and
+// kDestroyYourself destroys the control, then touches the state again.
 struct Probe {
     explicit Probe(HWND window) : window(window) {}
     ~Probe() { *gone = true; }
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam)
     {
         ++handled;
+        if (message == kDestroyYourself) {
+            DestroyWindow(window);
+            ++handled;
+            return *gone ? 0 : 1;
+        }
         if (message != kNotifyParent)
             return DefWindowProcA(window, message, wParam, lParam);
         SendMessageA(GetParent(window), WM_COMMAND, MAKEWPARAM(kProbeId, 0), reinterpret_cast<LPARAM>(window));
@@ -76,23 +83,43 @@ TEST(ControlState, IsMadeOnCreateAndLetGoOnDestroy)
 
 TEST(ControlState, AHandlerWhoseControlANotificationDestroysKeepsALiveObject)
 {
-    auto& parent = zx::test::RecordingClass::Get();
-    parent.Reset();
-    HWND owner = parent.Create(nullptr, WS_POPUP);
-    HWND probe = CreateProbe(kProbeClass, owner);
-    ASSERT_NE(probe, nullptr);
-    std::shared_ptr<bool> gone = Probes::of(probe)->gone;
-    parent.OnMessage(WM_COMMAND, [](HWND, WPARAM, LPARAM control) {
-        DestroyWindow(reinterpret_cast<HWND>(control));
-        return LRESULT{0};
-    });
+    // The parent destroys the control itself, or has the control do it in a
+    // handler nested inside the first (the object is then let go with two
+    // of its handlers running).
+    const struct {
+        const char* name;
+        LRESULT (*onNotified)(HWND, WPARAM, LPARAM);
+    } cases[] = {
+        {"parent destroys",
+         [](HWND, WPARAM, LPARAM control) { return LRESULT{DestroyWindow(reinterpret_cast<HWND>(control))}; }},
+        {"control destroys itself, nested",
+         [](HWND, WPARAM, LPARAM control) {
+             return SendMessageA(reinterpret_cast<HWND>(control), kDestroyYourself, 0, 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& parent = zx::test::RecordingClass::Get();
+        parent.Reset();
+        HWND owner = parent.Create(nullptr, WS_POPUP);
+        HWND probe = CreateProbe(kProbeClass, owner);
+        ASSERT_NE(probe, nullptr);
+        std::shared_ptr<bool> gone = Probes::of(probe)->gone;
+        LRESULT inner = -1;
+        parent.OnMessage(WM_COMMAND, [&](HWND hwnd, WPARAM wParam, LPARAM control) {
+            inner = c.onNotified(hwnd, wParam, control);
+            return LRESULT{0};
+        });
 
-    EXPECT_EQ(SendMessageA(probe, kNotifyParent, 0, 0), 1) << "the state outlived the window until the handler ended";
-    EXPECT_FALSE(IsWindow(probe));
-    EXPECT_TRUE(*gone) << "and went when it ended";
-    EXPECT_EQ(Probes::of(probe), nullptr);
-    parent.Reset();
-    DestroyWindow(owner);
+        EXPECT_EQ(SendMessageA(probe, kNotifyParent, 0, 0), 1)
+            << "the state outlived the window until the handler ended";
+        EXPECT_EQ(inner, 1) << "a nested handler had a live state too";
+        EXPECT_FALSE(IsWindow(probe));
+        EXPECT_TRUE(*gone) << "and went when the outermost one ended";
+        EXPECT_EQ(Probes::of(probe), nullptr);
+        parent.Reset();
+        DestroyWindow(owner);
+    }
 }
 
 TEST(ControlState, NothingIsKeptWhereThereIsNoSlotOfItsKind)

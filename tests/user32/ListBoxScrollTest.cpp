@@ -80,13 +80,15 @@ protected:
     {
         zx::display::CurrentDisplay().deliver(zx::display::Mouse(action, MouseButton::Left, at.x, at.y));
     }
+    // The list's text on a row of the screen, the bar's column left out.
     static std::string ScreenRow(int row)
     {
         std::string screen = zx::display::CurrentDisplay().screen().toString();
         std::size_t start = 0;
         for (int i = 0; i < row; ++i)
             start = screen.find('\n', start) + 1;
-        return screen.substr(start, screen.find('\n', start) - start);
+        std::string text = screen.substr(start, screen.find('\n', start) - start).substr(0, kColumns - 1);
+        return text.substr(0, text.find_last_not_of(' ') + 1);
     }
 
     HWND m_parent = nullptr;
@@ -116,6 +118,11 @@ TEST_F(ListBoxScroll, TheBarShowsWhileTheItemsOverflowAndGoesWhenTheyFitAgain)
     const auto thumb = screen.cell(barColumn, 0).background;
     const auto track = screen.cell(barColumn, kRows - 1).background;
     EXPECT_NE(thumb, listBackground);
+    // The track is a shade in the thumb's grey, so it shows beside a dialog's
+    // face of the same grey as its background; the thumb stays solid.
+    EXPECT_EQ(screen.cell(barColumn, kRows - 1).ch, U'\u2591');
+    EXPECT_EQ(screen.cell(barColumn, kRows - 1).foreground, thumb);
+    EXPECT_EQ(screen.cell(barColumn, 0).ch, U' ');
     EXPECT_NE(track, listBackground);
     EXPECT_NE(thumb, track);
     EXPECT_EQ(ScreenRow(0), "item 0");

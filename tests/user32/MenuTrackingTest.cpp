@@ -133,6 +133,13 @@ TEST_F(MenuTrackingTest, CaptionAndBarTakeTheTopRowsAndTheClientAreaStartsBelow)
     ASSERT_EQ(Row(0).size(), static_cast<std::size_t>(m_columns)); // the close box ends the row
     EXPECT_EQ(Row(0).substr(static_cast<std::size_t>(m_columns - 3)), "[X]");
     EXPECT_EQ(Row(1), " File  Edit  View  Help");
+    // A cell has no reliable underline: the marked letter has a colour of
+    // its own instead, and no cell of the bar is underlined.
+    const auto& screen = zx::display::CurrentDisplay().screen();
+    EXPECT_EQ(screen.cell(1, 1).foreground, RGB(128, 0, 0)) << "the F of File";
+    EXPECT_EQ(screen.cell(2, 1).foreground, GetSysColor(COLOR_MENUTEXT));
+    for (int column = 0; column < 24; ++column)
+        EXPECT_EQ(screen.cell(column, 1).attributes, 0) << column;
     RECT client;
     GetClientRect(m_frame, &client);
     EXPECT_EQ(client.bottom, m_height - 2 * CellHeight());
