@@ -148,32 +148,34 @@ void InvalidateWindowTree(Window& w, const RECT& rect, bool erase)
     }
 }
 
-// rect in w's client coordinates.
-void InvalidateTree(Window& w, const RECT& rect, bool erase)
+// Each visible child of w with the part of rect (w's client coordinates)
+// in the child's window coordinates.
+template <typename Invalidate>
+void ForEachVisibleChild(Window& w, const RECT& rect, Invalidate invalidate)
 {
-    MarkInvalid(w, rect, erase);
     for (HWND childHandle : w.children) {
         Window* child = Find(childHandle);
         if (!child || !(child->style & WS_VISIBLE))
             continue;
         RECT inChild = rect;
         OffsetRect(&inChild, -child->rect.left, -child->rect.top);
-        InvalidateWindowTree(*child, inChild, true);
+        invalidate(*child, inChild);
     }
+}
+
+// rect in w's client coordinates.
+void InvalidateTree(Window& w, const RECT& rect, bool erase)
+{
+    MarkInvalid(w, rect, erase);
+    ForEachVisibleChild(w, rect, [](Window& child, const RECT& part) { InvalidateWindowTree(child, part, true); });
 }
 
 } // namespace
 
 void RepaintChildrenUnderLocked(Window& w, const RECT& rect)
 {
-    for (HWND childHandle : w.children) {
-        Window* child = Find(childHandle);
-        if (!child || !(child->style & WS_VISIBLE))
-            continue;
-        RECT inChild = rect;
-        OffsetRect(&inChild, -child->rect.left, -child->rect.top);
-        InvalidateWindowPartLocked(*child, inChild, true);
-    }
+    ForEachVisibleChild(w, rect,
+                        [](Window& child, const RECT& part) { InvalidateWindowPartLocked(child, part, true); });
 }
 
 void InvalidateLocked(Window& w, const RECT& rect, bool erase)
