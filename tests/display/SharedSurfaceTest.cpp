@@ -107,17 +107,18 @@ TEST(SharedSurface, AResizeOrAnExposureShowsEverythingAgain)
 // leaves the screen as the surface is, however their turns fell.
 TEST(SharedSurface, WhatIsDrawnWhileABoxIsTakenIsInTheNextOne)
 {
-    constexpr int kWidth = 1000, kHeight = 600, kTakes = 300;
+    // Small enough for the sanitizers, wide enough for several bands a box.
+    constexpr int kWidth = 400, kHeight = 240, kTakes = 40, kResizeRound = 50;
     SharedSurface surface(kWidth, kHeight, kFont);
     std::vector<Rgb> screen(static_cast<std::size_t>(kWidth) * kHeight);
     std::atomic<int> takes{0};
     std::atomic<bool> painting{true};
     std::thread painter([&] {
-        for (int round = 0; takes.load() < kTakes; ++round) {
+        for (int round = 0; takes.load() < kTakes || round <= kResizeRound; ++round) {
             const int y = (round * 37) % kHeight, x = (round * 13) % kWidth;
             surface.fillRect({0, y, kWidth, y + 9}, MakeRgb(round % 256, 255 - round % 256, 7));
             surface.fillRect({x, 0, x + 3, kHeight}, MakeRgb(1, round % 256, 2));
-            if (round == 500) {
+            if (round == kResizeRound) {
                 surface.resize(kWidth, kHeight / 2);
                 surface.resize(kWidth, kHeight);
             }
