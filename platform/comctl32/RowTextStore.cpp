@@ -82,23 +82,25 @@ char* FillShape(std::string_view shape, const unsigned char* numbers, char* out)
     return out;
 }
 
-// The same, cut where `out` is full. Character by character: a shape's runs
-// are a few characters, shorter than a call to find or copy them.
-void FillShapeCut(std::string_view shape, const unsigned char* numbers, BoundedCopy& out)
+// A shape with its holes filled, character by character into `put`, which
+// returns false once it takes no more: a shape's runs are a few characters,
+// shorter than a call to find or copy them.
+template <typename Put>
+void ExpandShape(std::string_view shape, const unsigned char* numbers, Put put)
 {
     for (const char c : shape) {
-        if (out.room() == 0)
-            return;
         if (c != '\0') {
-            out.push(c);
+            if (!put(c))
+                return;
             continue;
         }
         std::uint64_t number = 0;
         numbers = GetVarint(numbers, number);
         char digits[kMaxDecimalDigits];
         const char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-        for (const char* d = digits; d != end && out.room() > 0; ++d)
-            out.push(*d);
+        for (const char* d = digits; d != end; ++d)
+            if (!put(*d))
+                return;
     }
 }
 
@@ -199,17 +201,10 @@ void RowTextStore::appendCell(const unsigned char* p, std::string& out) const
         out.append(reinterpret_cast<const char*>(p), tag >> 1);
         return;
     }
-    for (char c : m_pool.text(static_cast<std::uint32_t>(tag / 2 - 1))) {
-        if (c != '\0') {
-            out.push_back(c);
-            continue;
-        }
-        std::uint64_t number = 0;
-        p = GetVarint(p, number);
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-        out.append(digits, end);
-    }
+    ExpandShape(m_pool.text(static_cast<std::uint32_t>(tag / 2 - 1)), p, [&out](char c) {
+        out.push_back(c);
+        return true;
+    });
 }
 
 int RowTextStore::cellCount(Row row) const { return row == 0 ? 0 : m_arena.data(row)[0]; }
@@ -256,7 +251,12 @@ int RowTextStore::copy(Row row, int cell, char* buffer, int capacity) const
             if (text.size() + static_cast<size_t>(m_pool.holes(shape)) * kMaxDecimalDigits <= out.room())
                 out.skip(static_cast<size_t>(FillShape(text, p, buffer) - buffer));
             else
-                FillShapeCut(text, p, out);
+                ExpandShape(text, p, [&out](char c) {
+                    if (out.room() == 0)
+                        return false;
+                    out.push(c);
+                    return true;
+                });
         }
     }
     buffer[out.copied()] = '\0';

@@ -174,6 +174,8 @@ void InvalidateTree(Window& w, const RECT& rect, bool erase)
 
 void RepaintChildrenUnderLocked(Window& w, const RECT& rect)
 {
+    // The whole part, not only where each child is, goes on to the windows
+    // above: the parent's paint goes over them too, so they paint again.
     ForEachVisibleChild(w, rect,
                         [](Window& child, const RECT& part) { InvalidateWindowPartLocked(child, part, true); });
 }
