@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +34,19 @@ int OpenFlagsFor(UINT nOpenFlags)
             flags |= O_TRUNC;
     }
     return flags;
+}
+
+// Read-only whoever asks: root passes every access check, so the mode bits
+// and the file system decide, and the access check adds what another
+// user's file denies this one.
+bool IsReadOnly(const CString& path, const struct stat& info)
+{
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    struct statvfs volume {};
+    if (::statvfs(path, &volume) == 0 && (volume.f_flag & ST_RDONLY) != 0)
+        return true;
+    return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0;
 }
 
 } // namespace
@@ -152,7 +166,7 @@ BOOL CFile::GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus)
         rStatus.m_attribute |= directory;
     else if (!S_ISREG(info.st_mode))
         rStatus.m_attribute |= device;
-    if (::access(path, W_OK) != 0)
+    if (IsReadOnly(path, info))
         rStatus.m_attribute |= readOnly;
     return TRUE;
 }

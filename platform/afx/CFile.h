@@ -44,8 +44,9 @@ public:
 
     enum Attribute : BYTE { normal = 0x00, readOnly = 0x01, directory = 0x10, device = 0x40 };
     // FALSE when nothing of that name exists (or it can't be looked at).
-    // readOnly: this process may not write to it; device: neither a plain
-    // file nor a folder.
+    // readOnly: it has no write bits, lies on a read-only file system or
+    // this process may not write to it (root included); device: neither a
+    // plain file nor a folder.
     static BOOL GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus);
     static BOOL Remove(LPCSTR lpszFileName);
 

@@ -152,6 +152,31 @@ TEST_F(FileArchiveTest, BackslashesSeparateFolders)
     EXPECT_FALSE(CFile::GetStatus(path.c_str(), status));
 }
 
+// Read-only follows the file, not the rights of whoever asks: root may write
+// anything, yet a file without write bits stays read-only for root too.
+TEST_F(FileArchiveTest, ReadOnlyFollowsTheModeBitsForEveryUser)
+{
+    const struct {
+        const char* what;
+        fs::perms mode;
+        bool readOnly;
+    } cases[] = {
+        {"no write bits", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, true},
+        {"nothing at all", fs::perms::none, true},
+        {"the owner's write bit", fs::perms::owner_read | fs::perms::owner_write, false},
+        {"write only", fs::perms::owner_write, false},
+    };
+    for (const auto& c : cases) {
+        const fs::path path = m_folder / "file.txt";
+        fs::remove(path);
+        std::ofstream(path) << "kept";
+        fs::permissions(path, c.mode, fs::perm_options::replace);
+        CFileStatus status;
+        ASSERT_TRUE(CFile::GetStatus(path.c_str(), status)) << c.what;
+        EXPECT_EQ((status.m_attribute & CFile::readOnly) != 0, c.readOnly) << c.what;
+    }
+}
+
 // A read-only medium, mounted in a mount namespace of a child process of
 // its own, so that nothing outside the child sees it.
 TEST_F(FileArchiveTest, AReadOnlyMediumIsReported)
@@ -175,6 +200,33 @@ TEST_F(FileArchiveTest, AReadOnlyMediumIsReported)
     if (WEXITSTATUS(status) == 77)
         GTEST_SKIP() << "no private mount namespace here (needs root)";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "open on a read-only medium fails with ERROR_WRITE_PROTECT";
+}
+
+// A file on a medium mounted read-only is read-only whatever its mode bits.
+TEST_F(FileArchiveTest, AFileOnAReadOnlyMountIsReadOnly)
+{
+    const fs::path mountPoint = m_folder / "ro";
+    fs::create_directories(mountPoint);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("zx-ro", mountPoint.c_str(), "tmpfs", 0, nullptr) != 0)
+            _exit(77);
+        const std::string path = (mountPoint / "x.txt").string();
+        std::ofstream(path) << "kept";
+        fs::permissions(path, fs::perms::all, fs::perm_options::replace);
+        if (mount(nullptr, mountPoint.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            _exit(77);
+        CFileStatus status;
+        _exit(CFile::GetStatus(path.c_str(), status) && (status.m_attribute & CFile::readOnly) != 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no private mount namespace here (needs root)";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a writable file on a read-only mount did not read as read-only";
 }
 
 } // namespace

@@ -125,4 +125,19 @@ TEST_F(DocumentCommandsTest, OpenThroughTheDialogTakesTheFileAndKeepsTheRows)
     EXPECT_EQ(ReadBytes(m_folder / "old.txt"), kRow) << "Save writes into the opened file";
 }
 
+// Root may write anything, so only the file itself can say it is read-only:
+// Save then asks for a name instead of emptying the file.
+TEST_F(DocumentCommandsTest, SaveToAReadOnlyFileAsksForANameAndLeavesTheFile)
+{
+    const fs::path kept = m_folder / "kept.txt";
+    std::ofstream(kept) << "precious\r\n";
+    fs::permissions(kept, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::replace);
+    m_doc->SetPathName(kept.c_str());
+    Script save = Run(ID_FILE_SAVE, {Pressing(VK_ESCAPE)});
+    EXPECT_FALSE(save.screens.empty()) << "Save wrote a read-only file without asking";
+    EXPECT_EQ(ReadBytes(kept), "precious\r\n");
+    EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty());
+}
+
 } // namespace
