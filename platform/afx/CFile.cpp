@@ -14,9 +14,11 @@ IMPLEMENT_DYNAMIC(CFile, CObject)
 
 namespace {
 
+// Non-blocking only while opening: a pipe or a device must not make the
+// open wait for a peer or a carrier. Never a controlling terminal.
 int OpenFlagsFor(UINT nOpenFlags)
 {
-    int flags = O_CLOEXEC;
+    int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     switch (nOpenFlags & 0x3) {
     case CFile::modeWrite:
         flags |= O_WRONLY;
@@ -36,6 +38,8 @@ int OpenFlagsFor(UINT nOpenFlags)
     return flags;
 }
 
+bool IsPipeOrSocket(const struct stat& info) { return S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode); }
+
 // Read-only whoever asks: root passes every access check, so the mode bits
 // and the file system decide, and the access check adds what another
 // user's file denies this one.
@@ -47,6 +51,19 @@ bool IsReadOnly(const CString& path, const struct stat& info)
     if (::statvfs(path, &volume) == 0 && (volume.f_flag & ST_RDONLY) != 0)
         return true;
     return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0;
+}
+
+CFileStatus StatusOf(const CString& path, const struct stat& info)
+{
+    CFileStatus status;
+    status.m_size = static_cast<long long>(info.st_size);
+    if (S_ISDIR(info.st_mode))
+        status.m_attribute |= CFile::directory;
+    else if (!S_ISREG(info.st_mode))
+        status.m_attribute |= CFile::device;
+    if (IsReadOnly(path, info))
+        status.m_attribute |= CFile::readOnly;
+    return status;
 }
 
 } // namespace
@@ -72,17 +89,30 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags)
         return zx::kernel32::Fail(ERROR_INVALID_NAME);
     if (m_fd >= 0)
         return zx::kernel32::Fail(ERROR_INVALID_HANDLE);
+    const CString path = zx::afx::MachinePath(lpszFileName);
+    // A socket can't be opened at all and a pipe waits for its other end on
+    // every transfer: both are refused by name, before any open.
+    struct stat info {};
+    if (::stat(path, &info) == 0 && IsPipeOrSocket(info))
+        return zx::kernel32::Fail(ERROR_BAD_FILE_TYPE);
     int fd;
     do
-        fd = ::open(zx::afx::MachinePath(lpszFileName), OpenFlagsFor(nOpenFlags), 0666);
+        fd = ::open(path, OpenFlagsFor(nOpenFlags), 0666);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return zx::kernel32::FailWithErrno();
-    // A folder opens for reading here, but it is no file to read or write.
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
+        const BOOL failed = zx::kernel32::FailWithErrno();
         ::close(fd);
-        return zx::kernel32::Fail(ERROR_ACCESS_DENIED);
+        return failed;
+    }
+    // A folder opens for reading here, but it is no file to read or write;
+    // a pipe may have taken the name since it was looked at.
+    const DWORD refusal = S_ISDIR(info.st_mode) ? ERROR_ACCESS_DENIED : IsPipeOrSocket(info) ? ERROR_BAD_FILE_TYPE : 0;
+    if (refusal != 0 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const BOOL failed = refusal != 0 ? zx::kernel32::Fail(refusal) : zx::kernel32::FailWithErrno();
+        ::close(fd);
+        return failed;
     }
     m_fd = fd;
     m_strFileName = lpszFileName;
@@ -160,13 +190,17 @@ BOOL CFile::GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus)
     struct stat info {};
     if (::stat(path, &info) != 0)
         return zx::kernel32::FailWithErrno();
-    rStatus = CFileStatus{};
-    rStatus.m_size = static_cast<long long>(info.st_size);
-    if (S_ISDIR(info.st_mode))
-        rStatus.m_attribute |= directory;
-    else if (!S_ISREG(info.st_mode))
-        rStatus.m_attribute |= device;
-    if (IsReadOnly(path, info))
-        rStatus.m_attribute |= readOnly;
+    rStatus = StatusOf(path, info);
+    return TRUE;
+}
+
+BOOL CFile::GetStatus(CFileStatus& rStatus) const
+{
+    if (m_fd < 0)
+        return zx::kernel32::Fail(ERROR_INVALID_HANDLE);
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0)
+        return zx::kernel32::FailWithErrno();
+    rStatus = StatusOf(zx::afx::MachinePath(m_strFileName), info);
     return TRUE;
 }

@@ -4,6 +4,9 @@
 #include <sched.h>
 #include <stdlib.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -131,6 +134,38 @@ TEST_F(FileArchiveTest, OpenFailuresGiveTheirReason)
     CFile empty;
     EXPECT_FALSE(empty.Open("", CFile::modeRead));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
+}
+
+// A pipe waits for its other end on the open and on every transfer; a
+// socket can't be opened at all. Both are refused by name, at once, for
+// reading and writing; a device such as /dev/null still opens.
+TEST_F(FileArchiveTest, PipesAndSocketsAreRefusedWithoutWaiting)
+{
+    const fs::path fifo = m_folder / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path socketPath = m_folder / "socket";
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.string().copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    alarm(60); // an open that waits ends the test here
+    for (const fs::path& path : {fifo, socketPath})
+        for (UINT flags : {UINT{CFile::modeRead}, UINT{CFile::modeCreate | CFile::modeReadWrite},
+                           UINT{CFile::modeCreate | CFile::modeWrite}}) {
+            CFile file;
+            EXPECT_FALSE(file.Open(path.c_str(), flags)) << path << " flags " << flags;
+            EXPECT_EQ(GetLastError(), ERROR_BAD_FILE_TYPE) << path << " flags " << flags;
+        }
+    alarm(0);
+    close(listener);
+    CFile device;
+    ASSERT_TRUE(device.Open("/dev/null", CFile::modeCreate | CFile::modeReadWrite));
+    EXPECT_TRUE(device.Write("x", 1));
+    CFileStatus status;
+    ASSERT_TRUE(device.GetStatus(status));
+    EXPECT_EQ(status.m_attribute & CFile::device, CFile::device);
+    EXPECT_TRUE(device.Close());
 }
 
 TEST_F(FileArchiveTest, BackslashesSeparateFolders)
