@@ -1,5 +1,6 @@
 // Start-up and shutdown of the whole application: driver, document
 // template, main window, and the service gone afterwards.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -295,6 +296,36 @@ TEST_F(StartupShutdown, TheProgramEndsWithAFailureStatusOnlyWhenStartUpFails)
         ASSERT_TRUE(WIFEXITED(status)) << c.what;
         EXPECT_EQ(WEXITSTATUS(status), c.status) << c.what << "\n" << output;
         EXPECT_FALSE(ServiceExists()) << c.what;
+    }
+}
+
+// A pipe, socket or device named as the document is refused before any
+// wait, with the box naming it; start-up then fails in order: status 1 and
+// no service left.
+TEST_F(StartupShutdown, ADocumentThatIsNoRegularFileFailsStartUpAtOnce)
+{
+    const fs::path driverFolder = DriverFolder();
+    const fs::path fifo = m_root / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& document : {fifo, fs::path("/dev/zero")}) {
+        SCOPED_TRACE(document.string());
+        // Bounded: a program that waits in the open is ended by the time-out
+        // (status 124), which the test then reports.
+        const std::string command = "cd '" + driverFolder.string() + "' && ZAVEX_DISPLAY=headless timeout -k 5 60 '" +
+                                    ZAVEX_GUI + "' '" + document.string() + "' 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char line[512];
+        std::string output;
+        while (fgets(line, sizeof line, pipe))
+            output += line;
+        const int status = pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+        EXPECT_NE(output.find("Can't open the file \"" + document.string() + "\": This is not a regular file"),
+                  std::string::npos)
+            << output;
+        EXPECT_FALSE(ServiceExists());
     }
 }
 
