@@ -157,6 +157,7 @@ TEST_F(DocumentTemplateTest, AFirstOpenThatFailsLeavesNothingBehind)
 // names it, and nothing stays behind.
 TEST_F(DocumentTemplateTest, AFirstOpenOfAPipeSocketOrDeviceIsRefusedWithoutWaiting)
 {
+    std::filesystem::create_directories(m_folder);
     const std::string fifo = (m_folder / "fifo").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string socketPath = (m_folder / "socket").string();

@@ -329,4 +329,42 @@ TEST_F(StartupShutdown, ADocumentThatIsNoRegularFileFailsStartUpAtOnce)
     }
 }
 
+// A termination while the driver is still starting, before any window: the
+// program is not ended by the signal but closes in order once the start has
+// given up, and leaves no service.
+TEST_F(StartupShutdown, ATerminationBeforeTheFirstWindowEndsStartUpInOrder)
+{
+    // A driver that starts and never reports ready: start-up waits for it.
+    const fs::path folder = m_root / "slow";
+    fs::create_directories(folder);
+    const fs::path started = m_root / "started";
+    std::ofstream(folder / "ZAVEX.SYS") << "#!/bin/sh\ntouch '" << started.string() << "'\nexec sleep 60\n";
+    fs::permissions(folder / "ZAVEX.SYS", fs::perms::owner_all, fs::perm_options::replace);
+    fs::current_path(folder);
+    const std::string gui = ZAVEX_GUI;
+    const std::string output = (m_root / "gui.out").string();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("ZAVEX_DISPLAY", "headless", 1);
+        setenv("ZAVEX_START_TIMEOUT_MS", "3000", 1);
+        if (!freopen(output.c_str(), "w", stdout) || !freopen(output.c_str(), "a", stderr))
+            _exit(126);
+        execl(gui.c_str(), gui.c_str(), nullptr);
+        _exit(127);
+    }
+    for (int i = 0; i < 1000 && !fs::exists(started); ++i)
+        usleep(10 * 1000);
+    const bool waiting = fs::exists(started);
+    kill(child, waiting ? SIGTERM : SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(waiting) << "the driver was never started";
+    EXPECT_TRUE(WIFEXITED(status)) << "the signal ended the program before its shutdown";
+    if (WIFEXITED(status)) {
+        EXPECT_EQ(WEXITSTATUS(status), 1) << "the driver never answered: start-up failed";
+    }
+    EXPECT_FALSE(ServiceExists());
+}
+
 } // namespace
