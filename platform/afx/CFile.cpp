@@ -15,7 +15,8 @@ IMPLEMENT_DYNAMIC(CFile, CObject)
 namespace {
 
 // Non-blocking only while opening: a pipe or a device must not make the
-// open wait for a peer or a carrier. Never a controlling terminal.
+// open wait for a peer or a carrier. Never a controlling terminal. Never
+// truncating either: that waits until the file is known to be writable.
 int OpenFlagsFor(UINT nOpenFlags)
 {
     int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
@@ -30,12 +31,41 @@ int OpenFlagsFor(UINT nOpenFlags)
         flags |= O_RDONLY;
         break;
     }
-    if (nOpenFlags & CFile::modeCreate) {
+    if (nOpenFlags & CFile::modeCreate)
         flags |= O_CREAT;
-        if (!(nOpenFlags & CFile::modeNoTruncate))
-            flags |= O_TRUNC;
-    }
     return flags;
+}
+
+bool Truncates(UINT nOpenFlags)
+{
+    return (nOpenFlags & CFile::modeCreate) != 0 && (nOpenFlags & CFile::modeNoTruncate) == 0;
+}
+
+bool Writes(int flags) { return (flags & (O_WRONLY | O_RDWR)) != 0; }
+
+int OpenRetrying(const CString& path, int flags)
+{
+    int fd;
+    do
+        fd = ::open(path, flags, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// A file made by this open is this program's whatever the mask gave it;
+// one that was there is opened as it is, so that it can be judged first.
+int OpenTellingCreated(const CString& path, int flags, bool& created)
+{
+    created = false;
+    if ((flags & O_CREAT) == 0)
+        return OpenRetrying(path, flags);
+    if (int fd = OpenRetrying(path, flags | O_EXCL); fd >= 0 || errno != EEXIST) {
+        created = fd >= 0;
+        return fd;
+    }
+    const int fd = OpenRetrying(path, flags & ~O_CREAT);
+    // Gone meanwhile, or a link to nothing yet: made as before.
+    return fd >= 0 || errno != ENOENT ? fd : OpenRetrying(path, flags);
 }
 
 bool IsPipeOrSocket(const struct stat& info) { return S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode); }
@@ -64,6 +94,30 @@ CFileStatus StatusOf(const CString& path, const struct stat& info)
     if (IsReadOnly(path, info))
         status.m_attribute |= CFile::readOnly;
     return status;
+}
+
+mode_t ModeOf(int fd)
+{
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 ? info.st_mode : 0;
+}
+
+// Why the open file can't be used, or 0. A folder opens for reading here,
+// but it is no file to read or write; a pipe may have taken the name since
+// it was looked at; a file without write bits is read-only even for root,
+// who passes every access check.
+DWORD Refusal(int fd, bool writingExisting)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return zx::kernel32::Win32ErrorFromErrno(errno);
+    if (S_ISDIR(info.st_mode))
+        return ERROR_ACCESS_DENIED;
+    if (IsPipeOrSocket(info))
+        return ERROR_BAD_FILE_TYPE;
+    if (writingExisting && S_ISREG(info.st_mode) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return ERROR_ACCESS_DENIED;
+    return 0;
 }
 
 } // namespace
@@ -95,21 +149,14 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags)
     struct stat info {};
     if (::stat(path, &info) == 0 && IsPipeOrSocket(info))
         return zx::kernel32::Fail(ERROR_BAD_FILE_TYPE);
-    int fd;
-    do
-        fd = ::open(path, OpenFlagsFor(nOpenFlags), 0666);
-    while (fd < 0 && errno == EINTR);
+    const int flags = OpenFlagsFor(nOpenFlags);
+    bool created = false;
+    const int fd = OpenTellingCreated(path, flags, created);
     if (fd < 0)
         return zx::kernel32::FailWithErrno();
-    if (::fstat(fd, &info) != 0) {
-        const BOOL failed = zx::kernel32::FailWithErrno();
-        ::close(fd);
-        return failed;
-    }
-    // A folder opens for reading here, but it is no file to read or write;
-    // a pipe may have taken the name since it was looked at.
-    const DWORD refusal = S_ISDIR(info.st_mode) ? ERROR_ACCESS_DENIED : IsPipeOrSocket(info) ? ERROR_BAD_FILE_TYPE : 0;
-    if (refusal != 0 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    const DWORD refusal = Refusal(fd, Writes(flags) && !created);
+    if (refusal != 0 || (Truncates(nOpenFlags) && S_ISREG(ModeOf(fd)) && ::ftruncate(fd, 0) != 0) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         const BOOL failed = refusal != 0 ? zx::kernel32::Fail(refusal) : zx::kernel32::FailWithErrno();
         ::close(fd);
         return failed;

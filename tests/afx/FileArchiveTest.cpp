@@ -237,6 +237,41 @@ TEST_F(FileArchiveTest, AReadOnlyMediumIsReported)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "open on a read-only medium fails with ERROR_WRITE_PROTECT";
 }
 
+// A file without write bits is not opened for writing, not even by root,
+// and is left whole; a file this open makes is written whatever the mask
+// gave it.
+TEST_F(FileArchiveTest, AFileWithoutWriteBitsIsNotOpenedForWriting)
+{
+    const fs::path kept = m_folder / "kept.txt";
+    std::ofstream(kept) << "kept";
+    fs::permissions(kept, fs::perms::owner_read | fs::perms::group_read, fs::perm_options::replace);
+    for (UINT flags : {UINT{CFile::modeCreate | CFile::modeWrite}, UINT{CFile::modeCreate | CFile::modeReadWrite},
+                       UINT{CFile::modeWrite}, UINT{CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite}}) {
+        CFile file;
+        EXPECT_FALSE(file.Open(kept.c_str(), flags)) << "flags " << flags;
+        EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED) << "flags " << flags;
+    }
+    EXPECT_EQ(Read(kept), "kept");
+    CFile reader;
+    EXPECT_TRUE(reader.Open(kept.c_str(), CFile::modeRead));
+
+    const mode_t savedMask = umask(0222);
+    CFile fresh;
+    const bool made = fresh.Open((m_folder / "new.txt").c_str(), CFile::modeCreate | CFile::modeWrite);
+    umask(savedMask);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(fresh.Write("new", 3));
+    EXPECT_TRUE(fresh.Close());
+    EXPECT_EQ(Read(m_folder / "new.txt"), "new");
+
+    // A writable file is still emptied by a create.
+    std::ofstream(m_folder / "old.txt") << "old contents";
+    CFile replaced;
+    ASSERT_TRUE(replaced.Open((m_folder / "old.txt").c_str(), CFile::modeCreate | CFile::modeWrite));
+    EXPECT_TRUE(replaced.Close());
+    EXPECT_EQ(Read(m_folder / "old.txt"), "");
+}
+
 // A file on a medium mounted read-only is read-only whatever its mode bits.
 TEST_F(FileArchiveTest, AFileOnAReadOnlyMountIsReadOnly)
 {
