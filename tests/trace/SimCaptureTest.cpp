@@ -312,6 +312,38 @@ TEST_F(SimCapture, ADriverThatStopsAnsweringEndsTheCaptureAndCapturesAgainOnceIt
     EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty());
 }
 
+// A pause of the driver shorter than the time-out ends nothing, and the
+// window is served meanwhile: only a timer it serves lets the driver run
+// again, after the status pane has asked the silent driver.
+TEST_F(SimCapture, AShortPauseOfTheDriverNeitherStallsTheWindowNorEndsTheCapture)
+{
+    std::ofstream(m_root / "driver" / "zavex-sim.script", std::ios::trunc) << "call 39\nsleep 5\n";
+    ASSERT_FALSE(theApp.InitInstance());
+    const pid_t daemon = DaemonRunning(fs::canonical(m_root / "driver" / "ZAVEX.SYS"));
+    ASSERT_GT(daemon, 0);
+    {
+        Frame frame;
+        auto* view = new CZavexGuiView;
+        ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 384), &frame, 1));
+        view->OnInitialUpdate();
+        view->m_selectedPids.Add(1234);
+        view->OnTraceStart();
+        CListCtrl& list = view->GetListCtrl();
+        ASSERT_TRUE(PumpUntil([&] { return list.GetItemCount() > 0; }));
+
+        StoppedProcess stopped(daemon);
+        g_daemonToResume = daemon;
+        ASSERT_NE(SetTimer(nullptr, 0, 600, ResumeDaemon), 0u);
+        const int shown = list.GetItemCount();
+        EXPECT_TRUE(PumpUntil([&] { return list.GetItemCount() > shown + 2; }, 30000));
+        EXPECT_TRUE(view->IsCaptureRunning());
+        EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty());
+        view->OnTraceStop();
+    }
+    EXPECT_EQ(theApp.ExitInstance(), 0);
+    EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty());
+}
+
 // Closed while its driver is stopped, the window goes in bounded time and
 // leaves neither the daemon nor the service.
 TEST_F(SimCapture, ClosingWhileTheDriverIsStoppedLeavesNoDaemonAndNoService)
