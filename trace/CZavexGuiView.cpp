@@ -361,7 +361,8 @@ void CZavexGuiView::OnUpdateViewAutoScroll(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_
 
 LRESULT CZavexGuiView::OnDriverGone(WPARAM error, LPARAM)
 {
-    if (m_bDriverGoneShown)
+    // While the window closes, the failure of its last list says it once.
+    if (m_bDriverGoneShown || m_bDestroying)
         return 0;
     m_bDriverGoneShown = true;
     SetLastError(static_cast<DWORD>(error));

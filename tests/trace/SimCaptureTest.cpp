@@ -363,8 +363,8 @@ TEST_F(SimCapture, ClosingWhileTheDriverIsStoppedLeavesNoDaemonAndNoService)
         ASSERT_TRUE(PumpUntil([&] { return view->GetListCtrl().GetItemCount() > 0; }));
         stopped.emplace(daemon);
     }
-    for (const auto& box : zx::user32::TakeShownMessageBoxes())
-        EXPECT_NE(box.find(kTimedOut), std::string::npos) << box;
+    EXPECT_EQ(zx::user32::TakeShownMessageBoxes(), std::vector<std::string>{"Can't set process filter : " + kTimedOut})
+        << "one box";
     EXPECT_EQ(theApp.ExitInstance(), 0);
     EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty()) << "the silent driver is unloaded";
     EXPECT_EQ(DaemonRunning(fs::canonical(m_root / "driver" / "ZAVEX.SYS")), 0);
