@@ -1,6 +1,7 @@
 #include "trace/CZavexGuiView.h"
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include "app/lasterror/FormatLastError.h"
