@@ -1,18 +1,12 @@
 // The application's and the daemon's decoders on any bytes: each stays
 // inside its buffer, and what it reads encodes back to the same bytes.
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "driver/DriverBuffers.h"
 
 namespace {
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 void CheckServiceTable(std::span<const BYTE> in)
 {

@@ -3,18 +3,12 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "driver/DriverBuffers.h"
 
 namespace {
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 template <class T>
 std::vector<T> Values(FuzzedDataProvider& provider)
