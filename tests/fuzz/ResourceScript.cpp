@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -24,8 +25,16 @@ std::string ReadSourceFile(const std::string& name)
     static std::map<std::string, std::string> read;
     if (const auto it = read.find(name); it != read.end())
         return it->second;
+    // Only the files the real script names: any other path could be a
+    // device that never ends.
+    static const std::set<std::string> known{"resource.h",   "platform/afx/FrameworkIds.h",
+                                             "app_icon.pix", "document_icon.pix",
+                                             "toolbar.pix",  "check_states.pix"};
+    if (!known.contains(name))
+        throw ScriptError("cannot read " + name);
     const std::filesystem::path root = ZAVEX_SOURCE_ROOT;
-    std::ifstream in(std::filesystem::exists(root / "res" / name) ? root / "res" / name : root / name,
+    std::error_code error;
+    std::ifstream in(std::filesystem::exists(root / "res" / name, error) ? root / "res" / name : root / name,
                      std::ios::binary);
     if (!in)
         throw ScriptError("cannot read " + name);
