@@ -62,9 +62,10 @@ WORD EventBatchCount(std::span<const BYTE> in)
 
 EventRecord DecodeEventRecord(std::span<const BYTE> in, std::size_t index)
 {
-    const std::size_t at = kEventBatchHeaderSize + kEventRecordSize * index;
-    if (at + kEventRecordSize > in.size())
+    // Judged by count, not offset: a huge index would wrap the offset.
+    if (index >= EntriesThatFit(in.size(), kEventRecordSize))
         return {};
+    const std::size_t at = kEventBatchHeaderSize + kEventRecordSize * index;
     return EventRecord{ReadLittleEndian<WORD>(in, at), ReadLittleEndian<WORD>(in, at + 2),
                        ReadLittleEndian<ULONGLONG>(in, at + 4)};
 }

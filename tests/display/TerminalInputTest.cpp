@@ -64,6 +64,9 @@ TEST(TerminalInputTest, SequencesBecomeKeysAndMouseEvents)
         {"\x1b[<1;2M", {}},
         {"\x1b[99~", {}},
         {"\x1b[<99999999999;1;1M", {}},
+        // A cell whose pixel no int holds.
+        {"\x1b[<0;1900000000;1M", {}},
+        {"\x1b[<0;1;2000000000M", {}},
     };
     for (const Case& c : cases) {
         std::vector<InputEvent> events;

@@ -66,6 +66,11 @@ TEST(EventBatch, CountThatLiesIsBoundedAndOutOfRangeRecordsAreEmpty)
     EXPECT_EQ(EventBatchCount(short_), 1);
     EXPECT_EQ(DecodeEventRecord(short_, 1), EventRecord{});
     EXPECT_EQ(EventBatchCount(std::span<const BYTE>()), 0);
+    // An index whose offset wraps around must not land on the first record.
+    const EventRecord first{59, 1234, 1};
+    std::array<BYTE, 2 + 16> one{};
+    ASSERT_EQ(EncodeEventBatch(std::span(&first, 1), one), one.size());
+    EXPECT_EQ(DecodeEventRecord(one, std::size_t{1} << 60), EventRecord{});
 
     std::vector<EventRecord> tooMany(2000, EventRecord{1, 2, 3});
     EXPECT_EQ(EncodeEventBatch(tooMany, buffer), 2u + 1249u * 16u);

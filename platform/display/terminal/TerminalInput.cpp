@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <limits>
 
 #include "platform/display/VirtualKeys.h"
 
@@ -152,12 +153,17 @@ void DecodeMouse(std::string_view params, char final, PixelSize cell, std::vecto
     int count;
     if (!ParseNumbers(params, n, 3, count) || count != 3 || n[1] < 1 || n[2] < 1)
         return;
+    // Cell (1-based) to the pixel at the cell's centre; a cell past any
+    // screen, whose pixel no int holds, is no report.
+    const long long x = (n[1] - 1LL) * cell.width + cell.width / 2;
+    const long long y = (n[2] - 1LL) * cell.height + cell.height / 2;
+    if (x > std::numeric_limits<int>::max() || y > std::numeric_limits<int>::max())
+        return;
     MouseEvent e;
     int code = n[0];
     e.modifiers = Modifiers{(code & 4) != 0, (code & 16) != 0, (code & 8) != 0};
-    // Cell (1-based) to the pixel at the cell's centre.
-    e.x = (n[1] - 1) * cell.width + cell.width / 2;
-    e.y = (n[2] - 1) * cell.height + cell.height / 2;
+    e.x = static_cast<int>(x);
+    e.y = static_cast<int>(y);
     int low = code & 3;
     if (code & 64) {
         e.action = low == 0 ? MouseAction::WheelUp : low == 1 ? MouseAction::WheelDown : MouseAction::Move;
