@@ -138,11 +138,17 @@ TEST_F(MainWindowTerminal, AMenuOpenDuringACaptureKeepsEveryCellWhileRowsComeUnd
     const std::string drawn = menu(opened);
     ASSERT_NE(drawn.find("Auto Scroll"), std::string::npos) << drawn;
     // A row that paints over the menu shows only until the menu paints
-    // again, so the pane is read as often as it can be for a second.
+    // again, so the pane is read as often as it can be, for a second and
+    // until rows have come in meanwhile (a loaded machine may be slow).
     const int rowsBefore = NewestRowNumber(opened);
     std::string last = opened;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (std::chrono::steady_clock::now() < end) {
+    const auto start = std::chrono::steady_clock::now();
+    auto watched = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        const bool rowsCame = NewestRowNumber(last) > rowsBefore;
+        return (now - start >= std::chrono::seconds(1) && rowsCame) || now - start >= std::chrono::seconds(20);
+    };
+    while (!watched()) {
         last = Pane();
         ASSERT_EQ(menu(last), drawn) << last;
     }
