@@ -26,6 +26,12 @@ bool RunModalLoop(HWND owner, const std::function<bool()>& ended);
 // messages to its own window asks for each.
 WNDPROC OwnWindowProcedure(HWND window);
 
+// Opens the display and takes its input from now on, before the first
+// window (which would do it otherwise): a close asked for while a program
+// starts (a signal) is then heard at once. With no main window shown it
+// ends the thread's message loops (WM_QUIT), modal ones included.
+void ConnectDisplay();
+
 // Registers the dialog class and "Button"; done by every dialog creation,
 // and needed before creating a button outside a dialog.
 void RegisterDialogClasses();

@@ -318,4 +318,26 @@ TEST_F(MainWindowTerminal, TheEditEntriesAreGreyedAndChoosingThemDoesNothing)
     EXPECT_EQ(Terminate(), "EXIT=0");
 }
 
+// A box that asks before the main window exists (symbols of exports only)
+// waits for the user; a hang-up or termination meanwhile still closes Zavex
+// in order, and its shutdown removes the driver.
+TEST_F(MainWindowTerminal, ASignalWhileTheSymbolWarningWaitsBeforeTheWindowEndsInOrder)
+{
+    for (const char* signal : {"HUP", "TERM"}) {
+        SCOPED_TRACE(signal);
+        const fs::path folder = SimFolder();
+        std::ifstream in(folder / "ntoskrnl.sym");
+        std::string symbols, line;
+        while (std::getline(in, line))
+            symbols += (line.starts_with("kind ") ? "kind export" : line) + "\n";
+        in.close();
+        std::ofstream(folder / "ntoskrnl.sym", std::ios::trunc) << symbols;
+        Launch(folder);
+        ASSERT_TRUE(WaitFor("Warning")) << Pane();
+        EXPECT_EQ(Terminate(signal), "EXIT=0") << Pane();
+        EXPECT_FALSE(ServiceLeft());
+        m_tmux.stop();
+    }
+}
+
 } // namespace
