@@ -41,6 +41,8 @@ void AppendBatch(CZavexGuiView& view, CListCtrl& list, std::span<const BYTE> bat
                      view.m_functionNames);
         AppendRow(list, row, rowIndex++, view.m_bAutoScroll);
     }
+    if (count > 0)
+        ShowBatchEnd(list, rowIndex - 1, view.m_bAutoScroll);
 }
 
 void ServeClearRequest(CZavexGuiView& view, CListCtrl& list)

@@ -10,8 +10,16 @@
 
 namespace zx::user32 {
 
-// Texts of the message boxes shown since the last call, on any display.
+struct ShownMessageBox {
+    std::string caption;
+    std::string text;
+    friend bool operator==(const ShownMessageBox&, const ShownMessageBox&) = default;
+};
+
+// The message boxes shown since the last take, on any display: their texts,
+// or their captions and texts.
 std::vector<std::string> TakeShownMessageBoxes();
+std::vector<ShownMessageBox> TakeShownMessageBoxesWithCaptions();
 
 // The loop of a modal window (message box, dialog): the owner and its
 // windows take no input meanwhile, and every message of the thread is
