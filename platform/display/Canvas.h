@@ -86,8 +86,10 @@ public:
     // The font text is drawn in, and measured with.
     virtual const Font& font() const = 0;
     int measureText(std::string_view text) const { return font().measure(text); }
-    // Inverts, so drawing the same rectangle twice leaves no trace.
-    virtual void invertFocusRect(PixelRect rect) = 0;
+    // Inverts, so drawing the same rectangle twice leaves no trace; only
+    // what of it lies in `clip` is drawn, so a rectangle drawn in parts
+    // looks as one drawn whole.
+    virtual void invertFocusRect(PixelRect rect, PixelRect clip) = 0;
     virtual void drawImage(const Image& image, const ImageDraw& how, PixelRect clip) = 0;
 };
 

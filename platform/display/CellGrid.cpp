@@ -251,11 +251,11 @@ void CellGrid::drawText(int x, int y, std::string_view text, Rgb foreground, std
     ++m_generation;
 }
 
-void CellGrid::invertFocusRect(PixelRect rect)
+void CellGrid::invertFocusRect(PixelRect rect, PixelRect clip)
 {
     std::lock_guard lock(m_mutex);
     int c0, c1, r0, r1;
-    cellSpan(rect, c0, c1, r0, r1);
+    cellSpan(Intersect(rect, clip), c0, c1, r0, r1);
     for (int r = r0; r < r1; ++r)
         for (int c = c0; c < c1; ++c)
             at(c, r).attributes ^= kAttrUnderline;

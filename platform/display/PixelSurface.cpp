@@ -96,21 +96,26 @@ void PixelSurface::drawGlyph(const Glyph& glyph, int left, int top, const CoverB
     }
 }
 
-void PixelSurface::invertFocusRect(PixelRect rect)
+void PixelSurface::invertFocusRect(PixelRect rect, PixelRect clip)
 {
     rect = Intersect(rect, bounds());
-    if (rect.empty())
+    clip = Intersect(clip, bounds());
+    if (Intersect(rect, clip).empty())
         return;
+    auto dot = [&](int x, int y) {
+        if (clip.contains(x, y))
+            invert(x, y);
+    };
     // Every other pixel of the outline, as a dotted focus rectangle is drawn.
     for (int x = rect.left; x < rect.right; x += 2) {
-        invert(x, rect.top);
+        dot(x, rect.top);
         if (rect.bottom - 1 != rect.top)
-            invert(x, rect.bottom - 1);
+            dot(x, rect.bottom - 1);
     }
     for (int y = rect.top + 2; y < rect.bottom - 1; y += 2) {
-        invert(rect.left, y);
+        dot(rect.left, y);
         if (rect.right - 1 != rect.left)
-            invert(rect.right - 1, y);
+            dot(rect.right - 1, y);
     }
 }
 

@@ -55,7 +55,7 @@ BOOL DrawFocusRect(HDC handle, const RECT* rect)
     }
     auto area = zx::display::Intersect(dc->toCanvas(*rect), dc->state.clip);
     if (!area.empty())
-        dc->canvas->invertFocusRect(area);
+        dc->canvas->invertFocusRect(area, area);
     return TRUE;
 }
 

@@ -1,10 +1,12 @@
 #include "platform/gdi32/GdiObjects.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
 #include "platform/display/Display.h"
 #include "platform/gdi32/DeviceContext.h"
+#include "platform/gdi32/VisibleRegion.h"
 
 namespace zx::gdi32 {
 namespace {
@@ -66,11 +68,25 @@ Bitmap::Bitmap(int width, int height) : surface(width, height, display::CurrentD
 
 HDC CreateScreenDC(display::Canvas& canvas, POINT origin, display::PixelRect clip, void* window)
 {
+    return CreateScreenDC(canvas, origin, clip, {}, window);
+}
+
+HDC CreateScreenDC(display::Canvas& canvas, POINT origin, display::PixelRect clip,
+                   std::span<const display::PixelRect> covered, void* window)
+{
     auto dc = std::make_shared<DeviceContext>();
     dc->canvas = &canvas;
     dc->window = window;
     dc->state.origin = origin;
     dc->state.clip = display::Intersect(clip, {0, 0, canvas.width(), canvas.height()});
+    // Only a DC that windows above reach into pays for drawing in pieces.
+    const bool reached = std::any_of(covered.begin(), covered.end(), [&](const display::PixelRect& cover) {
+        return !display::Intersect(cover, dc->state.clip).empty();
+    });
+    if (reached) {
+        dc->visibleRegion = std::make_unique<VisibleRegionCanvas>(canvas, VisiblePieces(dc->state.clip, covered));
+        dc->canvas = dc->visibleRegion.get();
+    }
     InitialiseState(dc->state);
     return reinterpret_cast<HDC>(InsertObject(std::move(dc)));
 }

@@ -73,6 +73,9 @@ struct DrawState {
 struct DeviceContext final : GdiObject {
     DWORD type() const override { return memory ? OBJ_MEMDC : OBJ_DC; }
     display::Canvas* canvas = nullptr;
+    // A screen DC with windows above part of it draws through this, which
+    // keeps its drawing out of their parts.
+    std::unique_ptr<display::Canvas> visibleRegion;
     bool memory = false;
     void* window = nullptr;
     std::shared_ptr<Bitmap> bitmap; // memory DCs: the selected bitmap, which canvas draws on

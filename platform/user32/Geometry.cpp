@@ -144,8 +144,10 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
             after.right = after.left + std::max(width, 0);
             after.bottom = after.top + std::max(height, 0);
         }
+        bool restacked = false;
         if (!(flags & SWP_NOZORDER)) {
             std::vector<HWND>& siblings = w->parent ? Find(w->parent)->children : m.topLevel;
+            const std::vector<HWND> stacked = siblings;
             if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST) {
                 std::erase(siblings, window);
                 siblings.push_back(window);
@@ -153,6 +155,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
                 std::erase(siblings, window);
                 siblings.insert(siblings.begin(), window);
             }
+            restacked = siblings != stacked;
         }
         if (flags & SWP_SHOWWINDOW)
             w->style |= WS_VISIBLE;
@@ -161,7 +164,8 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
         style = w->style;
         // Old place: redrawn by what is beneath, unless the window still
         // covers it (a frame that changed in place); new place: by the window.
-        const bool uncovers = !EqualRect(&before, &after) || (flags & SWP_HIDEWINDOW);
+        // Restacked, what is now above it shows parts it never drew.
+        const bool uncovers = !EqualRect(&before, &after) || (flags & SWP_HIDEWINDOW) || restacked;
         if (!(flags & SWP_NOREDRAW) && uncovers) {
             if (Window* parent = Find(w->parent))
                 InvalidateLocked(*parent, before, true);

@@ -1,4 +1,5 @@
 #include <utility>
+#include <vector>
 
 #include "platform/display/Display.h"
 #include "platform/gdi32/DeviceContext.h"
@@ -9,6 +10,16 @@ using namespace zx::user32;
 namespace {
 
 zx::display::PixelRect ToPixels(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+// A DC at `origin` (screen) that draws inside `box` but never on the
+// windows stacked above w.
+HDC WindowScreenDC(const Window& w, POINT origin, const RECT& box)
+{
+    std::vector<zx::display::PixelRect> above;
+    for (const RECT& r : WindowsAboveOf(w))
+        above.push_back(ToPixels(r));
+    return zx::gdi32::CreateScreenDC(zx::display::CurrentDisplay().canvas(), origin, ToPixels(box), above, w.handle);
+}
 
 // A DC over the window's client area on the screen, clipped to what of it
 // is visible (and to `limit`, in client coordinates, when given).
@@ -21,8 +32,7 @@ HDC ScreenDC(const Window& w, const RECT* limit)
         OffsetRect(&part, origin.left, origin.top);
         IntersectRect(&box, &box, &part);
     }
-    return zx::gdi32::CreateScreenDC(zx::display::CurrentDisplay().canvas(), POINT{origin.left, origin.top},
-                                     ToPixels(box), w.handle);
+    return WindowScreenDC(w, POINT{origin.left, origin.top}, box);
 }
 
 } // namespace
@@ -204,8 +214,7 @@ HDC GetWindowDC(HWND window)
         return nullptr;
     }
     RECT origin = ScreenRectOf(*w);
-    return zx::gdi32::CreateScreenDC(zx::display::CurrentDisplay().canvas(), POINT{origin.left, origin.top},
-                                     ToPixels(VisibleBoxOf(*w)), w->handle);
+    return WindowScreenDC(*w, POINT{origin.left, origin.top}, VisibleBoxOf(*w));
 }
 
 HDC GetDC(HWND window)

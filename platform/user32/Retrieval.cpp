@@ -79,11 +79,11 @@ bool RetrievePaint(ThreadQueue& q, MSG* out, const Filter& f, const std::unorder
     auto& m = Manager();
     if (!q.paintRoundOpen)
         q.paintRoundLimit = m.invalidationSequence;
-    Window* first = nullptr;
-    for (auto& [handle, w] : m.windows)
-        if (PaintEligible(*w, q.threadId) && w->invalidSince <= q.paintRoundLimit &&
-            WindowAdmitted(f, admitted, handle) && (!first || w->order < first->order))
-            first = w.get();
+    // Bottom to top, so what lies above is drawn after what lies below.
+    Window* first = LowestInStackingOrder([&](const Window& w) {
+        return PaintEligible(w, q.threadId) && w.invalidSince <= q.paintRoundLimit &&
+               WindowAdmitted(f, admitted, w.handle);
+    });
     if (!first) {
         // Windows left for the next round keep the flag; hidden and locked
         // ones set it again when shown or unlocked.

@@ -91,6 +91,22 @@ Window* TopLevelOf(Window* w)
     return w;
 }
 
+std::vector<RECT> WindowsAboveOf(const Window& w)
+{
+    std::vector<RECT> above;
+    for (const Window* level = &w; level; level = Find(level->parent)) {
+        const Window* parent = Find(level->parent);
+        const std::vector<HWND>& siblings = parent ? parent->children : Manager().topLevel;
+        auto it = std::find(siblings.begin(), siblings.end(), level->handle);
+        if (it == siblings.end())
+            continue;
+        for (++it; it != siblings.end(); ++it)
+            if (const Window* sibling = Find(*it); sibling && (sibling->style & WS_VISIBLE))
+                above.push_back(ScreenRectOf(*sibling));
+    }
+    return above;
+}
+
 namespace {
 
 void Wake(Window& w)
@@ -174,8 +190,6 @@ void InvalidateTree(Window& w, const RECT& rect, bool erase)
 
 void RepaintChildrenUnderLocked(Window& w, const RECT& rect)
 {
-    // The whole part, not only where each child is, goes on to the windows
-    // above: the parent's paint goes over them too, so they paint again.
     ForEachVisibleChild(w, rect,
                         [](Window& child, const RECT& part) { InvalidateWindowPartLocked(child, part, true); });
 }
@@ -187,31 +201,7 @@ void InvalidateLocked(Window& w, const RECT& rect, bool erase)
     InvalidateWindowPartLocked(w, inWindow, erase);
 }
 
-void InvalidateWindowPartLocked(Window& w, const RECT& rect, bool erase)
-{
-    InvalidateWindowTree(w, rect, erase);
-    // Windows above this one's top-level window redraw the part they cover.
-    Window* top = TopLevelOf(&w);
-    if (!top)
-        return;
-    RECT onScreen = rect;
-    RECT origin = ScreenRectOf(w);
-    OffsetRect(&onScreen, origin.left, origin.top);
-    auto& order = Manager().topLevel;
-    auto it = std::find(order.begin(), order.end(), top->handle);
-    if (it == order.end())
-        return;
-    for (++it; it != order.end(); ++it) {
-        Window* above = Find(*it);
-        if (!above || !(above->style & WS_VISIBLE))
-            continue;
-        RECT part;
-        if (IntersectRect(&part, &onScreen, &above->rect)) {
-            OffsetRect(&part, -above->rect.left, -above->rect.top);
-            InvalidateWindowTree(*above, part, true);
-        }
-    }
-}
+void InvalidateWindowPartLocked(Window& w, const RECT& rect, bool erase) { InvalidateWindowTree(w, rect, erase); }
 
 void InvalidateEverything()
 {

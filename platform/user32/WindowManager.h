@@ -62,7 +62,6 @@ struct Window {
     HMENU menu = nullptr;       // top-level windows' menu bar
     HMENU systemMenu = nullptr; // made on first use
     bool destroying = false;
-    std::uint64_t order = 0; // creation sequence: parents paint before children
 
     // Painting: the update region is the bounding box of what was invalidated.
     bool invalid = false;
@@ -85,7 +84,6 @@ struct WindowManager {
     std::unordered_map<HWND, std::unique_ptr<Window>> windows;
     std::vector<HWND> topLevel; // bottom to top
     std::uintptr_t nextHandle = 0x10000;
-    std::uint64_t nextOrder = 1;
     std::uint64_t invalidationSequence = 0;
     HWND focus = nullptr;
     HWND active = nullptr;
@@ -119,13 +117,36 @@ RECT VisibleClientBoxOf(const Window& w);
 bool IsShown(const Window& w);
 bool IsUnderLockedWindow(const Window& w);
 Window* TopLevelOf(Window* w);
+// The screen rectangles of the shown windows stacked above w: its later
+// siblings, those of each of its ancestors, and the top-level windows above
+// its own. Its drawing never reaches them.
+std::vector<RECT> WindowsAboveOf(const Window& w);
+// The first window from the bottom of the stacking order (a parent before
+// its children, children bottom to top) that `wanted` accepts, or null.
+template <class Wanted>
+Window* LowestInStackingOrder(Wanted&& wanted)
+{
+    const auto& topLevel = Manager().topLevel;
+    std::vector<HWND> pending(topLevel.rbegin(), topLevel.rend()); // the next one at the back
+    while (!pending.empty()) {
+        Window* w = Find(pending.back());
+        pending.pop_back();
+        if (!w)
+            continue;
+        if (wanted(*w))
+            return w;
+        pending.insert(pending.end(), w->children.rbegin(), w->children.rend());
+    }
+    return nullptr;
+}
 // Marks part of a window (its client coordinates) for repainting, with the
-// children and higher windows that overlap it, since the screen is shared.
+// children that overlap it, since a parent draws over its children.
 void InvalidateLocked(Window& w, const RECT& rect, bool erase);
 // The same for a part in window coordinates, which may take in the frame.
 void InvalidateWindowPartLocked(Window& w, const RECT& rect, bool erase);
 // A window about to paint `rect` (client coordinates) paints over its
-// children there: those that painted already paint again after it.
+// children there: those that painted already paint again after it. Windows
+// above it are left alone: its drawing cannot reach them.
 void RepaintChildrenUnderLocked(Window& w, const RECT& rect);
 
 // Without the lock:

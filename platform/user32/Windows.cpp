@@ -180,7 +180,6 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         w->exStyle = exStyle;
         w->instance = instance;
         w->text = windowName ? windowName : "";
-        w->order = m.nextOrder++;
         rect = DefaultRect(x, y, width, height, !child);
         w->rect = rect;
         w->client = RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top};

@@ -85,6 +85,78 @@ TEST_F(MainWindowTerminal, CtrlSSavesAndSavesAgainToTheSameFileWithoutAsking)
 // The status line: the one that reads "Ready" (the pointer off the bars).
 std::string StatusLine(const std::string& pane) { return LineOf(pane, RowOf(pane, "Ready")); }
 
+// The highest row number at the start of a line, or -1.
+int NewestRowNumber(const std::string& pane)
+{
+    int best = -1;
+    std::istringstream in(pane);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])))
+            best = std::max(best, std::atoi(line.c_str()));
+    return best;
+}
+
+// The cells of columns [left, right] of a line, counted as the terminal
+// counts them (a code point a cell).
+std::string CellsOf(const std::string& line, int left, int right)
+{
+    std::string cells;
+    int column = -1;
+    for (unsigned char byte : line) {
+        if ((byte & 0xC0) != 0x80)
+            ++column;
+        if (column >= left && column <= right)
+            cells += static_cast<char>(byte);
+    }
+    return cells;
+}
+
+// The View menu opened during a capture stays as it was drawn while rows
+// come in under it and beside it: neither the list nor the toolbar paints
+// over any of its cells.
+TEST_F(MainWindowTerminal, AMenuOpenDuringACaptureKeepsEveryCellWhileRowsComeUnderIt)
+{
+    Start(SimFolder());
+    CaptureTheFirstProcess();
+    ASSERT_TRUE(WaitFor("__x64_sys_read")) << Pane();
+    OpenMenu("M-v", "Auto Scroll");
+    ASSERT_TRUE(WaitFor("\xe2\x94\x98")) << Pane(); // its bottom-right corner
+    const std::string opened = Pane();
+    const int top = RowOf(opened, "\xe2\x94\x8c");    // ┌
+    const int bottom = RowOf(opened, "\xe2\x94\x94"); // └
+    ASSERT_GE(top, 0) << opened;
+    ASSERT_GT(bottom, top) << opened;
+    const int left = zavex_test::ColumnOf(LineOf(opened, top), "\xe2\x94\x8c");
+    const int right = zavex_test::ColumnOf(LineOf(opened, top), "\xe2\x94\x90"); // ┐
+    auto menu = [&](const std::string& pane) {
+        std::string cells;
+        for (int row = top; row <= bottom; ++row)
+            cells += CellsOf(LineOf(pane, row), left, right) + "\n";
+        return cells;
+    };
+    const std::string drawn = menu(opened);
+    ASSERT_NE(drawn.find("Auto Scroll"), std::string::npos) << drawn;
+    // A row that paints over the menu shows only until the menu paints
+    // again, so the pane is read as often as it can be, for a second and
+    // until rows have come in meanwhile (a loaded machine may be slow).
+    const int rowsBefore = NewestRowNumber(opened);
+    std::string last = opened;
+    const auto start = std::chrono::steady_clock::now();
+    auto watched = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        const bool rowsCame = NewestRowNumber(last) > rowsBefore;
+        return (now - start >= std::chrono::seconds(1) && rowsCame) || now - start >= std::chrono::seconds(20);
+    };
+    while (!watched()) {
+        last = Pane();
+        ASSERT_EQ(menu(last), drawn) << last;
+    }
+    EXPECT_GT(NewestRowNumber(last), rowsBefore) << "rows came in meanwhile\n" << last;
+    Keys("Escape");
+    EXPECT_EQ(Terminate(), "EXIT=0");
+}
+
 TEST_F(MainWindowTerminal, TheAboutBoxOpensDuringACaptureAndTheRowsKeepComingBehindIt)
 {
     Start(SimFolder());
@@ -96,17 +168,8 @@ TEST_F(MainWindowTerminal, TheAboutBoxOpensDuringACaptureAndTheRowsKeepComingBeh
     // The caption may show a frame before the box's labels do.
     EXPECT_TRUE(WaitFor("Zavex GUI Version 1.0(beta)")) << Pane();
     // The list goes on: the newest row number in sight grows behind the box.
-    auto lastNumber = [](const std::string& pane) {
-        int best = -1;
-        std::istringstream in(pane);
-        std::string line;
-        while (std::getline(in, line))
-            if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])))
-                best = std::max(best, std::atoi(line.c_str()));
-        return best;
-    };
-    const int seen = lastNumber(Pane());
-    EXPECT_TRUE(WaitUntil([&](const std::string& pane) { return lastNumber(pane) > seen; })) << Pane();
+    const int seen = NewestRowNumber(Pane());
+    EXPECT_TRUE(WaitUntil([&](const std::string& pane) { return NewestRowNumber(pane) > seen; })) << Pane();
     Keys("Escape");
     EXPECT_TRUE(WaitUntil([](const std::string& pane) { return pane.find("About Zavex") == std::string::npos; }));
     EXPECT_EQ(Terminate(), "EXIT=0");

@@ -161,7 +161,9 @@ TEST_F(PaintTest, AParentErasesAllThatNoChildCoversWhole)
     }
 }
 
-TEST_F(PaintTest, WindowsAboveRepaintWhatTheyCoverAndWhatAGoneWindowCoveredIsRepainted)
+// The window beneath cannot draw over the one above, so that one keeps what
+// it drew; what a window that goes away covered is painted again.
+TEST_F(PaintTest, AWindowBeneathRepaintsAloneAndWhatAGoneWindowCoveredIsRepainted)
 {
     HWND above = RecordingClass::Get().Create(nullptr, WS_VISIBLE | WS_POPUP, {80, 16, 240, 48});
     zx::test::PumpUntilQuiet();
@@ -173,7 +175,7 @@ TEST_F(PaintTest, WindowsAboveRepaintWhatTheyCoverAndWhatAGoneWindowCoveredIsRep
     for (auto& r : RecordingClass::Get().Take())
         if (r.message == WM_PAINT)
             painted.push_back(r.window);
-    EXPECT_EQ(painted, (std::vector<HWND>{m_window, above}));
+    EXPECT_EQ(painted, (std::vector<HWND>{m_window}));
 
     RecordPaints();
     DestroyWindow(above);

@@ -108,11 +108,11 @@ void SharedSurface::drawText(int x, int y, std::string_view text, Rgb foreground
     touch(Intersect(box, clip));
 }
 
-void SharedSurface::invertFocusRect(PixelRect rect)
+void SharedSurface::invertFocusRect(PixelRect rect, PixelRect clip)
 {
     std::lock_guard lock(m_mutex);
-    m_pixels.invertFocusRect(rect);
-    touch(rect);
+    m_pixels.invertFocusRect(rect, clip);
+    touch(Intersect(rect, clip));
 }
 
 void SharedSurface::drawImage(const Image& image, const ImageDraw& how, PixelRect clip)

@@ -42,7 +42,7 @@ public:
     void fillRect(PixelRect rect, Rgb colour) override;
     void drawText(int x, int y, std::string_view text, Rgb foreground, std::optional<Rgb> background,
                   PixelRect clip) override;
-    void invertFocusRect(PixelRect rect) override;
+    void invertFocusRect(PixelRect rect, PixelRect clip) override;
     void drawImage(const Image& image, const ImageDraw& how, PixelRect clip) override;
 
 private:
