@@ -33,6 +33,13 @@ int FirstCentreInside(int edge, int size)
     return n <= 0 ? -((-n) / size) : (n + size - 1) / size;
 }
 
+// A cell takes a character, and loses the mark the one before had.
+void Show(Cell& cell, char32_t ch)
+{
+    cell.ch = ch;
+    cell.mark = 0;
+}
+
 // A picture must not vanish into its cell: a glyph whose colour is the
 // cell's background (highlighted text colours outside the highlight bar)
 // shows in black or white instead, whichever stands out from it.
@@ -111,6 +118,19 @@ std::vector<Cell> CellGrid::snapshot(int& columns, int& rows, std::uint64_t& gen
     return m_cells;
 }
 
+namespace {
+
+void AppendCharacter(std::string& out, const Cell& cell)
+{
+    if (cell.ch == kWideTail)
+        return;
+    AppendUtf8(out, cell.ch);
+    if (cell.mark != 0)
+        AppendUtf8(out, cell.mark);
+}
+
+} // namespace
+
 std::string CellGrid::toString() const
 {
     std::lock_guard lock(m_mutex);
@@ -118,8 +138,7 @@ std::string CellGrid::toString() const
     for (int r = 0; r < m_rows; ++r) {
         std::string line;
         for (int c = 0; c < m_columns; ++c)
-            if (const char32_t ch = m_cells[static_cast<std::size_t>(r) * m_columns + c].ch; ch != kWideTail)
-                AppendUtf8(line, ch);
+            AppendCharacter(line, m_cells[static_cast<std::size_t>(r) * m_columns + c]);
         line.erase(line.find_last_not_of(' ') + 1);
         out += line;
         out += '\n';
@@ -145,8 +164,7 @@ std::string CellGrid::toStyledString() const
                               (cell.attributes & kAttrBold) ? " +b" : "");
                 out += mark;
             }
-            if (cell.ch != kWideTail)
-                AppendUtf8(out, cell.ch);
+            AppendCharacter(out, cell);
             previous = &cell;
         }
         out += '\n';
@@ -171,7 +189,7 @@ void CellGrid::fillRect(PixelRect rect, Rgb colour)
         unpairCut(r, c0, c1);
         for (int c = c0; c < c1; ++c) {
             Cell& cell = at(c, r);
-            cell.ch = U' ';
+            Show(cell, U' ');
             cell.background = colour;
             cell.attributes = kAttrNone;
         }
@@ -182,11 +200,11 @@ void CellGrid::fillRect(PixelRect rect, Rgb colour)
 void CellGrid::unpairCut(int row, int c0, int c1)
 {
     if (c0 > 0 && c0 < m_columns && at(c0, row).ch == kWideTail)
-        at(c0 - 1, row).ch = U' ';
+        Show(at(c0 - 1, row), U' ');
     if (c1 < m_columns && at(c1, row).ch == kWideTail)
-        at(c1, row).ch = U' ';
+        Show(at(c1, row), U' ');
     if (c1 == m_columns && c1 > 0 && CellsOf(at(c1 - 1, row).ch) == 2)
-        at(c1 - 1, row).ch = U' ';
+        Show(at(c1 - 1, row), U' ');
 }
 
 void CellGrid::putCharacter(int column, int row, char32_t ch, int cells, Rgb foreground, std::optional<Rgb> background)
@@ -194,7 +212,7 @@ void CellGrid::putCharacter(int column, int row, char32_t ch, int cells, Rgb for
     unpairCut(row, column, column + cells);
     for (int k = 0; k < cells; ++k) {
         Cell& cell = at(column + k, row);
-        cell.ch = k == 0 ? ch : kWideTail;
+        Show(cell, k == 0 ? ch : kWideTail);
         cell.foreground = foreground;
         if (background)
             cell.background = *background;
@@ -212,26 +230,35 @@ void CellGrid::drawText(int x, int y, std::string_view text, Rgb foreground, std
     int row = centreY / m_cellHeight;
     if (row >= m_rows)
         return;
-    int left = x; // of the next character's first cell
+    int left = x;        // of the next character's first cell
+    int lastColumn = -1; // where the character just drawn went, -1 when it was not
     for (std::size_t i = 0; i < text.size();) {
         const kernel32::Utf8Character decoded = DecodeUtf8(text, i);
         i += decoded.length;
         const char32_t ch = IsControl(decoded.value) ? U' ' : decoded.value;
-        // FIXME: a combining mark is left out rather than put on the cell before it.
         const int cells = CellsOf(ch);
+        if (cells == 0) {
+            // A combining mark goes on the character before it (one a cell).
+            if (lastColumn >= 0 && at(lastColumn, row).mark == 0)
+                at(lastColumn, row).mark = ch;
+            continue;
+        }
         const int centreX = left + m_cellWidth / 2;
         left += cells * m_cellWidth;
-        if (cells == 0 || centreX < 0 || centreX < clip.left || centreX >= clip.right)
+        lastColumn = -1;
+        if (centreX < 0 || centreX < clip.left || centreX >= clip.right)
             continue;
         int column = centreX / m_cellWidth;
         if (column >= m_columns)
             break;
         // Half a wide character cannot be shown: cut, it is a blank.
         const bool whole = cells == 1 || (centreX + m_cellWidth < clip.right && column + 1 < m_columns);
-        if (whole)
+        if (whole) {
             putCharacter(column, row, ch, cells, foreground, background);
-        else
+            lastColumn = ch == U' ' ? -1 : column;
+        } else {
             putCharacter(column, row, U' ', 1, foreground, background);
+        }
     }
     ++m_generation;
 }
@@ -265,7 +292,7 @@ void CellGrid::drawGlyph(const ImageDraw& how, PixelRect area)
             break;
         unpairCut(row, column, column + 1);
         Cell& cell = at(column, row);
-        cell.ch = IsControl(decoded.value) || CellsOf(decoded.value) != 1 ? U' ' : decoded.value;
+        Show(cell, IsControl(decoded.value) || CellsOf(decoded.value) != 1 ? U' ' : decoded.value);
         cell.foreground = StandingOut(how.glyphColour, cell.background);
         cell.attributes &= static_cast<std::uint8_t>(~kAttrUnderline);
     }
@@ -318,7 +345,7 @@ void CellGrid::drawImage(const Image& image, const ImageDraw& how, PixelRect cli
             unpairCut(r, c, c + 1);
             Cell& cell = at(c, r);
             Rgb behind = cell.background;
-            cell.ch = U'\u2580';
+            Show(cell, U'\u2580');
             cell.foreground = top.value_or(behind);
             cell.background = bottom.value_or(behind);
         }

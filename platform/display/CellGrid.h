@@ -22,6 +22,7 @@ constexpr char32_t kWideTail = 0;
 
 struct Cell {
     char32_t ch = U' ';
+    char32_t mark = 0; // a combining mark shown on the character, 0 for none
     Rgb foreground = 0x000000;
     Rgb background = 0xFFFFFF;
     std::uint8_t attributes = kAttrNone;

@@ -67,6 +67,28 @@ TEST(CellTextTest, TextShowsOneCharacterPerCellAndWideOnesAcrossTwo)
     EXPECT_EQ(grid.cell(4, 1).ch, U'!') << "after two wide characters, the fifth cell";
 }
 
+TEST(CellTextTest, ACombiningMarkRidesOnTheCellBeforeIt)
+{
+    CellGrid grid(4, 1, kFont);
+    const std::string text = "e" + std::string(kCombiningAcute) + "x";
+    grid.drawText(0, 0, text, 0x000000, std::nullopt, kWhole);
+    EXPECT_EQ(grid.cell(0, 0).mark, U'\u0301');
+    EXPECT_EQ(grid.cell(1, 0).ch, U'x');
+    EXPECT_EQ(grid.toString(), text + "\n");
+
+    int columns, rows;
+    std::uint64_t generation;
+    const auto marked = grid.snapshot(columns, rows, generation);
+    std::string out;
+    RenderFrame({}, marked, columns, rows, ColourDepth::TrueColour, out);
+    EXPECT_NE(out.find(text), std::string::npos) << "sent after its character";
+
+    grid.drawText(0, 0, "o", 0x000000, std::nullopt, kWhole);
+    EXPECT_EQ(grid.cell(0, 0).mark, 0u) << "a new character takes the cell without it";
+    grid.drawText(0, 0, std::string(kCombiningAcute) + "z", 0x000000, std::nullopt, kWhole);
+    EXPECT_EQ(grid.toString(), "zx\n") << "a mark with no character before it is left out";
+}
+
 TEST(CellTextTest, AWideCharacterIsNeverHalfShown)
 {
     struct Case {

@@ -92,6 +92,8 @@ void RenderFrame(const std::vector<Cell>& shown, const std::vector<Cell>& wanted
                 style = &cell;
             }
             kernel32::AppendUtf8(out, cell.ch);
+            if (cell.mark != 0)
+                kernel32::AppendUtf8(out, cell.mark);
             // Terminals differ on the width of some characters past the
             // Latin and Greek ones: after one, the cursor is placed again.
             cursor = cell.ch < 0x1100 ? c + 1 : -1;
