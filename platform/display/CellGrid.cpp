@@ -220,6 +220,34 @@ void CellGrid::putCharacter(int column, int row, char32_t ch, int cells, Rgb for
     }
 }
 
+void CellGrid::drawAsciiText(int x, int row, std::string_view text, Rgb foreground, std::optional<Rgb> background,
+                             PixelRect clip)
+{
+    // One character a cell: the cells written are one run, cut at its ends only.
+    const int count = static_cast<int>(text.size());
+    auto centreOf = [&](int i) { return x + i * m_cellWidth + m_cellWidth / 2; };
+    int first = 0;
+    while (first < count && (centreOf(first) < 0 || centreOf(first) < clip.left))
+        ++first;
+    int end = first;
+    while (end < count && centreOf(end) < clip.right && centreOf(end) / m_cellWidth < m_columns)
+        ++end;
+    ++m_generation;
+    if (end <= first)
+        return;
+    const int column0 = centreOf(first) / m_cellWidth;
+    unpairCut(row, column0, column0 + (end - first));
+    for (int i = first; i < end; ++i) {
+        Cell& cell = at(column0 + (i - first), row);
+        const auto byte = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
+        Show(cell, IsControl(byte) ? U' ' : static_cast<char32_t>(byte));
+        cell.foreground = foreground;
+        if (background)
+            cell.background = *background;
+        cell.attributes &= static_cast<std::uint8_t>(~kAttrUnderline);
+    }
+}
+
 void CellGrid::drawText(int x, int y, std::string_view text, Rgb foreground, std::optional<Rgb> background,
                         PixelRect clip)
 {
@@ -230,6 +258,10 @@ void CellGrid::drawText(int x, int y, std::string_view text, Rgb foreground, std
     int row = centreY / m_cellHeight;
     if (row >= m_rows)
         return;
+    if (kernel32::IsAscii(text)) {
+        drawAsciiText(x, row, text, foreground, background, clip);
+        return;
+    }
     int left = x;        // of the next character's first cell
     int lastColumn = -1; // where the character just drawn went, -1 when it was not
     for (std::size_t i = 0; i < text.size();) {
@@ -239,8 +271,8 @@ void CellGrid::drawText(int x, int y, std::string_view text, Rgb foreground, std
         const int cells = CellsOf(ch);
         if (cells == 0) {
             // A combining mark goes on the character before it (one a cell).
-            if (lastColumn >= 0 && at(lastColumn, row).mark == 0)
-                at(lastColumn, row).mark = ch;
+            if (lastColumn >= 0 && at(lastColumn, row).mark == 0 && ch <= 0xFFFF)
+                at(lastColumn, row).mark = static_cast<char16_t>(ch);
             continue;
         }
         const int centreX = left + m_cellWidth / 2;

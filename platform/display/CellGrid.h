@@ -22,9 +22,11 @@ constexpr char32_t kWideTail = 0;
 
 struct Cell {
     char32_t ch = U' ';
-    char32_t mark = 0; // a combining mark shown on the character, 0 for none
     Rgb foreground = 0x000000;
     Rgb background = 0xFFFFFF;
+    // A combining mark shown on the character, 0 for none. Those of the
+    // basic plane only, so that a cell stays 16 bytes.
+    char16_t mark = 0;
     std::uint8_t attributes = kAttrNone;
     friend bool operator==(const Cell&, const Cell&) = default;
 };
@@ -65,6 +67,9 @@ private:
     // About to write cells [c0, c1) of a row: the halves of wide characters
     // the write leaves behind (and one cut at the right edge) become blanks.
     void unpairCut(int row, int c0, int c1);
+    // Text of one cell a character; the lock is held.
+    void drawAsciiText(int x, int row, std::string_view text, Rgb foreground, std::optional<Rgb> background,
+                       PixelRect clip);
     void putCharacter(int column, int row, char32_t ch, int cells, Rgb foreground, std::optional<Rgb> background);
     // An image's glyph, cut to the part of the screen it may cover; the lock is held.
     void drawGlyph(const ImageDraw& how, PixelRect area);

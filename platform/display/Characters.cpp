@@ -38,7 +38,7 @@ bool InRanges(const Range (&ranges)[N], char32_t ch)
 
 } // namespace
 
-int CellsOf(char32_t ch)
+int CellsFromTables(char32_t ch)
 {
     if (ch < 0x0300)
         return 1;

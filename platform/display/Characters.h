@@ -9,7 +9,8 @@ namespace zx::display {
 
 // Two for the wide characters of East Asian scripts (and emoji), none for
 // marks that combine with the character before them, one for the rest.
-int CellsOf(char32_t ch);
+int CellsFromTables(char32_t ch);
+inline int CellsOf(char32_t ch) { return ch < 0x0300 ? 1 : CellsFromTables(ch); }
 
 // C0 and C1 controls and DEL: shown as blanks, never sent to a terminal.
 constexpr bool IsControl(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch < 0xA0); }

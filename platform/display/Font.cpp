@@ -52,6 +52,8 @@ int CellsShown(char32_t ch) { return IsControl(ch) ? 1 : CellsOf(ch); }
 
 int CellFont::measure(std::string_view text) const
 {
+    if (kernel32::IsAscii(text))
+        return static_cast<int>(text.size()) * m_cellWidth;
     int cells = 0;
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
@@ -71,6 +73,8 @@ std::size_t CellFont::fitting(std::string_view text, int width) const
     if (width < 0 || m_cellWidth <= 0)
         return 0;
     const int room = width / m_cellWidth;
+    if (kernel32::IsAscii(text))
+        return std::min(text.size(), static_cast<std::size_t>(room));
     int cells = 0;
     std::size_t fit = 0;
     while (fit < text.size()) {

@@ -22,7 +22,7 @@ std::size_t SequenceLength(unsigned char lead)
     return 0;
 }
 
-Utf8Character DecodeUtf8(std::string_view text, std::size_t at)
+Utf8Character DecodeMultiByteUtf8(std::string_view text, std::size_t at)
 {
     const auto lead = static_cast<unsigned char>(text[at]);
     if (lead < 0x80)

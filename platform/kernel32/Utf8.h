@@ -4,6 +4,8 @@
 // each character starts. An ill-formed or cut sequence is U+FFFD one byte
 // long, so every byte belongs to exactly one character.
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -18,7 +20,31 @@ struct Utf8Character {
 };
 
 // The character starting at text[at]; `at` must be inside the text.
-Utf8Character DecodeUtf8(std::string_view text, std::size_t at);
+// DecodeMultiByteUtf8 is its part past ASCII.
+Utf8Character DecodeMultiByteUtf8(std::string_view text, std::size_t at);
+inline Utf8Character DecodeUtf8(std::string_view text, std::size_t at)
+{
+    // ASCII is read here, where the compiler sees it: most text is ASCII.
+    const auto lead = static_cast<unsigned char>(text[at]);
+    return lead < 0x80 ? Utf8Character{lead, 1, true} : DecodeMultiByteUtf8(text, at);
+}
+
+// True when every byte is a character of its own (below 0x80), looked at
+// eight bytes at a time: measuring and drawing such text need no decoding.
+inline bool IsAscii(std::string_view text)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if (word & 0x8080808080808080u)
+            return false;
+    }
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    return true;
+}
 
 // Where the character after the one at `at` starts (the text's size at most).
 std::size_t NextCharacter(std::string_view text, std::size_t at);

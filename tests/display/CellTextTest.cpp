@@ -72,7 +72,7 @@ TEST(CellTextTest, ACombiningMarkRidesOnTheCellBeforeIt)
     CellGrid grid(4, 1, kFont);
     const std::string text = "e" + std::string(kCombiningAcute) + "x";
     grid.drawText(0, 0, text, 0x000000, std::nullopt, kWhole);
-    EXPECT_EQ(grid.cell(0, 0).mark, U'\u0301');
+    EXPECT_EQ(grid.cell(0, 0).mark, u'\u0301');
     EXPECT_EQ(grid.cell(1, 0).ch, U'x');
     EXPECT_EQ(grid.toString(), text + "\n");
 
