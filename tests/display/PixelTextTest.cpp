@@ -54,6 +54,8 @@ TEST(PixelText, AMultiByteCharacterIsOneGlyphMeasuredAndCutWhole)
     EXPECT_EQ(font.measure("caf\xC3\xA9"), font.measure("caf") + font.glyph(U'\u00E9')->advance);
     EXPECT_EQ(font.measure("\xE2\x82"), 2 * font.glyph(U'\uFFFD')->advance) << "a cut sequence: U+FFFD a byte";
     EXPECT_EQ(font.fitting("caf\xC3\xA9", font.measure("caf") + 1), 3u) << "never half of \u00E9";
+    // U+FFFF is no character: no font has it.
+    EXPECT_EQ(font.glyph(U'\uFFFF')->coverage, font.glyph(U'?')->coverage) << "what the font lacks shows as ?";
 }
 
 int CountOf(const PixelSurface& surface, Rgb colour, PixelRect area)

@@ -111,10 +111,10 @@ std::unique_ptr<FreeTypeFont> FreeTypeFont::open(const FontRequest& request, std
         font->m_glyphs[c] = RenderGlyph(face, c);
     // Characters the font lacks, control characters among them, take the
     // room of a question mark so that every character measures something.
-    font->m_fallbackAdvance = std::max(font->m_glyphs['?'].advance, 1);
+    const int fallbackAdvance = std::max(font->m_glyphs['?'].advance, 1);
     for (Glyph& glyph : font->m_glyphs)
         if (glyph.advance == 0 && glyph.coverage.empty())
-            glyph.advance = font->m_fallbackAdvance;
+            glyph.advance = fallbackAdvance;
 
     FontMetrics& m = font->m_metrics;
     m.ascent = RoundUp26_6(face->size->metrics.ascender);
@@ -137,8 +137,11 @@ const Glyph& FreeTypeFont::drawnOnce(char32_t c) const
     std::unique_ptr<Glyph>& kept = m_drawn[c];
     if (!kept) {
         kept = std::make_unique<Glyph>(RenderGlyph(m_face->face, c));
-        if (kept->advance == 0 && kept->coverage.empty())
-            kept->advance = m_fallbackAdvance;
+        // A character the face lacks shows as a question mark, so that the
+        // user sees something is there (a name in a script it lacks is not
+        // blank); a lacking mark or format character shows as nothing.
+        if (kept->advance == 0 && kept->coverage.empty() && CellsOf(c) != 0)
+            *kept = m_glyphs['?'];
     }
     return *kept;
 }

@@ -40,7 +40,6 @@ private:
     std::array<Glyph, 256> m_glyphs;
     FontMetrics m_metrics;
     std::string m_file;
-    int m_fallbackAdvance = 1;
     // The face stays open for the characters drawn later; it and what was
     // drawn with it are the lock's. A kept glyph never moves.
     mutable std::mutex m_mutex;
