@@ -33,6 +33,16 @@ int FirstCentreInside(int edge, int size)
     return n <= 0 ? -((-n) / size) : (n + size - 1) / size;
 }
 
+// A cell as text: a wide character once, from its first cell.
+void AppendCharacter(std::string& out, const Cell& cell)
+{
+    if (cell.ch == kWideTail)
+        return;
+    AppendUtf8(out, cell.ch);
+    if (cell.mark != 0)
+        AppendUtf8(out, cell.mark);
+}
+
 // A cell takes a character, and loses the mark the one before had.
 void Show(Cell& cell, char32_t ch)
 {
@@ -118,19 +128,6 @@ std::vector<Cell> CellGrid::snapshot(int& columns, int& rows, std::uint64_t& gen
     return m_cells;
 }
 
-namespace {
-
-void AppendCharacter(std::string& out, const Cell& cell)
-{
-    if (cell.ch == kWideTail)
-        return;
-    AppendUtf8(out, cell.ch);
-    if (cell.mark != 0)
-        AppendUtf8(out, cell.mark);
-}
-
-} // namespace
-
 std::string CellGrid::toString() const
 {
     std::lock_guard lock(m_mutex);
@@ -185,7 +182,7 @@ void CellGrid::fillRect(PixelRect rect, Rgb colour)
     std::lock_guard lock(m_mutex);
     int c0, c1, r0, r1;
     cellSpan(rect, c0, c1, r0, r1);
-    for (int r = r0; r < r1; ++r) {
+    for (int r = r0; r < r1 && c0 < c1; ++r) {
         unpairCut(r, c0, c1);
         for (int c = c0; c < c1; ++c) {
             Cell& cell = at(c, r);
