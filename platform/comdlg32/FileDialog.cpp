@@ -12,6 +12,7 @@
 #include "platform/comdlg32/FolderListing.h"
 #include "platform/comdlg32/comdlg32.h"
 #include "platform/gdi32/gdi32.h"
+#include "platform/kernel32/Utf8.h"
 #include "platform/user32/DialogSlots.h"
 #include "platform/user32/EditControl.h"
 #include "platform/user32/ListBoxControl.h"
@@ -63,8 +64,18 @@ LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lPara
         GetTextMetricsA(dc, &metrics);
         const auto fits = static_cast<std::size_t>(
             std::max<LONG>(1, (client.right - client.left) / std::max<LONG>(metrics.tmAveCharWidth, 1)));
-        if (shown.size() > fits && fits > 3)
-            shown = "..." + shown.substr(shown.size() - (fits - 3));
+        if (fits > 3) {
+            // More characters than fit: the last fits - 3 of them, whole.
+            std::size_t start = shown.size();
+            std::size_t cut = 0;
+            for (std::size_t counted = 1; start > 0 && counted <= fits; ++counted) {
+                start = zx::kernel32::PreviousCharacter(shown, start);
+                if (counted == fits - 3)
+                    cut = start;
+            }
+            if (start > 0)
+                shown = "..." + shown.substr(cut);
+        }
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
         DrawTextA(dc, shown.c_str(), -1, &client, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX);

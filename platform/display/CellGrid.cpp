@@ -4,7 +4,13 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/display/Characters.h"
+#include "platform/kernel32/Utf8.h"
+
 namespace zx::display {
+
+using kernel32::AppendUtf8;
+using kernel32::DecodeUtf8;
 
 PixelRect Intersect(PixelRect a, PixelRect b)
 {
@@ -27,40 +33,21 @@ int FirstCentreInside(int edge, int size)
     return n <= 0 ? -((-n) / size) : (n + size - 1) / size;
 }
 
-// The code point that starts at text[i], advancing i past it; a malformed
-// or cut sequence reads as U+FFFD and costs one byte.
-char32_t NextCodePoint(std::string_view text, std::size_t& i)
+// A cell as text: a wide character once, from its first cell.
+void AppendCharacter(std::string& out, const Cell& cell)
 {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    int length = lead < 0x80             ? 1
-                 : (lead & 0xE0) == 0xC0 ? 2
-                 : (lead & 0xF0) == 0xE0 ? 3
-                 : (lead & 0xF8) == 0xF0 ? 4
-                                         : 0;
-    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (length == 1) {
-        ++i;
-        return lead;
-    }
-    if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) {
-        ++i;
-        return U'\uFFFD';
-    }
-    char32_t ch = lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return U'\uFFFD';
-        }
-        ch = (ch << 6) | (byte(i + k) & 0x3F);
-    }
-    if (ch < kSmallest[length] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) {
-        ++i;
-        return U'\uFFFD';
-    }
-    i += static_cast<std::size_t>(length);
-    return ch;
+    if (cell.ch == kWideTail)
+        return;
+    AppendUtf8(out, cell.ch);
+    if (cell.mark != 0)
+        AppendUtf8(out, cell.mark);
+}
+
+// A cell takes a character, and loses the mark the one before had.
+void Show(Cell& cell, char32_t ch)
+{
+    cell.ch = ch;
+    cell.mark = 0;
 }
 
 // A picture must not vanish into its cell: a glyph whose colour is the
@@ -113,6 +100,8 @@ void CellGrid::resize(int columns, int rows)
     m_cells = std::move(cells);
     m_columns = columns;
     m_rows = rows;
+    for (int r = 0; r < m_rows; ++r)
+        unpairCut(r, m_columns, m_columns);
     ++m_generation;
 }
 
@@ -139,25 +128,6 @@ std::vector<Cell> CellGrid::snapshot(int& columns, int& rows, std::uint64_t& gen
     return m_cells;
 }
 
-void AppendUtf8(std::string& out, char32_t ch)
-{
-    if (ch < 0x80) {
-        out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        out += static_cast<char>(0xC0 | (ch >> 6));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-        out += static_cast<char>(0xE0 | (ch >> 12));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (ch >> 18));
-        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
-}
-
 std::string CellGrid::toString() const
 {
     std::lock_guard lock(m_mutex);
@@ -165,7 +135,7 @@ std::string CellGrid::toString() const
     for (int r = 0; r < m_rows; ++r) {
         std::string line;
         for (int c = 0; c < m_columns; ++c)
-            AppendUtf8(line, m_cells[static_cast<std::size_t>(r) * m_columns + c].ch);
+            AppendCharacter(line, m_cells[static_cast<std::size_t>(r) * m_columns + c]);
         line.erase(line.find_last_not_of(' ') + 1);
         out += line;
         out += '\n';
@@ -191,7 +161,7 @@ std::string CellGrid::toStyledString() const
                               (cell.attributes & kAttrBold) ? " +b" : "");
                 out += mark;
             }
-            AppendUtf8(out, cell.ch);
+            AppendCharacter(out, cell);
             previous = &cell;
         }
         out += '\n';
@@ -212,14 +182,67 @@ void CellGrid::fillRect(PixelRect rect, Rgb colour)
     std::lock_guard lock(m_mutex);
     int c0, c1, r0, r1;
     cellSpan(rect, c0, c1, r0, r1);
-    for (int r = r0; r < r1; ++r)
+    for (int r = r0; r < r1 && c0 < c1; ++r) {
+        unpairCut(r, c0, c1);
         for (int c = c0; c < c1; ++c) {
             Cell& cell = at(c, r);
-            cell.ch = U' ';
+            Show(cell, U' ');
             cell.background = colour;
             cell.attributes = kAttrNone;
         }
+    }
     ++m_generation;
+}
+
+void CellGrid::unpairCut(int row, int c0, int c1)
+{
+    if (c0 > 0 && c0 < m_columns && at(c0, row).ch == kWideTail)
+        Show(at(c0 - 1, row), U' ');
+    if (c1 < m_columns && at(c1, row).ch == kWideTail)
+        Show(at(c1, row), U' ');
+    if (c1 == m_columns && c1 > 0 && CellsOf(at(c1 - 1, row).ch) == 2)
+        Show(at(c1 - 1, row), U' ');
+}
+
+void CellGrid::putCharacter(int column, int row, char32_t ch, int cells, Rgb foreground, std::optional<Rgb> background)
+{
+    unpairCut(row, column, column + cells);
+    for (int k = 0; k < cells; ++k) {
+        Cell& cell = at(column + k, row);
+        Show(cell, k == 0 ? ch : kWideTail);
+        cell.foreground = foreground;
+        if (background)
+            cell.background = *background;
+        cell.attributes &= static_cast<std::uint8_t>(~kAttrUnderline);
+    }
+}
+
+void CellGrid::drawAsciiText(int x, int row, std::string_view text, Rgb foreground, std::optional<Rgb> background,
+                             PixelRect clip)
+{
+    // One character a cell: the cells written are one run, cut at its ends only.
+    const int count = static_cast<int>(text.size());
+    auto centreOf = [&](int i) { return x + i * m_cellWidth + m_cellWidth / 2; };
+    int first = 0;
+    while (first < count && (centreOf(first) < 0 || centreOf(first) < clip.left))
+        ++first;
+    int end = first;
+    while (end < count && centreOf(end) < clip.right && centreOf(end) / m_cellWidth < m_columns)
+        ++end;
+    ++m_generation;
+    if (end <= first)
+        return;
+    const int column0 = centreOf(first) / m_cellWidth;
+    unpairCut(row, column0, column0 + (end - first));
+    for (int i = first; i < end; ++i) {
+        Cell& cell = at(column0 + (i - first), row);
+        const auto byte = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
+        Show(cell, IsControl(byte) ? U' ' : static_cast<char32_t>(byte));
+        cell.foreground = foreground;
+        if (background)
+            cell.background = *background;
+        cell.attributes &= static_cast<std::uint8_t>(~kAttrUnderline);
+    }
 }
 
 void CellGrid::drawText(int x, int y, std::string_view text, Rgb foreground, std::optional<Rgb> background,
@@ -232,21 +255,39 @@ void CellGrid::drawText(int x, int y, std::string_view text, Rgb foreground, std
     int row = centreY / m_cellHeight;
     if (row >= m_rows)
         return;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        int centreX = x + static_cast<int>(i) * m_cellWidth + m_cellWidth / 2;
+    if (kernel32::IsAscii(text)) {
+        drawAsciiText(x, row, text, foreground, background, clip);
+        return;
+    }
+    int left = x;        // of the next character's first cell
+    int lastColumn = -1; // where the character just drawn went, -1 when it was not
+    for (std::size_t i = 0; i < text.size();) {
+        const kernel32::Utf8Character decoded = DecodeUtf8(text, i);
+        i += decoded.length;
+        const char32_t ch = IsControl(decoded.value) ? U' ' : decoded.value;
+        const int cells = CellsOf(ch);
+        if (cells == 0) {
+            // A combining mark goes on the character before it (one a cell).
+            if (lastColumn >= 0 && at(lastColumn, row).mark == 0 && ch <= 0xFFFF)
+                at(lastColumn, row).mark = static_cast<char16_t>(ch);
+            continue;
+        }
+        const int centreX = left + m_cellWidth / 2;
+        left += cells * m_cellWidth;
+        lastColumn = -1;
         if (centreX < 0 || centreX < clip.left || centreX >= clip.right)
             continue;
         int column = centreX / m_cellWidth;
         if (column >= m_columns)
             break;
-        Cell& cell = at(column, row);
-        auto byte = static_cast<unsigned char>(text[i]);
-        // Texts are single-byte; the upper half reads as Latin-1.
-        cell.ch = byte < 0x20 || byte == 0x7F ? U' ' : static_cast<char32_t>(byte);
-        cell.foreground = foreground;
-        if (background)
-            cell.background = *background;
-        cell.attributes &= static_cast<std::uint8_t>(~kAttrUnderline);
+        // Half a wide character cannot be shown: cut, it is a blank.
+        const bool whole = cells == 1 || (centreX + m_cellWidth < clip.right && column + 1 < m_columns);
+        if (whole) {
+            putCharacter(column, row, ch, cells, foreground, background);
+            lastColumn = ch == U' ' ? -1 : column;
+        } else {
+            putCharacter(column, row, U' ', 1, foreground, background);
+        }
     }
     ++m_generation;
 }
@@ -271,14 +312,16 @@ void CellGrid::drawGlyph(const ImageDraw& how, PixelRect area)
     const int row = centreY / m_cellHeight;
     int centreX = how.x + m_cellWidth / 2;
     for (std::size_t i = 0; i < how.glyph.size(); centreX += m_cellWidth) {
-        char32_t ch = NextCodePoint(how.glyph, i);
+        const kernel32::Utf8Character decoded = DecodeUtf8(how.glyph, i);
+        i += decoded.length;
         if (centreX < 0 || centreX < area.left || centreX >= area.right)
             continue;
         const int column = centreX / m_cellWidth;
         if (column >= m_columns)
             break;
+        unpairCut(row, column, column + 1);
         Cell& cell = at(column, row);
-        cell.ch = ch < 0x20 || (ch >= 0x7F && ch < 0xA0) ? U' ' : ch;
+        Show(cell, IsControl(decoded.value) || CellsOf(decoded.value) != 1 ? U' ' : decoded.value);
         cell.foreground = StandingOut(how.glyphColour, cell.background);
         cell.attributes &= static_cast<std::uint8_t>(~kAttrUnderline);
     }
@@ -328,9 +371,10 @@ void CellGrid::drawImage(const Image& image, const ImageDraw& how, PixelRect cli
             auto bottom = halfColour(px, py + m_cellHeight / 2, py + m_cellHeight);
             if (!top && !bottom)
                 continue;
+            unpairCut(r, c, c + 1);
             Cell& cell = at(c, r);
             Rgb behind = cell.background;
-            cell.ch = U'\u2580';
+            Show(cell, U'\u2580');
             cell.foreground = top.value_or(behind);
             cell.background = bottom.value_or(behind);
         }

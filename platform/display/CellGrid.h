@@ -16,10 +16,17 @@ constexpr std::uint8_t kAttrNone = 0;
 constexpr std::uint8_t kAttrBold = 1;
 constexpr std::uint8_t kAttrUnderline = 2; // how a focus rectangle shows
 
+// What the second cell of a wide character holds: the character is in the
+// first, and a terminal shows it across both.
+constexpr char32_t kWideTail = 0;
+
 struct Cell {
     char32_t ch = U' ';
     Rgb foreground = 0x000000;
     Rgb background = 0xFFFFFF;
+    // A combining mark shown on the character, 0 for none. Those of the
+    // basic plane only, so that a cell stays 16 bytes.
+    char16_t mark = 0;
     std::uint8_t attributes = kAttrNone;
     friend bool operator==(const Cell&, const Cell&) = default;
 };
@@ -36,7 +43,8 @@ public:
     std::uint64_t generation() const;
     std::vector<Cell> snapshot(int& columns, int& rows, std::uint64_t& generation) const;
 
-    // The characters, one line per row, trailing blanks removed.
+    // The characters, one line per row, trailing blanks removed; a wide
+    // character once, as a terminal shows it.
     std::string toString() const;
     // The same, with every change of colours or attributes marked in front of
     // the cell it starts at: {fg=RRGGBB bg=RRGGBB +u +b}.
@@ -56,6 +64,13 @@ private:
     Cell& at(int column, int row) { return m_cells[static_cast<std::size_t>(row) * m_columns + column]; }
     // The cells whose centre lies in the rectangle.
     void cellSpan(PixelRect rect, int& c0, int& c1, int& r0, int& r1) const;
+    // About to write cells [c0, c1) of a row: the halves of wide characters
+    // the write leaves behind (and one cut at the right edge) become blanks.
+    void unpairCut(int row, int c0, int c1);
+    // Text of one cell a character; the lock is held.
+    void drawAsciiText(int x, int row, std::string_view text, Rgb foreground, std::optional<Rgb> background,
+                       PixelRect clip);
+    void putCharacter(int column, int row, char32_t ch, int cells, Rgb foreground, std::optional<Rgb> background);
     // An image's glyph, cut to the part of the screen it may cover; the lock is held.
     void drawGlyph(const ImageDraw& how, PixelRect area);
 
@@ -68,8 +83,5 @@ private:
     std::vector<Cell> m_cells;
     std::uint64_t m_generation = 0;
 };
-
-// UTF-8 of one code point, appended.
-void AppendUtf8(std::string& out, char32_t ch);
 
 } // namespace zx::display

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/display/Characters.h"
+#include "platform/kernel32/Utf8.h"
+
 namespace zx::display {
 
 // What one cell of the cell displays stands for, in pixels. The program's
@@ -19,8 +22,11 @@ CellFont StandardCellFont() { return CellFont(kCellWidth, kCellHeight); }
 std::size_t Font::fitting(std::string_view text, int width) const
 {
     std::size_t fit = 0;
-    while (fit < text.size() && measure(text.substr(0, fit + 1)) <= width)
-        ++fit;
+    for (std::size_t next; fit < text.size(); fit = next) {
+        next = kernel32::NextCharacter(text, fit);
+        if (measure(text.substr(0, next)) > width)
+            break;
+    }
     return fit;
 }
 
@@ -37,13 +43,48 @@ FontMetrics CellFont::metrics() const
     return m;
 }
 
-int CellFont::measure(std::string_view text) const { return static_cast<int>(text.size()) * m_cellWidth; }
+namespace {
+
+// Controls show as blanks, one cell each.
+int CellsShown(char32_t ch) { return IsControl(ch) ? 1 : CellsOf(ch); }
+
+} // namespace
+
+int CellFont::measure(std::string_view text) const
+{
+    if (kernel32::IsAscii(text))
+        return static_cast<int>(text.size()) * m_cellWidth;
+    int cells = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            ++cells, ++i;
+            continue;
+        }
+        const kernel32::Utf8Character c = kernel32::DecodeUtf8(text, i);
+        cells += CellsShown(c.value);
+        i += c.length;
+    }
+    return cells * m_cellWidth;
+}
 
 std::size_t CellFont::fitting(std::string_view text, int width) const
 {
-    if (width <= 0 || m_cellWidth <= 0)
+    if (width < 0 || m_cellWidth <= 0)
         return 0;
-    return std::min(text.size(), static_cast<std::size_t>(width / m_cellWidth));
+    const int room = width / m_cellWidth;
+    if (kernel32::IsAscii(text))
+        return std::min(text.size(), static_cast<std::size_t>(room));
+    int cells = 0;
+    std::size_t fit = 0;
+    while (fit < text.size()) {
+        const kernel32::Utf8Character c = kernel32::DecodeUtf8(text, fit);
+        cells += CellsShown(c.value);
+        if (cells > room)
+            break;
+        fit += c.length;
+    }
+    return fit;
 }
 
 } // namespace zx::display

@@ -33,17 +33,20 @@ class Font {
 public:
     virtual ~Font() = default;
     virtual FontMetrics metrics() const = 0;
-    // Pixels across the text; every byte is a character, a zero included.
+    // Pixels across the text, UTF-8: every character counts, a zero
+    // included, and an ill-formed byte as one character.
     virtual int measure(std::string_view text) const = 0;
-    // How many leading characters of the text fit within `width` pixels.
+    // The bytes of the longest start of the text that fits within `width`
+    // pixels: whole characters only.
     virtual std::size_t fitting(std::string_view text, int width) const;
-    // The picture of a character (a byte of single-byte text); null in a
-    // font without pictures, such as the cell font.
-    virtual const Glyph* glyph(unsigned char) const { return nullptr; }
+    // The picture of a character; null in a font without pictures, such as
+    // the cell font.
+    virtual const Glyph* glyph(char32_t) const { return nullptr; }
 };
 
-// The font of a screen of character cells: every character is one cell,
-// and a cell stands for cellWidth x cellHeight pixels.
+// The font of a screen of character cells: a character takes the cells a
+// terminal gives it (CellsOf), and a cell stands for cellWidth x cellHeight
+// pixels.
 class CellFont final : public Font {
 public:
     constexpr CellFont(int cellWidth, int cellHeight) : m_cellWidth(cellWidth), m_cellHeight(cellHeight) {}

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/display/CoverBlend.h"
+#include "platform/kernel32/Utf8.h"
 
 namespace zx::display {
 namespace {
@@ -50,8 +51,10 @@ void PixelSurface::drawText(int x, int y, std::string_view text, Rgb foreground,
     clip = Intersect(clip, bounds());
     const CoverBlend& blend = CoverBlendOf(foreground, background ? *background : backgroundUnder(box, clip));
     int pen = x;
-    for (char c : text) {
-        const Glyph* glyph = m_font->glyph(static_cast<unsigned char>(c));
+    for (std::size_t i = 0; i < text.size();) {
+        const kernel32::Utf8Character c = kernel32::DecodeUtf8(text, i);
+        i += c.length;
+        const Glyph* glyph = m_font->glyph(c.value);
         if (!glyph)
             return;
         drawGlyph(*glyph, pen + glyph->left, baseline - glyph->top, blend, clip);

@@ -46,6 +46,32 @@ int VisibleColumns(HWND edit)
     return std::max<int>(1, (client.right - client.left) / CharacterSize(edit).cx);
 }
 
+// The field is laid out in columns of the average character: a character
+// takes as many whole ones as its width fills (a wide one on a terminal
+// two), and at least one.
+ColumnsOf ColumnsIn(HDC dc, LONG columnWidth)
+{
+    return [dc, columnWidth](std::string_view character) {
+        SIZE size{};
+        GetTextExtentPoint32A(dc, character.data(), static_cast<int>(character.size()), &size);
+        return std::max<int>(1, static_cast<int>(size.cx / columnWidth));
+    };
+}
+
+// A context of the field for measuring, given back when it goes.
+class MeasuringContext {
+public:
+    explicit MeasuringContext(HWND edit) : m_edit(edit), m_dc(GetDC(edit)) {}
+    ~MeasuringContext() { ReleaseDC(m_edit, m_dc); }
+    MeasuringContext(const MeasuringContext&) = delete;
+    MeasuringContext& operator=(const MeasuringContext&) = delete;
+    HDC dc() const { return m_dc; }
+
+private:
+    HWND m_edit;
+    HDC m_dc;
+};
+
 void NotifyParent(HWND edit, WORD code)
 {
     SendMessageA(GetParent(edit), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(edit)), code),
@@ -56,7 +82,8 @@ void NotifyParent(HWND edit, WORD code)
 // EN_CHANGE when the text changed.
 void Update(HWND edit, EditModel& model, bool textChanged)
 {
-    model.keepCaretVisible(VisibleColumns(edit));
+    const MeasuringContext context(edit);
+    model.keepCaretVisible(VisibleColumns(edit), ColumnsIn(context.dc(), CharacterSize(edit).cx));
     Put(edit, model);
     InvalidateRect(edit, nullptr, FALSE);
     if (textChanged)
@@ -74,10 +101,10 @@ void OnKeyDown(HWND edit, WPARAM key)
     bool changed = false;
     switch (key) {
     case VK_LEFT:
-        model.moveTo(model.caret() - 1, shift);
+        model.moveLeft(shift);
         break;
     case VK_RIGHT:
-        model.moveTo(model.caret() + 1, shift);
+        model.moveRight(shift);
         break;
     case VK_HOME:
         model.moveTo(0, shift);
@@ -111,7 +138,7 @@ void OnChar(HWND edit, WPARAM character)
     if (c == '\b')
         changed = model.backspace();
     else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
-        changed = model.insert(std::string_view(&c, 1));
+        changed = model.type(c); // a character of several bytes comes a byte a message
     else
         return; // other control characters (Enter, Tab, Ctrl+letter) type nothing
     Update(edit, model, changed);
@@ -120,7 +147,10 @@ void OnChar(HWND edit, WPARAM character)
 void OnMouse(HWND edit, LPARAM lParam, bool extend)
 {
     EditModel model = Get(edit);
-    model.moveTo(model.positionAtColumn(GET_X_LPARAM(lParam) / CharacterSize(edit).cx), extend);
+    const LONG columnWidth = CharacterSize(edit).cx;
+    const MeasuringContext context(edit);
+    model.moveTo(model.positionAtColumn(GET_X_LPARAM(lParam) / columnWidth, ColumnsIn(context.dc(), columnWidth)),
+                 extend);
     Update(edit, model, false);
 }
 
@@ -135,24 +165,36 @@ void Paint(HWND edit)
     const bool enabled = IsWindowEnabled(edit);
     FillRect(dc, &client, GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
     const int visible = std::max<int>(1, (client.right - client.left) / cell.cx);
-    const int first = model.scroll();
-    const int last = std::min(model.length(), first + visible);
+    const ColumnsOf columns = ColumnsIn(dc, cell.cx);
     const bool focused = GetFocus() == edit;
+    const std::string& text = model.text();
     SetBkMode(dc, OPAQUE);
-    for (int i = first; i < last; ++i) {
+    int caretColumn = -1;
+    int column = 0;
+    for (int i = model.scroll(); i < model.length() && column < visible; i = model.nextPosition(i)) {
+        const int width = model.columnsAt(i, columns);
+        if (column + width > visible)
+            break;
+        if (i == model.caret())
+            caretColumn = column;
         const bool selected = focused && i >= model.selectionStart() && i < model.selectionEnd();
         SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : enabled ? COLOR_WINDOW : COLOR_BTNFACE));
         SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-        TextOutA(dc, (i - first) * cell.cx, 0, model.text().c_str() + i, 1);
+        TextOutA(dc, column * cell.cx, 0, text.c_str() + i, model.nextPosition(i) - i);
+        column += width;
     }
-    if (focused && !model.hasSelection() && model.caret() >= first && model.caret() - first < visible) {
+    if (model.caret() == model.length() && column < visible)
+        caretColumn = column;
+    if (focused && !model.hasSelection() && caretColumn >= 0 && model.caret() >= model.scroll()) {
         // The caret is the character cell it stands before, shown reversed.
-        RECT caret{(model.caret() - first) * cell.cx, 0, (model.caret() - first + 1) * cell.cx, cell.cy};
+        const int width = model.columnsAt(model.caret(), columns);
+        RECT caret{caretColumn * cell.cx, 0, (caretColumn + width) * cell.cx, cell.cy};
         FillRect(dc, &caret, GetSysColorBrush(COLOR_HIGHLIGHT));
         if (model.caret() < model.length()) {
             SetBkMode(dc, TRANSPARENT);
             SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-            TextOutA(dc, caret.left, 0, model.text().c_str() + model.caret(), 1);
+            TextOutA(dc, caret.left, 0, text.c_str() + model.caret(),
+                     model.nextPosition(model.caret()) - model.caret());
         }
     }
     EndPaint(edit, &paint);

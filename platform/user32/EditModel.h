@@ -1,11 +1,18 @@
 #pragma once
-// The state of a single-line edit field, without a window: its text, the
-// caret and the selection (from the anchor to the caret), the length
-// limit, and the first character shown.
+// The state of a single-line edit field, without a window: its text
+// (UTF-8), the caret and the selection (from the anchor to the caret), the
+// length limit, and the first character shown. Positions and the limit
+// count bytes, as an ANSI edit field's messages do, but every position the
+// model takes on lies between two characters: the caret and the selection
+// move, and text is cut, by whole characters.
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace zx::user32 {
+
+// How many columns of the field a character (its bytes) takes; at least one.
+using ColumnsOf = std::function<int(std::string_view character)>;
 
 class EditModel {
 public:
@@ -23,13 +30,23 @@ public:
     // the text) means the end. The caret goes to `end`.
     void setSelection(int start, int end);
     void selectAll() { setSelection(0, -1); }
-    // Moves the caret; with extend the anchor stays, so the selection grows
-    // or shrinks.
+    // Moves the caret (to the start of the character `position` falls in);
+    // with extend the anchor stays, so the selection grows or shrinks.
     void moveTo(int position, bool extend);
+    // One character back or on.
+    void moveLeft(bool extend);
+    void moveRight(bool extend);
+    // Where the character before or after a position starts.
+    int previousPosition(int position) const;
+    int nextPosition(int position) const;
 
     // Replaces the selection with the printable characters of text, as many
-    // as the limit leaves room for. True when the text changed.
+    // whole characters as the limit leaves room for. True when the text changed.
     bool insert(std::string_view text);
+    // One byte of typed text, as a multi-byte code page delivers it: the
+    // bytes of a character are held until it is whole, then inserted. A
+    // byte that cannot continue what is held drops it.
+    bool type(char byte);
     // The selection, else the character before (backspace) or after the caret.
     bool backspace();
     bool deleteForward();
@@ -38,22 +55,28 @@ public:
     void setLimit(int limit);
     int limit() const { return m_limit; }
 
-    // The first character shown in a field `visible` characters wide, moved
-    // the least that keeps the caret in view (one column is kept for a
-    // caret after the last character).
+    // The first character shown in a field `visible` columns wide, moved
+    // the least that keeps the caret's cell in view (the character after it,
+    // or one column after the last character). Without `columns` every
+    // character takes one column.
     int scroll() const { return m_scroll; }
-    void keepCaretVisible(int visible);
+    void keepCaretVisible(int visible, const ColumnsOf& columns = {});
     // The text position shown at a column of the field.
-    int positionAtColumn(int column) const;
+    int positionAtColumn(int column, const ColumnsOf& columns = {}) const;
+    // The columns a character at a position takes (1 past the end).
+    int columnsAt(int position, const ColumnsOf& columns) const;
 
 private:
     bool eraseSelection();
+    // The nearest character start at or before a position inside the text.
+    int snapped(int position) const;
 
     std::string m_text;
     int m_caret = 0;
     int m_anchor = 0;
     int m_limit = 0;
     int m_scroll = 0;
+    std::string m_typing; // the bytes of a character typed so far
 };
 
 } // namespace zx::user32

@@ -1,14 +1,20 @@
 #include "platform/user32/TextWrap.h"
 
+#include "platform/kernel32/Utf8.h"
+
 namespace zx::user32 {
 namespace {
 
-// How many leading characters of `line` fit the width; at least one.
+// The bytes of the leading characters of `line` that fit the width; at
+// least one character, and never part of one.
 std::size_t FittingPrefix(std::string_view line, int width, const std::function<int(std::string_view)>& measure)
 {
-    std::size_t fit = 1;
-    while (fit < line.size() && measure(line.substr(0, fit + 1)) <= width)
-        ++fit;
+    std::size_t fit = kernel32::NextCharacter(line, 0);
+    for (std::size_t next; fit < line.size(); fit = next) {
+        next = kernel32::NextCharacter(line, fit);
+        if (measure(line.substr(0, next)) > width)
+            break;
+    }
     return fit;
 }
 

@@ -17,4 +17,5 @@
 #include "platform/user32/listbox.h"
 #include "platform/user32/menus.h"
 #include "platform/user32/resources.h"
+#include "platform/user32/characters.h"
 #include "platform/user32/scrolling.h"

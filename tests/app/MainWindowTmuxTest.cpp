@@ -377,3 +377,35 @@ TEST_F(MainWindowTerminal, AtEightyColumnsThePromptsShowWhole)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainWindowTerminal, TheOpenDialogShowsAndEditsUtf8NamesByCharacters)
+{
+    const fs::path folder = SimFolder();
+    std::ofstream(folder / "caf\xC3\xA9.txt").put('\n');
+    Start(folder);
+    Keys("C-o");
+    ASSERT_TRUE(WaitFor("File name:")) << Pane();
+    ASSERT_TRUE(WaitFor("caf\xC3\xA9.txt")) << "listed as the user named it\n" << Pane();
+    const std::string listed = Pane();
+    EXPECT_EQ(zavex_test::ColumnOf(LineOf(listed, RowOf(listed, "caf\xC3\xA9.txt")), "caf"),
+              zavex_test::ColumnOf(LineOf(listed, RowOf(listed, "../")), "../"));
+    const int fieldRow = RowOf(listed, "File name:");
+    const int okColumn = zavex_test::ColumnOf(LineOf(listed, fieldRow), "[ OK ]");
+
+    // "日" is wide: two cells. Left and Backspace take it whole.
+    Keys("-l 'n\xC3\xA9\xE6\x97\xA5x'");
+    ASSERT_TRUE(WaitFor("n\xC3\xA9\xE6\x97\xA5x")) << Pane();
+    Keys("Left BSpace");
+    ASSERT_TRUE(WaitUntil([&](const std::string& pane) {
+        const std::string field = LineOf(pane, fieldRow);
+        return field.find("n\xC3\xA9x ") != std::string::npos;
+    })) << Pane();
+    EXPECT_EQ(zavex_test::ColumnOf(LineOf(Pane(), fieldRow), "[ OK ]"), okColumn) << Pane();
+    Keys("Escape");
+    ASSERT_TRUE(WaitUntil([](const std::string& pane) { return pane.find("File name:") == std::string::npos; }))
+        << Pane();
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/display/PixelSurface.h"
 #include "platform/display/window/FreeTypeFont.h"
+#include "platform/kernel32/Utf8.h"
 
 namespace {
 
@@ -40,6 +41,21 @@ TEST(PixelText, TheSystemFontMeasuresEveryCharacterAndAsTheDialogsWereLaidOut)
     EXPECT_GT(font.measure(std::string_view("\0", 1)), 0);
     EXPECT_EQ(font.measure("abc"), font.measure("a") + font.measure("b") + font.measure("c"));
     EXPECT_EQ(font.fitting("Call number", font.measure("Call")), 4u);
+}
+
+TEST(PixelText, AMultiByteCharacterIsOneGlyphMeasuredAndCutWhole)
+{
+    const auto& font = SystemFont();
+    const auto* euro = font.glyph(U'\u20AC');
+    ASSERT_NE(euro, nullptr);
+    EXPECT_FALSE(euro->coverage.empty()) << "drawn though past Latin-1";
+    EXPECT_EQ(font.glyph(U'\u20AC'), euro) << "drawn once and kept";
+    EXPECT_EQ(font.measure("\xE2\x82\xAC"), euro->advance);
+    EXPECT_EQ(font.measure("caf\xC3\xA9"), font.measure("caf") + font.glyph(U'\u00E9')->advance);
+    EXPECT_EQ(font.measure("\xE2\x82"), 2 * font.glyph(U'\uFFFD')->advance) << "a cut sequence: U+FFFD a byte";
+    EXPECT_EQ(font.fitting("caf\xC3\xA9", font.measure("caf") + 1), 3u) << "never half of \u00E9";
+    // U+FFFF is no character: no font has it.
+    EXPECT_EQ(font.glyph(U'\uFFFF')->coverage, font.glyph(U'?')->coverage) << "what the font lacks shows as ?";
 }
 
 int CountOf(const PixelSurface& surface, Rgb colour, PixelRect area)
@@ -97,8 +113,10 @@ void DrawTextPixelByPixel(PixelSurface& surface, int x, int y, std::string_view 
                          *background);
     clip = zx::display::Intersect(clip, {0, 0, surface.width(), surface.height()});
     int pen = x;
-    for (char c : text) {
-        const auto& glyph = *font.glyph(static_cast<unsigned char>(c));
+    for (std::size_t i = 0; i < text.size();) {
+        const zx::kernel32::Utf8Character c = zx::kernel32::DecodeUtf8(text, i);
+        i += c.length;
+        const auto& glyph = *font.glyph(c.value);
         const int left = pen + glyph.left, top = y + font.metrics().ascent - glyph.top;
         for (int gy = 0; gy < glyph.height; ++gy)
             for (int gx = 0; gx < glyph.width; ++gx)
@@ -133,6 +151,7 @@ TEST(PixelText, EveryPixelIsTheMixOfInkAndWhatLayUnderIt)
         {"over another text's box", {{2, 2, "Wide", kBlack, kGrey, all}, {14, 4, "Wide", kNavy, kWhite, all}}},
         {"cut by the clip", {{-3, -5, "Cut jgq", kBlack, kWhite, {4, 2, 30, 9}}}},
         {"past the surface's edge", {{100, 30, "Beyond", kWhite, kNavy, all}}},
+        {"UTF-8, within Latin-1 and past it", {{2, 2, "caf\xC3\xA9 \xE2\x82\xAC \xC5\x93", kBlack, kWhite, all}}},
     };
     for (const auto& c : cases) {
         PixelSurface drawn(120, 40, font), expected(120, 40, font);

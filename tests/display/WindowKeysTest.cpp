@@ -58,7 +58,7 @@ TEST(WindowKeys, LockStatesAreReadFromTheModifierState)
     EXPECT_EQ(zx::display::LockKeysOfSdl(KMOD_NUM | KMOD_LSHIFT), (zx::display::LockKeys{false, true, false}));
 }
 
-TEST(WindowKeys, TypedTextBecomesLatin1CharactersUnlessCtrlOrAltIsHeld)
+TEST(WindowKeys, TypedTextBecomesItsUtf8BytesUnlessCtrlOrAltIsHeld)
 {
     struct Case {
         const char* what;
@@ -69,12 +69,12 @@ TEST(WindowKeys, TypedTextBecomesLatin1CharactersUnlessCtrlOrAltIsHeld)
     const Case cases[] = {
         {"ASCII", "a1", KMOD_NONE, {'a', '1'}},
         {"shifted text as composed", "A!", KMOD_LSHIFT, {'A', '!'}},
-        {"Latin-1 beyond ASCII", "\xC3\xA9\xC3\xBF", KMOD_NONE, {'\xE9', '\xFF'}},
-        {"beyond Latin-1 is left out",
+        {"Latin-1 beyond ASCII", "\xC3\xA9\xC3\xBF", KMOD_NONE, {'\xC3', '\xA9', '\xC3', '\xBF'}},
+        {"beyond Latin-1 too",
          "\xE2\x82\xAC"
          "x",
          KMOD_NONE,
-         {'x'}},
+         {'\xE2', '\x82', '\xAC', 'x'}},
         {"a cut-off sequence is left out", "y\xC3", KMOD_NONE, {'y'}},
         {"with Alt the key speaks", "f", KMOD_LALT, {}},
         {"with Ctrl the key speaks", "s", KMOD_RCTRL, {}},

@@ -43,6 +43,23 @@ TEST(TextLayoutTest, EndEllipsisKeepsTheLongestStartThatFitsWithTheDots)
         EXPECT_EQ(EndEllipsis(c.text, c.width, kCells), c.expected) << c.text << " in " << c.width;
 }
 
+TEST(TextLayoutTest, EndEllipsisCutsBetweenCharacters)
+{
+    // "é" is two bytes, "日" three and two cells wide.
+    struct Case {
+        const char* text;
+        int width;
+        const char* expected;
+    } cases[] = {
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 32, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"}, // four cells: fits
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9x", 32, "\xC3\xA9..."},
+        {"\xE6\x97\xA5\xE6\x97\xA5xy", 40, "\xE6\x97\xA5..."},
+        {"\xE6\x97\xA5\xE6\x97\xA5xy", 32, "..."}, // one cell left: no room for half of it
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EndEllipsis(c.text, c.width, kCells), c.expected) << c.text << " in " << c.width;
+}
+
 TEST(TextLayoutTest, EndEllipsisMeasuresWithTheFontsOwnWidths)
 {
     const VaryingFont font;

@@ -91,4 +91,47 @@ TEST(FitTextToExtent, MeasuresWithTheGivenFont)
     EXPECT_STREQ(FitTextToExtent("iiiiWWWW", 60, 4, measurer, buffer), "iiiiW...");
 }
 
+// Every character 8 pixels, as a cell screen measures: a character is
+// its UTF-8 sequence, not a byte.
+class CharacterMeasurer : public TextMeasurer {
+public:
+    int Extent(LPCSTR text, int count) const override
+    {
+        int characters = 0;
+        for (int i = 0; i < count; ++i)
+            characters += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        return 8 * characters;
+    }
+};
+
+TEST(FitTextToExtent, DropsWholeCharactersNeverBytesOfOne)
+{
+    const FitCase cases[] = {
+        // "slé" and "é": two bytes of UTF-8 for the é.
+        {"sl\xC3\xA9", 36, 12, "sl\xC3\xA9", false},
+        {"\xC3\xA9t\xC3\xA9\xC3\xA9t\xC3\xA9", 52, 12, "\xC3\xA9...", true}, // one character with the dots
+        {"ab\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 68, 12, "ab\xC3\xA9...", true}, // three
+        {"\xE2\x82\xAC\xE2\x82\xAC", 10, 12, "\xE2\x82\xAC...", true}, // the first character stays whole
+    };
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.cxAvailable));
+        CharacterMeasurer measurer;
+        std::array<char, 263> buffer{};
+        EXPECT_STREQ(FitTextToExtent(c.text, c.cxAvailable, c.cxMargin, measurer, buffer), c.expected);
+    }
+}
+
+TEST(FitTextToExtent, ABufferCutInsideACharacterKeepsOnlyWholeOnes)
+{
+    // 300 two-byte characters: the buffer holds 259 bytes, 129 characters and half of one.
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "\xC3\xA9";
+    std::array<char, 263> buffer{};
+    CharacterMeasurer measurer;
+    const std::string result = FitTextToExtent(text.c_str(), 8 * 299, 0, measurer, buffer);
+    EXPECT_EQ(result.size(), 2u * 129 + 3);
+    EXPECT_EQ(result.substr(result.size() - 3), "...");
+}
+
 } // namespace

@@ -1,7 +1,7 @@
 // The trace list on the terminal for the tmux test: a CListViewEx with the
 // trace's six columns at their widths and 5000 rows of the texts a capture
-// shows (row 1 with a function name too long for its column), row 2
-// selected, filling the screen.
+// shows (row 1 with a function name too long for its column, row 3 with a
+// UTF-8 image name too long for its own), row 2 selected, filling the screen.
 // The list handles the keys itself; q quits.
 #include <string>
 
@@ -18,7 +18,11 @@ void FillTraceList(CListCtrl& list)
     for (int i = 0; i < 5000; ++i) {
         const std::string number = std::to_string(i);
         const int row = list.InsertItem(i, number.c_str());
-        list.SetItemText(row, 1, "bash");
+        // "slé-日本-éééééééééééé": 21 cells, two of them wide characters.
+        list.SetItemText(row, 1,
+                         i == 3 ? "sl\xC3\xA9-\xE6\x97\xA5\xE6\x9C\xAC-\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+                                  "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+                                : "bash");
         list.SetItemText(row, 2, "24020");
         list.SetItemText(row, 3, "24");
         list.SetItemText(row, 4, i == 1 ? "__x64_sys_a_very_long_function_name_indeed" : "__x64_sys_sched_yield");

@@ -58,6 +58,13 @@ TEST_F(TraceListTmux, ShowsTheSixColumnsShortensLongTextsAndScrolls)
         EXPECT_NE(pane.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << pane;
     EXPECT_NE(pane.find("\n2 "), std::string::npos) << pane;
     EXPECT_EQ(pane.find("4999"), std::string::npos) << pane;
+    // A UTF-8 name cut between characters, its two wide ones taking two
+    // cells each, and the next column where it is on every row.
+    EXPECT_NE(
+        pane.find(
+            "\n3          sl\xC3\xA9-\xE6\x97\xA5\xE6\x9C\xAC-\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9...    24020     24 "),
+        std::string::npos)
+        << pane;
 
     m_tmux.sendKeys("End");
     ASSERT_TRUE(WaitFor("4999")) << Pane();

@@ -345,6 +345,24 @@ TEST_F(FilterDialog, FiveDigitIdsAndWholeProcessNamesFitTheirColumns)
     EXPECT_NE(screen.find("☐  gnome-terminal-             24020"), std::string::npos) << screen;
 }
 
+TEST_F(FilterDialog, Utf8NamesShowAsNamedAndAreCutBetweenCharacters)
+{
+    m_system.AddProcess(24020, u"gnome-terminal-");
+    m_system.AddProcess(24021, u"sl\u00E9");
+    m_system.AddProcess(24022, u"sl\u00E9-\u65E5\u672C-\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9"
+                               u"\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9");
+    std::string screen;
+    ASSERT_EQ(Run({[&](ScriptedFilterDlg&) { screen = zx::display::CurrentDisplay().screen().toString(); }, Cancel}),
+              IDCANCEL);
+    EXPECT_NE(screen.find("\u2610  gnome-terminal-             24020"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("\u2610  sl\u00E9                         24021"), std::string::npos) << screen;
+    // The wide characters take two cells each: 13 of the 20 é fit before the dots.
+    std::string cut = "\u2610  sl\u00E9-\u65E5\u672C-";
+    for (int i = 0; i < 13; ++i)
+        cut += "\u00E9";
+    EXPECT_NE(screen.find(cut + "...   24022"), std::string::npos) << screen;
+}
+
 TEST(ProcessColumns, EightyAndTwentyPercentOfTheClientLessTheScrollBar)
 {
     struct Case {

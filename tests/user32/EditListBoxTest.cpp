@@ -38,10 +38,10 @@ std::string Apply(EditModel& m, std::initializer_list<EditStep> steps)
             m.deleteForward();
             break;
         case Op::Left:
-            m.moveTo(m.caret() - 1, false);
+            m.moveLeft(false);
             break;
         case Op::ShiftLeft:
-            m.moveTo(m.caret() - 1, true);
+            m.moveLeft(true);
             break;
         case Op::Home:
             m.moveTo(0, false);
@@ -77,6 +77,19 @@ TEST(EditModel, EditingOperations)
          3},
         {"backspace erases the selection", {{Op::Type, "abcd"}, {Op::Home}, {Op::ShiftEnd}, {Op::Back}}, "", 0},
         {"select all then type", {{Op::Type, "old"}, {Op::All}, {Op::Type, "new"}}, "new", 3},
+        {"left steps over a whole character", {{Op::Type, "a\xC3\xA9"}, {Op::Left}, {Op::Type, "x"}}, "ax\xC3\xA9", 2},
+        {"backspace erases a whole character", {{Op::Type, "a\xE2\x82\xAC"}, {Op::Back}}, "a", 1},
+        {"delete erases a whole character",
+         {{Op::Type, "\xC3\xA9"
+                     "a"},
+          {Op::Home},
+          {Op::Del}},
+         "a",
+         0},
+        {"shift-left selects a whole character",
+         {{Op::Type, "ab\xE2\x82\xAC"}, {Op::ShiftLeft}, {Op::Type, "x"}},
+         "abx",
+         3},
         {"control characters are not typed",
          {{Op::Type, "a\tb\r\n\x01"
                      "c"}},
@@ -100,6 +113,18 @@ TEST(EditModel, LimitAndScroll)
     m.insert("xy");
     EXPECT_EQ(m.text(), "xy") << "the selection makes room";
 
+    EditModel bytes;
+    bytes.setLimit(4);
+    bytes.insert("a\xC3\xA9\xC3\xA9");
+    EXPECT_EQ(bytes.text(), "a\xC3\xA9") << "the limit counts bytes and cuts between characters";
+    bytes.setText("\xE2\x82\xAC\xE2\x82\xAC");
+    EXPECT_EQ(bytes.text(), "\xE2\x82\xAC");
+    bytes.setText("\xC3\xA9\xC3\xA9\xC3\xA9");
+    bytes.setLimit(3);
+    EXPECT_EQ(bytes.text(), "\xC3\xA9");
+    bytes.setSelection(1, 1);
+    EXPECT_EQ(bytes.caret(), 0) << "a position inside a character goes to its start";
+
     EditModel wide;
     wide.insert("0123456789");
     wide.keepCaretVisible(4);
@@ -109,6 +134,52 @@ TEST(EditModel, LimitAndScroll)
     EXPECT_EQ(wide.scroll(), 2);
     EXPECT_EQ(wide.positionAtColumn(1), 3);
     EXPECT_EQ(wide.positionAtColumn(99), 10);
+}
+
+TEST(EditModel, TypedBytesAreInsertedAsWholeCharacters)
+{
+    struct Case {
+        const char* what;
+        std::string_view bytes;
+        const char* text;
+    } cases[] = {
+        {"ASCII at once", "ab", "ab"},
+        {"the bytes of a character together", "x\xC3\xA9\xE2\x82\xAC", "x\xC3\xA9\xE2\x82\xAC"},
+        {"a stray continuation is dropped",
+         "\xA9"
+         "a",
+         "a"},
+        {"a character cut short is dropped", "\xE2\x82z", "z"},
+        {"a byte that starts nothing is dropped", "\xFFq", "q"},
+        {"an overlong form is dropped", "\xC0\xAFo", "o"},
+    };
+    for (const Case& c : cases) {
+        EditModel m;
+        for (char byte : c.bytes)
+            m.type(byte);
+        EXPECT_EQ(m.text(), c.text) << c.what;
+        EXPECT_EQ(m.caret(), m.length()) << c.what;
+    }
+    EditModel m;
+    EXPECT_FALSE(m.type('\xC3'));
+    EXPECT_EQ(m.length(), 0) << "half a character is held back";
+    EXPECT_TRUE(m.type('\xA9'));
+}
+
+TEST(EditModel, WideCharactersTakeTheirColumns)
+{
+    // Each of "日日日日" takes two columns of a field five wide.
+    const zx::user32::ColumnsOf columns = [](std::string_view c) { return c.size() == 3 ? 2 : 1; };
+    EditModel m;
+    m.insert("\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5");
+    m.keepCaretVisible(5, columns);
+    EXPECT_EQ(m.scroll(), 6) << "two characters and the caret's column after them";
+    EXPECT_EQ(m.positionAtColumn(1, columns), 6);
+    EXPECT_EQ(m.positionAtColumn(2, columns), 9);
+    EXPECT_EQ(m.positionAtColumn(4, columns), 12);
+    m.moveTo(3, false);
+    m.keepCaretVisible(5, columns);
+    EXPECT_EQ(m.scroll(), 3);
 }
 
 TEST(ListBoxModel, ItemsSelectionAndPaging)
@@ -234,6 +305,34 @@ TEST(EditWindow, KeysEditTheTextAndTheScreenShowsIt)
         if (r.message == WM_COMMAND && HIWORD(r.wParam) == EN_CHANGE && LOWORD(r.wParam) == 7)
             ++changes;
     EXPECT_EQ(changes, 4) << "three characters and a backspace";
+    DestroyWindow(owner);
+}
+
+TEST(EditWindow, TypedUtf8IsShownAndEditedByCharacters)
+{
+    zx::user32::RegisterDialogClasses();
+    auto& parent = zx::test::RecordingClass::Get();
+    HWND owner = parent.Create(nullptr, WS_VISIBLE | WS_POPUP, {0, 0, 640, 64});
+    const auto cell = zx::display::CurrentDisplay().grain();
+    HWND edit = CreateWindowExA(0, WC_EDITA, "", WS_CHILD | WS_VISIBLE, cell.width, cell.height, 20 * cell.width,
+                                cell.height, owner, nullptr, nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    SetFocus(edit);
+    // As the terminal delivers them: a byte of UTF-8 a character event.
+    for (char byte : std::string_view("caf\xC3\xA9!\xE6\x97\xA5"))
+        zx::display::CurrentDisplay().deliver(zx::display::Character(byte));
+    zx::test::PumpUntilQuiet();
+    EXPECT_EQ(ScreenRow(1), " caf\xC3\xA9!\xE6\x97\xA5");
+    Key(VK_LEFT);
+    Key(VK_LEFT);
+    Key(VK_LEFT);
+    Key(VK_BACK, '\b');
+    Key(VK_DELETE);
+    zx::test::PumpUntilQuiet();
+    char text[32];
+    GetWindowTextA(edit, text, sizeof text);
+    EXPECT_STREQ(text, "ca!\xE6\x97\xA5");
+    EXPECT_EQ(ScreenRow(1), " ca!\xE6\x97\xA5");
     DestroyWindow(owner);
 }
 

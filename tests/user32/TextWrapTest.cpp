@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/user32/TextWrap.h"
 
 namespace {
@@ -26,6 +28,18 @@ TEST(TextWrap, BreaksAtLineEndsThenAtTheLastFittingBlank)
     };
     for (const Case& c : cases)
         EXPECT_EQ(zx::user32::WrapText(c.text, c.width, chars), c.lines) << c.text;
+}
+
+TEST(TextWrap, CutsAWideWordBetweenCharacters)
+{
+    // A character a unit, as the cell font measures UTF-8.
+    auto characters = [](std::string_view s) {
+        return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    };
+    const Lines lines = zx::user32::WrapText("\xC3\xA9t\xC3\xA9\xC3\xA9t\xC3\xA9", 4, characters);
+    EXPECT_EQ(lines, (Lines{"\xC3\xA9t\xC3\xA9\xC3\xA9", "t\xC3\xA9"}));
+    EXPECT_EQ(zx::user32::WrapText("\xE2\x82\xAC\xE2\x82\xAC", 0, characters), (Lines{"\xE2\x82\xAC", "\xE2\x82\xAC"}))
+        << "at least one whole character a line";
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <time.h>
 
 #include "platform/display/Backends.h"
+#include "platform/display/Characters.h"
 #include "platform/display/terminal/TerminalInput.h"
 #include "platform/display/terminal/TerminalRender.h"
 
@@ -127,20 +128,6 @@ ColourDepth DetectDepth()
     if (colourTerm && (std::strcmp(colourTerm, "truecolor") == 0 || std::strcmp(colourTerm, "24bit") == 0))
         return ColourDepth::TrueColour;
     return ColourDepth::Palette256;
-}
-
-// A caption as the terminal's title, in UTF-8 from the single-byte text
-// (read as Latin-1, as the screen reads it); control characters, which
-// could end the title sequence and smuggle in others, become spaces.
-std::string TitleText(std::string_view caption)
-{
-    std::string text;
-    for (char c : caption) {
-        auto byte = static_cast<unsigned char>(c);
-        bool control = byte < 0x20 || (byte >= 0x7F && byte < 0xA0);
-        AppendUtf8(text, control ? U' ' : static_cast<char32_t>(byte));
-    }
-    return text;
 }
 
 class TerminalDisplay final : public Display {
@@ -280,7 +267,7 @@ private:
 
     void showTitle(std::string_view title) override
     {
-        std::string out = "\x1b]2;" + TitleText(title) + "\x07";
+        std::string out = "\x1b]2;" + PrintableUtf8(title) + "\x07";
         std::lock_guard lock(g_writeMutex);
         if (g_active.load())
             WriteAll(STDOUT_FILENO, out.data(), out.size());

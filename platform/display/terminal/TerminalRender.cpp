@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/kernel32/Utf8.h"
+
 namespace zx::display {
 namespace {
 
@@ -71,10 +73,14 @@ void RenderFrame(const std::vector<Cell>& shown, const std::vector<Cell>& wanted
         for (int c = 0; c < columns; ++c) {
             std::size_t i = static_cast<std::size_t>(r) * columns + c;
             const Cell& cell = wanted[i];
-            if (!full && shown[i] == cell)
+            // The terminal draws a wide character across both its cells, so
+            // the second is written with the first, and the first again
+            // when only the second changed.
+            const bool wide = c + 1 < columns && wanted[i + 1].ch == kWideTail;
+            if (cell.ch == kWideTail || (!full && shown[i] == cell && (!wide || shown[i + 1] == wanted[i + 1])))
                 continue;
             // Writing the last cell of the last row would scroll on some terminals.
-            if (r == rows - 1 && c == columns - 1 && rows > 1)
+            if (r == rows - 1 && c + (wide ? 1 : 0) == columns - 1 && rows > 1)
                 continue;
             if (cursor != c) {
                 char move[32];
@@ -85,8 +91,12 @@ void RenderFrame(const std::vector<Cell>& shown, const std::vector<Cell>& wanted
                 AppendStyle(out, cell, depth);
                 style = &cell;
             }
-            AppendUtf8(out, cell.ch);
-            cursor = c + 1;
+            kernel32::AppendUtf8(out, cell.ch);
+            if (cell.mark != 0)
+                kernel32::AppendUtf8(out, cell.mark);
+            // Terminals differ on the width of some characters past the
+            // Latin and Greek ones: after one, the cursor is placed again.
+            cursor = cell.ch < 0x1100 ? c + 1 : -1;
         }
     }
     if (style)

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/display/Characters.h"
+#include "platform/kernel32/Utf8.h"
+
 namespace zx::display {
 namespace {
 
@@ -38,12 +41,11 @@ std::string FindFontFile(const std::string& family)
 
 int RoundUp26_6(FT_Pos value) { return static_cast<int>((value + 63) >> 6); }
 
-Glyph RenderGlyph(FT_Face face, unsigned char c)
+Glyph RenderGlyph(FT_Face face, char32_t c)
 {
     Glyph glyph;
-    // Single-byte text is Latin-1: the byte is the code point.
     FT_UInt index = FT_Get_Char_Index(face, c);
-    if (c < 0x20 || index == 0 || FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0 ||
+    if (IsControl(c) || index == 0 || FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0 ||
         FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
         return glyph;
     const FT_GlyphSlot slot = face->glyph;
@@ -62,6 +64,21 @@ Glyph RenderGlyph(FT_Face face, unsigned char c)
 
 } // namespace
 
+struct FreeTypeFont::Face {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    ~Face()
+    {
+        if (face)
+            FT_Done_Face(face);
+        if (library)
+            FT_Done_FreeType(library);
+    }
+};
+
+FreeTypeFont::FreeTypeFont() : m_face(std::make_unique<Face>()) {}
+FreeTypeFont::~FreeTypeFont() = default;
+
 FontRequest SystemFontRequest() { return {"MS Sans Serif", 8, 96}; }
 
 std::unique_ptr<FreeTypeFont> FreeTypeFont::open(const FontRequest& request, std::string& why)
@@ -77,30 +94,27 @@ std::unique_ptr<FreeTypeFont> FreeTypeFont::open(const FontRequest& request, std
         why = "no font was found for \"" + request.family + "\"";
         return nullptr;
     }
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0) {
+    std::unique_ptr<FreeTypeFont> font(new FreeTypeFont());
+    Face& opened = *font->m_face;
+    if (FT_Init_FreeType(&opened.library) != 0) {
         why = "FreeType could not be set up";
         return nullptr;
     }
-    FT_Face face = nullptr;
-    if (FT_New_Face(library, file.c_str(), 0, &face) != 0 ||
-        FT_Set_Char_Size(face, 0, request.points * 64, request.dotsPerInch, request.dotsPerInch) != 0) {
-        if (face)
-            FT_Done_Face(face);
-        FT_Done_FreeType(library);
+    if (FT_New_Face(opened.library, file.c_str(), 0, &opened.face) != 0 ||
+        FT_Set_Char_Size(opened.face, 0, request.points * 64, request.dotsPerInch, request.dotsPerInch) != 0) {
         why = "the font file " + file + " could not be read";
         return nullptr;
     }
-    std::unique_ptr<FreeTypeFont> font(new FreeTypeFont());
+    FT_Face face = opened.face;
     font->m_file = file;
-    for (int c = 0; c < 256; ++c)
-        font->m_glyphs[c] = RenderGlyph(face, static_cast<unsigned char>(c));
+    for (char32_t c = 0; c < 256; ++c)
+        font->m_glyphs[c] = RenderGlyph(face, c);
     // Characters the font lacks, control characters among them, take the
     // room of a question mark so that every character measures something.
-    const int fallback = std::max(font->m_glyphs['?'].advance, 1);
+    const int fallbackAdvance = std::max(font->m_glyphs['?'].advance, 1);
     for (Glyph& glyph : font->m_glyphs)
         if (glyph.advance == 0 && glyph.coverage.empty())
-            glyph.advance = fallback;
+            glyph.advance = fallbackAdvance;
 
     FontMetrics& m = font->m_metrics;
     m.ascent = RoundUp26_6(face->size->metrics.ascender);
@@ -112,16 +126,40 @@ std::unique_ptr<FreeTypeFont> FreeTypeFont::open(const FontRequest& request, std
     for (const Glyph& glyph : font->m_glyphs)
         m.maxWidth = std::max(m.maxWidth, glyph.advance);
     m.fixedPitch = false;
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
     return font;
+}
+
+const Glyph* FreeTypeFont::glyph(char32_t c) const { return c < m_glyphs.size() ? &m_glyphs[c] : &drawnOnce(c); }
+
+const Glyph& FreeTypeFont::drawnOnce(char32_t c) const
+{
+    std::lock_guard lock(m_mutex);
+    std::unique_ptr<Glyph>& kept = m_drawn[c];
+    if (!kept) {
+        kept = std::make_unique<Glyph>(RenderGlyph(m_face->face, c));
+        // A character the face lacks shows as a question mark, so that the
+        // user sees something is there (a name in a script it lacks is not
+        // blank); a lacking mark or format character shows as nothing.
+        if (kept->advance == 0 && kept->coverage.empty() && CellsOf(c) != 0)
+            *kept = m_glyphs['?'];
+    }
+    return *kept;
 }
 
 int FreeTypeFont::measure(std::string_view text) const
 {
     int width = 0;
-    for (char c : text)
-        width += m_glyphs[static_cast<unsigned char>(c)].advance;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            width += m_glyphs[byte].advance;
+            ++i;
+            continue;
+        }
+        const kernel32::Utf8Character c = kernel32::DecodeUtf8(text, i);
+        width += glyph(c.value)->advance;
+        i += c.length;
+    }
     return width;
 }
 

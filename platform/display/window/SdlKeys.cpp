@@ -1,5 +1,8 @@
 #include "platform/display/window/SdlKeys.h"
 
+#include "platform/display/Characters.h"
+#include "platform/kernel32/Utf8.h"
+
 #include <cctype>
 
 #include "platform/display/VirtualKeys.h"
@@ -95,12 +98,6 @@ char CharacterOf(SDL_Keycode key, const Modifiers& modifiers)
     return 0;
 }
 
-void AppendLatin1(char32_t point, std::vector<char>& out)
-{
-    if (point >= 0x20 && point <= 0xFF && !(point >= 0x7F && point < 0xA0))
-        out.push_back(static_cast<char>(point));
-}
-
 } // namespace
 
 Modifiers ModifiersOfSdl(Uint16 state)
@@ -129,17 +126,11 @@ std::vector<char> CharactersOfSdlText(std::string_view utf8, Uint16 state)
     if (modifiers.control || modifiers.alt)
         return out;
     for (std::size_t i = 0; i < utf8.size();) {
-        auto lead = static_cast<unsigned char>(utf8[i]);
-        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > utf8.size()) {
-            ++i; // not the start of a character: skipped
-            continue;
-        }
-        char32_t point = length == 1 ? lead : lead & (0x7F >> length);
-        for (int k = 1; k < length; ++k)
-            point = (point << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        AppendLatin1(point, out);
-        i += length;
+        const kernel32::Utf8Character c = kernel32::DecodeUtf8(utf8, i);
+        if (c.wellFormed && !IsControl(c.value))
+            out.insert(out.end(), utf8.begin() + static_cast<std::ptrdiff_t>(i),
+                       utf8.begin() + static_cast<std::ptrdiff_t>(i + c.length));
+        i += c.length;
     }
     return out;
 }

@@ -20,9 +20,9 @@ LockKeys LockKeysOfSdl(Uint16 modifierState);
 // Null for keys the platform has no number for.
 std::optional<KeyDownEvent> KeyOfSdl(SDL_Keycode key, Uint16 modifierState);
 
-// Typed text (UTF-8) as characters of single-byte text; code points beyond
-// Latin-1 have none and are left out. Text typed with Ctrl or Alt held is
-// the key's business and gives none.
+// Typed text as the bytes of its UTF-8, one character event each, as text
+// of a multi-byte code page arrives; ill-formed bytes and controls are left
+// out. Text typed with Ctrl or Alt held is the key's business and gives none.
 std::vector<char> CharactersOfSdlText(std::string_view utf8, Uint16 modifierState);
 
 } // namespace zx::display

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "platform/display/Backends.h"
+#include "platform/display/Characters.h"
 #include "platform/display/CloseSignals.h"
 #include "platform/display/window/FreeTypeFont.h"
 #include "platform/display/window/ServerGone.h"
@@ -35,14 +36,6 @@ constexpr auto kFrameInterval = std::chrono::milliseconds(16); // at most about 
 // The window's size at start, unless the desktop is smaller.
 constexpr int kStartWidth = 1280;
 constexpr int kStartHeight = 800;
-
-std::string Utf8Of(std::string_view latin1)
-{
-    std::string text;
-    for (char c : latin1)
-        AppendUtf8(text, static_cast<unsigned char>(c));
-    return text;
-}
 
 MouseButton ButtonOf(Uint8 button)
 {
@@ -178,8 +171,8 @@ private:
             width = std::min(width, usable.w);
             height = std::min(height, usable.h);
         }
-        m_window = SDL_CreateWindow(Utf8Of(title()).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                    height, SDL_WINDOW_RESIZABLE);
+        m_window = SDL_CreateWindow(PrintableUtf8(title()).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    width, height, SDL_WINDOW_RESIZABLE);
         if (!m_window)
             return std::string("no window can be opened: ") + SDL_GetError();
         std::string why;
@@ -260,7 +253,7 @@ private:
         if (m_cursorWanted.exchange(false))
             SDL_SetCursor(m_waiting.load() ? m_wait : m_arrow);
         if (m_titleWanted.exchange(false))
-            SDL_SetWindowTitle(m_window, Utf8Of(title()).c_str());
+            SDL_SetWindowTitle(m_window, PrintableUtf8(title()).c_str());
     }
 
     void sleep(std::optional<Clock::time_point> until)
