@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <map>
+#include <sstream>
 #include <vector>
 
 #include "tests/app/MainWindowTerminal.h"
@@ -131,9 +132,13 @@ TEST_F(RealSession, TheSavedFileHoldsExactlyTheWorkloadsCallsAndNothingIsLeftAft
         ASSERT_GE(first, 0) << pane;
         Click(ColumnOf(LineOf(pane, first), "system") + 1, first);
     }
+    // Other tests' workloads may be listed too: ours is the row with its pid.
     auto workloadShown = [&](const std::string& pane) {
-        const int row = RowOf(pane, "zavex_test_work");
-        return row >= 0 && LineOf(pane, row).find(pid) != std::string::npos;
+        std::istringstream lines(pane);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("zavex_test_work") != std::string::npos && line.find(" " + pid + " ") != std::string::npos)
+                return true;
+        return false;
     };
     for (int i = 0; i < 40 && !workloadShown(Pane()); ++i) {
         Keys("z");
