@@ -195,6 +195,8 @@ SC_HANDLE CreateServiceA(SC_HANDLE manager, LPCSTR serviceName, LPCSTR displayNa
     std::string imagePath;
     if (DWORD error = LinuxImagePath(binaryPathName, imagePath))
         return FailHandle(error);
+    if (DWORD error = CheckServiceImage(imagePath))
+        return FailHandle(error);
 
     DatabaseLock lock;
     if (lock.error())
