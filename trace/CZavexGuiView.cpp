@@ -331,8 +331,11 @@ void CZavexGuiView::OnDestroy()
     // The worker uses this view: it must have ended before the window goes,
     // also when sending the empty list fails or a Stop is already waiting.
     BeginWaitCursor();
+    // A driver whose end the user was told of never comes back: closing
+    // has nothing to tell it, and a second box would only repeat the first.
     const CWordArray none;
-    SendProcessFilter(none);
+    if (!m_bDriverGoneShown)
+        SendProcessFilter(none);
     if (!WorkerHasEnded())
         SetEvent(m_hStopEvent);
     // Nothing dispatched here can destroy this view again: it is being destroyed.

@@ -164,6 +164,19 @@ bool FinishStart(const std::string& name, LaunchResult launch, std::optional<Pro
 }
 
 } // namespace
+
+DWORD StopDaemonOfDevice(std::string_view serviceName)
+{
+    const auto daemon = iomgr::IsValidObjectName(serviceName) ? ServingDaemon(serviceName) : std::nullopt;
+    if (!daemon)
+        return ERROR_SERVICE_NOT_ACTIVE;
+    ServiceRecord record;
+    record.name = serviceName;
+    record.pid = daemon->pid;
+    record.pidStartTime = daemon->startTime;
+    return StopDaemon(record);
+}
+
 } // namespace zx::advapi32
 
 using namespace zx::advapi32;
