@@ -133,10 +133,11 @@ struct Found {
     std::string problem; // why a file found could not be used
 };
 
+// The system's text as a clause of the warning, which ends the sentence.
 std::string ErrorTextOf(DWORD code)
 {
     std::string text(zx::kernel32::ErrorText(code));
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.'))
         text.pop_back();
     return text;
 }
