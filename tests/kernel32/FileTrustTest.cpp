@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -149,15 +150,25 @@ TEST_F(FileTrustTest, OnlyAFileAndFolderThatNoOtherUserControlsAreTrusted)
     }
 }
 
+// Anyone may set SUDO_UID in their own environment: it names a trusted
+// owner only for root.
 TEST_F(FileTrustTest, SudoInvokersCountOnlyForRoot)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "needs a user other than root";
-    ScopedSudoUid sudo("0");
-    struct stat entry {};
-    entry.st_uid = ::geteuid() + 1;
-    entry.st_mode = S_IFREG | 0755;
-    EXPECT_EQ(zx::kernel32::CheckTrustedEntry(entry), ERROR_ACCESS_DENIED);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0)
+            ::_exit(3);
+        ::setenv("SUDO_UID", "4242", 1);
+        struct stat entry {};
+        entry.st_uid = 4242;
+        entry.st_mode = S_IFREG | 0755;
+        ::_exit(zx::kernel32::CheckTrustedEntry(entry) == ERROR_ACCESS_DENIED ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(FileTrustTest, ARelativePathIsTakenFromTheCurrentFolder)
@@ -191,8 +202,9 @@ TEST_F(FileTrustTest, APrivateDirectoryIsTheUsersOwnAndClosedToEveryoneElse)
         const fs::path folder = m_root / ("private" + std::to_string(index++));
         fs::create_directory(folder);
         ::chmod(folder.c_str(), c.mode);
-        if (c.otherOwner)
+        if (c.otherOwner) {
             ASSERT_EQ(::chown(folder.c_str(), kOtherUser, 0), 0);
+        }
         zx::kernel32::UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY));
         ASSERT_TRUE(fd);
         EXPECT_EQ(zx::kernel32::CheckPrivateDirectory(fd.get()), c.expected) << std::oct << c.mode << c.otherOwner;
