@@ -15,6 +15,29 @@ bool DeleteLeftTheEntry(DWORD deleteError)
     return deleteError != ERROR_SERVICE_DOES_NOT_EXIST && deleteError != ERROR_SERVICE_MARKED_FOR_DELETE;
 }
 
+// A creation that failed because an entry of that name stands (left by an
+// earlier run, or marked for deletion while another instance holds the
+// device) leaves that entry to reuse; any other failure is a refusal.
+bool EntryStands(DWORD createError)
+{
+    return createError == ERROR_SERVICE_EXISTS || createError == ERROR_SERVICE_MARKED_FOR_DELETE;
+}
+
+// Creates the service, or makes an entry left by an earlier run name
+// driverPath, then starts it. ERROR_SUCCESS, or why the service manager
+// refused the driver file or its database: then nothing was created or
+// started.
+DWORD SetUpDriverService(SC_HANDLE manager, LPCSTR serviceName, LPCSTR driverPath)
+{
+    if (!CreateDriverService(manager, serviceName, driverPath)) {
+        if (const DWORD error = GetLastError(); !EntryStands(error))
+            return error;
+        UseDriverFile(manager, serviceName, driverPath);
+    }
+    StartDriverService(manager, serviceName);
+    return ERROR_SUCCESS;
+}
+
 } // namespace
 
 int CreateDriverService(SC_HANDLE manager, LPCSTR serviceName, LPCSTR driverPath)
@@ -91,19 +114,21 @@ int OpenDriverDevice(LPCSTR serviceName, HANDLE* deviceHandle)
 int InstallDriver(LPCSTR serviceName, LPCSTR driverPath, HANDLE* deviceHandle)
 {
     SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
-    // Creation and start may fail (an entry left from an earlier run, a
-    // driver already running, no right to manage services): only the device
-    // decides whether the driver is usable. An entry left by an earlier run
-    // is reused, but with the driver file beside the user, never the file
-    // (perhaps another user's) it named before.
-    if (!CreateDriverService(manager, serviceName, driverPath))
-        UseDriverFile(manager, serviceName, driverPath);
-    StartDriverService(manager, serviceName);
-    int opened = OpenDriverDevice(serviceName, deviceHandle);
-    DWORD error = GetLastError();
+    // An entry left from an earlier run, a driver already running or no
+    // right to manage services leave the device to decide whether the
+    // driver is usable. A refused driver file ends the install at once.
+    const DWORD setupError = manager == nullptr ? GetLastError() : SetUpDriverService(manager, serviceName, driverPath);
     if (manager != nullptr)
         CloseServiceHandle(manager);
-    SetLastError(error);
+    if (manager != nullptr && setupError != ERROR_SUCCESS) {
+        SetLastError(setupError);
+        return 0;
+    }
+    const int opened = OpenDriverDevice(serviceName, deviceHandle);
+    // A device that is simply missing says less than why the service
+    // manager could not be opened.
+    if (!opened && setupError != ERROR_SUCCESS && GetLastError() == ERROR_FILE_NOT_FOUND)
+        SetLastError(setupError);
     return opened;
 }
 
@@ -135,13 +160,16 @@ int DeleteDriverService(SC_HANDLE manager, LPCSTR serviceName)
 int UnloadDriver(LPCSTR serviceName)
 {
     SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+    // A database that can't be opened now could not be opened at start-up
+    // either (its folder is refused the same way): this run left nothing.
+    if (manager == nullptr)
+        return 1;
     // Delete is attempted whatever the stop gave: a driver that was never
     // started still leaves the entry that creation made.
     StopDriverService(manager, serviceName);
     int deleted = DeleteDriverService(manager, serviceName);
     DWORD error = GetLastError();
-    if (manager != nullptr)
-        CloseServiceHandle(manager);
+    CloseServiceHandle(manager);
     SetLastError(error);
     return deleted || !DeleteLeftTheEntry(error) ? 1 : 0;
 }

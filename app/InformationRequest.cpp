@@ -28,13 +28,24 @@ constexpr const char* kUsageText = "Usage: zavexgui [FILE]\n"
                                    "\n"
                                    "Options:\n"
                                    "  -h, --help         show this text and exit\n"
-                                   "  --version          show the version and exit\n";
+                                   "  --version          show the version and exit\n"
+                                   "  --                 end of options: a FILE that starts with '-' follows it\n";
 
 bool IsHelp(std::string_view argument) { return argument == "--help" || argument == "-h"; }
 
-// A file name never starts with "--" in practice; such an argument is a
-// mistyped option, refused before the driver is installed.
-bool LooksLikeOption(std::string_view argument) { return argument.size() > 2 && argument.starts_with("--"); }
+// Before "--" an argument that starts with '-' (other than "-" itself) is
+// a mistyped option, refused before the driver is installed; a file name
+// that starts with '-' follows "--".
+bool LooksLikeOption(std::string_view argument) { return argument.size() > 1 && argument.starts_with('-'); }
+
+// The arguments that may be options: those before the first "--".
+std::span<const char* const> OptionPart(std::span<const char* const> arguments)
+{
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+        if (std::string_view(arguments[i]) == "--")
+            return arguments.first(i);
+    return arguments;
+}
 
 InformationAnswer Answer(int exitCode, std::string output, std::string error)
 {
@@ -43,8 +54,9 @@ InformationAnswer Answer(int exitCode, std::string output, std::string error)
 
 } // namespace
 
-InformationAnswer AnswerInformationRequest(std::span<const char* const> arguments)
+InformationAnswer AnswerInformationRequest(std::span<const char* const> allArguments)
 {
+    const std::span<const char* const> arguments = OptionPart(allArguments);
     for (std::string_view argument : arguments)
         if (IsHelp(argument))
             return Answer(0, kUsageText, "");

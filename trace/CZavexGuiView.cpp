@@ -379,8 +379,12 @@ void CZavexGuiView::OnDestroy()
     // also when sending the empty list fails or a Stop is already waiting.
     m_bDestroying = true;
     BeginWaitCursor();
+    // A driver whose loss the user was told of holds no capture of this
+    // connection any more: closing has nothing to tell it, and a second box
+    // would only repeat the first.
     const CWordArray none;
-    SendProcessFilter(none);
+    if (!m_bDriverGoneShown)
+        SendProcessFilter(none);
     if (!WorkerHasEnded())
         SetEvent(m_hStopEvent);
     // Nothing dispatched here can destroy this view again: it is being destroyed.

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "platform/advapi32/ReadinessMessage.h"
 #include "platform/iomgr/RuntimeDirectory.h"
 #include "platform/kernel32/Errno.h"
+#include "platform/kernel32/FileTrust.h"
 #include "platform/kernel32/WinError.h"
 
 extern char** environ;
@@ -26,16 +26,7 @@ namespace {
 
 constexpr int kStartTimeoutMs = 10000;
 constexpr int kReadyFd = 3;
-
-DWORD CheckImage(const std::string& imagePath)
-{
-    struct stat st {};
-    if (::stat(imagePath.c_str(), &st) != 0)
-        return errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : kernel32::Win32ErrorFromErrno(errno);
-    if (!S_ISREG(st.st_mode) || ::access(imagePath.c_str(), X_OK) != 0)
-        return ERROR_ACCESS_DENIED;
-    return ERROR_SUCCESS;
-}
+constexpr int kImageFd = 4;
 
 // Built before fork: the child may only make async-signal-safe calls.
 std::vector<std::string> DaemonEnvironment(const std::string& serviceName, const std::string& runtimeDirectory)
@@ -54,11 +45,12 @@ std::vector<std::string> DaemonEnvironment(const std::string& serviceName, const
     return environment;
 }
 
-[[noreturn]] void RunChild(int readyFd, int logFd, const char* image, char* const* argv, char* const* envp)
+[[noreturn]] void RunChild(int readyFd, int logFd, int imageFd, char* const* argv, char* const* envp)
 {
     ::setsid();
-    // Out of the way of 0 to 3 first, whatever numbers they were given.
+    // Out of the way of 0 to 4 first, whatever numbers they were given.
     readyFd = ::fcntl(readyFd, F_DUPFD, 10);
+    imageFd = ::fcntl(imageFd, F_DUPFD_CLOEXEC, 10);
     if (logFd >= 0)
         logFd = ::fcntl(logFd, F_DUPFD, 10);
     sigset_t all;
@@ -78,12 +70,18 @@ std::vector<std::string> DaemonEnvironment(const std::string& serviceName, const
         ::dup2(output, 2);
     }
     ::dup2(readyFd, kReadyFd); // the copy is not closed on exec
+    ::dup3(imageFd, kImageFd, O_CLOEXEC);
     // The daemon outlives its starter: it must not keep the starter's
     // terminal, pipes or sockets open.
-    if (::close_range(kReadyFd + 1, ~0U, 0) != 0)
-        for (int fd = kReadyFd + 1; fd < 1024; ++fd)
+    if (::close_range(kImageFd + 1, ~0U, 0) != 0)
+        for (int fd = kImageFd + 1; fd < 1024; ++fd)
             ::close(fd);
-    ::execve(image, argv, envp);
+    // The file that was checked is the one that runs, whatever its name
+    // leads to by now. A script's interpreter opens it again by its
+    // descriptor, which must then stay open across the exec.
+    ::execveat(kImageFd, "", argv, envp, AT_EMPTY_PATH);
+    if (errno == ENOENT && ::fcntl(kImageFd, F_SETFD, 0) == 0)
+        ::execveat(kImageFd, "", argv, envp, AT_EMPTY_PATH);
     const DWORD error = errno == ENOEXEC ? ERROR_BAD_EXE_FORMAT : kernel32::Win32ErrorFromErrno(errno);
     readiness::Write(kReadyFd, {error, 0});
     ::_exit(127);
@@ -119,7 +117,9 @@ int StartTimeoutMs()
 LaunchResult LaunchDaemon(const std::string& imagePath, const std::string& serviceName,
                           const std::string& runtimeDirectory)
 {
-    if (DWORD error = CheckImage(imagePath))
+    // Root never runs a file another user could have written.
+    kernel32::UniqueFd image;
+    if (DWORD error = kernel32::OpenTrustedFile(imagePath, O_PATH, image))
         return {error, 0};
 
     std::vector<std::string> environment = DaemonEnvironment(serviceName, runtimeDirectory);
@@ -144,7 +144,7 @@ LaunchResult LaunchDaemon(const std::string& imagePath, const std::string& servi
 
     const pid_t child = ::fork();
     if (child == 0)
-        RunChild(pipeFds[1], logFd, imagePath.c_str(), argv.data(), envp.data());
+        RunChild(pipeFds[1], logFd, image.get(), argv.data(), envp.data());
     ::close(pipeFds[1]);
     if (logFd >= 0)
         ::close(logFd);

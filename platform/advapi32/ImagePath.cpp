@@ -1,10 +1,12 @@
 #include "platform/advapi32/ImagePath.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <climits>
 
 #include "platform/kernel32/Errno.h"
+#include "platform/kernel32/FileTrust.h"
 #include "platform/kernel32/WinError.h"
 
 namespace zx::advapi32 {
@@ -26,6 +28,13 @@ DWORD LinuxImagePath(std::string_view win32Path, std::string& linuxPath)
     }
     linuxPath = std::move(path);
     return ERROR_SUCCESS;
+}
+
+DWORD CheckServiceImage(const std::string& linuxPath)
+{
+    kernel32::UniqueFd image;
+    const DWORD error = kernel32::OpenTrustedFile(linuxPath, O_PATH, image);
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ERROR_SUCCESS : error;
 }
 
 } // namespace zx::advapi32

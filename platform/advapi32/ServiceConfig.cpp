@@ -67,9 +67,12 @@ BOOL ChangeServiceConfigA(SC_HANDLE service, DWORD serviceType, DWORD startType,
         (startType != SERVICE_NO_CHANGE && startType > SERVICE_DISABLED) || tagId)
         return Fail(ERROR_INVALID_PARAMETER);
     std::string imagePath;
-    if (binaryPathName)
+    if (binaryPathName) {
         if (DWORD error = LinuxImagePath(binaryPathName, imagePath))
             return Fail(error);
+        if (DWORD error = CheckServiceImage(imagePath))
+            return Fail(error);
+    }
     DatabaseLock lock;
     ServiceRecord record;
     if (DWORD error = LoadLocked(lock, object->name, record))

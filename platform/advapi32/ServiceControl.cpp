@@ -167,6 +167,19 @@ bool FinishStart(const std::string& name, LaunchResult launch, std::optional<Pro
 }
 
 } // namespace
+
+DWORD StopDaemonOfDevice(std::string_view serviceName)
+{
+    const auto daemon = iomgr::IsValidObjectName(serviceName) ? ServingDaemon(serviceName) : std::nullopt;
+    if (!daemon)
+        return ERROR_SERVICE_NOT_ACTIVE;
+    ServiceRecord record;
+    record.name = serviceName;
+    record.pid = daemon->pid;
+    record.pidStartTime = daemon->startTime;
+    return StopDaemon(record);
+}
+
 } // namespace zx::advapi32
 
 using namespace zx::advapi32;
@@ -197,6 +210,8 @@ SC_HANDLE CreateServiceA(SC_HANDLE manager, LPCSTR serviceName, LPCSTR displayNa
         return FailHandle(ERROR_INVALID_PARAMETER);
     std::string imagePath;
     if (DWORD error = LinuxImagePath(binaryPathName, imagePath))
+        return FailHandle(error);
+    if (DWORD error = CheckServiceImage(imagePath))
         return FailHandle(error);
 
     DatabaseLock lock;

@@ -70,6 +70,12 @@ void RemoveService(const DatabaseLock& lock, std::string_view name);
 // is gone, with why it was unusable in reason; ERROR_SERVICE_EXISTS for a
 // sound entry, which only DeleteService removes.
 DWORD RemoveUnusableService(std::string_view name, DWORD& reason);
+// For the command-line tool: stops the daemon that holds the service's
+// device whatever its entry says, as a stop of the service would (refused
+// with ERROR_SERVICE_CANNOT_ACCEPT_CTRL while a handle is open). An entry
+// that can't be used no longer names its daemon; the device's lock still
+// does. ERROR_SERVICE_NOT_ACTIVE when no daemon holds the device.
+DWORD StopDaemonOfDevice(std::string_view serviceName);
 
 // The daemon serving the service's device, whether or not it is on record.
 std::optional<ProcessIdentity> ServingDaemon(std::string_view serviceName);

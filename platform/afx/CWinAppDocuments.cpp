@@ -110,9 +110,16 @@ BOOL CWinApp::DoPromptFileName(CString& fileName, LPCSTR lpszTitle, DWORD lFlags
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
 {
+    // "--" ends the flags, as on every command line here: what follows is a
+    // parameter even when it starts with '-'.
+    bool flagsEnded = false;
     for (std::size_t i = 1; i < m_arguments.size(); ++i) {
         const std::string& argument = m_arguments[i];
-        const bool flag = argument.size() > 1 && argument[0] == '-';
+        if (!flagsEnded && argument == "--") {
+            flagsEnded = true;
+            continue;
+        }
+        const bool flag = !flagsEnded && argument.size() > 1 && argument[0] == '-';
         rCmdInfo.ParseParam(argument.c_str() + (flag ? 1 : 0), flag, i + 1 == m_arguments.size());
     }
 }

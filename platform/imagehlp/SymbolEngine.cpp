@@ -18,6 +18,7 @@
 #include "platform/imagehlp/imagehlp.h"
 #include "platform/kernel32/ErrorTexts.h"
 #include "platform/kernel32/Errno.h"
+#include "platform/kernel32/FileTrust.h"
 #include "platform/kernel32/kernel32.h"
 
 namespace {
@@ -90,29 +91,41 @@ constexpr std::size_t kLargestSymbolText = 256u << 20;
 
 // Reads in large pieces: the kernel builds /proc/kallsyms anew for every
 // read, so small reads cost far more than the text itself.
-DWORD ReadWholeFile(const char* path, std::string& text)
+DWORD ReadAll(int fd, std::string& text)
 {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return zx::kernel32::Win32ErrorFromErrno(errno);
     std::vector<char> piece(1u << 20);
-    DWORD error = ERROR_SUCCESS;
     for (;;) {
         const ssize_t got = ::read(fd, piece.data(), piece.size());
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            error = zx::kernel32::Win32ErrorFromErrno(errno);
-        if (got <= 0)
-            break;
-        if (text.size() + static_cast<std::size_t>(got) > kLargestSymbolText) {
-            error = ERROR_BAD_FORMAT;
-            break;
-        }
+            return zx::kernel32::Win32ErrorFromErrno(errno);
+        if (got == 0)
+            return ERROR_SUCCESS;
+        if (text.size() + static_cast<std::size_t>(got) > kLargestSymbolText)
+            return ERROR_BAD_FORMAT;
         text.append(piece.data(), static_cast<std::size_t>(got));
     }
-    ::close(fd);
-    return error;
+}
+
+DWORD ReadWholeFile(const char* path, std::string& text)
+{
+    zx::kernel32::UniqueFd fd(::open(path, O_RDONLY | O_CLOEXEC));
+    if (!fd)
+        return zx::kernel32::Win32ErrorFromErrno(errno);
+    return ReadAll(fd.get(), text);
+}
+
+// Root takes the names of the kernel's functions only from a file that no
+// other user could have written; anyone else reads what they may read.
+DWORD ReadSymbolText(const std::string& path, std::string& text)
+{
+    if (::geteuid() != 0)
+        return ReadWholeFile(path.c_str(), text);
+    zx::kernel32::UniqueFd fd;
+    if (const DWORD error = zx::kernel32::OpenTrustedFile(path, O_RDONLY, fd))
+        return error;
+    return ReadAll(fd.get(), text);
 }
 
 struct Found {
@@ -122,10 +135,11 @@ struct Found {
     std::string problem; // why a file found could not be used
 };
 
+// The system's text as a clause of the warning, which ends the sentence.
 std::string ErrorTextOf(DWORD code)
 {
     std::string text(zx::kernel32::ErrorText(code));
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.'))
         text.pop_back();
     return text;
 }
@@ -135,7 +149,7 @@ std::string ErrorTextOf(DWORD code)
 Found LoadSymbolFile(const std::string& path, std::string_view baseName)
 {
     std::string text;
-    if (const DWORD error = ReadWholeFile(path.c_str(), text); error != ERROR_SUCCESS)
+    if (const DWORD error = ReadSymbolText(path, text); error != ERROR_SUCCESS)
         return {error, path, {}, ErrorTextOf(error)};
     std::string problem;
     auto symbols = ReadSymbolFile(text, &problem);

@@ -25,6 +25,12 @@ bool StillNamed(int directory, const std::string& name, int fd)
            SameFile(held, named);
 }
 
+bool IsRegularFile(int fd)
+{
+    struct stat entry {};
+    return ::fstat(fd, &entry) == 0 && S_ISREG(entry.st_mode);
+}
+
 // The lock file open for reading when someone holds its lock.
 kernel32::UniqueFd OpenHeldLock(int directory, std::string_view name)
 {
@@ -63,9 +69,14 @@ DWORD LockFile::acquire(int directory, std::string_view name, bool wait)
     release();
     const std::string file(name);
     for (;;) {
-        kernel32::UniqueFd fd(::openat(directory, file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+        kernel32::UniqueFd fd(
+            ::openat(directory, file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+        // A link, a directory or a special file where the lock belongs was
+        // put there by someone else: refused like a link to the folder.
         if (!fd)
-            return kernel32::Win32ErrorFromErrno(errno);
+            return errno == ELOOP || errno == EISDIR ? ERROR_ACCESS_DENIED : kernel32::Win32ErrorFromErrno(errno);
+        if (!IsRegularFile(fd.get()))
+            return ERROR_ACCESS_DENIED;
         // A lock of the open file (not of the process), so another can ask
         // whether it is held without taking it.
         struct flock whole {};

@@ -8,32 +8,23 @@
 #include <cstdlib>
 
 #include "platform/kernel32/Errno.h"
+#include "platform/kernel32/FileTrust.h"
 #include "platform/kernel32/WinError.h"
 
 namespace zx::iomgr {
 namespace {
 
+// An empty ZAVEX_RUNTIME_DIR stays empty, and so is refused: a variable
+// set but blank is a mistake, not a wish for the default.
 std::string ChooseRuntimeDirectory()
 {
-    if (const char* dir = std::getenv("ZAVEX_RUNTIME_DIR"); dir && *dir)
+    if (const char* dir = std::getenv("ZAVEX_RUNTIME_DIR"))
         return dir;
     if (::geteuid() == 0)
         return "/run/zavex";
     if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg)
         return std::string(xdg) + "/zavex";
     return "/tmp/zavex-" + std::to_string(::geteuid());
-}
-
-// A directory someone else owns or may enter could hand us a fake device
-// or a planted record.
-DWORD CheckPrivate(int fd)
-{
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return kernel32::Win32ErrorFromErrno(errno);
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
-        return ERROR_ACCESS_DENIED;
-    return ERROR_SUCCESS;
 }
 
 // mkdir and open with the given parent (AT_FDCWD for an absolute path);
@@ -45,7 +36,9 @@ DWORD CreateAndOpenPrivate(int parent, const char* name, kernel32::UniqueFd& dir
     kernel32::UniqueFd fd(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd)
         return errno == ELOOP || errno == ENOTDIR ? ERROR_ACCESS_DENIED : kernel32::Win32ErrorFromErrno(errno);
-    if (DWORD error = CheckPrivate(fd.get()))
+    // A directory someone else owns or may enter could hand us a fake
+    // device or a planted record.
+    if (DWORD error = kernel32::CheckPrivateDirectory(fd.get()))
         return error;
     directory = std::move(fd);
     return ERROR_SUCCESS;
@@ -71,8 +64,9 @@ DWORD RuntimeDirectory(std::string& path)
 DWORD OpenRuntimeDirectory(kernel32::UniqueFd& directory)
 {
     const std::string path = ChooseRuntimeDirectory();
+    // A relative path would name another directory from every folder.
     if (path.empty() || path.front() != '/')
-        return ERROR_PATH_NOT_FOUND;
+        return ERROR_BAD_PATHNAME;
     return CreateAndOpenPrivate(AT_FDCWD, path.c_str(), directory);
 }
 

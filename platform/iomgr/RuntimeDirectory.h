@@ -1,6 +1,7 @@
 #pragma once
 // The private per-user directory that holds the service database and the
-// device sockets: ZAVEX_RUNTIME_DIR if set, else /run/zavex for root, else
+// device sockets: ZAVEX_RUNTIME_DIR if set (an empty or relative one is
+// refused with ERROR_BAD_PATHNAME), else /run/zavex for root, else
 // $XDG_RUNTIME_DIR/zavex, else /tmp/zavex-<uid>. It is created with mode
 // 0700 and refused unless it is a real directory owned by this user that no
 // one else may enter; the same holds for its services/ and devices/.

@@ -42,6 +42,7 @@ constexpr std::array kTexts{
     Entry{ERROR_CALL_NOT_IMPLEMENTED, "This function is not available here.\r\n"},
     Entry{ERROR_INSUFFICIENT_BUFFER, "The buffer is too small for the data.\r\n"},
     Entry{ERROR_INVALID_NAME, "The name is not valid.\r\n"},
+    Entry{ERROR_BAD_PATHNAME, "The path is not valid.\r\n"},
     Entry{ERROR_ALREADY_EXISTS, "The object already exists.\r\n"},
     Entry{ERROR_BAD_EXE_FORMAT, "The file is not a program that can be run.\r\n"},
     Entry{ERROR_FILENAME_EXCED_RANGE, "The name or path is too long.\r\n"},

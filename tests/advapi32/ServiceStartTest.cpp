@@ -4,9 +4,11 @@
 #include <poll.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <future>
 #include <iterator>
 #include <thread>
+#include <vector>
 
 #include "platform/advapi32/ReadinessMessage.h"
 #include "platform/advapi32/ServiceDatabase.h"
@@ -29,7 +31,6 @@ TEST_F(ServiceStartTest, EachStartFailureHasItsCodeAndTheDeviceReportsIt)
         {"NOFOLDER", runtime.path() + "/none/ZAVEX.SYS", ERROR_FILE_NOT_FOUND},
         {"ABSENT", runtime.path() + "/ZAVEX.SYS", ERROR_FILE_NOT_FOUND},
         {"NOEXEC", writeImage("noexec", "#!/bin/sh\n", 0644), ERROR_ACCESS_DENIED},
-        {"DIRECTORY", runtime.path(), ERROR_ACCESS_DENIED},
         {"NOTPROGRAM", writeImage("garbage", "\x01\x02 not a program\n", 0755), ERROR_BAD_EXE_FORMAT},
         {"CRASHES", writeImage("crashes", "#!/bin/sh\nkill -SEGV $$\n", 0755), ERROR_PROCESS_ABORTED},
         {"SILENT", writeImage("silent", "#!/bin/sh\nexit 0\n", 0755), ERROR_PROCESS_ABORTED},
@@ -49,6 +50,51 @@ TEST_F(ServiceStartTest, EachStartFailureHasItsCodeAndTheDeviceReportsIt)
         EXPECT_EQ(deviceOpenError(c.name), ERROR_FILE_NOT_FOUND) << c.name << ": deletion forgets the failure";
     }
     ::unsetenv("ZAVEX_START_TIMEOUT_MS");
+}
+
+TEST_F(ServiceStartTest, AnImageAnotherUserCouldHaveWrittenIsNeitherRecordedNorRun)
+{
+    // Each image would leave a mark if it ran.
+    const std::string mark = runtime.path() + "/ran";
+    auto image = [&](const std::string& name) {
+        return writeImage(name, "#!/bin/sh\necho ran > " + mark + "\n", 0755);
+    };
+    struct Refused {
+        const char* what;
+        std::string path;
+    };
+    std::vector<Refused> refused = {{"a directory", runtime.path()}};
+    if (::geteuid() == 0) {
+        const std::string foreign = image("foreign");
+        ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+        refused.push_back({"a file of another user", foreign});
+    }
+    const std::string open = image("open");
+    ::chmod(open.c_str(), 0757);
+    refused.push_back({"a file others may write", open});
+    for (const auto& r : refused) {
+        EXPECT_EQ(create("REFUSED", r.path), ERROR_ACCESS_DENIED) << r.what;
+        EXPECT_EQ(state("REFUSED"), 0u) << r.what << ": no entry was made";
+    }
+
+    // A sound entry whose file is changed or replaced before the start.
+    ASSERT_EQ(create("CHANGED", image("changed")), ERROR_SUCCESS);
+    ::chmod((runtime.path() + "/changed").c_str(), 0777);
+    EXPECT_EQ(start("CHANGED"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(deviceOpenError("CHANGED"), ERROR_ACCESS_DENIED) << "the device tells why it is missing";
+    ASSERT_EQ(create("LINKED", image("linked")), ERROR_SUCCESS);
+    std::filesystem::remove(runtime.path() + "/linked");
+    std::filesystem::create_symlink(image("target"), runtime.path() + "/linked");
+    EXPECT_EQ(start("LINKED"), ERROR_ACCESS_DENIED) << "a link in the last place";
+    EXPECT_EQ(withService("CHANGED",
+                          [&](SC_HANDLE s) {
+                              return ChangeServiceConfigA(s, SERVICE_NO_CHANGE, SERVICE_NO_CHANGE, SERVICE_NO_CHANGE,
+                                                          open.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                          nullptr);
+                          }),
+              ERROR_ACCESS_DENIED)
+        << "an entry is never made to name such a file";
+    EXPECT_FALSE(std::filesystem::exists(mark)) << "a refused image ran";
 }
 
 TEST_F(ServiceStartTest, TheServiceSurvivesItsCreatorAndIsReusedByTheNextRun)

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/advapi32/ServiceDatabase.h"
+
 namespace {
 
 struct ToolRun {
@@ -83,6 +85,47 @@ TEST_F(ZavexScTest, DeleteRemovesAnEntryItCannotUseAndSaysSo)
     const ToolRun none = RunTool("delete ZAVEX");
     EXPECT_EQ(none.exitCode, 1) << "no entry at all is still a failure";
     EXPECT_NE(none.output.find("FAILED 1060"), std::string::npos) << none.output;
+}
+
+// A record cut short (a full disk, a crash while it was written) no longer
+// names its daemon; the tool finds it through the device's lock.
+TEST_F(ZavexScTest, StopAndDeleteReachTheDaemonOfATruncatedRecord)
+{
+    const std::string entry = runtime.path() + "/services/ZAVEX.service";
+    auto truncate = [&] { std::filesystem::resize_file(entry, 20); };
+    for (const char* command : {"stop", "delete"}) {
+        ASSERT_EQ(create("ZAVEX", kSimDriver), ERROR_SUCCESS) << command;
+        ASSERT_EQ(start("ZAVEX"), ERROR_SUCCESS) << command;
+        truncate();
+        ASSERT_TRUE(zx::advapi32::ServingDaemon("ZAVEX")) << command;
+
+        const ToolRun run = RunTool(std::string(command) + " ZAVEX");
+        EXPECT_EQ(run.exitCode, 0) << command << "\n" << run.output;
+        EXPECT_NE(run.output.find("The entry of ZAVEX is lost (The data is not valid.): stopped the driver"),
+                  std::string::npos)
+            << command << "\n"
+            << run.output;
+        EXPECT_FALSE(zx::advapi32::ServingDaemon("ZAVEX")) << command << ": the daemon is stopped";
+        EXPECT_FALSE(zx::advapi32::DeviceClaimed("ZAVEX")) << command;
+        EXPECT_EQ(RunTool("delete ZAVEX").exitCode, std::string(command) == "stop" ? 0 : 1) << command;
+        EXPECT_FALSE(std::filesystem::exists(entry)) << command;
+    }
+
+    // While a handle is open the daemon is left to its holder, and the entry
+    // stays for a later delete to find.
+    ASSERT_EQ(create("ZAVEX", kSimDriver), ERROR_SUCCESS);
+    ASSERT_EQ(start("ZAVEX"), ERROR_SUCCESS);
+    HANDLE device = openDevice("ZAVEX");
+    ASSERT_NE(device, INVALID_HANDLE_VALUE);
+    truncate();
+    const ToolRun held = RunTool("delete ZAVEX");
+    EXPECT_EQ(held.exitCode, 1) << held.output;
+    EXPECT_NE(held.output.find("FAILED 1061"), std::string::npos) << held.output;
+    EXPECT_TRUE(readsEvents(device)) << "the holder's driver still serves";
+    EXPECT_TRUE(std::filesystem::exists(entry));
+    CloseHandle(device);
+    EXPECT_EQ(RunTool("delete ZAVEX").exitCode, 0);
+    EXPECT_FALSE(zx::advapi32::ServingDaemon("ZAVEX"));
 }
 
 } // namespace

@@ -72,6 +72,32 @@ TEST(CommandLine, AFileNameOpensThatFileAsTheDocument)
     fs::remove_all(folder);
 }
 
+TEST(CommandLine, AfterTheEndOfOptionsAFileNameMayStartWithADash)
+{
+    char folder[] = "/tmp/zx-cmdline-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const fs::path saved = fs::current_path();
+    fs::current_path(folder);
+    std::ofstream("-trace.txt") << "old";
+    std::ofstream("--") << "old";
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* opened;
+    } cases[] = {
+        {{"zavexgui", "--", "-trace.txt"}, "-trace.txt"},
+        {{"zavexgui", "--", "--"}, "--"},
+        {{"zavexgui", "--"}, ""},
+        {{"zavexgui", "-x", "--", "-trace.txt"}, "-trace.txt"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunProgram(c.arguments), 0) << c.arguments.back();
+        EXPECT_TRUE(std::string(App().m_strOpenedPath).ends_with(c.opened)) << c.arguments.back();
+        EXPECT_EQ(std::string(App().m_strOpenedPath).empty(), *c.opened == '\0') << c.arguments.back();
+    }
+    fs::current_path(saved);
+    fs::remove_all(folder);
+}
+
 TEST(CommandLine, AFileThatCantBeOpenedFailsStartUpAndShutdownStillRuns)
 {
     const std::string missing = "/tmp/zx-cmdline-missing/trace.txt";

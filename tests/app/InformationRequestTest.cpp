@@ -39,7 +39,13 @@ INSTANTIATE_TEST_SUITE_P(
                     RequestCase{"HelpAfterAFileName", {"trace.txt", "--help"}, true, 0, "Usage:", ""},
                     RequestCase{"Version", {"--version"}, true, 0, "Zavex 1.0", ""},
                     RequestCase{"HelpWinsOverVersion", {"--version", "--help"}, true, 0, "Usage:", ""},
-                    RequestCase{"UnknownOption", {"--verbose"}, true, 2, "", "zavexgui: unknown option --verbose\n"}),
+                    RequestCase{"UnknownOption", {"--verbose"}, true, 2, "", "zavexgui: unknown option --verbose\n"},
+                    RequestCase{"UnknownShortOption", {"-x"}, true, 2, "", "zavexgui: unknown option -x\n"},
+                    RequestCase{"EndOfOptionsAlone", {"--"}, false, 0, "", ""},
+                    RequestCase{"FileNamesAfterTheEndOfOptions", {"--", "--help", "-x", "--verbose"}, false, 0, "", ""},
+                    RequestCase{
+                        "OptionsBeforeTheEndOfOptions", {"--version", "--", "--help"}, true, 0, "Zavex 1.0", ""},
+                    RequestCase{"OnlyTheFirstEndOfOptionsCounts", {"--", "--"}, false, 0, "", ""}),
     [](const auto& info) { return info.param.name; });
 
 TEST(InformationRequests, TheUsageSaysWhatAStartDoesAndNeeds)

@@ -368,3 +368,134 @@ TEST_F(StartupShutdown, ATerminationBeforeTheFirstWindowEndsStartUpInOrder)
 }
 
 } // namespace
+
+namespace {
+
+// Started as root in a folder where another user controls the driver file,
+// Zavex must neither run it nor leave an entry naming it.
+TEST_F(StartupShutdown, ADriverFileAnotherUserControlsIsRefusedAndNothingIsCreated)
+{
+    struct Case {
+        const char* what;
+        void (*bend)(const fs::path& folder);
+        bool needsRoot = false;
+    };
+    const Case cases[] = {
+        {"a driver file of another user",
+         [](const fs::path& f) { ASSERT_EQ(::chown((f / "ZAVEX.SYS").c_str(), 65534, 65534), 0); }, true},
+        {"a driver file others may write", [](const fs::path& f) { ::chmod((f / "ZAVEX.SYS").c_str(), 0757); }},
+        {"a folder others may write", [](const fs::path& f) { ::chmod(f.c_str(), 0777); }},
+        {"a folder of another user", [](const fs::path& f) { ASSERT_EQ(::chown(f.c_str(), 65534, 65534), 0); }, true},
+        {"a link in the driver file's place",
+         [](const fs::path& f) {
+             fs::rename(f / "ZAVEX.SYS", f / "real.sys");
+             fs::create_symlink(f / "real.sys", f / "ZAVEX.SYS");
+         }},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        if (c.needsRoot && ::geteuid() != 0)
+            continue; // only root can hand a file to another user
+        // A planted driver that would leave a mark if it ran.
+        const fs::path folder = m_root / ("planted" + std::to_string(index++));
+        fs::create_directories(folder);
+        const fs::path mark = m_root / "ran-as-root";
+        std::ofstream(folder / "ZAVEX.SYS") << "#!/bin/sh\nid > '" << mark.string() << "'\n";
+        ::chmod((folder / "ZAVEX.SYS").c_str(), 0755);
+        c.bend(folder);
+        fs::current_path(folder);
+
+        EXPECT_FALSE(theApp.InitInstance()) << c.what;
+        EXPECT_EQ(zx::user32::TakeShownMessageBoxes(),
+                  std::vector<std::string>{"Can't install driver Zavex : Access was denied. (errorcode = 5)"})
+            << c.what;
+        EXPECT_FALSE(ServiceExists()) << c.what << ": no entry names the file";
+        EXPECT_EQ(theApp.ExitInstance(), 0) << c.what;
+        EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty()) << c.what << ": nothing was left to unload";
+        EXPECT_FALSE(fs::exists(mark)) << c.what << ": the planted file ran";
+        fs::current_path(m_root);
+    }
+}
+
+// `cd build/bin && sudo ./zavexgui` on one's own build keeps working.
+TEST_F(StartupShutdown, UnderSudoTheInvokingUsersOwnDriverStarts)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to hand the driver's folder to another user";
+    const fs::path folder = DriverFolder();
+    ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+    for (const auto& entry : fs::directory_iterator(folder))
+        ASSERT_EQ(::chown(entry.path().c_str(), 65534, 65534), 0);
+    fs::current_path(folder);
+    ::setenv("SUDO_UID", "65534", 1);
+    const BOOL started = theApp.InitInstance();
+    ::unsetenv("SUDO_UID");
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty());
+    CloseMainWindow(theApp);
+    EXPECT_EQ(theApp.ExitInstance(), 0);
+    EXPECT_FALSE(ServiceExists());
+}
+
+// A broken runtime directory is told as itself, once: not as a missing
+// file, and not followed by an unload failure for an entry that never was.
+TEST_F(StartupShutdown, ARuntimeDirectoryFaultShowsItsReasonAndNoUnloadBox)
+{
+    const std::string run = (m_root / "run").string();
+    struct Case {
+        const char* what;
+        std::string runtimeDirectory;
+        void (*bend)(const std::string& run);
+        const char* reason;
+        bool needsRoot = false;
+    };
+    const Case cases[] = {
+        {"a services folder others may enter", run,
+         [](const std::string& r) {
+             fs::create_directory(r + "/services");
+             ::chmod((r + "/services").c_str(), 0755);
+         },
+         "Access was denied. (errorcode = 5)"},
+        {"a database lock that is a directory", run,
+         [](const std::string& r) {
+             fs::create_directories(r + "/services/.lock");
+             ::chmod((r + "/services").c_str(), 0700);
+         },
+         "Access was denied. (errorcode = 5)"},
+        {"a runtime directory that is a link", run + "-link",
+         [](const std::string& r) { fs::create_directory_symlink(r, r + "-link"); },
+         "Access was denied. (errorcode = 5)"},
+        {"a runtime directory of another user", run,
+         [](const std::string& r) { ASSERT_EQ(::chown(r.c_str(), 65534, 65534), 0); },
+         "Access was denied. (errorcode = 5)", true},
+        {"a relative runtime directory", "run", [](const std::string&) {}, "The path is not valid. (errorcode = 161)"},
+        {"an empty runtime directory", "", [](const std::string&) {}, "The path is not valid. (errorcode = 161)"},
+    };
+    const fs::path folder = DriverFolder();
+    for (const Case& c : cases) {
+        if (c.needsRoot && ::geteuid() != 0)
+            continue;
+        fs::remove_all(run);
+        fs::remove(run + "-link");
+        fs::create_directory(run);
+        ::chmod(run.c_str(), 0700);
+        c.bend(run);
+        ::setenv("ZAVEX_RUNTIME_DIR", c.runtimeDirectory.c_str(), 1);
+        fs::current_path(folder);
+
+        EXPECT_FALSE(theApp.InitInstance()) << c.what;
+        EXPECT_EQ(zx::user32::TakeShownMessageBoxes(),
+                  std::vector<std::string>{std::string("Can't install driver Zavex : ") + c.reason})
+            << c.what;
+        EXPECT_EQ(theApp.ExitInstance(), 0) << c.what;
+        EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty()) << c.what << ": nothing was left to unload";
+        fs::current_path(m_root);
+    }
+    fs::remove_all(run);
+    fs::remove(run + "-link");
+    fs::create_directory(run);
+    ::chmod(run.c_str(), 0700);
+    ::setenv("ZAVEX_RUNTIME_DIR", run.c_str(), 1);
+}
+
+} // namespace

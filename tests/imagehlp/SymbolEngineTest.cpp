@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "platform/imagehlp/imagehlp.h"
@@ -220,6 +222,65 @@ TEST_F(SymbolEngineTest, LoadFailures)
     m_path.write("ntoskrnl.sym", SymbolFileText("sym", {{0x81000000, "NtFirst"}}));
     EXPECT_NE(SymLoadModule(GetCurrentProcess(), nullptr, image.c_str(), nullptr, 0, 0), 0u);
     EXPECT_FALSE(zx::imagehlp::LastSkippedSymbolFile(GetCurrentProcess()));
+}
+
+// A root that took kernel function names from a file another user can
+// write would show that user's names for every call.
+TEST_F(SymbolEngineTest, RootTakesNoSymbolFileAnotherUserControls)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: only root can hand a file to another user";
+    const std::string file = m_path.directory() + "/ntoskrnl.sym";
+    const std::string text = SymbolFileText("sym", {{0x81000000, "planted"}});
+    struct Case {
+        const char* what;
+        void (*bend)(const std::string& file, const std::string& text);
+        DWORD error; // 0: the file is taken
+        const char* sudoUid = nullptr;
+    };
+    const Case cases[] = {
+        {"another user's file others may write",
+         [](const std::string& f, const std::string&) {
+             ::chmod(f.c_str(), 0666);
+             ASSERT_EQ(::chown(f.c_str(), 65534, 65534), 0);
+         },
+         ERROR_ACCESS_DENIED},
+        {"root's file in a folder others may write",
+         [](const std::string& f, const std::string&) {
+             ::chmod(std::filesystem::path(f).parent_path().c_str(), 0777);
+         },
+         ERROR_ACCESS_DENIED},
+        {"a link in the last place",
+         [](const std::string& f, const std::string& t) {
+             std::ofstream(f + ".real") << t;
+             std::filesystem::remove(f);
+             std::filesystem::create_symlink(f + ".real", f);
+         },
+         ERROR_ACCESS_DENIED},
+        {"under sudo, the invoking user's own file",
+         [](const std::string& f, const std::string&) { ASSERT_EQ(::chown(f.c_str(), 65534, 65534), 0); }, 0, "65534"},
+    };
+    for (const auto& c : cases) {
+        m_path.write("ntoskrnl.sym", text);
+        ::chmod(file.c_str(), 0644);
+        ::chmod(m_path.directory().c_str(), 0700);
+        c.bend(file, text);
+        if (c.sudoUid)
+            ::setenv("SUDO_UID", c.sudoUid, 1);
+        SetLastError(0);
+        const DWORD base = SymLoadModule(GetCurrentProcess(), nullptr, KernelImagePath().c_str(), nullptr, 0, 0);
+        ::unsetenv("SUDO_UID");
+        zx::user32::TakeShownMessageBoxes();
+        if (c.error == 0) {
+            EXPECT_NE(base, 0u) << c.what;
+            SymUnloadModule(GetCurrentProcess(), base);
+        } else {
+            EXPECT_EQ(base, 0u) << c.what;
+            EXPECT_EQ(GetLastError(), c.error) << c.what;
+        }
+        std::filesystem::remove(file);
+    }
+    ::chmod(m_path.directory().c_str(), 0700);
 }
 
 TEST_F(SymbolEngineTest, FirstDirectoryOnThePathWinsAndCurrentDirectoryComesLast)

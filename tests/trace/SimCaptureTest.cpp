@@ -224,9 +224,8 @@ TEST_F(SimCapture, ADriverThatDiesEndsTheCaptureAndIsToldOnce)
         EXPECT_FALSE(view->IsCaptureRunning());
         EXPECT_EQ(zx::user32::TakeShownMessageBoxes(),
                   std::vector<std::string>{std::string("Can't set process filter : ") + kGone});
-    } // the window closes: its empty list can't be sent either
-    EXPECT_EQ(zx::user32::TakeShownMessageBoxes(),
-              std::vector<std::string>{std::string("Can't set process filter : ") + kGone});
+    } // the window closes
+    EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty()) << "closing repeats nothing the user was told";
     EXPECT_EQ(theApp.ExitInstance(), 0);
     EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty()) << "the dead driver's service is removed quietly";
 }

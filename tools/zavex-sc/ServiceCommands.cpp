@@ -86,25 +86,59 @@ int QueryCommand(const std::string& name, std::ostream& out, std::ostream& err)
     });
 }
 
+namespace {
+
+// An entry that can't be used (or is gone) no longer names the daemon that
+// may still run for it; the daemon's device lock does. ERROR_SUCCESS when
+// one was stopped, ERROR_SERVICE_NOT_ACTIVE when none was there.
+DWORD StopUnrecordedDaemon(const std::string& name, DWORD entryError, std::ostream& out)
+{
+    const DWORD stopped = zx::advapi32::StopDaemonOfDevice(name);
+    if (stopped == ERROR_SUCCESS)
+        out << "[SC] The entry of " << name << " is lost (" << TextOf(entryError)
+            << "): stopped the driver that served its device.\n";
+    return stopped;
+}
+
+bool EntryUnusable(DWORD openError)
+{
+    return openError != ERROR_SERVICE_DOES_NOT_EXIST && openError != ERROR_INVALID_NAME;
+}
+
+} // namespace
+
 int StopCommand(const std::string& name, std::ostream& out, std::ostream& err)
 {
-    return WithService(name, err, [&](SC_HANDLE service) {
-        SERVICE_STATUS status{};
-        if (!ControlService(service, SERVICE_CONTROL_STOP, &status))
-            return Failure(err, "ControlService", GetLastError());
-        out << "SERVICE_NAME: " << name << "\n"
-            << "        STATE              : " << status.dwCurrentState << "  " << StateName(status.dwCurrentState)
-            << "\n";
-        return 0;
-    });
+    ScHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+    if (!manager)
+        return Failure(err, "OpenSCManager", GetLastError());
+    ScHandle service(OpenServiceA(manager.get(), name.c_str(), SERVICE_ALL_ACCESS));
+    if (!service) {
+        const DWORD error = GetLastError();
+        const DWORD stopped = StopUnrecordedDaemon(name, error, out);
+        if (stopped == ERROR_SUCCESS)
+            return 0;
+        return stopped == ERROR_SERVICE_NOT_ACTIVE ? Failure(err, "OpenService", error)
+                                                   : Failure(err, "ControlService", stopped);
+    }
+    SERVICE_STATUS status{};
+    if (!ControlService(service.get(), SERVICE_CONTROL_STOP, &status))
+        return Failure(err, "ControlService", GetLastError());
+    out << "SERVICE_NAME: " << name << "\n"
+        << "        STATE              : " << status.dwCurrentState << "  " << StateName(status.dwCurrentState) << "\n";
+    return 0;
 }
 
 namespace {
 
 // An entry the service manager can't open can't be deleted through it
 // either: it goes here, with a word on what was wrong with it.
-int RemoveUnusable(const std::string& name, std::ostream& out, std::ostream& err)
+int RemoveUnusable(const std::string& name, DWORD openError, std::ostream& out, std::ostream& err)
 {
+    // Its daemon goes first: once the entry is gone nothing would find it.
+    if (const DWORD stopped = StopUnrecordedDaemon(name, openError, out);
+        stopped != ERROR_SUCCESS && stopped != ERROR_SERVICE_NOT_ACTIVE)
+        return Failure(err, "ControlService", stopped);
     DWORD reason = ERROR_SUCCESS;
     const DWORD error = zx::advapi32::RemoveUnusableService(name, reason);
     if (error != ERROR_SUCCESS)
@@ -123,8 +157,12 @@ int DeleteCommand(const std::string& name, std::ostream& out, std::ostream& err)
     ScHandle service(OpenServiceA(manager.get(), name.c_str(), SERVICE_ALL_ACCESS));
     if (!service) {
         const DWORD error = GetLastError();
-        return error == ERROR_SERVICE_DOES_NOT_EXIST ? Failure(err, "OpenService", error)
-                                                     : RemoveUnusable(name, out, err);
+        if (EntryUnusable(error))
+            return RemoveUnusable(name, error, out, err);
+        // No entry, but perhaps a driver that an earlier loss left running.
+        if (const DWORD stopped = StopUnrecordedDaemon(name, error, out); stopped == ERROR_SUCCESS)
+            return 0;
+        return Failure(err, "OpenService", error);
     }
     if (!DeleteService(service.get()))
         return Failure(err, "DeleteService", GetLastError());
