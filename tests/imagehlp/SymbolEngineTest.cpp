@@ -270,7 +270,6 @@ TEST_F(SymbolEngineTest, RootTakesNoSymbolFileAnotherUserControls)
         SetLastError(0);
         const DWORD base = SymLoadModule(GetCurrentProcess(), nullptr, KernelImagePath().c_str(), nullptr, 0, 0);
         ::unsetenv("SUDO_UID");
-        zx::user32::TakeShownMessageBoxes();
         if (c.error == 0) {
             EXPECT_NE(base, 0u) << c.what;
             SymUnloadModule(GetCurrentProcess(), base);
