@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/lasterror/FormatLastError.h"
+#include "capture/DriverRequests.h"
 #include "driver/DriverBuffers.h"
 #include "driver/ZavexIoctl.h"
 #include "platform/afx/CCmdUI.h"
@@ -144,22 +145,14 @@ BOOL CZavexGuiView::SendProcessFilter(const CWordArray& ids)
     std::vector<WORD> pids(static_cast<std::size_t>(ids.GetSize()));
     for (INT_PTR i = 0; i < ids.GetSize(); ++i)
         pids[static_cast<std::size_t>(i)] = ids[i];
-    std::vector<BYTE> message(kProcessListHeaderSize + 2 * pids.size() + 2);
-    const std::size_t length = EncodeProcessListMessage(pids, message);
-    DWORD returned = 0;
-    const BOOL sent = length != 0 &&
-                      DeviceIoControl(GetAppDeviceHandle(), IOCTL_ZAVEX_SET_PROCESS_LIST, message.data(),
-                                      static_cast<DWORD>(length), nullptr, 0, &returned, nullptr) &&
-                      DeviceIoControl(GetAppDeviceHandle(), IOCTL_ZAVEX_APPLY_PROCESS_LIST, nullptr, 0, nullptr, 0,
-                                      &returned, nullptr);
-    if (!sent) {
-        if (length == 0)
-            SetLastError(ERROR_INVALID_PARAMETER);
+    const DWORD error = SendProcessList(GetAppDeviceHandle(), pids);
+    if (error != ERROR_SUCCESS) {
+        SetLastError(error);
         CString reason;
         FormatLastError(reason);
         AfxMessageBox(CString("Can't set process filter : ") + reason);
     }
-    return sent;
+    return error == ERROR_SUCCESS;
 }
 
 bool CZavexGuiView::PumpMessagesUntil(const std::function<bool()>& done)

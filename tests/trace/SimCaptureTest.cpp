@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "TraceViewFixture.h"
-#include "app/DriverService.h"
+#include "capture/DriverService.h"
 #include "platform/afx/CCmdUI.h"
 #include "platform/user32/extensions.h"
 #include "res/resource.h"

@@ -1,0 +1,21 @@
+#pragma once
+// The requests a capture makes of the driver's device. Each returns
+// ERROR_SUCCESS or the reason the request failed.
+#include <optional>
+#include <span>
+
+#include "driver/DriverBuffers.h"
+#include "platform/iomgr/iomgr.h"
+#include "platform/kernel32/kernel32.h"
+
+// Sets the read parameter, then reads the waiting events into batch (at most
+// what it holds). A read that fails leaves the buffer as an older read left
+// it, so its count must not be used.
+DWORD ReadEvents(HANDLE device, std::span<BYTE> batch);
+
+// Stages the ids and applies them at once; the empty list watches nothing.
+DWORD SendProcessList(HANDLE device, std::span<const WORD> processIds);
+
+// The driver's statistics of the current or last capture; nothing when it
+// can't tell (a driver without them, a reply too short).
+std::optional<CaptureStatistics> ReadCaptureStatistics(HANDLE device);
