@@ -93,6 +93,8 @@ int LoadServiceNames(HANDLE device, ServiceAddressTable& serviceAddresses, Funct
     if (!SymInitialize(process, nullptr, FALSE))
         return -1;
     const DWORD base = SymLoadModule(process, nullptr, imagePath.c_str(), nullptr, 0, 0);
+    if (const std::string skipped = SymGetLoadWarning(); !skipped.empty() && warn)
+        warn(skipped.c_str());
     if (base == 0) {
         SymCleanup(process);
         return -1;

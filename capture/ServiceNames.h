@@ -8,8 +8,9 @@
 #include "platform/iomgr/iomgr.h"
 #include "platform/kernel32/kernel32.h"
 
-// Told, before the names are looked up, that only export names or none are
-// available; the caller decides how the user hears of it.
+// Told, before the names are looked up, that a symbol file was skipped, or
+// that only export names or none are available; the caller decides how the
+// user hears of it.
 using SymbolWarning = std::function<void(const char* text)>;
 
 extern const char* const kNoDebugInformationWarning;

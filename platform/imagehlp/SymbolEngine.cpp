@@ -16,7 +16,6 @@
 #include "platform/imagehlp/imagehlp.h"
 #include "platform/kernel32/ErrorTexts.h"
 #include "platform/kernel32/Errno.h"
-#include "platform/user32/user32.h"
 #include "platform/kernel32/kernel32.h"
 
 namespace {
@@ -145,12 +144,12 @@ Found LoadSymbolFile(const std::string& path, std::string_view baseName)
 }
 
 // A file that can't be used would otherwise leave every function unnamed
-// without a word; told once per load, outside the engine's lock.
-void WarnOfUnusableFile(const Found& found)
+// without a word: the caller of the load tells the user.
+thread_local std::string t_loadWarning;
+
+std::string UnusableFileWarning(const Found& found)
 {
-    const std::string text =
-        "Warning: the symbol file " + found.path + " was skipped: " + found.problem + ". Functions stay unnamed.";
-    MessageBoxA(nullptr, text.c_str(), "Symbols", MB_OK | MB_ICONEXCLAMATION);
+    return "Warning: the symbol file " + found.path + " was skipped: " + found.problem + ". Functions stay unnamed.";
 }
 
 Found FindSymbols(const ImagePath& image, const Session& session)
@@ -239,13 +238,11 @@ DWORD SymLoadModule(HANDLE process, HANDLE file, PCSTR imageName, PCSTR moduleNa
 {
     Found unusable;
     const DWORD base = LoadModuleLocked(process, file, imageName, moduleName, baseOfDll, size, unusable);
-    if (!unusable.problem.empty()) {
-        const DWORD error = GetLastError();
-        WarnOfUnusableFile(unusable);
-        SetLastError(error);
-    }
+    t_loadWarning = unusable.problem.empty() ? std::string() : UnusableFileWarning(unusable);
     return base;
 }
+
+const char* SymGetLoadWarning() { return t_loadWarning.c_str(); }
 
 BOOL SymUnloadModule(HANDLE process, DWORD baseOfDll)
 {

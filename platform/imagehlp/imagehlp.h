@@ -71,3 +71,9 @@ BOOL SymGetModuleInfo(HANDLE process, DWORD address, PIMAGEHLP_MODULE moduleInfo
 // the distance from the symbol's start. ERROR_INVALID_ADDRESS when no loaded
 // symbol lies at or below the address.
 BOOL SymGetSymFromAddr(HANDLE process, DWORD address, PDWORD displacement, PIMAGEHLP_SYMBOL symbol);
+
+// Our own: why the calling thread's last SymLoadModule skipped a symbol file
+// it found ("Warning: the symbol file PATH was skipped: WHY. Functions stay
+// unnamed."), or the empty text. The engine draws nothing; its caller tells
+// the user.
+const char* SymGetLoadWarning();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/user32/user32.h"
 #include <unistd.h>
 
 #include <cstring>
@@ -8,7 +7,6 @@
 
 #include "platform/imagehlp/imagehlp.h"
 #include "platform/kernel32/kernel32.h"
-#include "platform/user32/extensions.h"
 #include "tests/imagehlp/ScopedSymbolPath.h"
 
 namespace {
@@ -181,7 +179,7 @@ TEST_F(SymbolEngineTest, LoadFailures)
         const char* fileText; // null: no file at all
         const char* imageName;
         DWORD error;
-        const char* warning; // what the box after the file's name says; null: no box
+        const char* warning; // what the warning says after the file's name; null: none
     } cases[] = {
         {nullptr, "elsewhere\\other.exe", ERROR_FILE_NOT_FOUND, nullptr},
         // ntoskrnl.exe outside the system directory is not the running kernel.
@@ -198,7 +196,6 @@ TEST_F(SymbolEngineTest, LoadFailures)
         {nullptr, nullptr, ERROR_INVALID_PARAMETER, nullptr},
     };
     const std::string file = m_path.directory() + "/ntoskrnl.sym";
-    zx::user32::TakeShownMessageBoxes();
     for (const auto& c : cases) {
         const char* what = c.imageName ? c.imageName : "(null)";
         if (c.fileText)
@@ -206,13 +203,11 @@ TEST_F(SymbolEngineTest, LoadFailures)
         SetLastError(0);
         EXPECT_EQ(SymLoadModule(GetCurrentProcess(), nullptr, c.imageName, nullptr, 0, 0), 0u) << what;
         EXPECT_EQ(GetLastError(), c.error) << what;
-        const auto boxes = zx::user32::TakeShownMessageBoxes();
-        if (c.warning) {
-            ASSERT_EQ(boxes.size(), 1u) << what;
-            EXPECT_EQ(boxes[0], "Warning: the symbol file " + file + c.warning) << what;
-        } else {
-            EXPECT_TRUE(boxes.empty()) << what;
-        }
+        const std::string warning = SymGetLoadWarning();
+        if (c.warning)
+            EXPECT_EQ(warning, "Warning: the symbol file " + file + c.warning) << what;
+        else
+            EXPECT_EQ(warning, "") << what;
         std::remove(file.c_str());
     }
 }
