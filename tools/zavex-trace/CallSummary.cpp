@@ -32,8 +32,9 @@ std::string CallSummary::Table(const ServiceAddressTable& serviceAddresses,
     char line[512];
     for (const auto& [callNumber, count] : rows) {
         const double share = 100.0 * static_cast<double>(count) / static_cast<double>(total);
-        std::snprintf(line, sizeof line, "%7.2f %12llu %5u %s\n", share, count, static_cast<unsigned>(callNumber),
-                      FunctionNameOf(callNumber, serviceAddresses, functionNames).c_str());
+        const std::string& name = FunctionNameOf(callNumber, serviceAddresses, functionNames);
+        std::snprintf(line, sizeof line, "%7.2f %12llu %5u%s%s\n", share, count, static_cast<unsigned>(callNumber),
+                      name.empty() ? "" : " ", name.c_str());
         table += line;
     }
     table += rule;

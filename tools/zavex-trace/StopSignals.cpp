@@ -9,7 +9,7 @@ namespace {
 
 volatile std::sig_atomic_t g_stopRequested = 0;
 
-void RequestStop(int) { g_stopRequested = 1; }
+void RequestStop(int signal) { g_stopRequested = signal; }
 
 } // namespace
 
@@ -27,3 +27,5 @@ void CatchStopSignals()
 }
 
 bool StopRequested() { return g_stopRequested != 0; }
+
+int StopSignal() { return g_stopRequested; }

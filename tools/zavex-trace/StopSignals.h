@@ -3,3 +3,5 @@
 // flag the reading loop looks at. A closed pipe shows as a failed write.
 void CatchStopSignals();
 bool StopRequested();
+// The signal that asked, or 0.
+int StopSignal();

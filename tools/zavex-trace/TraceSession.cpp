@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <thread>
 #include <unordered_map>
@@ -47,10 +48,12 @@ std::string TextOf(DWORD code)
 
 void Complain(const std::string& text) { std::fprintf(stderr, "zavex-trace: %s\n", text.c_str()); }
 
-std::string BaseName(const std::string& path)
+// The image an exec of path loads: the file its links lead to.
+std::string ImageOfProgram(const std::string& path)
 {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::canonical(path, error);
+    return (error ? std::filesystem::path(path) : file).filename().string();
 }
 
 // Names, formats and counts each call as it comes.
@@ -216,7 +219,7 @@ int RunTrace(const TraceOptions& options, const std::string& programDirectory)
     // A process that exec'd and ended before its next call was read can't
     // be looked up any more; the command's own image is known.
     const pid_t commandPid = command.Pid();
-    const std::string commandImage = BaseName(program);
+    const std::string commandImage = ImageOfProgram(program);
     CallWriter writer(options, serviceAddresses, functionNames, output, [&](DWORD processId) {
         std::optional<std::string> name = ReadImageName(processId);
         if (!name && commandPid > 0 && processId == static_cast<DWORD>(commandPid))
@@ -264,9 +267,13 @@ int RunTrace(const TraceOptions& options, const std::string& programDirectory)
             Complain("the driver stopped answering: " + TextOf(error));
             break;
         }
-        // Read again at once while reads come back full.
+        // Read again at once while reads come back full; a reader of a
+        // pipe sees each quiet moment's lines as it comes.
         if (count == batchCapacity)
             continue;
+        output.Flush();
+        if (output.GetState() != OutputFile::State::Open)
+            break;
         const auto now = Clock::now();
         if (endSeen) {
             if (count == 0 && now - *endSeen > kDrainAfterEnd)
@@ -306,5 +313,8 @@ int RunTrace(const TraceOptions& options, const std::string& programDirectory)
     }
     if (!statistics)
         Complain("the driver did not say whether calls were lost");
+    // Ended by a signal: as a shell tells a program it ended.
+    if (StopSignal() != 0)
+        return 128 + StopSignal();
     return commandStatus;
 }
