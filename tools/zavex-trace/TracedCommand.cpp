@@ -1,6 +1,5 @@
 #include "TracedCommand.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -40,44 +39,39 @@ std::string TracedCommand::FindProgram(const std::string& name)
 
 bool TracedCommand::Start(const std::string& program, const std::vector<std::string>& arguments)
 {
-    int gate[2];
-    if (::pipe2(gate, O_CLOEXEC) != 0)
-        return false;
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     m_pid = ::fork();
-    if (m_pid < 0) {
-        const int error = errno;
-        ::close(gate[0]);
-        ::close(gate[1]);
-        errno = error;
+    if (m_pid < 0)
         return false;
-    }
     if (m_pid == 0) {
-        // Only the exec may follow the read: the trace starts with it.
-        char go = 0;
-        ::close(gate[1]);
-        if (::read(gate[0], &go, 1) != 1)
-            ::_exit(127);
+        // Stopped until the driver watches it; continued, it returns from
+        // the kill and its next call is the exec.
+        ::kill(::getpid(), SIGSTOP);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
-    ::close(gate[0]);
-    m_gate = gate[1];
+    int status = 0;
+    while (::waitpid(m_pid, &status, WUNTRACED) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    if (!WIFSTOPPED(status)) {
+        m_status = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+        errno = ECHILD;
+        return false;
+    }
+    m_held = true;
     return true;
 }
 
 void TracedCommand::Release()
 {
-    if (m_gate < 0)
-        return;
-    const char go = 1;
-    while (::write(m_gate, &go, 1) < 0 && errno == EINTR) {
-    }
-    ::close(m_gate);
-    m_gate = -1;
+    if (m_held)
+        ::kill(m_pid, SIGCONT);
+    m_held = false;
 }
 
 bool TracedCommand::HasEnded() const
@@ -105,10 +99,10 @@ void TracedCommand::Terminate()
 {
     if (m_pid <= 0 || m_status)
         return;
-    if (m_gate >= 0) {
-        ::close(m_gate); // never released: it ends without running
-        m_gate = -1;
-    }
+    // Never released: it ends without running.
+    if (m_held)
+        ::kill(m_pid, SIGKILL);
+    m_held = false;
     ::kill(m_pid, SIGTERM);
     for (int i = 0; i < 100 && !HasEnded(); ++i)
         ::usleep(10'000);

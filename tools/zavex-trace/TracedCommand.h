@@ -1,6 +1,6 @@
 #pragma once
-// The command zavex-trace starts: forked at once but held before its exec
-// until the driver watches it, so its very first call is its exec.
+// The command zavex-trace starts: forked at once but held (stopped) before
+// its exec until the driver watches it, so its very first call is its exec.
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +29,6 @@ public:
 
 private:
     pid_t m_pid = -1;
-    int m_gate = -1;
+    bool m_held = false;
     std::optional<int> m_status;
 };
