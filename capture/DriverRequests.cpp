@@ -32,6 +32,15 @@ DWORD SendProcessList(HANDLE device, std::span<const WORD> processIds)
     return ERROR_SUCCESS;
 }
 
+DWORD SetFollowChildren(HANDLE device, bool follow)
+{
+    DWORD value = follow ? 1 : 0;
+    DWORD returned = 0;
+    if (!DeviceIoControl(device, IOCTL_ZAVEX_SET_FOLLOW_CHILDREN, &value, sizeof value, nullptr, 0, &returned, nullptr))
+        return GetLastError();
+    return ERROR_SUCCESS;
+}
+
 std::optional<CaptureStatistics> ReadCaptureStatistics(HANDLE device)
 {
     std::array<BYTE, kCaptureStatisticsSize> reply{};

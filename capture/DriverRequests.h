@@ -16,6 +16,10 @@ DWORD ReadEvents(HANDLE device, std::span<BYTE> batch);
 // Stages the ids and applies them at once; the empty list watches nothing.
 DWORD SendProcessList(HANDLE device, std::span<const WORD> processIds);
 
+// While on, processes that watched ones fork or clone are watched from
+// their first call (ERROR_NOT_SUPPORTED where the driver can't).
+DWORD SetFollowChildren(HANDLE device, bool follow);
+
 // The driver's statistics of the current or last capture; nothing when it
 // can't tell (a driver without them, a reply too short).
 std::optional<CaptureStatistics> ReadCaptureStatistics(HANDLE device);

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -242,6 +243,45 @@ TEST_F(ZavexTraceAgainstStrace, SingleThreadedProgramsMakeTheSameCallsInTheSameO
             theirs.push_back(name);
         EXPECT_EQ(ours, theirs) << command;
     }
+}
+
+TEST_F(ZavexTraceAgainstStrace, FollowedChildrenMakeTheCallsStraceSeesUnderTheirOwnIds)
+{
+    const std::string command = "sh -c 'ls; ls /tmp'";
+    ASSERT_EQ(Trace("-f", command, "trace.txt"), 0) << ReadFile(m_root / "stderr.txt");
+    // Per process, in order of first appearance: how many calls of each kind.
+    auto profile = [](const std::vector<std::pair<std::string, std::string>>& calls) {
+        std::vector<std::string> order;
+        std::map<std::string, std::map<std::string, int>> counts;
+        for (const auto& [pid, name] : calls) {
+            if (!counts.contains(pid))
+                order.push_back(pid);
+            ++counts[pid][name];
+        }
+        std::vector<std::map<std::string, int>> inOrder;
+        for (const std::string& pid : order)
+            inOrder.push_back(counts[pid]);
+        return inOrder;
+    };
+    std::vector<std::pair<std::string, std::string>> ours;
+    for (const std::string& line : Lines(ReadFile(m_root / "trace.txt"), "\r\n")) {
+        const std::vector<std::string> cells = Cells(line);
+        ASSERT_GE(cells.size(), 5u) << line;
+        // The image name may be empty for a child that ended before it was
+        // read; the last four cells are always there.
+        const std::size_t pid = cells.size() - 4;
+        ours.emplace_back(cells[pid], CallName(cells[pid + 2]));
+    }
+    const auto ourProfile = profile(ours);
+    EXPECT_EQ(ourProfile.size(), 3u) << "the shell and its two children";
+    EXPECT_EQ(ourProfile, profile(StraceCalls(Strace("-f", command))));
+
+    // Without -f the children are not watched.
+    ASSERT_EQ(Trace("", command, "alone.txt"), 0) << ReadFile(m_root / "stderr.txt");
+    std::set<std::string> pids;
+    for (const std::string& line : Lines(ReadFile(m_root / "alone.txt"), "\r\n"))
+        pids.insert(Cells(line)[2]);
+    EXPECT_EQ(pids.size(), 1u);
 }
 
 // "calls ... name" rows of a summary table, whoever wrote it: the calls

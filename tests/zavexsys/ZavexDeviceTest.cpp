@@ -50,6 +50,7 @@ TEST_F(ZavexDeviceTest, MisusedCodesAreRefusedClearly)
     std::array<BYTE, 4> four{};
     std::array<BYTE, 3> three{};
     std::array<BYTE, 1> one{};
+    const std::array<BYTE, 4> two{2, 0, 0, 0};
     std::array<BYTE, 13> thirteen{};
     std::vector<BYTE> big(2048);
     struct Case {
@@ -60,7 +61,7 @@ TEST_F(ZavexDeviceTest, MisusedCodesAreRefusedClearly)
         DWORD error;
     };
     const Case cases[] = {
-        {"unknown code", 0x8F00001C, {}, big, ERROR_INVALID_FUNCTION},
+        {"unknown code", 0x8F000020, {}, big, ERROR_INVALID_FUNCTION},
         {"code of another device type", 0x00220004, {}, big, ERROR_INVALID_FUNCTION},
         {"service table with input", IOCTL_ZAVEX_GET_SERVICE_TABLE, four, big, ERROR_INVALID_PARAMETER},
         {"service table in too small a buffer", IOCTL_ZAVEX_GET_SERVICE_TABLE, {}, thirteen, ERROR_INSUFFICIENT_BUFFER},
@@ -81,6 +82,13 @@ TEST_F(ZavexDeviceTest, MisusedCodesAreRefusedClearly)
          {},
          std::span<BYTE>(big).first(55),
          ERROR_INSUFFICIENT_BUFFER},
+        {"follow children of 3 bytes", IOCTL_ZAVEX_SET_FOLLOW_CHILDREN, three, {}, ERROR_INVALID_PARAMETER},
+        {"follow children with a value other than 0 or 1",
+         IOCTL_ZAVEX_SET_FOLLOW_CHILDREN,
+         std::span<const BYTE>(two),
+         {},
+         ERROR_INVALID_PARAMETER},
+        {"follow children where the engine can't", IOCTL_ZAVEX_SET_FOLLOW_CHILDREN, four, {}, ERROR_NOT_SUPPORTED},
     };
     thirteen[0] = 5; // a count of 5 in a 6-byte message
     for (const auto& c : cases) {

@@ -208,6 +208,13 @@ int RunTrace(const TraceOptions& options, const std::string& programDirectory)
     FunctionNameTable functionNames;
     LoadServiceNames(device, serviceAddresses, functionNames, [](const char* text) { Complain(text); });
 
+    if (options.followChildren) {
+        if (const DWORD error = SetFollowChildren(device, true); error != ERROR_SUCCESS) {
+            Complain("can't follow children: " + TextOf(error));
+            return kExitFailed;
+        }
+    }
+
     TracedCommand command;
     if (!program.empty() && !command.Start(program, options.command)) {
         Complain("can't start " + program + ": " + std::strerror(errno));

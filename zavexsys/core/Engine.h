@@ -4,6 +4,7 @@
 // produces events for the applied process ids and knows the service table.
 // Errors are negative errno values; -EPERM / -EACCES mean "not allowed to
 // capture here" and make the service start fail with an access-denied code.
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -39,6 +40,14 @@ public:
     virtual std::vector<std::uint32_t> serviceTable() = 0;
     // Replaces the set of watched process ids at once; empty watches nothing.
     virtual int applyProcessList(std::span<const std::uint16_t> processIds) = 0;
+    // While on, a process that a watched one forks or clones is watched from
+    // its first call, until the next list is applied. -EOPNOTSUPP where the
+    // engine can't.
+    virtual int followChildren(bool follow)
+    {
+        (void)follow;
+        return -EOPNOTSUPP;
+    }
 };
 
 // Each driver file hands its engine's maker to the daemon; the file chosen

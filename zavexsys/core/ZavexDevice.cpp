@@ -39,6 +39,8 @@ DWORD ZavexDevice::control(DWORD code, std::span<const BYTE> input, std::span<BY
         return applyProcessList(input);
     case IOCTL_ZAVEX_GET_CAPTURE_STATISTICS:
         return getCaptureStatistics(input, output, bytes);
+    case IOCTL_ZAVEX_SET_FOLLOW_CHILDREN:
+        return setFollowChildren(input);
     default:
         return ERROR_INVALID_FUNCTION;
     }
@@ -47,6 +49,7 @@ DWORD ZavexDevice::control(DWORD code, std::span<const BYTE> input, std::span<BY
 void ZavexDevice::onAllHandlesClosed()
 {
     m_stagedProcessIds.clear();
+    m_engine.followChildren(false);
     if (int error = m_engine.applyProcessList({}); error < 0)
         Log("cannot stop watching after the last client went: %s", std::strerror(-error));
     m_queue.keepOnly({});
@@ -136,6 +139,18 @@ DWORD ZavexDevice::getCaptureStatistics(std::span<const BYTE> input, std::span<B
     if (output.size() < kCaptureStatisticsSize)
         return ERROR_INSUFFICIENT_BUFFER;
     bytes = static_cast<DWORD>(EncodeCaptureStatistics(m_queue.statistics(), output));
+    return ERROR_SUCCESS;
+}
+
+DWORD ZavexDevice::setFollowChildren(std::span<const BYTE> input)
+{
+    if (input.size() != 4)
+        return ERROR_INVALID_PARAMETER;
+    const DWORD follow = ReadLittleEndian<DWORD>(input, 0);
+    if (follow > 1)
+        return ERROR_INVALID_PARAMETER;
+    if (int error = m_engine.followChildren(follow == 1); error < 0)
+        return zx::kernel32::Win32ErrorFromErrno(-error);
     return ERROR_SUCCESS;
 }
 

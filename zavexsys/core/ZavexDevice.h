@@ -30,6 +30,7 @@ private:
     DWORD setProcessList(std::span<const BYTE> input);
     DWORD applyProcessList(std::span<const BYTE> input);
     DWORD getCaptureStatistics(std::span<const BYTE> input, std::span<BYTE> output, DWORD& bytes);
+    DWORD setFollowChildren(std::span<const BYTE> input);
     void logNewLosses();
 
     Engine& m_engine;

@@ -82,6 +82,17 @@ int EbpfEngine::applyProcessList(std::span<const std::uint16_t> processIds)
     return 0;
 }
 
+int EbpfEngine::followChildren(bool follow)
+{
+    std::lock_guard lock(m_captureMutex);
+    if (!m_capture)
+        return -ENODEV;
+    if (!m_capture->canFollowChildren())
+        return -EOPNOTSUPP;
+    m_capture->followChildren(follow);
+    return 0;
+}
+
 void EbpfEngine::drainLoop(std::stop_token stop)
 {
     // Only the stop request notifies the timer, so its mutex guards nothing shared.

@@ -27,6 +27,9 @@ int NegativeErrno(int result)
 // kernel refused; both mean "not allowed here".
 int AsPermissionError(int error) { return error == -EACCES ? -EPERM : error; }
 
+// Where the running kernel describes its own types.
+constexpr const char* kKernelTypeInformation = "/sys/kernel/btf/vmlinux";
+
 } // namespace
 
 void LoadedCapture::SkeletonDeleter::operator()(zavex_capture* skeleton) const { zavex_capture__destroy(skeleton); }
@@ -66,6 +69,9 @@ int LoadedCapture::load(std::unique_ptr<LoadedCapture>& loaded)
         return NegativeErrno(error);
     if (const int error = bpf_map__set_value_size(maps.rings, static_cast<__u32>(capture->m_ringBytes)))
         return NegativeErrno(error);
+    capture->m_canFollowChildren = ::access(kKernelTypeInformation, R_OK) == 0;
+    if (!capture->m_canFollowChildren)
+        bpf_program__set_autoload(capture->m_skeleton->progs.zavex_sched_process_fork, false);
     if (const int error = zavex_capture__load(capture->m_skeleton.get()); error)
         return AsPermissionError(NegativeErrno(error));
 
@@ -100,6 +106,11 @@ void LoadedCapture::watchOnly(std::span<const std::uint16_t> ids)
     // Release: the kernel must see the stamps no later than the generation
     // that makes them count.
     std::atomic_ref<__u64>(generation).store(next, std::memory_order_release);
+}
+
+void LoadedCapture::followChildren(bool follow)
+{
+    std::atomic_ref<__u32>(m_skeleton->bss->follow_children).store(follow ? 1 : 0, std::memory_order_release);
 }
 
 void LoadedCapture::drain(const FileTimeClock& clock, std::vector<CapturedEvent>& out)
