@@ -41,6 +41,15 @@ DWORD SetFollowChildren(HANDLE device, bool follow)
     return ERROR_SUCCESS;
 }
 
+DWORD SetQueueCapacity(HANDLE device, DWORD events)
+{
+    DWORD returned = 0;
+    if (!DeviceIoControl(device, IOCTL_ZAVEX_SET_QUEUE_CAPACITY, &events, sizeof events, nullptr, 0, &returned,
+                         nullptr))
+        return GetLastError();
+    return ERROR_SUCCESS;
+}
+
 std::optional<CaptureStatistics> ReadCaptureStatistics(HANDLE device)
 {
     std::array<BYTE, kCaptureStatisticsSize> reply{};

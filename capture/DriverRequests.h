@@ -20,6 +20,9 @@ DWORD SendProcessList(HANDLE device, std::span<const WORD> processIds);
 // their first call (ERROR_NOT_SUPPORTED where the driver can't).
 DWORD SetFollowChildren(HANDLE device, bool follow);
 
+// Room for this many waiting events (1249 to 16 Mi) in the driver's queue.
+DWORD SetQueueCapacity(HANDLE device, DWORD events);
+
 // The driver's statistics of the current or last capture; nothing when it
 // can't tell (a driver without them, a reply too short).
 std::optional<CaptureStatistics> ReadCaptureStatistics(HANDLE device);

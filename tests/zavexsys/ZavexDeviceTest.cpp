@@ -61,7 +61,7 @@ TEST_F(ZavexDeviceTest, MisusedCodesAreRefusedClearly)
         DWORD error;
     };
     const Case cases[] = {
-        {"unknown code", 0x8F000020, {}, big, ERROR_INVALID_FUNCTION},
+        {"unknown code", 0x8F000024, {}, big, ERROR_INVALID_FUNCTION},
         {"code of another device type", 0x00220004, {}, big, ERROR_INVALID_FUNCTION},
         {"service table with input", IOCTL_ZAVEX_GET_SERVICE_TABLE, four, big, ERROR_INVALID_PARAMETER},
         {"service table in too small a buffer", IOCTL_ZAVEX_GET_SERVICE_TABLE, {}, thirteen, ERROR_INSUFFICIENT_BUFFER},
@@ -89,6 +89,8 @@ TEST_F(ZavexDeviceTest, MisusedCodesAreRefusedClearly)
          {},
          ERROR_INVALID_PARAMETER},
         {"follow children where the engine can't", IOCTL_ZAVEX_SET_FOLLOW_CHILDREN, four, {}, ERROR_NOT_SUPPORTED},
+        {"queue capacity of 3 bytes", IOCTL_ZAVEX_SET_QUEUE_CAPACITY, three, {}, ERROR_INVALID_PARAMETER},
+        {"queue capacity below a batch", IOCTL_ZAVEX_SET_QUEUE_CAPACITY, two, {}, ERROR_INVALID_PARAMETER},
     };
     thirteen[0] = 5; // a count of 5 in a 6-byte message
     for (const auto& c : cases) {

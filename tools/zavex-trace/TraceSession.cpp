@@ -29,8 +29,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The largest reply the device's wire carries: 4095 records a read.
-constexpr std::size_t kBatchBytes = 64 * 1024;
+// The largest batch the driver's 16-bit count describes.
+constexpr std::size_t kBatchBytes = kEventBatchHeaderSize + 0xFFFF * kEventRecordSize;
+// About two seconds of a process calling flat out: room for the pauses of
+// a loaded machine, where the live view's four seconds of its own reads
+// would overflow in milliseconds. 24 bytes each in the driver.
+constexpr DWORD kQueueCapacity = 4 * 1024 * 1024;
 // The driver moves calls from the kernel into its queue every 5 ms.
 constexpr auto kIdlePause = std::chrono::milliseconds(2);
 // After the last watched process ended, its last calls may still be on
@@ -208,6 +212,8 @@ int RunTrace(const TraceOptions& options, const std::string& programDirectory)
     FunctionNameTable functionNames;
     LoadServiceNames(device, serviceAddresses, functionNames, [](const char* text) { Complain(text); });
 
+    if (const DWORD error = SetQueueCapacity(device, kQueueCapacity); error != ERROR_SUCCESS)
+        Complain("the driver keeps its live view's queue: " + TextOf(error));
     if (options.followChildren) {
         if (const DWORD error = SetFollowChildren(device, true); error != ERROR_SUCCESS) {
             Complain("can't follow children: " + TextOf(error));

@@ -21,6 +21,23 @@ void EventQueue::push(std::span<const CapturedEvent> events)
         m_events.push_back({event, now});
 }
 
+bool EventQueue::setCapacity(std::size_t capacity)
+{
+    if (capacity < kSmallestCapacity || capacity > kLargestCapacity)
+        return false;
+    std::lock_guard lock(m_mutex);
+    m_capacity = capacity;
+    if (m_events.size() > capacity)
+        dropOldest(m_events.size() - capacity);
+    return true;
+}
+
+std::size_t EventQueue::capacity() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_capacity;
+}
+
 void EventQueue::dropOldest(std::size_t count)
 {
     m_events.erase(m_events.begin(), m_events.begin() + static_cast<std::ptrdiff_t>(count));

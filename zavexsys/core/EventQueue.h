@@ -23,7 +23,16 @@ class EventQueue : public EventSink {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::size_t kDefaultCapacity = 40 * 1249;
+    // A reader that takes everything (a recorder, not a live view) may ask
+    // for more room to ride out its pauses.
+    static constexpr std::size_t kSmallestCapacity = 1249;
+    static constexpr std::size_t kLargestCapacity = 16 * 1024 * 1024;
     explicit EventQueue(std::size_t capacity = kDefaultCapacity) : m_capacity(capacity) {}
+
+    // Within the bounds above; the oldest give way when it shrinks below
+    // what waits.
+    bool setCapacity(std::size_t capacity);
+    std::size_t capacity() const;
 
     void push(std::span<const CapturedEvent> events) override;
     void countLost(std::uint64_t events) override;
@@ -62,7 +71,7 @@ private:
     void endCaptureLocked(Clock::time_point now);
     CaptureStatistics liveStatistics(Clock::time_point now) const;
 
-    const std::size_t m_capacity;
+    std::size_t m_capacity;
     mutable std::mutex m_mutex;
     std::deque<Waiting> m_events;
     Losses m_losses;

@@ -41,6 +41,8 @@ DWORD ZavexDevice::control(DWORD code, std::span<const BYTE> input, std::span<BY
         return getCaptureStatistics(input, output, bytes);
     case IOCTL_ZAVEX_SET_FOLLOW_CHILDREN:
         return setFollowChildren(input);
+    case IOCTL_ZAVEX_SET_QUEUE_CAPACITY:
+        return setQueueCapacity(input);
     default:
         return ERROR_INVALID_FUNCTION;
     }
@@ -50,6 +52,7 @@ void ZavexDevice::onAllHandlesClosed()
 {
     m_stagedProcessIds.clear();
     m_engine.followChildren(false);
+    m_queue.setCapacity(EventQueue::kDefaultCapacity);
     if (int error = m_engine.applyProcessList({}); error < 0)
         Log("cannot stop watching after the last client went: %s", std::strerror(-error));
     m_queue.keepOnly({});
@@ -151,6 +154,13 @@ DWORD ZavexDevice::setFollowChildren(std::span<const BYTE> input)
         return ERROR_INVALID_PARAMETER;
     if (int error = m_engine.followChildren(follow == 1); error < 0)
         return zx::kernel32::Win32ErrorFromErrno(-error);
+    return ERROR_SUCCESS;
+}
+
+DWORD ZavexDevice::setQueueCapacity(std::span<const BYTE> input)
+{
+    if (input.size() != 4 || !m_queue.setCapacity(ReadLittleEndian<DWORD>(input, 0)))
+        return ERROR_INVALID_PARAMETER;
     return ERROR_SUCCESS;
 }
 

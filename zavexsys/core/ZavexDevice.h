@@ -31,6 +31,7 @@ private:
     DWORD applyProcessList(std::span<const BYTE> input);
     DWORD getCaptureStatistics(std::span<const BYTE> input, std::span<BYTE> output, DWORD& bytes);
     DWORD setFollowChildren(std::span<const BYTE> input);
+    DWORD setQueueCapacity(std::span<const BYTE> input);
     void logNewLosses();
 
     Engine& m_engine;
