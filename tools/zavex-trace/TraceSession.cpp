@@ -40,7 +40,8 @@ constexpr auto kIdlePause = std::chrono::milliseconds(2);
 // After the last watched process ended, its last calls may still be on
 // their way through the driver's drain.
 constexpr auto kDrainAfterEnd = std::chrono::milliseconds(50);
-constexpr auto kRescanNamesEvery = std::chrono::milliseconds(250);
+// How often the processes of -n are looked for, and those of -p for life.
+constexpr auto kRescanEvery = std::chrono::milliseconds(250);
 
 std::string TextOf(DWORD code)
 {
@@ -93,6 +94,16 @@ public:
     }
 
     const CallSummary& Summary() const { return m_summary; }
+
+    // Every process that made a call so far (children followed in the
+    // kernel among them).
+    std::vector<WORD> ProcessesMet() const
+    {
+        std::vector<WORD> ids;
+        for (const auto& [processId, name] : m_imageNames)
+            ids.push_back(processId);
+        return ids;
+    }
 
 private:
     // A process first met in the trace (a child, a late one) is named when
@@ -288,17 +299,23 @@ int RunTrace(const TraceOptions& options, const std::string& programDirectory)
         if (output.GetState() != OutputFile::State::Open)
             break;
         const auto now = Clock::now();
+        const bool rescan = now - lastRescan > kRescanEvery;
+        if (rescan)
+            lastRescan = now;
         if (endSeen) {
             if (count == 0 && now - *endSeen > kDrainAfterEnd)
                 break;
         } else if ((commandPid > 0 && command.HasEnded()) ||
-                   (commandPid <= 0 && options.names.empty() && !AnyAlive(options.processIds))) {
+                   (rescan && commandPid <= 0 && options.names.empty() && !AnyAlive(options.processIds))) {
             endSeen = now;
         }
-        if (!options.names.empty() && now - lastRescan > kRescanNamesEvery) {
-            lastRescan = now;
-            if (AddNamedProcesses(options.names, watch, writer))
-                SendProcessList(device, watch.List());
+        // A new list replaces the kernel's: the children it followed stay
+        // watched only when they are on it.
+        if (rescan && AddNamedProcesses(options.names, watch, writer)) {
+            if (options.followChildren)
+                for (WORD processId : writer.ProcessesMet())
+                    watch.Add(processId);
+            SendProcessList(device, watch.List());
         }
         std::this_thread::sleep_for(kIdlePause);
     }
