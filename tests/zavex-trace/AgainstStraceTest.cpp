@@ -148,6 +148,9 @@ protected:
         fs::create_directory(m_root / "runtime");
         fs::permissions(m_root / "runtime", fs::perms::owner_all);
         ::setenv("ZAVEX_RUNTIME_DIR", (m_root / "runtime").c_str(), 1);
+        // A copy of its own: other tests look for daemons of the build's file.
+        m_driver = (m_root / "ZAVEX.SYS").string();
+        fs::copy_file(ZAVEX_EBPF_DRIVER, m_driver);
         std::ofstream(m_root / "input.txt") << "one line\n";
     }
     void TearDown() override
@@ -163,7 +166,7 @@ protected:
     // returns its exit status.
     int Trace(const std::string& options, const std::string& command, const std::string& output)
     {
-        const std::string line = std::string(ZAVEX_TRACE) + " --driver " + ZAVEX_EBPF_DRIVER + " " + options + " -o " +
+        const std::string line = std::string(ZAVEX_TRACE) + " --driver " + m_driver + " " + options + " -o " +
                                  (m_root / output).string() + " -- " + command + " > /dev/null 2> " +
                                  (m_root / "stderr.txt").string();
         return WEXITSTATUS(std::system(line.c_str()));
@@ -200,6 +203,7 @@ protected:
     }
 
     fs::path m_root;
+    std::string m_driver;
 };
 
 // strace -f's lines: "PID name(args) = result".
@@ -349,7 +353,7 @@ TEST_F(ZavexTraceAgainstStrace, AClosedPipeEndsItAndLeavesNothingBehind)
 {
     // The command never ends by itself; head takes five lines and goes.
     const std::string marker = "count=987654321";
-    const std::string line = std::string(ZAVEX_TRACE) + " --driver " + ZAVEX_EBPF_DRIVER +
+    const std::string line = std::string(ZAVEX_TRACE) + " --driver " + m_driver +
                              " -- dd if=/dev/zero of=/dev/null bs=1 " + marker + " 2> " +
                              (m_root / "stderr.txt").string() + " | head -n 5 > " + (m_root / "head.txt").string();
     ASSERT_EQ(std::system(line.c_str()), 0);
@@ -364,7 +368,7 @@ TEST_F(ZavexTraceAgainstStrace, AnInterruptEndsItInOrderWithTheOutputWhole)
     const pid_t trace = ::fork();
     ASSERT_GE(trace, 0);
     if (trace == 0) {
-        ::execl(ZAVEX_TRACE, ZAVEX_TRACE, "--driver", ZAVEX_EBPF_DRIVER, "-o", output.c_str(), "--", "sleep", "1000.25",
+        ::execl(ZAVEX_TRACE, ZAVEX_TRACE, "--driver", m_driver.c_str(), "-o", output.c_str(), "--", "sleep", "1000.25",
                 static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -393,8 +397,7 @@ TEST_F(ZavexTraceAgainstStrace, WithoutTheRightsToLoadBpfItSaysSo)
     fs::permissions(runtime, fs::perms::owner_all);
     const std::string line = "ZAVEX_RUNTIME_DIR=" + runtime.string() +
                              " setpriv --reuid=65534 --regid=65534 --clear-groups --inh-caps=-all " + ZAVEX_TRACE +
-                             " --driver " + ZAVEX_EBPF_DRIVER + " -- true > /dev/null 2> " +
-                             (m_root / "stderr.txt").string();
+                             " --driver " + m_driver + " -- true > /dev/null 2> " + (m_root / "stderr.txt").string();
     EXPECT_EQ(WEXITSTATUS(std::system(line.c_str())), 1);
     const std::string said = ReadFile(m_root / "stderr.txt");
     EXPECT_NE(said.find("can't start the driver"), std::string::npos) << said;
