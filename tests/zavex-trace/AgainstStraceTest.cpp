@@ -5,6 +5,7 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <span>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -20,6 +23,9 @@
 #include <thread>
 #include <vector>
 
+#include "capture/DriverRequests.h"
+#include "capture/DriverService.h"
+#include "driver/ZavexIoctl.h"
 #include "tests/support/RealDriverPrerequisites.h"
 
 namespace {
@@ -402,6 +408,62 @@ TEST_F(ZavexTraceAgainstStrace, WithoutTheRightsToLoadBpfItSaysSo)
     const std::string said = ReadFile(m_root / "stderr.txt");
     EXPECT_NE(said.find("can't start the driver"), std::string::npos) << said;
     EXPECT_NE(said.find("run as root"), std::string::npos) << said;
+}
+
+TEST_F(ZavexTraceAgainstStrace, RunsBesideTheWindowsDriverWithoutDisturbingItsCapture)
+{
+    // The window's side: the service ZAVEX, its device held, a busy process
+    // watched.
+    HANDLE window = nullptr;
+    ASSERT_TRUE(InstallDriver("ZAVEX", m_driver.c_str(), &window)) << GetLastError();
+    const pid_t busy = ::fork();
+    if (busy == 0) {
+        for (;;) {
+            syscall(SYS_getppid);
+            ::usleep(100);
+        }
+    }
+    // Whatever fails below, the busy process, the device and the service go.
+    struct CleanUp {
+        pid_t busy;
+        HANDLE window;
+        ~CleanUp()
+        {
+            if (busy > 0) {
+                ::kill(busy, SIGKILL);
+                ::waitpid(busy, nullptr, 0);
+            }
+            SendProcessList(window, {});
+            CloseHandle(window);
+            EXPECT_TRUE(UnloadDriver("ZAVEX"));
+        }
+    } cleanUp{busy, window};
+    ASSERT_GT(busy, 0);
+    const WORD busyId = static_cast<WORD>(busy);
+    ASSERT_EQ(SendProcessList(window, std::span(&busyId, 1)), ERROR_SUCCESS);
+    std::vector<BYTE> batch(ZAVEX_EVENT_BATCH_SIZE);
+    auto readSome = [&] {
+        for (int i = 0; i < 500; ++i) {
+            if (ReadEvents(window, batch) == ERROR_SUCCESS && EventBatchCount(batch) > 0)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    EXPECT_TRUE(readSome());
+
+    EXPECT_EQ(Trace("", "true", "trace.txt"), 0) << ReadFile(m_root / "stderr.txt");
+    EXPECT_EQ(Lines(ReadFile(m_root / "trace.txt"), "\r\n").size(), StraceCalls(Strace("-f", "true")).size());
+
+    // The window's capture went on: still watched, still read, its counts
+    // whole.
+    EXPECT_TRUE(readSome());
+    const std::optional<CaptureStatistics> statistics = ReadCaptureStatistics(window);
+    ASSERT_TRUE(statistics.has_value());
+    EXPECT_TRUE(statistics->capturing);
+    EXPECT_EQ(statistics->seen,
+              statistics->delivered + statistics->lostInKernel + statistics->droppedFromQueue + statistics->waiting);
+    EXPECT_GT(statistics->delivered, 0u);
 }
 
 } // namespace
