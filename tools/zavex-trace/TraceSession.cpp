@@ -37,9 +37,6 @@ constexpr std::size_t kBatchBytes = kEventBatchHeaderSize + 0xFFFF * kEventRecor
 constexpr DWORD kQueueCapacity = 4 * 1024 * 1024;
 // The driver moves calls from the kernel into its queue every 5 ms.
 constexpr auto kIdlePause = std::chrono::milliseconds(2);
-// After the last watched process ended, its last calls may still be on
-// their way through the driver's drain.
-constexpr auto kDrainAfterEnd = std::chrono::milliseconds(50);
 // How often the processes of -n are looked for, and those of -p for life.
 constexpr auto kRescanEvery = std::chrono::milliseconds(250);
 
@@ -275,7 +272,7 @@ int RunTrace(const TraceOptions& options, const std::string& programDirectory)
     std::vector<BYTE> batch(kBatchBytes);
     const std::size_t batchCapacity = EntriesThatFit(batch.size(), kEventRecordSize);
     auto lastRescan = Clock::now();
-    std::optional<Clock::time_point> endSeen;
+    bool endSeen = false;
     int readFailures = 0;
     while (!StopRequested()) {
         const DWORD error = ReadEvents(device, batch);
@@ -302,12 +299,24 @@ int RunTrace(const TraceOptions& options, const std::string& programDirectory)
         const bool rescan = now - lastRescan > kRescanEvery;
         if (rescan)
             lastRescan = now;
-        if (endSeen) {
-            if (count == 0 && now - *endSeen > kDrainAfterEnd)
-                break;
-        } else if ((commandPid > 0 && command.HasEnded()) ||
-                   (rescan && commandPid <= 0 && options.names.empty() && !AnyAlive(options.processIds))) {
-            endSeen = now;
+        // Everything was in the queue when the end was seen, and a read has
+        // now come back short of full: it is all written.
+        if (endSeen)
+            break;
+        if ((commandPid > 0 && command.HasEnded()) ||
+            (rescan && commandPid <= 0 && options.names.empty() && !AnyAlive(options.processIds))) {
+            endSeen = true;
+            // The driver hands everything the kernel recorded to its queue
+            // before it answers, so the last calls are not left on their
+            // way, however late its own drain would come. A driver that
+            // can't do it that way does it when a list is applied; that
+            // list must name every process met, or their calls would go.
+            if (SetFollowChildren(device, false) != ERROR_SUCCESS) {
+                for (WORD processId : writer.ProcessesMet())
+                    watch.Add(processId);
+                SendProcessList(device, watch.List());
+            }
+            continue;
         }
         // A new list replaces the kernel's: the children it followed stay
         // watched only when they are on it.

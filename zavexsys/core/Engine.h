@@ -42,7 +42,8 @@ public:
     virtual int applyProcessList(std::span<const std::uint16_t> processIds) = 0;
     // While on, a process that a watched one forks or clones is watched from
     // its first call, until the next list is applied. -EOPNOTSUPP where the
-    // engine can't.
+    // engine can't. Switching it off returns once everything recorded so far
+    // has reached the sink.
     virtual int followChildren(bool follow)
     {
         (void)follow;

@@ -87,9 +87,16 @@ int EbpfEngine::followChildren(bool follow)
     std::lock_guard lock(m_captureMutex);
     if (!m_capture)
         return -ENODEV;
-    if (!m_capture->canFollowChildren())
+    if (follow && !m_capture->canFollowChildren())
         return -EOPNOTSUPP;
-    m_capture->followChildren(follow);
+    if (m_capture->canFollowChildren())
+        m_capture->followChildren(follow);
+    // A client that stops following is about to end: it gets what the
+    // kernel recorded so far without waiting for the next drain.
+    if (!follow) {
+        std::lock_guard drainLock(m_drainMutex);
+        drainOnce(Drain::Ongoing);
+    }
     return 0;
 }
 
