@@ -73,6 +73,7 @@ public:
     }
 
     void Name(WORD processId, std::string name) { m_imageNames[processId] = std::move(name); }
+    void NameIfGone(WORD processId, std::string name) { m_namesIfGone[processId] = std::move(name); }
 
     void Write(const EventRecord& record)
     {
@@ -108,8 +109,14 @@ private:
     const std::string& ImageNameOf(WORD processId)
     {
         auto known = m_imageNames.find(processId);
-        if (known == m_imageNames.end())
-            known = m_imageNames.emplace(processId, m_lookUp(processId).value_or(std::string())).first;
+        if (known == m_imageNames.end()) {
+            std::optional<std::string> name = m_lookUp(processId);
+            if (!name) {
+                auto before = m_namesIfGone.find(processId);
+                name = before == m_namesIfGone.end() ? std::string() : before->second;
+            }
+            known = m_imageNames.emplace(processId, std::move(*name)).first;
+        }
         return known->second;
     }
 
@@ -120,6 +127,7 @@ private:
     ExecNameFollower::ImageNameLookup m_lookUp;
     ExecNameFollower m_execNames;
     std::unordered_map<WORD, std::string> m_imageNames;
+    std::unordered_map<WORD, std::string> m_namesIfGone;
     CallSummary m_summary;
     TraceRow m_row;
     long long m_rowIndex = 0;
@@ -249,9 +257,12 @@ int RunTrace(const TraceOptions& options, const std::string& programDirectory)
     });
 
     WatchSet watch;
+    // Named again at their first call, which may come after an exec; the
+    // name of now stands in when they have ended by then.
     for (DWORD processId : options.processIds) {
         watch.Add(processId);
-        writer.Name(static_cast<WORD>(processId), ReadImageName(processId).value_or(std::string()));
+        if (std::optional<std::string> name = ReadImageName(processId))
+            writer.NameIfGone(static_cast<WORD>(processId), std::move(*name));
     }
     AddNamedProcesses(options.names, watch, writer);
     if (commandPid > 0) {
