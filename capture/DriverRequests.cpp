@@ -41,6 +41,16 @@ DWORD SetFollowChildren(HANDLE device, bool follow)
     return ERROR_SUCCESS;
 }
 
+DWORD ReadExecNotices(HANDLE device, std::span<BYTE> buffer, std::vector<ExecNoticeRecord>& notices)
+{
+    DWORD returned = 0;
+    if (!DeviceIoControl(device, IOCTL_ZAVEX_READ_EXEC_NOTICES, nullptr, 0, buffer.data(),
+                         static_cast<DWORD>(buffer.size()), &returned, nullptr))
+        return GetLastError();
+    notices = DecodeExecNotices(buffer.first(std::min<std::size_t>(returned, buffer.size())));
+    return ERROR_SUCCESS;
+}
+
 DWORD SetQueueCapacity(HANDLE device, DWORD events)
 {
     DWORD returned = 0;

@@ -3,6 +3,7 @@
 // ERROR_SUCCESS or the reason the request failed.
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "driver/DriverBuffers.h"
 #include "platform/iomgr/iomgr.h"
@@ -19,6 +20,9 @@ DWORD SendProcessList(HANDLE device, std::span<const WORD> processIds);
 // While on, processes that watched ones fork or clone are watched from
 // their first call (ERROR_NOT_SUPPORTED where the driver can't).
 DWORD SetFollowChildren(HANDLE device, bool follow);
+
+// Takes the exec notices waiting (at most what buffer holds) into notices.
+DWORD ReadExecNotices(HANDLE device, std::span<BYTE> buffer, std::vector<ExecNoticeRecord>& notices);
 
 // Room for this many waiting events (1249 to 16 Mi) in the driver's queue.
 DWORD SetQueueCapacity(HANDLE device, DWORD events);

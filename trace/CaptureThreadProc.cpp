@@ -16,6 +16,8 @@
 namespace {
 
 constexpr DWORD kPollMilliseconds = 100;
+// 624 exec notices a read: execs are rare beside calls.
+constexpr std::size_t kNoticeBufferSize = 20000;
 
 // Each record is named just before its row goes in, so names confirmed in
 // the process filter during a batch show from the next row on. One row
@@ -56,11 +58,18 @@ unsigned CaptureThreadProc(void* argument)
     std::vector<BYTE> batch(ZAVEX_EVENT_BATCH_SIZE);
     TraceRow row;
     ExecNameFollower execNames(ExecCallNumbers(view->m_serviceAddresses, view->m_functionNames), ReadImageName);
+    std::vector<BYTE> noticeBuffer(kNoticeBufferSize);
+    std::vector<ExecNoticeRecord> notices;
 
     while (WaitForSingleObject(view->m_hStopEvent, kPollMilliseconds) == WAIT_TIMEOUT) {
         const DWORD readError = ReadEvents(device, batch);
-        if (readError == ERROR_SUCCESS)
+        if (readError == ERROR_SUCCESS) {
+            // After the events: the notices of every exec they may follow
+            // are there by then. A driver without notices refuses the code.
+            if (ReadExecNotices(device, noticeBuffer, notices) == ERROR_SUCCESS)
+                execNames.AddNotices(notices);
             AppendBatch(*view, list, batch, execNames, row);
+        }
         ServeClearRequest(*view, list);
         // A driver that is gone never answers again: the capture ends, and
         // the view tells the user once it is back on its own thread.

@@ -91,3 +91,37 @@ TEST_F(ExecFollowing, ExecsInARowEachTakeTheirName)
 }
 
 } // namespace
+
+namespace {
+
+// With the driver's notices the names come from them, at the exec's time,
+// without a lookup, however soon the process ends.
+TEST_F(ExecFollowing, NoticesNameTheCallsAfterTheExecsTime)
+{
+    ExecNameFollower follower = MakeFollower();
+    const auto named = [&](WORD processId, WORD callNumber, ULONGLONG time) {
+        const std::string* name = follower.NameOf(EventRecord{callNumber, processId, time});
+        return name ? *name : std::string("(table)");
+    };
+    follower.AddNotices(std::vector<ExecNoticeRecord>{{7, 200, "ls"}, {7, 400, "cat"}});
+    EXPECT_EQ(named(7, kRead, 100), "(table)");
+    EXPECT_EQ(named(7, kExecve, 150), "(table)"); // the exec is the old image's call
+    EXPECT_EQ(named(8, kRead, 250), "(table)");   // another process is not touched
+    EXPECT_EQ(named(7, kRead, 250), "ls");
+    EXPECT_EQ(named(7, kExecve, 300), "ls");
+    EXPECT_EQ(named(7, kRead, 450), "cat");
+    EXPECT_TRUE(m_lookups.empty()) << "the process may be gone: nothing is looked up";
+}
+
+TEST_F(ExecFollowing, ANoticedNameTheKernelMayHaveCutIsCompletedFromTheImage)
+{
+    ExecNameFollower follower = MakeFollower();
+    m_current[7] = "zavex_test_workload";
+    m_current[8] = "something_else_entirely";
+    follower.AddNotices(std::vector<ExecNoticeRecord>{{7, 10, "zavex_test_work"}, {8, 10, "zavex_test_work"}});
+    EXPECT_EQ(*follower.NameOf(EventRecord{kRead, 7, 20}), "zavex_test_workload");
+    // An image that does not begin with it is another program's by now.
+    EXPECT_EQ(*follower.NameOf(EventRecord{kRead, 8, 20}), "zavex_test_work");
+}
+
+} // namespace

@@ -229,9 +229,10 @@ TEST_F(ZavexTraceAgainstStrace, SingleThreadedProgramsMakeTheSameCallsInTheSameO
 {
     for (const char* text : {"ls -la /usr", "cat INPUT", "true", "sh -c 'echo hi'"}) {
         const std::string command = Command(text);
-        // The image the exec loads; /bin/sh may be another shell's link.
-        const std::string program = command.substr(0, command.find(' '));
-        const std::string image = fs::canonical(fs::path("/usr/bin") / program).filename().string();
+        // After the exec a process is named as the kernel names the program:
+        // after the file it was started by (sh, though that is a link to
+        // another shell).
+        const std::string image = command.substr(0, command.find(' '));
         ASSERT_EQ(Trace("", command, "trace.txt"), 0) << command << ": " << ReadFile(m_root / "stderr.txt");
         const std::string trace = ReadFile(m_root / "trace.txt");
         std::vector<std::string> ours;
@@ -274,6 +275,7 @@ TEST_F(ZavexTraceAgainstStrace, FollowedChildrenMakeTheCallsStraceSeesUnderTheir
         return inOrder;
     };
     std::vector<std::pair<std::string, std::string>> ours;
+    std::set<std::string> execed;
     for (const std::string& line : Lines(ReadFile(m_root / "trace.txt"), "\r\n")) {
         const std::vector<std::string> cells = Cells(line);
         ASSERT_GE(cells.size(), 5u) << line;
@@ -281,6 +283,12 @@ TEST_F(ZavexTraceAgainstStrace, FollowedChildrenMakeTheCallsStraceSeesUnderTheir
         // read; the last four cells are always there.
         const std::size_t pid = cells.size() - 4;
         ours.emplace_back(cells[pid], CallName(cells[pid + 2]));
+        // After its exec each process is named by the driver's notice, though
+        // a child ended long before its rows were read.
+        if (execed.contains(cells[pid]))
+            EXPECT_TRUE(pid == 2 && (cells[1] == "ls" || cells[1] == "sh")) << line;
+        if (ours.back().second == "execve")
+            execed.insert(cells[pid]);
     }
     const auto ourProfile = profile(ours);
     EXPECT_EQ(ourProfile.size(), 3u) << "the shell and its two children";

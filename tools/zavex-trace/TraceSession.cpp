@@ -35,6 +35,8 @@ constexpr std::size_t kBatchBytes = kEventBatchHeaderSize + 0xFFFF * kEventRecor
 // a loaded machine, where the live view's four seconds of its own reads
 // would overflow in milliseconds. 24 bytes each in the driver.
 constexpr DWORD kQueueCapacity = 4 * 1024 * 1024;
+// The driver keeps at most 4096 exec notices.
+constexpr std::size_t kNoticeBytes = kEventBatchHeaderSize + 4096 * kExecNoticeRecordSize;
 // The driver moves calls from the kernel into its queue every 5 ms.
 constexpr auto kIdlePause = std::chrono::milliseconds(2);
 // How often the processes of -n are looked for, and those of -p for life.
@@ -50,13 +52,8 @@ std::string TextOf(DWORD code)
 
 void Complain(const std::string& text) { std::fprintf(stderr, "zavex-trace: %s\n", text.c_str()); }
 
-// The image an exec of path loads: the file its links lead to.
-std::string ImageOfProgram(const std::string& path)
-{
-    std::error_code error;
-    const std::filesystem::path file = std::filesystem::canonical(path, error);
-    return (error ? std::filesystem::path(path) : file).filename().string();
-}
+// What the kernel names a program an exec of path starts: its file name.
+std::string ImageOfProgram(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 // Names, formats and counts each call as it comes.
 class CallWriter {
@@ -73,6 +70,7 @@ public:
     }
 
     void Name(WORD processId, std::string name) { m_imageNames[processId] = std::move(name); }
+    void AddExecNotices(std::span<const ExecNoticeRecord> notices) { m_execNames.AddNotices(notices); }
     void NameIfGone(WORD processId, std::string name) { m_namesIfGone[processId] = std::move(name); }
 
     void Write(const EventRecord& record)
@@ -281,6 +279,8 @@ int RunTrace(const TraceOptions& options, const std::string& programDirectory)
     command.Release();
 
     std::vector<BYTE> batch(kBatchBytes);
+    std::vector<BYTE> noticeBuffer(kNoticeBytes);
+    std::vector<ExecNoticeRecord> notices;
     const std::size_t batchCapacity = EntriesThatFit(batch.size(), kEventRecordSize);
     auto lastRescan = Clock::now();
     bool endSeen = false;
@@ -289,6 +289,10 @@ int RunTrace(const TraceOptions& options, const std::string& programDirectory)
         const DWORD error = ReadEvents(device, batch);
         std::size_t count = 0;
         if (error == ERROR_SUCCESS) {
+            // After the events: the notices of every exec they may follow
+            // are there by then.
+            if (ReadExecNotices(device, noticeBuffer, notices) == ERROR_SUCCESS)
+                writer.AddExecNotices(notices);
             count = EventBatchCount(batch);
             for (std::size_t i = 0; i < count; ++i)
                 writer.Write(DecodeEventRecord(batch, i));

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace zavexsys {
@@ -18,6 +19,14 @@ struct CapturedEvent {
     std::uint64_t fileTime;  // UTC, 100-ns units since 1601-01-01
 };
 
+// A watched process replaced its image at fileTime; its calls from then on
+// are the new image's, whose command name (at most 15 characters) this is.
+struct ExecNotice {
+    std::uint16_t processId;
+    std::uint64_t fileTime;
+    std::string commandName;
+};
+
 // Where an engine delivers events; thread-safe, never blocks for long.
 class EventSink {
 public:
@@ -25,6 +34,8 @@ public:
     virtual void push(std::span<const CapturedEvent> events) = 0;
     // Events the engine could not deliver (for example a full kernel ring).
     virtual void countLost(std::uint64_t events) = 0;
+    // Delivered no later than the first call made after each exec.
+    virtual void pushExecNotices(std::span<const ExecNotice> notices) { (void)notices; }
 };
 
 class Engine {

@@ -39,6 +39,12 @@ public:
 
     // Takes up to max of the oldest events; never waits.
     std::vector<CapturedEvent> take(std::size_t max);
+
+    // Exec notices wait beside the events, the newest kExecNoticeCapacity of
+    // them; a reader takes them after the events they precede.
+    static constexpr std::size_t kExecNoticeCapacity = 4096;
+    void pushExecNotices(std::span<const ExecNotice> notices) override;
+    std::vector<ExecNotice> takeExecNotices(std::size_t max);
     // Drops waiting events of processes no longer watched; they leave the
     // capture's counts as if never seen, since nobody asks for them now.
     // Watching nothing ends the capture first, so what still waits is
@@ -74,6 +80,7 @@ private:
     std::size_t m_capacity;
     mutable std::mutex m_mutex;
     std::deque<Waiting> m_events;
+    std::deque<ExecNotice> m_execNotices;
     Losses m_losses;
     CaptureStatistics m_capture; // waiting and age are filled in when asked
     std::optional<CaptureStatistics> m_ended;

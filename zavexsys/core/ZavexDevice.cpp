@@ -43,6 +43,8 @@ DWORD ZavexDevice::control(DWORD code, std::span<const BYTE> input, std::span<BY
         return setFollowChildren(input);
     case IOCTL_ZAVEX_SET_QUEUE_CAPACITY:
         return setQueueCapacity(input);
+    case IOCTL_ZAVEX_READ_EXEC_NOTICES:
+        return readExecNotices(input, output, bytes);
     default:
         return ERROR_INVALID_FUNCTION;
     }
@@ -154,6 +156,20 @@ DWORD ZavexDevice::setFollowChildren(std::span<const BYTE> input)
         return ERROR_INVALID_PARAMETER;
     if (int error = m_engine.followChildren(follow == 1); error < 0)
         return zx::kernel32::Win32ErrorFromErrno(-error);
+    return ERROR_SUCCESS;
+}
+
+DWORD ZavexDevice::readExecNotices(std::span<const BYTE> input, std::span<BYTE> output, DWORD& bytes)
+{
+    if (!input.empty())
+        return ERROR_INVALID_PARAMETER;
+    if (output.size() < kEventBatchHeaderSize)
+        return ERROR_INSUFFICIENT_BUFFER;
+    const std::size_t fits = std::min<std::size_t>(EntriesThatFit(output.size(), kExecNoticeRecordSize), 0xFFFF);
+    std::vector<ExecNoticeRecord> records;
+    for (ExecNotice& notice : m_queue.takeExecNotices(fits))
+        records.push_back({notice.processId, notice.fileTime, std::move(notice.commandName)});
+    bytes = static_cast<DWORD>(EncodeExecNotices(records, output));
     return ERROR_SUCCESS;
 }
 

@@ -32,6 +32,7 @@ private:
     DWORD getCaptureStatistics(std::span<const BYTE> input, std::span<BYTE> output, DWORD& bytes);
     DWORD setFollowChildren(std::span<const BYTE> input);
     DWORD setQueueCapacity(std::span<const BYTE> input);
+    DWORD readExecNotices(std::span<const BYTE> input, std::span<BYTE> output, DWORD& bytes);
     void logNewLosses();
 
     Engine& m_engine;

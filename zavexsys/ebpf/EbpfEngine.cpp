@@ -117,7 +117,11 @@ void EbpfEngine::drainOnce(Drain drain)
     clock_gettime(CLOCK_MONOTONIC, &now);
     const std::uint64_t began = m_clock.fileTimeOf(static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000 +
                                                    static_cast<std::uint64_t>(now.tv_nsec));
-    m_capture->drain(m_clock, m_pending);
+    std::vector<ExecNotice> notices;
+    m_capture->drain(m_clock, m_pending, notices);
+    // Before the calls they precede, which may wait for the next drain.
+    if (!notices.empty())
+        m_sink->pushExecNotices(notices);
     std::size_t ready = OrderForDelivery(m_pending, began);
     if (drain == Drain::Last)
         ready = m_pending.size();

@@ -113,11 +113,24 @@ void LoadedCapture::followChildren(bool follow)
     std::atomic_ref<__u32>(m_skeleton->bss->follow_children).store(follow ? 1 : 0, std::memory_order_release);
 }
 
-void LoadedCapture::drain(const FileTimeClock& clock, std::vector<CapturedEvent>& out)
+void LoadedCapture::drain(const FileTimeClock& clock, std::vector<CapturedEvent>& out, std::vector<ExecNotice>& notices)
 {
     const std::span area(static_cast<std::byte*>(m_rings.address), m_rings.length);
+    // A notice's name is the slot after it, in the same ring and drain: the
+    // program publishes both at once.
+    bool nameFollows = false;
     m_lost = DrainCpuRings(area, m_ringBytes, [&](const zavex_record& record) {
-        out.push_back({record.call_number, record.process_id, clock.fileTimeOf(record.monotonic_ns)});
+        if (nameFollows) {
+            char name[ZAVEX_COMMAND_NAME_BYTES + 1] = {};
+            std::memcpy(name, &record, ZAVEX_COMMAND_NAME_BYTES);
+            notices.back().commandName = name;
+            nameFollows = false;
+        } else if (record.call_number == ZAVEX_EXEC_NOTICE) {
+            notices.push_back({record.process_id, clock.fileTimeOf(record.monotonic_ns), {}});
+            nameFollows = true;
+        } else {
+            out.push_back({record.call_number, record.process_id, clock.fileTimeOf(record.monotonic_ns)});
+        }
     });
 }
 

@@ -39,8 +39,9 @@ public:
     bool canFollowChildren() const { return m_canFollowChildren; }
     void followChildren(bool follow);
 
-    // Appends every record waiting in the ring, converted with `clock`.
-    void drain(const FileTimeClock& clock, std::vector<CapturedEvent>& out);
+    // Appends every record waiting in the ring, converted with `clock`, and
+    // every exec notice to `notices`.
+    void drain(const FileTimeClock& clock, std::vector<CapturedEvent>& out, std::vector<ExecNotice>& notices);
     // Records that found their ring full since the load, all CPUs, as of the
     // last drain.
     std::uint64_t lostTotal() const { return m_lost; }
