@@ -279,16 +279,15 @@ TEST_F(ZavexTraceAgainstStrace, FollowedChildrenMakeTheCallsStraceSeesUnderTheir
     for (const std::string& line : Lines(ReadFile(m_root / "trace.txt"), "\r\n")) {
         const std::vector<std::string> cells = Cells(line);
         ASSERT_GE(cells.size(), 5u) << line;
-        // The image name may be empty for a child that ended before it was
-        // read; the last four cells are always there.
-        const std::size_t pid = cells.size() - 4;
-        ours.emplace_back(cells[pid], CallName(cells[pid + 2]));
-        // After its exec each process is named by the driver's notice, though
-        // a child ended long before its rows were read.
-        if (execed.contains(cells[pid]))
-            EXPECT_TRUE(pid == 2 && (cells[1] == "ls" || cells[1] == "sh")) << line;
+        ASSERT_EQ(cells.size(), 6u) << line;
+        ours.emplace_back(cells[2], CallName(cells[4]));
+        // Every row is named, by the driver's notices of the forks and execs,
+        // though the children ended long before their rows were read: the
+        // shell's program before a child's exec, ls after it.
+        if (ours.size() > 1)
+            EXPECT_EQ(cells[1], execed.contains(cells[2]) && cells[2] != ours.front().first ? "ls" : "sh") << line;
         if (ours.back().second == "execve")
-            execed.insert(cells[pid]);
+            execed.insert(cells[2]);
     }
     const auto ourProfile = profile(ours);
     EXPECT_EQ(ourProfile.size(), 3u) << "the shell and its two children";

@@ -95,6 +95,29 @@ int zavex_sys_enter(unsigned long long *ctx)
     return 0;
 }
 
+// A notice that process_id runs, from now on, the program of the current
+// task's command name: a record and the name in the next slot of the same
+// ring, published together. A ring without two free slots drops it; it is
+// not a call, so it is not counted as a lost one.
+static __always_inline void WriteNameNotice(__u32 process_id)
+{
+    __u32 cpu = bpf_get_smp_processor_id();
+    struct zavex_ring_header *ring = bpf_map_lookup_elem(&rings, &cpu);
+    if (!ring)
+        return;
+    __u64 produced = ring->produced;
+    if (produced + 1 - *(volatile __u64 *)&ring->consumed > ring_slot_mask)
+        return;
+    struct zavex_record *notice = (struct zavex_record *)(ring + 1) + (produced & ring_slot_mask);
+    notice->call_number = ZAVEX_EXEC_NOTICE;
+    notice->process_id = (__u16)process_id;
+    notice->reserved = 0;
+    notice->monotonic_ns = bpf_ktime_get_ns();
+    struct zavex_record *name = (struct zavex_record *)(ring + 1) + ((produced + 1) & ring_slot_mask);
+    bpf_get_current_comm(name, ZAVEX_COMMAND_NAME_BYTES);
+    Publish(&ring->produced, produced + 2);
+}
+
 // A watched process forked or cloned: the new process is watched under the
 // running generation before it can run (the tracepoint fires in the parent,
 // before the child is woken), so none of its calls is missed. A new thread
@@ -114,38 +137,24 @@ int zavex_sched_process_fork(unsigned long long *ctx)
         return 0;
     __u32 key = tgid;
     struct zavex_watch_stamps *stamps = bpf_map_lookup_elem(&watched, &key);
-    if (stamps)
-        stamps->stamp[current & 1] = current;
+    if (!stamps)
+        return 0;
+    stamps->stamp[current & 1] = current;
+    // The child runs its parent's program until it execs: named so even
+    // when it has ended before anyone could look.
+    WriteNameNotice(tgid);
     return 0;
 }
 
-// A watched process replaced its image: a notice and the new command name,
-// two slots published together, so a reader names the calls after it by
-// what the process runs now, even when it has ended before anyone looks.
-// The tracepoint fires only for an exec that succeeded. A full ring drops
-// the notice (the reader then looks the name up itself); it is not a call,
-// so it is not counted as a lost one.
+// A watched process replaced its image: the notice names its calls from
+// now on after the new program, even when it has ended before anyone looks.
+// The tracepoint fires only for an exec that succeeded.
 SEC("raw_tp/sched_process_exec")
 int zavex_sched_process_exec(unsigned long long *ctx)
 {
     __u32 tgid = bpf_get_current_pid_tgid() >> 32;
     __u64 current = *(volatile __u64 *)&generation;
-    if (!IsWatched(tgid, current))
-        return 0;
-    __u32 cpu = bpf_get_smp_processor_id();
-    struct zavex_ring_header *ring = bpf_map_lookup_elem(&rings, &cpu);
-    if (!ring)
-        return 0;
-    __u64 produced = ring->produced;
-    if (produced + 1 - *(volatile __u64 *)&ring->consumed > ring_slot_mask)
-        return 0;
-    struct zavex_record *notice = (struct zavex_record *)(ring + 1) + (produced & ring_slot_mask);
-    notice->call_number = ZAVEX_EXEC_NOTICE;
-    notice->process_id = (__u16)tgid;
-    notice->reserved = 0;
-    notice->monotonic_ns = bpf_ktime_get_ns();
-    struct zavex_record *name = (struct zavex_record *)(ring + 1) + ((produced + 1) & ring_slot_mask);
-    bpf_get_current_comm(name, ZAVEX_COMMAND_NAME_BYTES);
-    Publish(&ring->produced, produced + 2);
+    if (IsWatched(tgid, current))
+        WriteNameNotice(tgid);
     return 0;
 }
