@@ -31,9 +31,9 @@ using Clock = std::chrono::steady_clock;
 
 // The largest batch the driver's 16-bit count describes.
 constexpr std::size_t kBatchBytes = kEventBatchHeaderSize + 0xFFFF * kEventRecordSize;
-// About two seconds of a process calling flat out: room for the pauses of
-// a loaded machine, where the live view's four seconds of its own reads
-// would overflow in milliseconds. 24 bytes each in the driver.
+// About a second of a process calling flat out (some 4 million calls a
+// second here): room for the pauses of a loaded machine, where the live
+// view's 49,960 would overflow in milliseconds. 24 bytes each in the driver.
 constexpr DWORD kQueueCapacity = 4 * 1024 * 1024;
 // The driver keeps at most 4096 exec notices.
 constexpr std::size_t kNoticeBytes = kEventBatchHeaderSize + 4096 * kExecNoticeRecordSize;
