@@ -2,7 +2,7 @@
 
 #include "app/CAboutBox.h"
 #include "app/CMainFrame.h"
-#include "app/DriverService.h"
+#include "capture/DriverService.h"
 #include "app/lasterror/FormatLastError.h"
 #include "doc/CZavexGuiDoc.h"
 #include "res/resource.h"

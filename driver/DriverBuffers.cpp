@@ -1,6 +1,7 @@
 #include "driver/DriverBuffers.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/kernel32/LittleEndian.h"
 
@@ -51,6 +52,39 @@ std::size_t EncodeEventBatch(std::span<const EventRecord> records, std::span<BYT
         WriteLittleEndian<DWORD>(out, at + 12, 0);
     }
     return kEventBatchHeaderSize + kEventRecordSize * count;
+}
+
+std::size_t EncodeExecNotices(std::span<const ExecNoticeRecord> notices, std::span<BYTE> out)
+{
+    if (out.size() < kEventBatchHeaderSize)
+        return 0;
+    const std::size_t count = CountThatFits(notices.size(), out.size(), kExecNoticeRecordSize);
+    WriteLittleEndian<WORD>(out, 0, static_cast<WORD>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = kEventBatchHeaderSize + kExecNoticeRecordSize * i;
+        std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(at), kExecNoticeRecordSize, BYTE{0});
+        WriteLittleEndian<WORD>(out, at, notices[i].processId);
+        WriteLittleEndian<ULONGLONG>(out, at + 8, notices[i].timeStamp);
+        const std::string& name = notices[i].commandName;
+        std::copy_n(name.begin(), std::min(name.size(), kCommandNameSize - 1),
+                    out.begin() + static_cast<std::ptrdiff_t>(at + 16));
+    }
+    return kEventBatchHeaderSize + kExecNoticeRecordSize * count;
+}
+
+std::vector<ExecNoticeRecord> DecodeExecNotices(std::span<const BYTE> in)
+{
+    std::vector<ExecNoticeRecord> notices;
+    if (in.size() < kEventBatchHeaderSize)
+        return notices;
+    const std::size_t count = CountThatFits(ReadLittleEndian<WORD>(in, 0), in.size(), kExecNoticeRecordSize);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = kEventBatchHeaderSize + kExecNoticeRecordSize * i;
+        const auto* name = reinterpret_cast<const char*>(in.data() + at + 16);
+        notices.push_back({ReadLittleEndian<WORD>(in, at), ReadLittleEndian<ULONGLONG>(in, at + 8),
+                           std::string(name, strnlen(name, kCommandNameSize))});
+    }
+    return notices;
 }
 
 WORD EventBatchCount(std::span<const BYTE> in)

@@ -4,6 +4,7 @@
 // given, whatever a count in it claims.
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/kernel32/WinTypes.h"
@@ -56,6 +57,20 @@ EventRecord DecodeEventRecord(std::span<const BYTE> in, std::size_t index);
 // goes out as 4 bytes.
 std::size_t EncodeProcessListMessage(std::span<const WORD> processIds, std::span<BYTE> out);
 std::optional<std::vector<WORD>> DecodeProcessListMessage(std::span<const BYTE> in);
+
+// ExecNotices reply: u16 count, then count 32-byte records: u16 process id,
+// u16 and u32 unused, u64 FILETIME of the exec, 16 bytes of the new image's
+// command name (NUL-padded).
+struct ExecNoticeRecord {
+    WORD processId = 0;
+    ULONGLONG timeStamp = 0; // UTC FILETIME
+    std::string commandName; // at most 15 characters
+    bool operator==(const ExecNoticeRecord&) const = default;
+};
+constexpr std::size_t kExecNoticeRecordSize = 32;
+constexpr std::size_t kCommandNameSize = 16;
+std::size_t EncodeExecNotices(std::span<const ExecNoticeRecord> notices, std::span<BYTE> out);
+std::vector<ExecNoticeRecord> DecodeExecNotices(std::span<const BYTE> in);
 
 // CaptureStatistics reply, version 1, 56 bytes: u16 version, u16 length of the
 // reply, u32 flags (bit 0: capturing), u64 seen, lost in kernel, dropped from

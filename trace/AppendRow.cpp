@@ -7,10 +7,10 @@ void AppendRow(CListCtrl& list, const TraceRow& row, int rowIndex, const std::at
     LVITEMA item{};
     item.mask = LVIF_TEXT;
     item.iItem = rowIndex;
-    item.pszText = const_cast<LPSTR>(static_cast<LPCSTR>(row.cells[0]));
+    item.pszText = const_cast<LPSTR>(row.cells[0].c_str());
     list.InsertItem(&item);
     for (int column = 1; column < kTraceColumnCount; ++column)
-        list.SetItem(rowIndex, column, LVIF_TEXT, row.cells[column], 0, 0, 0, 0);
+        list.SetItem(rowIndex, column, LVIF_TEXT, row.cells[column].c_str(), 0, 0, 0, 0);
     const int perPage = list.GetCountPerPage();
     if (perPage != 0 && rowIndex % perPage == 0 && autoScroll.load(std::memory_order_relaxed) != 0)
         list.EnsureVisible(rowIndex, FALSE);

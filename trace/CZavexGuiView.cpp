@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/lasterror/FormatLastError.h"
+#include "capture/DriverRequests.h"
 #include "driver/DriverBuffers.h"
 #include "driver/ZavexIoctl.h"
 #include "platform/afx/CCmdUI.h"
@@ -143,18 +144,6 @@ bool CZavexGuiView::WorkerHasEnded() const
 
 namespace {
 
-// ERROR_SUCCESS, or why the driver did not take the list.
-DWORD SendProcessList(std::span<BYTE> message)
-{
-    DWORD returned = 0;
-    if (DeviceIoControlDispatching(GetAppDeviceHandle(), IOCTL_ZAVEX_SET_PROCESS_LIST, message.data(),
-                                   static_cast<DWORD>(message.size()), nullptr, 0, &returned, nullptr) &&
-        DeviceIoControlDispatching(GetAppDeviceHandle(), IOCTL_ZAVEX_APPLY_PROCESS_LIST, nullptr, 0, nullptr, 0,
-                                   &returned, nullptr))
-        return ERROR_SUCCESS;
-    return GetLastError();
-}
-
 // A driver that stopped answering lost its connection; a new one serves
 // once it answers again. False when it still does not.
 bool ReconnectAppDevice()
@@ -178,16 +167,13 @@ BOOL CZavexGuiView::SendProcessFilter(const CWordArray& ids)
     std::vector<WORD> pids(static_cast<std::size_t>(ids.GetSize()));
     for (INT_PTR i = 0; i < ids.GetSize(); ++i)
         pids[static_cast<std::size_t>(i)] = ids[i];
-    std::vector<BYTE> message(kProcessListHeaderSize + 2 * pids.size() + 2);
-    const std::size_t length = EncodeProcessListMessage(pids, message);
-    const std::span<BYTE> sent(message.data(), length);
-    DWORD error = length == 0 ? ERROR_INVALID_PARAMETER : SendProcessList(sent);
+    DWORD error = SendProcessList(GetAppDeviceHandle(), pids, DeviceIoControlDispatching);
     // The old handle may be replaced only while no worker holds it.
     if (MayAnswerAgain(error) && view.IsAlive() && !m_bDestroying && WorkerHasEnded() && ReconnectAppDevice()) {
         // A driver that answers again is news when it next goes.
         if (view.IsAlive())
             m_bDriverGoneShown = false;
-        error = SendProcessList(sent);
+        error = SendProcessList(GetAppDeviceHandle(), pids, DeviceIoControlDispatching);
     }
     if (error != ERROR_SUCCESS) {
         SetLastError(error);

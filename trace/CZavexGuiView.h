@@ -8,7 +8,7 @@
 #include "listctrl/CListViewEx.h"
 #include "platform/afx/afx.h"
 #include "trace/ProcessNameTable.h"
-#include "trace/ServiceNameTables.h"
+#include "capture/ServiceNameTables.h"
 #include "trace/ViewLifetime.h"
 
 class CCmdUI;

@@ -1,9 +1,6 @@
 #include "trace/CaptureHealth.h"
 
-#include <array>
 #include <string>
-
-#include "driver/ZavexIoctl.h"
 
 CString WithThousandsSeparators(ULONGLONG value)
 {
@@ -29,14 +26,4 @@ CString CaptureHealthText(const CaptureStatistics& statistics)
         text = text.IsEmpty() ? behind : text + "; " + behind;
     }
     return text;
-}
-
-std::optional<CaptureStatistics> ReadCaptureStatistics(HANDLE device, DeviceCall call)
-{
-    std::array<BYTE, kCaptureStatisticsSize> reply{};
-    DWORD returned = 0;
-    if (!call(device, IOCTL_ZAVEX_GET_CAPTURE_STATISTICS, nullptr, 0, reply.data(), static_cast<DWORD>(reply.size()),
-              &returned, nullptr))
-        return std::nullopt;
-    return DecodeCaptureStatistics(std::span<const BYTE>(reply).first(std::min<std::size_t>(returned, reply.size())));
 }

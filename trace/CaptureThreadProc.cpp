@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "capture/DriverRequests.h"
+#include "capture/ExecNames.h"
+#include "capture/ProcessImages.h"
 #include "driver/DriverBuffers.h"
 #include "driver/ZavexIoctl.h"
 #include "trace/AppendRow.h"
@@ -13,35 +16,24 @@
 namespace {
 
 constexpr DWORD kPollMilliseconds = 100;
-
-// Asks the driver for its next batch: ERROR_SUCCESS, or why the read failed.
-// A read that fails leaves the buffer as an older read left it, so its count
-// must not be used.
-DWORD ReadBatch(HANDLE device, std::vector<BYTE>& batch)
-{
-    DWORD parameter = ZAVEX_READ_PARAMETER;
-    DWORD returned = 0;
-    // Its other failures change nothing for the read; a driver gone is told
-    // by the call that found it so.
-    if (!DeviceIoControl(device, IOCTL_ZAVEX_SET_READ_PARAMETER, &parameter, sizeof parameter, nullptr, 0, &returned,
-                         nullptr) &&
-        IsDriverGone(GetLastError()))
-        return GetLastError();
-    if (DeviceIoControl(device, IOCTL_ZAVEX_READ_EVENTS, nullptr, 0, batch.data(), ZAVEX_EVENT_BATCH_SIZE, &returned,
-                        nullptr))
-        return ERROR_SUCCESS;
-    return GetLastError();
-}
+// 624 exec notices a read: execs are rare beside calls.
+constexpr std::size_t kNoticeBufferSize = 20000;
 
 // Each record is named just before its row goes in, so names confirmed in
 // the process filter during a batch show from the next row on. One row
 // serves every record.
-void AppendBatch(CZavexGuiView& view, CListCtrl& list, std::span<const BYTE> batch, TraceRow& row)
+void AppendBatch(CZavexGuiView& view, CListCtrl& list, std::span<const BYTE> batch, ExecNameFollower& execNames,
+                 TraceRow& row)
 {
     int rowIndex = list.GetItemCount();
     const WORD count = EventBatchCount(batch);
+    CString tableName;
     for (std::size_t i = 0; i < count; ++i) {
-        FillTraceRow(row, rowIndex, DecodeEventRecord(batch, i), view.m_processNames, view.m_serviceAddresses,
+        const EventRecord record = DecodeEventRecord(batch, i);
+        const std::string* execName = execNames.NameOf(record);
+        if (execName == nullptr)
+            view.m_processNames.Lookup(record.processId, tableName);
+        FillTraceRow(row, rowIndex, record, execName ? *execName : std::string_view(tableName), view.m_serviceAddresses,
                      view.m_functionNames);
         AppendRow(list, row, rowIndex++, view.m_bAutoScroll);
     }
@@ -67,11 +59,19 @@ unsigned CaptureThreadProc(void* argument)
     const HANDLE device = GetAppDeviceHandle();
     std::vector<BYTE> batch(ZAVEX_EVENT_BATCH_SIZE);
     TraceRow row;
+    ExecNameFollower execNames(ExecCallNumbers(view->m_serviceAddresses, view->m_functionNames), ReadImageName);
+    std::vector<BYTE> noticeBuffer(kNoticeBufferSize);
+    std::vector<ExecNoticeRecord> notices;
 
     while (WaitForSingleObject(view->m_hStopEvent, kPollMilliseconds) == WAIT_TIMEOUT) {
-        const DWORD readError = ReadBatch(device, batch);
-        if (readError == ERROR_SUCCESS)
-            AppendBatch(*view, list, batch, row);
+        const DWORD readError = ReadEvents(device, batch);
+        if (readError == ERROR_SUCCESS) {
+            // After the events: the notices of every exec they may follow
+            // are there by then. A driver without notices refuses the code.
+            if (ReadExecNotices(device, noticeBuffer, notices) == ERROR_SUCCESS)
+                execNames.AddNotices(notices);
+            AppendBatch(*view, list, batch, execNames, row);
+        }
         ServeClearRequest(*view, list);
         // A driver that is gone never answers again: the capture ends, and
         // the view tells the user once it is back on its own thread.

@@ -194,10 +194,14 @@ void BM_NameBatch(benchmark::State& state)
     std::vector<BYTE> batch(ZAVEX_EVENT_BATCH_SIZE);
     EncodeEventBatch(FullBatch(), batch);
     TraceRow row;
+    CString name;
     for (auto _ : state) {
-        for (std::size_t i = 0; i < kFullBatch; ++i)
-            FillTraceRow(row, static_cast<int>(i), DecodeEventRecord(batch, i), view.m_processNames,
-                         view.m_serviceAddresses, view.m_functionNames);
+        for (std::size_t i = 0; i < kFullBatch; ++i) {
+            const EventRecord record = DecodeEventRecord(batch, i);
+            view.m_processNames.Lookup(record.processId, name);
+            FillTraceRow(row, static_cast<int>(i), record, static_cast<LPCSTR>(name), view.m_serviceAddresses,
+                         view.m_functionNames);
+        }
         benchmark::DoNotOptimize(row);
     }
     state.counters["records_per_s"] =

@@ -20,7 +20,8 @@ constexpr DWORD kReplyMagic = 0x5052585A;   // "ZXRP"
 constexpr std::size_t kRequestHeaderSize = 20;
 constexpr std::size_t kReplyHeaderSize = 12;
 constexpr DWORD kMaxInputLength = 64 * 1024;
-constexpr DWORD kMaxOutputLength = 64 * 1024;
+// Room for the largest event batch a 16-bit count can describe.
+constexpr DWORD kMaxOutputLength = 1024 * 1024;
 
 enum class Kind : DWORD { Open = 1, Control = 2, Close = 3, Stop = 4 };
 

@@ -19,7 +19,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CZavexGuiApp.h"
-#include "app/DriverService.h"
+#include "capture/DriverService.h"
 #include "platform/display/Display.h"
 #include "platform/user32/extensions.h"
 #include "res/resource.h"

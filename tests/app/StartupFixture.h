@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/CZavexGuiApp.h"
-#include "app/DriverService.h"
+#include "capture/DriverService.h"
 #include "driver/DriverBuffers.h"
 #include "driver/ZavexIoctl.h"
 #include "platform/user32/extensions.h"

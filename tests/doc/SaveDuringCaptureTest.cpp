@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "app/CZavexGuiApp.h"
-#include "app/DriverService.h"
+#include "capture/DriverService.h"
 #include "doc/CZavexGuiDoc.h"
 #include "res/resource.h"
 #include "tests/comdlg32/FileDialogScript.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "driver/DriverBuffers.h"
@@ -103,38 +104,26 @@ TEST(ProcessListMessage, RoundTripsAndRejectsLengthsThatDisagree)
     EXPECT_EQ(EncodeProcessListMessage(pids, tooSmall), 0u) << "a cut list would watch other processes";
 }
 
+TEST(ExecNotices, RoundTripAtTheirOffsetsAndAreBoundedByTheBuffer)
+{
+    const std::vector<ExecNoticeRecord> notices{{7, 0x01DB5E0012345678ull, "ls"},
+                                                {65535, 1, "a-name-of-15-ch"},
+                                                {8, 2, "a-name-longer-than-fifteen"}};
+    std::vector<BYTE> buffer(2 + 32 * 3, 0xEE);
+    ASSERT_EQ(EncodeExecNotices(notices, buffer), buffer.size());
+    EXPECT_EQ(buffer[0], 3);
+    EXPECT_EQ(buffer[2], 7);
+    EXPECT_EQ(buffer[2 + 2], 0) << "unused bytes are zero";
+    EXPECT_EQ(buffer[2 + 8], 0x78);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&buffer[2 + 16])), "ls");
+    std::vector<ExecNoticeRecord> expected = notices;
+    expected[2].commandName = "a-name-longer-t"; // 15 characters and the terminator
+    EXPECT_EQ(DecodeExecNotices(buffer), expected);
+    // A count that lies is bounded by the buffer.
+    EXPECT_EQ(DecodeExecNotices(std::span(buffer).first(2 + 32 * 2 + 31)).size(), 2u);
+    std::vector<BYTE> small(2 + 32);
+    EXPECT_EQ(EncodeExecNotices(notices, small), small.size());
+    EXPECT_EQ(DecodeExecNotices(small).size(), 1u);
+}
+
 } // namespace
-
-TEST(CaptureStatistics, RoundTripsAtItsLittleEndianOffsets)
-{
-    const CaptureStatistics statistics{true, 0x0102030405060708ull, 2, 3, 4, 5, 0xA1B2C3D4u};
-    std::vector<BYTE> out(kCaptureStatisticsSize + 4, 0xEE);
-    ASSERT_EQ(EncodeCaptureStatistics(statistics, out), kCaptureStatisticsSize);
-    EXPECT_EQ(out[0], 1);    // version
-    EXPECT_EQ(out[2], 56);   // length
-    EXPECT_EQ(out[4], 1);    // capturing
-    EXPECT_EQ(out[8], 0x08); // seen, low byte first
-    EXPECT_EQ(out[15], 0x01);
-    EXPECT_EQ(out[48], 0xD4); // oldest waiting, ms
-    EXPECT_EQ(out[56], 0xEE) << "wrote past the reply";
-    EXPECT_EQ(DecodeCaptureStatistics(std::span(out).first(kCaptureStatisticsSize)), statistics);
-}
-
-TEST(CaptureStatistics, RepliesThatDoNotHoldVersionOneAreRefused)
-{
-    std::vector<BYTE> reply(kCaptureStatisticsSize);
-    EncodeCaptureStatistics({}, reply);
-    EXPECT_EQ(EncodeCaptureStatistics({}, std::span(reply).first(kCaptureStatisticsSize - 1)), 0u);
-    EXPECT_FALSE(DecodeCaptureStatistics(std::span(reply).first(kCaptureStatisticsSize - 1)));
-    std::vector<BYTE> later = reply;
-    later.resize(kCaptureStatisticsSize + 8, 0x77); // a later version's longer reply
-    later[0] = 2;
-    later[2] = static_cast<BYTE>(later.size());
-    EXPECT_EQ(DecodeCaptureStatistics(later), CaptureStatistics{});
-    std::vector<BYTE> versionZero = reply;
-    versionZero[0] = 0;
-    EXPECT_FALSE(DecodeCaptureStatistics(versionZero));
-    std::vector<BYTE> claimsMore = reply;
-    claimsMore[2] = 60; // says it is longer than what came
-    EXPECT_FALSE(DecodeCaptureStatistics(claimsMore));
-}

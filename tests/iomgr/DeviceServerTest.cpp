@@ -52,7 +52,8 @@ TEST_F(DeviceServerTest, ControlRoundTripsOverTheSocket)
     ASSERT_NE(device, INVALID_HANDLE_VALUE) << GetLastError();
 
     std::vector<BYTE> input(wire::kMaxInputLength, 0xAB);
-    std::vector<BYTE> output(wire::kMaxOutputLength);
+    // Less room than the echo of the whole input takes.
+    std::vector<BYTE> output(wire::kMaxInputLength);
     DWORD bytes = 0;
     ASSERT_TRUE(DeviceIoControl(device, 0x8F000010, input.data(), static_cast<DWORD>(input.size()), output.data(),
                                 static_cast<DWORD>(output.size()), &bytes, nullptr));

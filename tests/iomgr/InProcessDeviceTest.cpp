@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "FakeDriver.h"
+#include "platform/iomgr/DeviceWire.h"
 #include "TempRuntimeDirectory.h"
 
 namespace {
@@ -82,9 +83,10 @@ TEST_F(InProcessDevice, BadOpensAndCallsFailWithTheirCodes)
     ASSERT_NE(device, INVALID_HANDLE_VALUE);
     EXPECT_FALSE(DeviceIoControl(device, 1, nullptr, 4, nullptr, 0, &bytes, nullptr));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
-    std::vector<BYTE> huge(64 * 1024 + 1);
+    std::vector<BYTE> huge(zx::iomgr::wire::kMaxInputLength + 1);
     EXPECT_FALSE(DeviceIoControl(device, 1, huge.data(), static_cast<DWORD>(huge.size()), nullptr, 0, &bytes, nullptr));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    huge.resize(zx::iomgr::wire::kMaxOutputLength + 1);
     EXPECT_FALSE(DeviceIoControl(device, 1, nullptr, 0, huge.data(), static_cast<DWORD>(huge.size()), &bytes, nullptr));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(driver->calls, 0) << "a call with a missing or oversized buffer never reaches the driver";

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/DriverService.h"
+#include "capture/DriverService.h"
 
 namespace zavex_test {
 

@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,13 +14,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "TraceViewFixture.h"
-#include "app/DriverService.h"
+#include "capture/DriverService.h"
 #include "platform/afx/CCmdUI.h"
 #include "platform/user32/extensions.h"
 #include "res/resource.h"
+#include "capture/ProcessImages.h"
 #include "tests/support/SimDriverFolder.h"
 
 namespace fs = std::filesystem;
@@ -140,6 +143,46 @@ TEST_F(SimCapture, TheScriptsCallsAppearInOrderWithNamesAndTimes)
             EXPECT_LE(at, to) << row;
         }
     }
+    EXPECT_EQ(theApp.ExitInstance(), 0);
+}
+
+// A process that exec'd: its rows from the one after the exec on carry the
+// image it runs now, not the name the table had for it.
+TEST_F(SimCapture, RowsAfterAnExecCarryTheNewImagesName)
+{
+    std::ofstream(m_root / "driver" / "zavex-sim.script", std::ios::trunc) << "call 0\ncall 59\ncall 0 x2\nend\n";
+    const pid_t exec = ::fork();
+    if (exec == 0) {
+        ::execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(exec, 0);
+    ASSERT_LE(exec, 0xFFFF) << "the driver's ids have 16 bits";
+    // Named "sleep" once its exec has run.
+    for (int i = 0; i < 500 && ReadImageName(static_cast<DWORD>(exec)) != std::optional<std::string>("sleep"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+    ASSERT_FALSE(theApp.InitInstance());
+    {
+        Frame frame;
+        auto* view = new CZavexGuiView;
+        ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 384), &frame, 1));
+        view->OnInitialUpdate();
+        ProcessNameMap names;
+        names.SetAt(static_cast<DWORD>(exec), "before");
+        view->m_processNames.ReplaceAll(std::move(names));
+        view->m_selectedPids.Add(static_cast<WORD>(exec));
+        view->OnTraceStart();
+        CListCtrl& list = view->GetListCtrl();
+        EXPECT_TRUE(PumpUntil([&] { return list.GetItemCount() == 4 && !list.GetItemText(3, 5).IsEmpty(); }));
+        view->OnTraceStop();
+        ASSERT_EQ(list.GetItemCount(), 4);
+        const char* images[] = {"before", "before", "sleep", "sleep"};
+        for (int row = 0; row < 4; ++row)
+            EXPECT_EQ(list.GetItemText(row, 1), images[row]) << row;
+    }
+    ::kill(exec, SIGKILL);
+    ::waitpid(exec, nullptr, 0);
     EXPECT_EQ(theApp.ExitInstance(), 0);
 }
 

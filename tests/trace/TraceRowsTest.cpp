@@ -24,7 +24,7 @@ protected:
         names.SetAt(7, "init");
         m_processNames.ReplaceAll(names);
         m_serviceAddresses = {{0, 0x81000010}, {39, 0x81000200}, {40, 0x81000200}, {41, 0x81000300}};
-        m_functionNames = {{0x81000010, CString("__x64_sys_read")}, {0x81000200, CString("__x64_sys_getpid")}};
+        m_functionNames = {{0x81000010, "__x64_sys_read"}, {0x81000200, "__x64_sys_getpid"}};
     }
     void TearDown() override
     {

@@ -150,7 +150,7 @@ TEST_F(SimDaemonTest, ControlCodesAreCheckedOverTheWire)
     const BYTE parameter[] = {0xF4, 0x01, 0, 0};
     EXPECT_EQ(control(IOCTL_ZAVEX_SET_READ_PARAMETER, parameter, {}), ERROR_SUCCESS);
     EXPECT_EQ(control(IOCTL_ZAVEX_SET_READ_PARAMETER, std::span(parameter).first(2), {}), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(control(0x8F00001C, {}, {}), ERROR_INVALID_FUNCTION);
+    EXPECT_EQ(control(0x8F000028, {}, {}), ERROR_INVALID_FUNCTION);
     std::vector<BYTE> small(8);
     EXPECT_EQ(control(IOCTL_ZAVEX_GET_SERVICE_TABLE, {}, small), ERROR_INSUFFICIENT_BUFFER);
     const BYTE lying[] = {9, 0, 1, 0};

@@ -50,6 +50,7 @@ TEST_F(ZavexDeviceTest, MisusedCodesAreRefusedClearly)
     std::array<BYTE, 4> four{};
     std::array<BYTE, 3> three{};
     std::array<BYTE, 1> one{};
+    const std::array<BYTE, 4> two{2, 0, 0, 0};
     std::array<BYTE, 13> thirteen{};
     std::vector<BYTE> big(2048);
     struct Case {
@@ -60,7 +61,7 @@ TEST_F(ZavexDeviceTest, MisusedCodesAreRefusedClearly)
         DWORD error;
     };
     const Case cases[] = {
-        {"unknown code", 0x8F00001C, {}, big, ERROR_INVALID_FUNCTION},
+        {"unknown code", 0x8F000028, {}, big, ERROR_INVALID_FUNCTION},
         {"code of another device type", 0x00220004, {}, big, ERROR_INVALID_FUNCTION},
         {"service table with input", IOCTL_ZAVEX_GET_SERVICE_TABLE, four, big, ERROR_INVALID_PARAMETER},
         {"service table in too small a buffer", IOCTL_ZAVEX_GET_SERVICE_TABLE, {}, thirteen, ERROR_INSUFFICIENT_BUFFER},
@@ -81,6 +82,17 @@ TEST_F(ZavexDeviceTest, MisusedCodesAreRefusedClearly)
          {},
          std::span<BYTE>(big).first(55),
          ERROR_INSUFFICIENT_BUFFER},
+        {"follow children of 3 bytes", IOCTL_ZAVEX_SET_FOLLOW_CHILDREN, three, {}, ERROR_INVALID_PARAMETER},
+        {"follow children with a value other than 0 or 1",
+         IOCTL_ZAVEX_SET_FOLLOW_CHILDREN,
+         std::span<const BYTE>(two),
+         {},
+         ERROR_INVALID_PARAMETER},
+        {"follow children where the engine can't", IOCTL_ZAVEX_SET_FOLLOW_CHILDREN, four, {}, ERROR_NOT_SUPPORTED},
+        {"queue capacity of 3 bytes", IOCTL_ZAVEX_SET_QUEUE_CAPACITY, three, {}, ERROR_INVALID_PARAMETER},
+        {"queue capacity below a batch", IOCTL_ZAVEX_SET_QUEUE_CAPACITY, two, {}, ERROR_INVALID_PARAMETER},
+        {"exec notices with input", IOCTL_ZAVEX_READ_EXEC_NOTICES, four, big, ERROR_INVALID_PARAMETER},
+        {"exec notices without room for the count", IOCTL_ZAVEX_READ_EXEC_NOTICES, {}, one, ERROR_INSUFFICIENT_BUFFER},
     };
     thirteen[0] = 5; // a count of 5 in a 6-byte message
     for (const auto& c : cases) {
@@ -282,6 +294,43 @@ TEST_F(ZavexDeviceTest, WhenTheLastClientGoesNothingIsWatchedAndNothingWaits)
     // A list staged by the gone client is not applied by the next one.
     ASSERT_EQ(call(IOCTL_ZAVEX_APPLY_PROCESS_LIST, {}, {}), ERROR_SUCCESS);
     EXPECT_TRUE(engine.applied.back().empty());
+}
+
+} // namespace
+
+namespace {
+
+// Exec notices wait beside the events and go with them: taken once, kept
+// only for watched processes, the newest when too many pile up, and a
+// larger queue asked for by a recorder is the live view's again for the
+// next client.
+TEST_F(ZavexDeviceTest, ExecNoticesAreTakenOnceAndOnlyForWatchedProcesses)
+{
+    ASSERT_EQ(call(IOCTL_ZAVEX_SET_PROCESS_LIST, processList({7, 8}), {}), ERROR_SUCCESS);
+    ASSERT_EQ(call(IOCTL_ZAVEX_APPLY_PROCESS_LIST, {}, {}), ERROR_SUCCESS);
+    const std::vector<ExecNotice> notices{{7, 100, "ls"}, {8, 200, "cat"}};
+    queue.pushExecNotices(notices);
+    ASSERT_EQ(call(IOCTL_ZAVEX_SET_PROCESS_LIST, processList({8}), {}), ERROR_SUCCESS);
+    ASSERT_EQ(call(IOCTL_ZAVEX_APPLY_PROCESS_LIST, {}, {}), ERROR_SUCCESS);
+    std::vector<BYTE> reply(2 + 32 * 4);
+    ASSERT_EQ(call(IOCTL_ZAVEX_READ_EXEC_NOTICES, {}, reply), ERROR_SUCCESS);
+    EXPECT_EQ(DecodeExecNotices(std::span(reply).first(bytes)), (std::vector<ExecNoticeRecord>{{8, 200, "cat"}}));
+    ASSERT_EQ(call(IOCTL_ZAVEX_READ_EXEC_NOTICES, {}, reply), ERROR_SUCCESS);
+    EXPECT_EQ(bytes, 2u) << "taken once";
+
+    std::vector<ExecNotice> many(EventQueue::kExecNoticeCapacity + 5, ExecNotice{8, 0, "x"});
+    for (std::size_t i = 0; i < many.size(); ++i)
+        many[i].fileTime = i;
+    queue.pushExecNotices(many);
+    const std::vector<ExecNotice> kept = queue.takeExecNotices(many.size());
+    ASSERT_EQ(kept.size(), EventQueue::kExecNoticeCapacity);
+    EXPECT_EQ(kept.front().fileTime, 5u) << "the oldest gave way";
+
+    const std::array<BYTE, 4> large{0, 0, 0x10, 0}; // 1 Mi events
+    ASSERT_EQ(call(IOCTL_ZAVEX_SET_QUEUE_CAPACITY, large, {}), ERROR_SUCCESS);
+    EXPECT_EQ(queue.capacity(), 1u << 20);
+    device.onAllHandlesClosed();
+    EXPECT_EQ(queue.capacity(), EventQueue::kDefaultCapacity);
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 // produces events for the applied process ids and knows the service table.
 // Errors are negative errno values; -EPERM / -EACCES mean "not allowed to
 // capture here" and make the service start fail with an access-denied code.
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace zavexsys {
@@ -17,6 +19,14 @@ struct CapturedEvent {
     std::uint64_t fileTime;  // UTC, 100-ns units since 1601-01-01
 };
 
+// A watched process replaced its image at fileTime; its calls from then on
+// are the new image's, whose command name (at most 15 characters) this is.
+struct ExecNotice {
+    std::uint16_t processId;
+    std::uint64_t fileTime;
+    std::string commandName;
+};
+
 // Where an engine delivers events; thread-safe, never blocks for long.
 class EventSink {
 public:
@@ -24,6 +34,8 @@ public:
     virtual void push(std::span<const CapturedEvent> events) = 0;
     // Events the engine could not deliver (for example a full kernel ring).
     virtual void countLost(std::uint64_t events) = 0;
+    // Delivered no later than the first call made after each exec.
+    virtual void pushExecNotices(std::span<const ExecNotice> notices) { (void)notices; }
 };
 
 class Engine {
@@ -39,6 +51,15 @@ public:
     virtual std::vector<std::uint32_t> serviceTable() = 0;
     // Replaces the set of watched process ids at once; empty watches nothing.
     virtual int applyProcessList(std::span<const std::uint16_t> processIds) = 0;
+    // While on, a process that a watched one forks or clones is watched from
+    // its first call, until the next list is applied. -EOPNOTSUPP where the
+    // engine can't. Switching it off returns once everything recorded so far
+    // has reached the sink.
+    virtual int followChildren(bool follow)
+    {
+        (void)follow;
+        return -EOPNOTSUPP;
+    }
 };
 
 // Each driver file hands its engine's maker to the daemon; the file chosen

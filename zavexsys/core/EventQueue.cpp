@@ -21,6 +21,23 @@ void EventQueue::push(std::span<const CapturedEvent> events)
         m_events.push_back({event, now});
 }
 
+bool EventQueue::setCapacity(std::size_t capacity)
+{
+    if (capacity < kSmallestCapacity || capacity > kLargestCapacity)
+        return false;
+    std::lock_guard lock(m_mutex);
+    m_capacity = capacity;
+    if (m_events.size() > capacity)
+        dropOldest(m_events.size() - capacity);
+    return true;
+}
+
+std::size_t EventQueue::capacity() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_capacity;
+}
+
 void EventQueue::dropOldest(std::size_t count)
 {
     m_events.erase(m_events.begin(), m_events.begin() + static_cast<std::ptrdiff_t>(count));
@@ -49,6 +66,23 @@ std::vector<CapturedEvent> EventQueue::take(std::size_t max)
     return taken;
 }
 
+void EventQueue::pushExecNotices(std::span<const ExecNotice> notices)
+{
+    std::lock_guard lock(m_mutex);
+    m_execNotices.insert(m_execNotices.end(), notices.begin(), notices.end());
+    while (m_execNotices.size() > kExecNoticeCapacity)
+        m_execNotices.pop_front();
+}
+
+std::vector<ExecNotice> EventQueue::takeExecNotices(std::size_t max)
+{
+    std::lock_guard lock(m_mutex);
+    const std::size_t count = std::min(max, m_execNotices.size());
+    std::vector<ExecNotice> taken(m_execNotices.begin(), m_execNotices.begin() + static_cast<std::ptrdiff_t>(count));
+    m_execNotices.erase(m_execNotices.begin(), m_execNotices.begin() + static_cast<std::ptrdiff_t>(count));
+    return taken;
+}
+
 void EventQueue::keepOnly(std::span<const std::uint16_t> processIds)
 {
     const std::unordered_set<std::uint16_t> watched(processIds.begin(), processIds.end());
@@ -59,6 +93,7 @@ void EventQueue::keepOnly(std::span<const std::uint16_t> processIds)
     const auto withdrawn =
         std::erase_if(m_events, [&](const Waiting& waiting) { return !watched.contains(waiting.event.processId); });
     m_capture.seen -= withdrawn;
+    std::erase_if(m_execNotices, [&](const ExecNotice& notice) { return !watched.contains(notice.processId); });
 }
 
 void EventQueue::beginCapture()

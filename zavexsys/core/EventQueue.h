@@ -23,13 +23,28 @@ class EventQueue : public EventSink {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::size_t kDefaultCapacity = 40 * 1249;
+    // A reader that takes everything (a recorder, not a live view) may ask
+    // for more room to ride out its pauses.
+    static constexpr std::size_t kSmallestCapacity = 1249;
+    static constexpr std::size_t kLargestCapacity = 16 * 1024 * 1024;
     explicit EventQueue(std::size_t capacity = kDefaultCapacity) : m_capacity(capacity) {}
+
+    // Within the bounds above; the oldest give way when it shrinks below
+    // what waits.
+    bool setCapacity(std::size_t capacity);
+    std::size_t capacity() const;
 
     void push(std::span<const CapturedEvent> events) override;
     void countLost(std::uint64_t events) override;
 
     // Takes up to max of the oldest events; never waits.
     std::vector<CapturedEvent> take(std::size_t max);
+
+    // Exec notices wait beside the events, the newest kExecNoticeCapacity of
+    // them; a reader takes them after the events they precede.
+    static constexpr std::size_t kExecNoticeCapacity = 4096;
+    void pushExecNotices(std::span<const ExecNotice> notices) override;
+    std::vector<ExecNotice> takeExecNotices(std::size_t max);
     // Drops waiting events of processes no longer watched; they leave the
     // capture's counts as if never seen, since nobody asks for them now.
     // Watching nothing ends the capture first, so what still waits is
@@ -62,9 +77,10 @@ private:
     void endCaptureLocked(Clock::time_point now);
     CaptureStatistics liveStatistics(Clock::time_point now) const;
 
-    const std::size_t m_capacity;
+    std::size_t m_capacity;
     mutable std::mutex m_mutex;
     std::deque<Waiting> m_events;
+    std::deque<ExecNotice> m_execNotices;
     Losses m_losses;
     CaptureStatistics m_capture; // waiting and age are filled in when asked
     std::optional<CaptureStatistics> m_ended;

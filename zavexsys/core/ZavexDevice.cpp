@@ -39,6 +39,12 @@ DWORD ZavexDevice::control(DWORD code, std::span<const BYTE> input, std::span<BY
         return applyProcessList(input);
     case IOCTL_ZAVEX_GET_CAPTURE_STATISTICS:
         return getCaptureStatistics(input, output, bytes);
+    case IOCTL_ZAVEX_SET_FOLLOW_CHILDREN:
+        return setFollowChildren(input);
+    case IOCTL_ZAVEX_SET_QUEUE_CAPACITY:
+        return setQueueCapacity(input);
+    case IOCTL_ZAVEX_READ_EXEC_NOTICES:
+        return readExecNotices(input, output, bytes);
     default:
         return ERROR_INVALID_FUNCTION;
     }
@@ -47,6 +53,8 @@ DWORD ZavexDevice::control(DWORD code, std::span<const BYTE> input, std::span<BY
 void ZavexDevice::onAllHandlesClosed()
 {
     m_stagedProcessIds.clear();
+    m_engine.followChildren(false);
+    m_queue.setCapacity(EventQueue::kDefaultCapacity);
     if (int error = m_engine.applyProcessList({}); error < 0)
         Log("cannot stop watching after the last client went: %s", std::strerror(-error));
     m_queue.keepOnly({});
@@ -136,6 +144,39 @@ DWORD ZavexDevice::getCaptureStatistics(std::span<const BYTE> input, std::span<B
     if (output.size() < kCaptureStatisticsSize)
         return ERROR_INSUFFICIENT_BUFFER;
     bytes = static_cast<DWORD>(EncodeCaptureStatistics(m_queue.statistics(), output));
+    return ERROR_SUCCESS;
+}
+
+DWORD ZavexDevice::setFollowChildren(std::span<const BYTE> input)
+{
+    if (input.size() != 4)
+        return ERROR_INVALID_PARAMETER;
+    const DWORD follow = ReadLittleEndian<DWORD>(input, 0);
+    if (follow > 1)
+        return ERROR_INVALID_PARAMETER;
+    if (int error = m_engine.followChildren(follow == 1); error < 0)
+        return zx::kernel32::Win32ErrorFromErrno(-error);
+    return ERROR_SUCCESS;
+}
+
+DWORD ZavexDevice::readExecNotices(std::span<const BYTE> input, std::span<BYTE> output, DWORD& bytes)
+{
+    if (!input.empty())
+        return ERROR_INVALID_PARAMETER;
+    if (output.size() < kEventBatchHeaderSize)
+        return ERROR_INSUFFICIENT_BUFFER;
+    const std::size_t fits = std::min<std::size_t>(EntriesThatFit(output.size(), kExecNoticeRecordSize), 0xFFFF);
+    std::vector<ExecNoticeRecord> records;
+    for (ExecNotice& notice : m_queue.takeExecNotices(fits))
+        records.push_back({notice.processId, notice.fileTime, std::move(notice.commandName)});
+    bytes = static_cast<DWORD>(EncodeExecNotices(records, output));
+    return ERROR_SUCCESS;
+}
+
+DWORD ZavexDevice::setQueueCapacity(std::span<const BYTE> input)
+{
+    if (input.size() != 4 || !m_queue.setCapacity(ReadLittleEndian<DWORD>(input, 0)))
+        return ERROR_INVALID_PARAMETER;
     return ERROR_SUCCESS;
 }
 

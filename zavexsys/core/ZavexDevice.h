@@ -30,6 +30,9 @@ private:
     DWORD setProcessList(std::span<const BYTE> input);
     DWORD applyProcessList(std::span<const BYTE> input);
     DWORD getCaptureStatistics(std::span<const BYTE> input, std::span<BYTE> output, DWORD& bytes);
+    DWORD setFollowChildren(std::span<const BYTE> input);
+    DWORD setQueueCapacity(std::span<const BYTE> input);
+    DWORD readExecNotices(std::span<const BYTE> input, std::span<BYTE> output, DWORD& bytes);
     void logNewLosses();
 
     Engine& m_engine;

@@ -82,6 +82,24 @@ int EbpfEngine::applyProcessList(std::span<const std::uint16_t> processIds)
     return 0;
 }
 
+int EbpfEngine::followChildren(bool follow)
+{
+    std::lock_guard lock(m_captureMutex);
+    if (!m_capture)
+        return -ENODEV;
+    if (follow && !m_capture->canFollowChildren())
+        return -EOPNOTSUPP;
+    if (m_capture->canFollowChildren())
+        m_capture->followChildren(follow);
+    // A client that stops following is about to end: it gets what the
+    // kernel recorded so far without waiting for the next drain.
+    if (!follow) {
+        std::lock_guard drainLock(m_drainMutex);
+        drainOnce(Drain::Ongoing);
+    }
+    return 0;
+}
+
 void EbpfEngine::drainLoop(std::stop_token stop)
 {
     // Only the stop request notifies the timer, so its mutex guards nothing shared.
@@ -99,7 +117,11 @@ void EbpfEngine::drainOnce(Drain drain)
     clock_gettime(CLOCK_MONOTONIC, &now);
     const std::uint64_t began = m_clock.fileTimeOf(static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000 +
                                                    static_cast<std::uint64_t>(now.tv_nsec));
-    m_capture->drain(m_clock, m_pending);
+    std::vector<ExecNotice> notices;
+    m_capture->drain(m_clock, m_pending, notices);
+    // Before the calls they precede, which may wait for the next drain.
+    if (!notices.empty())
+        m_sink->pushExecNotices(notices);
     std::size_t ready = OrderForDelivery(m_pending, began);
     if (drain == Drain::Last)
         ready = m_pending.size();

@@ -32,6 +32,7 @@ public:
     // Returns once everything recorded under the previous list has reached
     // the sink, so the caller may drop what the new list no longer covers.
     int applyProcessList(std::span<const std::uint16_t> processIds) override;
+    int followChildren(bool follow) override;
 
 private:
     void drainLoop(std::stop_token stop);

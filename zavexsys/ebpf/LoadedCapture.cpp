@@ -27,6 +27,9 @@ int NegativeErrno(int result)
 // kernel refused; both mean "not allowed here".
 int AsPermissionError(int error) { return error == -EACCES ? -EPERM : error; }
 
+// Where the running kernel describes its own types.
+constexpr const char* kKernelTypeInformation = "/sys/kernel/btf/vmlinux";
+
 } // namespace
 
 void LoadedCapture::SkeletonDeleter::operator()(zavex_capture* skeleton) const { zavex_capture__destroy(skeleton); }
@@ -66,6 +69,9 @@ int LoadedCapture::load(std::unique_ptr<LoadedCapture>& loaded)
         return NegativeErrno(error);
     if (const int error = bpf_map__set_value_size(maps.rings, static_cast<__u32>(capture->m_ringBytes)))
         return NegativeErrno(error);
+    capture->m_canFollowChildren = ::access(kKernelTypeInformation, R_OK) == 0;
+    if (!capture->m_canFollowChildren)
+        bpf_program__set_autoload(capture->m_skeleton->progs.zavex_sched_process_fork, false);
     if (const int error = zavex_capture__load(capture->m_skeleton.get()); error)
         return AsPermissionError(NegativeErrno(error));
 
@@ -102,11 +108,29 @@ void LoadedCapture::watchOnly(std::span<const std::uint16_t> ids)
     std::atomic_ref<__u64>(generation).store(next, std::memory_order_release);
 }
 
-void LoadedCapture::drain(const FileTimeClock& clock, std::vector<CapturedEvent>& out)
+void LoadedCapture::followChildren(bool follow)
+{
+    std::atomic_ref<__u32>(m_skeleton->bss->follow_children).store(follow ? 1 : 0, std::memory_order_release);
+}
+
+void LoadedCapture::drain(const FileTimeClock& clock, std::vector<CapturedEvent>& out, std::vector<ExecNotice>& notices)
 {
     const std::span area(static_cast<std::byte*>(m_rings.address), m_rings.length);
+    // A notice's name is the slot after it, in the same ring and drain: the
+    // program publishes both at once.
+    bool nameFollows = false;
     m_lost = DrainCpuRings(area, m_ringBytes, [&](const zavex_record& record) {
-        out.push_back({record.call_number, record.process_id, clock.fileTimeOf(record.monotonic_ns)});
+        if (nameFollows) {
+            char name[ZAVEX_COMMAND_NAME_BYTES + 1] = {};
+            std::memcpy(name, &record, ZAVEX_COMMAND_NAME_BYTES);
+            notices.back().commandName = name;
+            nameFollows = false;
+        } else if (record.call_number == ZAVEX_EXEC_NOTICE) {
+            notices.push_back({record.process_id, clock.fileTimeOf(record.monotonic_ns), {}});
+            nameFollows = true;
+        } else {
+            out.push_back({record.call_number, record.process_id, clock.fileTimeOf(record.monotonic_ns)});
+        }
     });
 }
 

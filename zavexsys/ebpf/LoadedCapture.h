@@ -33,8 +33,15 @@ public:
     // itself; the engine serialises calls.
     void watchOnly(std::span<const std::uint16_t> ids);
 
-    // Appends every record waiting in the ring, converted with `clock`.
-    void drain(const FileTimeClock& clock, std::vector<CapturedEvent>& out);
+    // Whether processes forked by watched ones can be watched from their
+    // first call: the program that does it needs the kernel's type
+    // information, and is not loaded where the kernel has none.
+    bool canFollowChildren() const { return m_canFollowChildren; }
+    void followChildren(bool follow);
+
+    // Appends every record waiting in the ring, converted with `clock`, and
+    // every exec notice to `notices`.
+    void drain(const FileTimeClock& clock, std::vector<CapturedEvent>& out, std::vector<ExecNotice>& notices);
     // Records that found their ring full since the load, all CPUs, as of the
     // last drain.
     std::uint64_t lostTotal() const { return m_lost; }
@@ -63,6 +70,7 @@ private:
     Mapping m_watched;
     std::span<zavex_watch_stamps> m_stamps;
     int m_possibleCpus = 0;
+    bool m_canFollowChildren = false;
     std::uint64_t m_lost = 0;
 };
 

@@ -12,6 +12,14 @@ struct zavex_record {
     __u64 monotonic_ns; /* bpf_ktime_get_ns(), CLOCK_MONOTONIC */
 };
 
+/* A watched process replaced its image (a successful exec), or a followed
+ * child was forked (it runs its parent's program): a record with this call
+ * number (no system call has it), the process id and the time, followed in
+ * the same ring by one slot that holds the program's command name (16
+ * bytes, NUL-padded). Both slots are published at once. */
+#define ZAVEX_EXEC_NOTICE 0xFFFF
+#define ZAVEX_COMMAND_NAME_BYTES 16
+
 /* The watch map has one entry per 16-bit id of the wire. */
 #define ZAVEX_WATCH_SLOTS 65536
 

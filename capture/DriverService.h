@@ -2,7 +2,9 @@
 // The service helpers that install the driver around a run. Each returns 1
 // for success and 0 for failure, leaving the reason in the last error; none
 // shows a message.
-#include "platform/windows.h"
+#include "platform/advapi32/advapi32.h"
+#include "platform/iomgr/iomgr.h"
+#include "platform/kernel32/kernel32.h"
 
 int InstallDriver(LPCSTR serviceName, LPCSTR driverPath, HANDLE* deviceHandle);
 int CreateDriverService(SC_HANDLE manager, LPCSTR serviceName, LPCSTR driverPath);

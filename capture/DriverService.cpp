@@ -1,4 +1,4 @@
-#include "app/DriverService.h"
+#include "capture/DriverService.h"
 
 #include <cstring>
 #include <vector>
