@@ -29,8 +29,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     if (!m_wndStatusBar.SetIndicators(kIndicators, sizeof kIndicators / sizeof kIndicators[0]))
         return -1;
-    // Its string only sizes it: the pane is empty while all is well.
-    m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_CAPTURE), "");
+    // Empty while all is well, and then it takes no room: on a narrow
+    // terminal the prompts need the whole line.
+    const int capturePane = m_wndStatusBar.CommandToIndex(ID_INDICATOR_CAPTURE);
+    m_wndStatusBar.SetPaneText(capturePane, "");
+    m_wndStatusBar.SetPaneInfo(capturePane, ID_INDICATOR_CAPTURE, kPaneFitsItsText, 0);
     m_wndToolBar.SetBarStyle(m_wndToolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
     m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
     EnableDocking(CBRS_ALIGN_ANY);

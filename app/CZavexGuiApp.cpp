@@ -105,4 +105,17 @@ int CZavexGuiApp::ExitInstance()
     return CWinApp::ExitInstance();
 }
 
+HANDLE CZavexGuiApp::OpenDeviceAgain() const
+{
+    HANDLE device = INVALID_HANDLE_VALUE;
+    return OpenDriverDevice(kServiceName, &device) ? device : INVALID_HANDLE_VALUE;
+}
+
+void CZavexGuiApp::ReplaceDeviceHandle(HANDLE device)
+{
+    if (m_hDevice != nullptr)
+        CloseHandle(m_hDevice);
+    m_hDevice = device;
+}
+
 void CZavexGuiApp::DoWaitCursor(int code) { CWinApp::DoWaitCursor(code); }

@@ -13,8 +13,11 @@ public:
     // Valid from a successful start-up to shutdown; every user of the
     // driver reaches the device through it.
     HANDLE GetDeviceHandle() const override { return m_hDevice; }
+    HANDLE OpenDeviceAgain() const override;
+    void ReplaceDeviceHandle(HANDLE device) override;
 
-    // Written only by start-up, before any other thread exists.
+    // Written by start-up, before any other thread exists, and by a
+    // replacement while no worker runs.
     HANDLE m_hDevice = nullptr;
 
     // Whether start-up gave up with the install box: the program then ends

@@ -15,3 +15,14 @@ void AppendRow(CListCtrl& list, const TraceRow& row, int rowIndex, const std::at
     if (perPage != 0 && rowIndex % perPage == 0 && autoScroll.load(std::memory_order_relaxed) != 0)
         list.EnsureVisible(rowIndex, FALSE);
 }
+
+void ShowBatchEnd(CListCtrl& list, int lastRowIndex, const std::atomic<int>& autoScroll)
+{
+    if (lastRowIndex < 0 || autoScroll.load(std::memory_order_relaxed) == 0)
+        return;
+    const int perPage = list.GetCountPerPage();
+    // A page's first row was just shown by AppendRow; a list that can't show
+    // one whole row is not scrolled.
+    if (perPage != 0 && lastRowIndex % perPage != 0)
+        list.EnsureVisible(lastRowIndex, FALSE);
+}

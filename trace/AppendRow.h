@@ -9,3 +9,8 @@
 #include "trace/TraceRows.h"
 
 void AppendRow(CListCtrl& list, const TraceRow& row, int rowIndex, const std::atomic<int>& autoScroll);
+
+// After a batch's last row: while auto-scroll is on, that row is brought
+// fully into view, so the tail of a burst does not wait below the page for
+// the next page's first row. Nothing when the batch added no row.
+void ShowBatchEnd(CListCtrl& list, int lastRowIndex, const std::atomic<int>& autoScroll);

@@ -1,6 +1,7 @@
 #include "trace/CZavexGuiView.h"
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include "app/lasterror/FormatLastError.h"
@@ -12,6 +13,7 @@
 #include "trace/CDeviceHandleOwner.h"
 #include "trace/CaptureHealth.h"
 #include "trace/CaptureThreadProc.h"
+#include "trace/DispatchingWait.h"
 #include "trace/DriverGone.h"
 #include "trace/LoadServiceNames.h"
 
@@ -139,27 +141,61 @@ bool CZavexGuiView::WorkerHasEnded() const
     return m_hThread == nullptr || WaitForSingleObject(m_hThread, 0) != WAIT_TIMEOUT;
 }
 
+namespace {
+
+// ERROR_SUCCESS, or why the driver did not take the list.
+DWORD SendProcessList(std::span<BYTE> message)
+{
+    DWORD returned = 0;
+    if (DeviceIoControlDispatching(GetAppDeviceHandle(), IOCTL_ZAVEX_SET_PROCESS_LIST, message.data(),
+                                   static_cast<DWORD>(message.size()), nullptr, 0, &returned, nullptr) &&
+        DeviceIoControlDispatching(GetAppDeviceHandle(), IOCTL_ZAVEX_APPLY_PROCESS_LIST, nullptr, 0, nullptr, 0,
+                                   &returned, nullptr))
+        return ERROR_SUCCESS;
+    return GetLastError();
+}
+
+// A driver that stopped answering lost its connection; a new one serves
+// once it answers again. False when it still does not.
+bool ReconnectAppDevice()
+{
+    CDeviceHandleOwner* owner = GetAppDeviceHandleOwner();
+    if (owner == nullptr)
+        return false;
+    HANDLE device = INVALID_HANDLE_VALUE;
+    RunWhileDispatching([&] { device = owner->OpenDeviceAgain(); });
+    if (device == INVALID_HANDLE_VALUE)
+        return false;
+    owner->ReplaceDeviceHandle(device);
+    return true;
+}
+
+} // namespace
+
 BOOL CZavexGuiView::SendProcessFilter(const CWordArray& ids)
 {
+    const CViewLifetime::Witness view = m_lifetime.Watch();
     std::vector<WORD> pids(static_cast<std::size_t>(ids.GetSize()));
     for (INT_PTR i = 0; i < ids.GetSize(); ++i)
         pids[static_cast<std::size_t>(i)] = ids[i];
     std::vector<BYTE> message(kProcessListHeaderSize + 2 * pids.size() + 2);
     const std::size_t length = EncodeProcessListMessage(pids, message);
-    DWORD returned = 0;
-    const BOOL sent = length != 0 &&
-                      DeviceIoControl(GetAppDeviceHandle(), IOCTL_ZAVEX_SET_PROCESS_LIST, message.data(),
-                                      static_cast<DWORD>(length), nullptr, 0, &returned, nullptr) &&
-                      DeviceIoControl(GetAppDeviceHandle(), IOCTL_ZAVEX_APPLY_PROCESS_LIST, nullptr, 0, nullptr, 0,
-                                      &returned, nullptr);
-    if (!sent) {
-        if (length == 0)
-            SetLastError(ERROR_INVALID_PARAMETER);
+    const std::span<BYTE> sent(message.data(), length);
+    DWORD error = length == 0 ? ERROR_INVALID_PARAMETER : SendProcessList(sent);
+    // The old handle may be replaced only while no worker holds it.
+    if (MayAnswerAgain(error) && view.IsAlive() && !m_bDestroying && WorkerHasEnded() && ReconnectAppDevice()) {
+        // A driver that answers again is news when it next goes.
+        if (view.IsAlive())
+            m_bDriverGoneShown = false;
+        error = SendProcessList(sent);
+    }
+    if (error != ERROR_SUCCESS) {
+        SetLastError(error);
         CString reason;
         FormatLastError(reason);
         AfxMessageBox(CString("Can't set process filter : ") + reason);
     }
-    return sent;
+    return error == ERROR_SUCCESS;
 }
 
 bool CZavexGuiView::PumpMessagesUntil(const std::function<bool()>& done)
@@ -188,7 +224,8 @@ void CZavexGuiView::OnTraceStart()
         // Closing the window inside the dialog destroyed this view.
         if (!view.IsAlive())
             return;
-    } else if (!SendProcessFilter(m_selectedPids)) {
+    } else if (!SendProcessFilter(m_selectedPids) || !view.IsAlive()) {
+        // The window may close while the driver is asked.
         return;
     }
     StartWorker();
@@ -216,7 +253,16 @@ void CZavexGuiView::StartWorker()
 
 void CZavexGuiView::RefreshCaptureHealth()
 {
-    const std::optional<CaptureStatistics> statistics = ReadCaptureStatistics(GetAppDeviceHandle());
+    // A tick dispatched while the driver is asked would only ask again.
+    if (m_bReadingCaptureHealth)
+        return;
+    const CViewLifetime::Witness view = m_lifetime.Watch();
+    m_bReadingCaptureHealth = true;
+    const std::optional<CaptureStatistics> statistics =
+        ReadCaptureStatistics(GetAppDeviceHandle(), DeviceIoControlDispatching);
+    if (!view.IsAlive())
+        return;
+    m_bReadingCaptureHealth = false;
     m_captureHealthText = statistics ? CaptureHealthText(*statistics) : CString();
 }
 
@@ -316,7 +362,8 @@ void CZavexGuiView::OnUpdateViewAutoScroll(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_
 
 LRESULT CZavexGuiView::OnDriverGone(WPARAM error, LPARAM)
 {
-    if (m_bDriverGoneShown)
+    // While the window closes, the failure of its last list says it once.
+    if (m_bDriverGoneShown || m_bDestroying)
         return 0;
     m_bDriverGoneShown = true;
     SetLastError(static_cast<DWORD>(error));
@@ -330,6 +377,7 @@ void CZavexGuiView::OnDestroy()
 {
     // The worker uses this view: it must have ended before the window goes,
     // also when sending the empty list fails or a Stop is already waiting.
+    m_bDestroying = true;
     BeginWaitCursor();
     const CWordArray none;
     SendProcessFilter(none);

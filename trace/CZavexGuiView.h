@@ -78,8 +78,11 @@ private:
     ProcessFilterRunner m_runProcessFilter;
     // Guards the waits of Stop and Clear against commands nested inside them.
     bool m_bInStop = false;
-    // The driver's end is told once; its device never comes back.
+    // The driver's end is told once, until a new connection finds it answering again.
     bool m_bDriverGoneShown = false;
+    bool m_bReadingCaptureHealth = false;
+    // Closing: the device is not connected again for the last list.
+    bool m_bDestroying = false;
     CViewLifetime m_lifetime;
     CString m_captureHealthText;
     bool m_bCaptureHealthTimer = false;

@@ -31,12 +31,12 @@ CString CaptureHealthText(const CaptureStatistics& statistics)
     return text;
 }
 
-std::optional<CaptureStatistics> ReadCaptureStatistics(HANDLE device)
+std::optional<CaptureStatistics> ReadCaptureStatistics(HANDLE device, DeviceCall call)
 {
     std::array<BYTE, kCaptureStatisticsSize> reply{};
     DWORD returned = 0;
-    if (!DeviceIoControl(device, IOCTL_ZAVEX_GET_CAPTURE_STATISTICS, nullptr, 0, reply.data(),
-                         static_cast<DWORD>(reply.size()), &returned, nullptr))
+    if (!call(device, IOCTL_ZAVEX_GET_CAPTURE_STATISTICS, nullptr, 0, reply.data(), static_cast<DWORD>(reply.size()),
+              &returned, nullptr))
         return std::nullopt;
     return DecodeCaptureStatistics(std::span<const BYTE>(reply).first(std::min<std::size_t>(returned, reply.size())));
 }

@@ -17,6 +17,9 @@ CString CaptureHealthText(const CaptureStatistics& statistics);
 // 1234567 as "1,234,567".
 CString WithThousandsSeparators(ULONGLONG value);
 
+using DeviceCall = BOOL (*)(HANDLE, DWORD, LPVOID, DWORD, LPVOID, DWORD, LPDWORD, LPOVERLAPPED);
+
 // The driver's statistics of the current or last capture; nothing when it
-// can't tell (a driver without them, a reply too short).
-std::optional<CaptureStatistics> ReadCaptureStatistics(HANDLE device);
+// can't tell (a driver without them, a reply too short). call asks the
+// device (DeviceIoControl, or a form that dispatches while it waits).
+std::optional<CaptureStatistics> ReadCaptureStatistics(HANDLE device, DeviceCall call = DeviceIoControl);

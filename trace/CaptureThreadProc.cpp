@@ -21,8 +21,12 @@ DWORD ReadBatch(HANDLE device, std::vector<BYTE>& batch)
 {
     DWORD parameter = ZAVEX_READ_PARAMETER;
     DWORD returned = 0;
-    DeviceIoControl(device, IOCTL_ZAVEX_SET_READ_PARAMETER, &parameter, sizeof parameter, nullptr, 0, &returned,
-                    nullptr);
+    // Its other failures change nothing for the read; a driver gone is told
+    // by the call that found it so.
+    if (!DeviceIoControl(device, IOCTL_ZAVEX_SET_READ_PARAMETER, &parameter, sizeof parameter, nullptr, 0, &returned,
+                         nullptr) &&
+        IsDriverGone(GetLastError()))
+        return GetLastError();
     if (DeviceIoControl(device, IOCTL_ZAVEX_READ_EVENTS, nullptr, 0, batch.data(), ZAVEX_EVENT_BATCH_SIZE, &returned,
                         nullptr))
         return ERROR_SUCCESS;
@@ -41,6 +45,8 @@ void AppendBatch(CZavexGuiView& view, CListCtrl& list, std::span<const BYTE> bat
                      view.m_functionNames);
         AppendRow(list, row, rowIndex++, view.m_bAutoScroll);
     }
+    if (count > 0)
+        ShowBatchEnd(list, rowIndex - 1, view.m_bAutoScroll);
 }
 
 void ServeClearRequest(CZavexGuiView& view, CListCtrl& list)

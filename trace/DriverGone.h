@@ -1,9 +1,12 @@
 #pragma once
-// A driver whose daemon has ended: its device fails every call from then on
-// with the same error, so a capture can't go on.
+// A driver whose daemon has ended or stopped answering: its connection is
+// gone and fails every call from then on, so a capture can't go on.
 #include "platform/windows.h"
 
-constexpr bool IsDriverGone(DWORD error) { return error == ERROR_DEVICE_NOT_CONNECTED; }
+constexpr bool IsDriverGone(DWORD error) { return error == ERROR_DEVICE_NOT_CONNECTED || error == ERROR_TIMEOUT; }
+
+// A driver that only stopped answering may answer a new connection.
+constexpr bool MayAnswerAgain(DWORD error) { return error == ERROR_TIMEOUT; }
 
 // Posted by the capture worker to the view as it ends for that reason;
 // wParam holds the error.

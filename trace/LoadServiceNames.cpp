@@ -6,6 +6,7 @@
 #include "driver/DriverBuffers.h"
 #include "driver/ZavexIoctl.h"
 #include "platform/afx/afx.h"
+#include "platform/imagehlp/extensions.h"
 #include "platform/imagehlp/imagehlp.h"
 #include "trace/CDeviceHandleOwner.h"
 #include "platform/windows.h"
@@ -46,6 +47,15 @@ bool KernelImagePath(CString& path)
         return false;
     path = CString(systemDirectory) + kKernelImageName;
     return true;
+}
+
+// A broken symbol file fails the load rather than let the kernel's own list
+// stand in; without a word every Function cell would just stay empty.
+void WarnOfSkippedSymbolFile(const zx::imagehlp::SkippedSymbolFile& skipped)
+{
+    const CString text = CString("Warning: the symbol file ") + skipped.path.c_str() +
+                         " was skipped: " + skipped.reason.c_str() + ". Functions stay unnamed.";
+    AfxMessageBox(text, MB_OK);
 }
 
 bool OnlyExportsOrNothing(SYM_TYPE kind) { return kind == SymNone || kind == SymExport; }
@@ -91,7 +101,10 @@ int LoadServiceNames(ServiceAddressTable& serviceAddresses, FunctionNameTable& f
         return -1;
     const DWORD base = SymLoadModule(process, nullptr, imagePath, nullptr, 0, 0);
     if (base == 0) {
+        const auto skipped = zx::imagehlp::LastSkippedSymbolFile(process);
         SymCleanup(process);
+        if (skipped)
+            WarnOfSkippedSymbolFile(*skipped);
         return -1;
     }
     SymGetModuleInfo(process, base, &module);

@@ -56,15 +56,18 @@ bool WaitForExit(const ServiceRecord& record)
 }
 
 // Asks the daemon to stop through its device, which refuses while a
-// handle is open; only a daemon that no longer serves its device (so has
-// no client to disturb) is told by signal.
+// handle is open; only a daemon that no longer serves its device, or no
+// longer answers on it (so has no client to disturb: theirs have timed out
+// too), is told by signal. A stopped one is woken to take it.
 DWORD StopDaemon(const ServiceRecord& record)
 {
     DWORD answer = iomgr::RequestDeviceStop(record.name);
-    if (answer == ERROR_FILE_NOT_FOUND)
+    if (answer == ERROR_FILE_NOT_FOUND || answer == ERROR_TIMEOUT) {
         ::kill(record.pid, SIGTERM);
-    else if (answer != ERROR_SUCCESS)
+        ::kill(record.pid, SIGCONT);
+    } else if (answer != ERROR_SUCCESS) {
         return answer;
+    }
     return WaitForExit(record) ? ERROR_SUCCESS : ERROR_SERVICE_REQUEST_TIMEOUT;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/afx/CWinApp.h"
 #include "platform/kernel32/Resources.h"
+#include "platform/user32/extensions.h"
 
 namespace {
 // The string the framework takes the application's title from.
@@ -22,6 +23,12 @@ int AfxWinMain(int argc, char** argv)
     }
     if (const char* title = zx::res::FindString(AFX_IDS_APP_TITLE); !app->m_bNameGiven && title && *title)
         app->m_pszAppName = title;
+    // Start-up may install a driver before it makes a window: a close asked
+    // for meanwhile (a signal) must find a queue and a display that hear it,
+    // so that it ends start-up in order instead of the process.
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    zx::user32::ConnectDisplay();
     // ExitInstance runs after a failed start-up too, so that it can undo
     // whatever the attempt left behind.
     if (app->InitInstance())

@@ -26,6 +26,20 @@ namespace {
 POSITION ToPosition(std::size_t index) { return reinterpret_cast<POSITION>(index + 1); }
 std::size_t FromPosition(POSITION position) { return reinterpret_cast<std::size_t>(position) - 1; }
 
+// A document is a file: a device (a terminal, /dev/zero) would be read for
+// ever or for nothing. FALSE with the reason as the last error.
+bool IsRegularFile(const CFile& file)
+{
+    CFileStatus status;
+    if (!file.GetStatus(status))
+        return false;
+    if ((status.m_attribute & (CFile::device | CFile::directory)) != 0) {
+        SetLastError(ERROR_BAD_FILE_TYPE);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 CDocument::~CDocument()
@@ -69,7 +83,7 @@ BOOL CDocument::OnNewDocument()
 BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName)
 {
     CFile file;
-    if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyWrite)) {
+    if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyWrite) || !IsRegularFile(file)) {
         ReportFileError(lpszPathName, FALSE);
         return FALSE;
     }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,9 +14,12 @@ IMPLEMENT_DYNAMIC(CFile, CObject)
 
 namespace {
 
+// Non-blocking only while opening: a pipe or a device must not make the
+// open wait for a peer or a carrier. Never a controlling terminal. Never
+// truncating either: that waits until the file is known to be writable.
 int OpenFlagsFor(UINT nOpenFlags)
 {
-    int flags = O_CLOEXEC;
+    int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     switch (nOpenFlags & 0x3) {
     case CFile::modeWrite:
         flags |= O_WRONLY;
@@ -27,12 +31,93 @@ int OpenFlagsFor(UINT nOpenFlags)
         flags |= O_RDONLY;
         break;
     }
-    if (nOpenFlags & CFile::modeCreate) {
+    if (nOpenFlags & CFile::modeCreate)
         flags |= O_CREAT;
-        if (!(nOpenFlags & CFile::modeNoTruncate))
-            flags |= O_TRUNC;
-    }
     return flags;
+}
+
+bool Truncates(UINT nOpenFlags)
+{
+    return (nOpenFlags & CFile::modeCreate) != 0 && (nOpenFlags & CFile::modeNoTruncate) == 0;
+}
+
+bool Writes(int flags) { return (flags & (O_WRONLY | O_RDWR)) != 0; }
+
+int OpenRetrying(const CString& path, int flags)
+{
+    int fd;
+    do
+        fd = ::open(path, flags, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// A file made by this open is this program's whatever the mask gave it;
+// one that was there is opened as it is, so that it can be judged first.
+int OpenTellingCreated(const CString& path, int flags, bool& created)
+{
+    created = false;
+    if ((flags & O_CREAT) == 0)
+        return OpenRetrying(path, flags);
+    if (int fd = OpenRetrying(path, flags | O_EXCL); fd >= 0 || errno != EEXIST) {
+        created = fd >= 0;
+        return fd;
+    }
+    const int fd = OpenRetrying(path, flags & ~O_CREAT);
+    // Gone meanwhile, or a link to nothing yet: made as before.
+    return fd >= 0 || errno != ENOENT ? fd : OpenRetrying(path, flags);
+}
+
+bool IsPipeOrSocket(const struct stat& info) { return S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode); }
+
+// Read-only whoever asks: root passes every access check, so the mode bits
+// and the file system decide, and the access check adds what another
+// user's file denies this one.
+bool IsReadOnly(const CString& path, const struct stat& info)
+{
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    struct statvfs volume {};
+    if (::statvfs(path, &volume) == 0 && (volume.f_flag & ST_RDONLY) != 0)
+        return true;
+    return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0;
+}
+
+CFileStatus StatusOf(const CString& path, const struct stat& info)
+{
+    CFileStatus status;
+    status.m_size = static_cast<long long>(info.st_size);
+    if (S_ISDIR(info.st_mode))
+        status.m_attribute |= CFile::directory;
+    else if (!S_ISREG(info.st_mode))
+        status.m_attribute |= CFile::device;
+    if (IsReadOnly(path, info))
+        status.m_attribute |= CFile::readOnly;
+    return status;
+}
+
+mode_t ModeOf(int fd)
+{
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 ? info.st_mode : 0;
+}
+
+// Why the open file can't be used, or 0. A folder opens for reading here,
+// but it is no file to read or write; a pipe may have taken the name since
+// it was looked at; a file without write bits is read-only even for root,
+// who passes every access check.
+DWORD Refusal(int fd, bool writingExisting)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return zx::kernel32::Win32ErrorFromErrno(errno);
+    if (S_ISDIR(info.st_mode))
+        return ERROR_ACCESS_DENIED;
+    if (IsPipeOrSocket(info))
+        return ERROR_BAD_FILE_TYPE;
+    if (writingExisting && S_ISREG(info.st_mode) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return ERROR_ACCESS_DENIED;
+    return 0;
 }
 
 } // namespace
@@ -58,17 +143,23 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags)
         return zx::kernel32::Fail(ERROR_INVALID_NAME);
     if (m_fd >= 0)
         return zx::kernel32::Fail(ERROR_INVALID_HANDLE);
-    int fd;
-    do
-        fd = ::open(zx::afx::MachinePath(lpszFileName), OpenFlagsFor(nOpenFlags), 0666);
-    while (fd < 0 && errno == EINTR);
+    const CString path = zx::afx::MachinePath(lpszFileName);
+    // A socket can't be opened at all and a pipe waits for its other end on
+    // every transfer: both are refused by name, before any open.
+    struct stat info {};
+    if (::stat(path, &info) == 0 && IsPipeOrSocket(info))
+        return zx::kernel32::Fail(ERROR_BAD_FILE_TYPE);
+    const int flags = OpenFlagsFor(nOpenFlags);
+    bool created = false;
+    const int fd = OpenTellingCreated(path, flags, created);
     if (fd < 0)
         return zx::kernel32::FailWithErrno();
-    // A folder opens for reading here, but it is no file to read or write.
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    const DWORD refusal = Refusal(fd, Writes(flags) && !created);
+    if (refusal != 0 || (Truncates(nOpenFlags) && S_ISREG(ModeOf(fd)) && ::ftruncate(fd, 0) != 0) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const BOOL failed = refusal != 0 ? zx::kernel32::Fail(refusal) : zx::kernel32::FailWithErrno();
         ::close(fd);
-        return zx::kernel32::Fail(ERROR_ACCESS_DENIED);
+        return failed;
     }
     m_fd = fd;
     m_strFileName = lpszFileName;
@@ -146,13 +237,17 @@ BOOL CFile::GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus)
     struct stat info {};
     if (::stat(path, &info) != 0)
         return zx::kernel32::FailWithErrno();
-    rStatus = CFileStatus{};
-    rStatus.m_size = static_cast<long long>(info.st_size);
-    if (S_ISDIR(info.st_mode))
-        rStatus.m_attribute |= directory;
-    else if (!S_ISREG(info.st_mode))
-        rStatus.m_attribute |= device;
-    if (::access(path, W_OK) != 0)
-        rStatus.m_attribute |= readOnly;
+    rStatus = StatusOf(path, info);
+    return TRUE;
+}
+
+BOOL CFile::GetStatus(CFileStatus& rStatus) const
+{
+    if (m_fd < 0)
+        return zx::kernel32::Fail(ERROR_INVALID_HANDLE);
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0)
+        return zx::kernel32::FailWithErrno();
+    rStatus = StatusOf(zx::afx::MachinePath(m_strFileName), info);
     return TRUE;
 }

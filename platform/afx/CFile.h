@@ -33,7 +33,8 @@ public:
     CFile(const CFile&) = delete;
     CFile& operator=(const CFile&) = delete;
 
-    // Win32 path names: a backslash separates like a slash.
+    // Win32 path names: a backslash separates like a slash. Never waits: a
+    // pipe or socket is refused (ERROR_BAD_FILE_TYPE), a device opens at once.
     virtual BOOL Open(LPCSTR lpszFileName, UINT nOpenFlags);
     // -1 on failure; fewer than nCount only at the end of the file.
     virtual int Read(void* lpBuf, UINT nCount);
@@ -44,9 +45,12 @@ public:
 
     enum Attribute : BYTE { normal = 0x00, readOnly = 0x01, directory = 0x10, device = 0x40 };
     // FALSE when nothing of that name exists (or it can't be looked at).
-    // readOnly: this process may not write to it; device: neither a plain
-    // file nor a folder.
+    // readOnly: it has no write bits, lies on a read-only file system or
+    // this process may not write to it (root included); device: neither a
+    // plain file nor a folder.
     static BOOL GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus);
+    // The same of the open file itself, whatever its name leads to now.
+    BOOL GetStatus(CFileStatus& rStatus) const;
     static BOOL Remove(LPCSTR lpszFileName);
 
 private:

@@ -63,7 +63,7 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
         return FALSE;
     std::vector<Pane> panes;
     for (int i = 0; i < nIDCount; ++i) {
-        Pane pane{lpIDArray[i], 0, CString(), CString()};
+        Pane pane{lpIDArray[i], 0, CString(), CString(), 0};
         if (pane.id != ID_SEPARATOR) {
             if (!pane.indicator.LoadString(pane.id))
                 return FALSE;
@@ -103,8 +103,45 @@ BOOL CStatusBar::SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL)
     if (pane.text == text)
         return TRUE;
     pane.text = text;
+    if (pane.style & kPaneFitsItsText) {
+        if (const int width = FittedWidth(pane); width != pane.width) {
+            pane.width = width;
+            UpdatePartEdges();
+        }
+    }
     return SendMessage(SB_SETTEXTA, static_cast<WPARAM>(nIndex),
                        reinterpret_cast<LPARAM>(static_cast<LPCSTR>(pane.text))) != 0;
+}
+
+int CStatusBar::FittedWidth(const Pane& pane) const
+{
+    return pane.text.IsEmpty() ? 0 : TextWidthOf(m_hWnd, pane.text + " ");
+}
+
+void CStatusBar::GetPaneInfo(int nIndex, UINT& nID, UINT& nStyle, int& cxWidth) const
+{
+    if (nIndex < 0 || nIndex >= GetCount()) {
+        nID = 0;
+        nStyle = 0;
+        cxWidth = 0;
+        return;
+    }
+    const Pane& pane = m_panes[static_cast<size_t>(nIndex)];
+    nID = pane.id;
+    nStyle = pane.style;
+    cxWidth = pane.width;
+}
+
+BOOL CStatusBar::SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth)
+{
+    if (nIndex < 0 || nIndex >= GetCount() || cxWidth < 0)
+        return FALSE;
+    Pane& pane = m_panes[static_cast<size_t>(nIndex)];
+    pane.id = nID;
+    pane.style = nStyle;
+    pane.width = (nStyle & kPaneFitsItsText) ? FittedWidth(pane) : cxWidth;
+    UpdatePartEdges();
+    return TRUE;
 }
 
 CString CStatusBar::GetPaneText(int nIndex) const

@@ -9,6 +9,7 @@
 #include "platform/comctl32/HeaderGeometry.h"
 #include "platform/comctl32/ListGeometry.h"
 #include "platform/comctl32/ListModel.h"
+#include "platform/comctl32/TypeToFind.h"
 
 namespace zx::comctl32 {
 
@@ -109,6 +110,7 @@ private:
     int m_topIndex = 0;
     int m_scrollX = 0;
     int m_anchor = -1;
+    TypeToFind m_typed;
     bool m_focused = false;
     bool m_redraw = true;
     HIMAGELIST m_images[3] = {nullptr, nullptr, nullptr};

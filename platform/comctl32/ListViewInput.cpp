@@ -1,10 +1,12 @@
 // Keyboard and mouse handling of the list view: selection (single, Shift
-// ranges from the anchor, Ctrl toggles) and the scroll bar. The header
+// ranges from the anchor, Ctrl toggles), finding a row by typing its first
+// letters, and the scroll bar. The header
 // handles its own presses and drags and tells the list (OnHeaderNotify).
 #include <algorithm>
 
-#include "platform/comctl32/NotifyParent.h"
 #include "platform/comctl32/ListView.h"
+#include "platform/comctl32/NotifyParent.h"
+#include "platform/comctl32/TypeToFind.h"
 
 namespace zx::comctl32 {
 
@@ -104,24 +106,20 @@ void ListView::onKeyDown(int key)
     }
 }
 
-// A typed character selects the next row, after the focused one and round
-// to the first, whose label starts with it.
+// Typed characters select the first row whose label starts with them; the
+// same letter again steps to the next such row.
 void ListView::onChar(char ch)
 {
     const unsigned char typed = static_cast<unsigned char>(ch);
-    if (typed <= ' ' || m_model.count() == 0)
+    if (typed <= ' ' || typed == 0x7F || m_model.count() == 0)
         return;
-    const int count = m_model.count();
-    const int start = m_model.focusedRow();
-    for (int step = 1; step <= count; ++step) {
-        const int i = ((start < 0 ? -1 : start) + step) % count;
-        const std::string label = m_model.text(i, 0);
-        if (!label.empty() && CompareLabels(std::string_view(label).substr(0, 1), std::string_view(&ch, 1)) == 0) {
-            selectOnly(i);
-            ensureVisible(i, false);
-            return;
-        }
-    }
+    m_typed.type(ch, GetTickCount());
+    const int found = FindTypedLabel(m_typed, m_model.count(), m_model.focusedRow(),
+                                     [this](int index) { return m_model.text(index, 0); });
+    if (found < 0)
+        return;
+    selectOnly(found);
+    ensureVisible(found, false);
 }
 
 void ListView::onButtonDown(WPARAM keys, POINT point, bool doubleClick)

@@ -8,15 +8,16 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/imagehlp/SymbolFile.h"
 #include "platform/imagehlp/SymbolSearch.h"
+#include "platform/imagehlp/extensions.h"
 #include "platform/imagehlp/imagehlp.h"
 #include "platform/kernel32/ErrorTexts.h"
 #include "platform/kernel32/Errno.h"
-#include "platform/user32/user32.h"
 #include "platform/kernel32/kernel32.h"
 
 namespace {
@@ -39,6 +40,7 @@ struct Module {
 struct Session {
     std::string userSearchPath;
     std::vector<Module> modules;
+    std::optional<SkippedSymbolFile> lastSkipped;
 };
 
 // The engine serves one thread at a time; the lock keeps a stray second
@@ -144,15 +146,6 @@ Found LoadSymbolFile(const std::string& path, std::string_view baseName)
     return {ERROR_SUCCESS, path, std::move(*symbols), {}};
 }
 
-// A file that can't be used would otherwise leave every function unnamed
-// without a word; told once per load, outside the engine's lock.
-void WarnOfUnusableFile(const Found& found)
-{
-    const std::string text =
-        "Warning: the symbol file " + found.path + " was skipped: " + found.problem + ". Functions stay unnamed.";
-    MessageBoxA(nullptr, text.c_str(), "Symbols", MB_OK | MB_ICONEXCLAMATION);
-}
-
 Found FindSymbols(const ImagePath& image, const Session& session)
 {
     for (const auto& candidate :
@@ -193,10 +186,10 @@ BOOL SymCleanup(HANDLE process)
     return TRUE;
 }
 
-namespace {
-
-DWORD LoadModuleLocked(HANDLE process, HANDLE, PCSTR imageName, PCSTR moduleName, DWORD baseOfDll, DWORD,
-                       Found& unusable)
+// A file that can't be used would otherwise leave every function unnamed
+// without a word: the failed load keeps which file it was and why, for the
+// caller to tell.
+DWORD SymLoadModule(HANDLE process, HANDLE, PCSTR imageName, PCSTR moduleName, DWORD baseOfDll, DWORD)
 {
     std::lock_guard lock(g_mutex);
     Session* session = FindSession(process);
@@ -204,6 +197,7 @@ DWORD LoadModuleLocked(HANDLE process, HANDLE, PCSTR imageName, PCSTR moduleName
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
+    session->lastSkipped.reset();
     const ImagePath image = imageName ? SplitImagePath(imageName) : ImagePath{};
     if (image.baseName.empty()) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -212,7 +206,7 @@ DWORD LoadModuleLocked(HANDLE process, HANDLE, PCSTR imageName, PCSTR moduleName
     Found found = FindSymbols(image, *session);
     if (found.error != ERROR_SUCCESS) {
         if (!found.problem.empty())
-            unusable = found;
+            session->lastSkipped = SkippedSymbolFile{found.path, found.problem};
         SetLastError(found.error);
         return 0;
     }
@@ -233,20 +227,6 @@ DWORD LoadModuleLocked(HANDLE process, HANDLE, PCSTR imageName, PCSTR moduleName
     return session->modules.back().base;
 }
 
-} // namespace
-
-DWORD SymLoadModule(HANDLE process, HANDLE file, PCSTR imageName, PCSTR moduleName, DWORD baseOfDll, DWORD size)
-{
-    Found unusable;
-    const DWORD base = LoadModuleLocked(process, file, imageName, moduleName, baseOfDll, size, unusable);
-    if (!unusable.problem.empty()) {
-        const DWORD error = GetLastError();
-        WarnOfUnusableFile(unusable);
-        SetLastError(error);
-    }
-    return base;
-}
-
 BOOL SymUnloadModule(HANDLE process, DWORD baseOfDll)
 {
     std::lock_guard lock(g_mutex);
@@ -261,6 +241,17 @@ BOOL SymUnloadModule(HANDLE process, DWORD baseOfDll)
     modules.erase(found);
     return TRUE;
 }
+
+namespace zx::imagehlp {
+
+std::optional<SkippedSymbolFile> LastSkippedSymbolFile(HANDLE process)
+{
+    std::lock_guard lock(g_mutex);
+    const Session* session = FindSession(process);
+    return session ? session->lastSkipped : std::nullopt;
+}
+
+} // namespace zx::imagehlp
 
 BOOL SymGetModuleInfo(HANDLE process, DWORD address, PIMAGEHLP_MODULE moduleInfo)
 {

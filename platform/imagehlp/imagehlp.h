@@ -62,7 +62,9 @@ BOOL SymInitialize(HANDLE process, PCSTR userSearchPath, BOOL invadeProcess);
 BOOL SymCleanup(HANDLE process);
 
 // Returns the module's base, or 0 with the last error set. baseOfDll 0 keeps
-// the base the symbols record; the file handle and size are not used.
+// the base the symbols record; the file handle and size are not used. A
+// symbol file that is found but can't be used fails the load; which file and
+// why is kept for LastSkippedSymbolFile (extensions.h).
 DWORD SymLoadModule(HANDLE process, HANDLE file, PCSTR imageName, PCSTR moduleName, DWORD baseOfDll, DWORD sizeOfDll);
 BOOL SymUnloadModule(HANDLE process, DWORD baseOfDll);
 BOOL SymGetModuleInfo(HANDLE process, DWORD address, PIMAGEHLP_MODULE moduleInfo);

@@ -45,6 +45,7 @@ constexpr std::array kTexts{
     Entry{ERROR_ALREADY_EXISTS, "The object already exists.\r\n"},
     Entry{ERROR_BAD_EXE_FORMAT, "The file is not a program that can be run.\r\n"},
     Entry{ERROR_FILENAME_EXCED_RANGE, "The name or path is too long.\r\n"},
+    Entry{ERROR_BAD_FILE_TYPE, "This is not a regular file: a pipe, socket or device can't be used here.\r\n"},
     Entry{ERROR_FILE_TOO_LARGE, "The file would be larger than this system allows.\r\n"},
     Entry{ERROR_MORE_DATA, "More data is available.\r\n"},
     Entry{WAIT_TIMEOUT_ERROR, "The wait timed out.\r\n"},

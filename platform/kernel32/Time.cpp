@@ -58,6 +58,14 @@ void GetSystemTimeAsFileTime(LPFILETIME time)
                        static_cast<std::uint64_t>(now.tv_nsec) / 100);
 }
 
+DWORD GetTickCount()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<DWORD>(static_cast<std::uint64_t>(now.tv_sec) * 1000 +
+                              static_cast<std::uint64_t>(now.tv_nsec) / 1'000'000);
+}
+
 BOOL FileTimeToLocalFileTime(const FILETIME* utc, LPFILETIME local)
 {
     if (utc == nullptr || local == nullptr) {

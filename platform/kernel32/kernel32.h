@@ -68,6 +68,8 @@ UINT GetSystemDirectoryA(LPSTR buffer, UINT size);
 
 // Time
 void GetSystemTimeAsFileTime(LPFILETIME time);
+// Milliseconds since the machine started, wrapping round after 49.7 days.
+DWORD GetTickCount();
 BOOL FileTimeToLocalFileTime(const FILETIME* utc, LPFILETIME local);
 BOOL FileTimeToSystemTime(const FILETIME* time, LPSYSTEMTIME system);
 BOOL SystemTimeToFileTime(const SYSTEMTIME* system, LPFILETIME time);

@@ -10,6 +10,7 @@
 #include "platform/user32/NonClient.h"
 #include "platform/user32/Retrieval.h"
 #include "platform/user32/WindowManager.h"
+#include "platform/user32/dialogs.h"
 
 using namespace zx::user32;
 using zx::display::CharacterEvent;
@@ -279,13 +280,22 @@ void QueueRawInput(const InputEvent& event)
         queue->enqueueRawInput(raw);
 }
 
+// The window a close is for: the first shown top-level window of its own
+// that is no dialog. A main window still hidden (being built, perhaps under
+// a box that asks something first) and a box with no owner are not: a close
+// then ends the loops, so that whatever builds the window stops at its end.
+bool IsShownMainWindow(const Window& w)
+{
+    return !w.owner && !w.destroying && (w.style & WS_VISIBLE) && w.windowClass && w.windowClass->name != WC_DIALOGA;
+}
+
 void DeliverClose()
 {
     HWND main = nullptr;
     {
         auto lock = Lock();
         for (HWND top : Manager().topLevel)
-            if (Window* w = Find(top); w && !w->owner && !w->destroying) {
+            if (Window* w = Find(top); w && IsShownMainWindow(*w)) {
                 main = top;
                 break;
             }
@@ -358,6 +368,12 @@ void ConnectDisplayInput()
 {
     static std::once_flag once;
     std::call_once(once, [] { zx::display::CurrentDisplay().setInputSink(OnInput); });
+}
+
+void ConnectDisplay()
+{
+    ConnectDisplayScreen();
+    ConnectDisplayInput();
 }
 
 // On the main thread, after the screen changed size: windows that filled

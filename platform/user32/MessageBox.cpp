@@ -25,12 +25,12 @@ namespace zx::user32 {
 namespace {
 
 std::mutex g_shownMutex;
-std::vector<std::string> g_shown;
+std::vector<ShownMessageBox> g_shown;
 
-void RecordShown(LPCSTR text)
+void RecordShown(LPCSTR caption, LPCSTR text)
 {
     std::lock_guard lock(g_shownMutex);
-    g_shown.emplace_back(text ? text : "");
+    g_shown.push_back({caption, text ? text : ""});
 }
 
 struct Button {
@@ -210,19 +210,29 @@ int ShowAsDialog(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 
 } // namespace
 
-std::vector<std::string> TakeShownMessageBoxes()
+std::vector<ShownMessageBox> TakeShownMessageBoxesWithCaptions()
 {
     std::lock_guard lock(g_shownMutex);
     return std::exchange(g_shown, {});
+}
+
+std::vector<std::string> TakeShownMessageBoxes()
+{
+    std::vector<std::string> texts;
+    for (ShownMessageBox& box : TakeShownMessageBoxesWithCaptions())
+        texts.push_back(std::move(box.text));
+    return texts;
 }
 
 } // namespace zx::user32
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
-    zx::user32::RecordShown(text);
+    if (caption == nullptr)
+        caption = "Error";
+    zx::user32::RecordShown(caption, text);
     if (zx::display::CurrentDisplay().capabilities().personSees)
         return zx::user32::ShowAsDialog(owner, text, caption, type);
-    std::fprintf(stderr, "%s: %s\n", caption ? caption : "Error", text ? text : "");
+    std::fprintf(stderr, "%s: %s\n", caption, text ? text : "");
     return zx::user32::DefaultButton(type);
 }

@@ -10,8 +10,16 @@
 
 namespace zx::user32 {
 
-// Texts of the message boxes shown since the last call, on any display.
+struct ShownMessageBox {
+    std::string caption;
+    std::string text;
+    friend bool operator==(const ShownMessageBox&, const ShownMessageBox&) = default;
+};
+
+// The message boxes shown since the last take, on any display: their texts,
+// or their captions and texts.
 std::vector<std::string> TakeShownMessageBoxes();
+std::vector<ShownMessageBox> TakeShownMessageBoxesWithCaptions();
 
 // The loop of a modal window (message box, dialog): the owner and its
 // windows take no input meanwhile, and every message of the thread is
@@ -25,6 +33,12 @@ bool RunModalLoop(HWND owner, const std::function<bool()>& ended);
 // the window table does not change: a framework sending a stream of
 // messages to its own window asks for each.
 WNDPROC OwnWindowProcedure(HWND window);
+
+// Opens the display and takes its input from now on, before the first
+// window (which would do it otherwise): a close asked for while a program
+// starts (a signal) is then heard at once. With no main window shown it
+// ends the thread's message loops (WM_QUIT), modal ones included.
+void ConnectDisplay();
 
 // Registers the dialog class and "Button"; done by every dialog creation,
 // and needed before creating a button outside a dialog.

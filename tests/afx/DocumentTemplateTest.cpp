@@ -2,6 +2,10 @@
 // the frame to the view, the document and the application, and what New,
 // Open and closing do to the objects.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -146,6 +150,38 @@ TEST_F(DocumentTemplateTest, AFirstOpenThatFailsLeavesNothingBehind)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find(missing), std::string::npos) << boxes[0];
     EXPECT_NE(boxes[0].find("The file cannot be found."), std::string::npos) << boxes[0];
+}
+
+// A pipe would hold the open until a writer came, a device would be read
+// for ever: neither is a document. Each is refused at once with the box that
+// names it, and nothing stays behind.
+TEST_F(DocumentTemplateTest, AFirstOpenOfAPipeSocketOrDeviceIsRefusedWithoutWaiting)
+{
+    std::filesystem::create_directories(m_folder);
+    const std::string fifo = (m_folder / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string socketPath = (m_folder / "socket").string();
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    alarm(60); // an open that waits ends the test here
+    for (const std::string& path : {fifo, socketPath, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(m_template->OpenDocumentFile(path.c_str()), nullptr);
+        Pump();
+        EXPECT_EQ(App().m_pMainWnd, nullptr);
+        EXPECT_EQ(m_template->GetFirstDocPosition(), nullptr);
+        EXPECT_EQ(zx::user32::TakeShownMessageBoxes(),
+                  (std::vector<std::string>{"Can't open the file \"" + path +
+                                            "\": This is not a regular file: a pipe, socket or device can't be "
+                                            "used here."}));
+        Events();
+    }
+    alarm(0);
+    close(listener);
 }
 
 TEST_F(DocumentTemplateTest, AFrameThatCantBeBuiltIsReportedAndTheDocumentGoes)

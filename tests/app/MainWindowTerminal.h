@@ -103,10 +103,15 @@ protected:
 
     void Start(const fs::path& folder, int columns = 110, int rows = 30)
     {
+        Launch(folder, columns, rows);
+        ASSERT_TRUE(m_tmux.waitFor("Ready")) << m_tmux.pane();
+    }
+    // zavexgui started in the folder, without waiting for its main window.
+    void Launch(const fs::path& folder, int columns = 110, int rows = 30)
+    {
         m_tmux.start("cd " + folder.string() + " && ZAVEX_RUNTIME_DIR=" + (m_dir / "run").string() +
                          " ZAVEX_DISPLAY=tty " ZAVEX_TOOLS_DIR "/zavexgui; echo EXIT=\\$?; sleep 120",
                      columns, rows);
-        ASSERT_TRUE(m_tmux.waitFor("Ready")) << m_tmux.pane();
     }
 
     std::string Pane() const { return m_tmux.pane(); }
@@ -171,10 +176,11 @@ protected:
 
     // Ends zavexgui as a termination signal does (it closes the main window
     // in order) and returns its exit status as the shell reports it.
-    std::string Terminate() const
+    std::string Terminate(const char* signal = "TERM") const
     {
         const std::string shell = m_tmux.run("list-panes -t main -F '#{pane_pid}'");
-        std::system(("pkill -TERM -x zavexgui -P " + std::to_string(std::atoi(shell.c_str()))).c_str());
+        std::system(
+            ("pkill -" + std::string(signal) + " -x zavexgui -P " + std::to_string(std::atoi(shell.c_str()))).c_str());
         if (!WaitFor("EXIT="))
             return "still running";
         const std::string pane = Pane();

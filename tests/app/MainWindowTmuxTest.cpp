@@ -255,4 +255,62 @@ TEST_F(MainWindowTerminal, TheEditEntriesAreGreyedAndChoosingThemDoesNothing)
     EXPECT_EQ(Terminate(), "EXIT=0");
 }
 
+// A box that asks before the main window exists (symbols of exports only)
+// waits for the user; a hang-up or termination meanwhile still closes Zavex
+// in order, and its shutdown removes the driver.
+TEST_F(MainWindowTerminal, ASignalWhileTheSymbolWarningWaitsBeforeTheWindowEndsInOrder)
+{
+    for (const char* signal : {"HUP", "TERM"}) {
+        SCOPED_TRACE(signal);
+        const fs::path folder = SimFolder();
+        std::ifstream in(folder / "ntoskrnl.sym");
+        std::string symbols, line;
+        while (std::getline(in, line))
+            symbols += (line.starts_with("kind ") ? "kind export" : line) + "\n";
+        in.close();
+        std::ofstream(folder / "ntoskrnl.sym", std::ios::trunc) << symbols;
+        Launch(folder);
+        ASSERT_TRUE(WaitFor("Warning")) << Pane();
+        EXPECT_EQ(Terminate(signal), "EXIT=0") << Pane();
+        EXPECT_FALSE(ServiceLeft());
+        m_tmux.stop();
+    }
+}
+
+// A short program's burst: the last of its 248 calls is in sight once the
+// batch is in, without pressing End.
+TEST_F(MainWindowTerminal, TheLastRowOfABurstIsInSight)
+{
+    const fs::path folder = SimFolder();
+    std::ofstream(folder / "zavex-sim.script", std::ios::trunc) << "call 1 x247\ncall 60\nend\n";
+    Start(folder);
+    CaptureTheFirstProcess();
+    ASSERT_TRUE(WaitFor("__x64_sys_write")) << Pane();
+    EXPECT_TRUE(WaitFor("zavex_sim_near_entry")) << "the burst's last call\n" << Pane();
+    const std::string pane = Pane();
+    EXPECT_EQ(LineOf(pane, RowOf(pane, "zavex_sim_near_entry")).find("247 "), 0u) << pane;
+    EXPECT_EQ(Terminate(), "EXIT=0");
+}
+
+// At 80 columns the status bar gives the prompts the whole line: the pane
+// that tells a capture's losses takes no room while it is empty.
+TEST_F(MainWindowTerminal, AtEightyColumnsThePromptsShowWhole)
+{
+    Start(SimFolder(), 80, 24);
+    HoverButton(kAbout);
+    EXPECT_TRUE(WaitFor("Display program information, version number and copyright")) << Pane();
+    Hover(40, 12);
+    ASSERT_TRUE(WaitFor("Ready")) << Pane();
+    OpenMenu("M-f", "Exit");
+    EXPECT_TRUE(WaitFor("Save the active document with a new name")) << Pane();
+    Keys("Up");
+    EXPECT_TRUE(WaitFor("Quit the application; prompts to save documents")) << Pane();
+    // The first Escape closes the popup, the second leaves the menu bar.
+    Keys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Keys("Escape");
+    EXPECT_TRUE(WaitFor("Ready")) << Pane();
+    EXPECT_EQ(Terminate(), "EXIT=0");
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // Start-up and shutdown of the whole application: driver, document
 // template, main window, and the service gone afterwards.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -296,6 +297,74 @@ TEST_F(StartupShutdown, TheProgramEndsWithAFailureStatusOnlyWhenStartUpFails)
         EXPECT_EQ(WEXITSTATUS(status), c.status) << c.what << "\n" << output;
         EXPECT_FALSE(ServiceExists()) << c.what;
     }
+}
+
+// A pipe, socket or device named as the document is refused before any
+// wait, with the box naming it; start-up then fails in order: status 1 and
+// no service left.
+TEST_F(StartupShutdown, ADocumentThatIsNoRegularFileFailsStartUpAtOnce)
+{
+    const fs::path driverFolder = DriverFolder();
+    const fs::path fifo = m_root / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& document : {fifo, fs::path("/dev/zero")}) {
+        SCOPED_TRACE(document.string());
+        // Bounded: a program that waits in the open is ended by the time-out
+        // (status 124), which the test then reports.
+        const std::string command = "cd '" + driverFolder.string() + "' && ZAVEX_DISPLAY=headless timeout -k 5 60 '" +
+                                    ZAVEX_GUI + "' '" + document.string() + "' 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char line[512];
+        std::string output;
+        while (fgets(line, sizeof line, pipe))
+            output += line;
+        const int status = pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+        EXPECT_NE(output.find("Can't open the file \"" + document.string() + "\": This is not a regular file"),
+                  std::string::npos)
+            << output;
+        EXPECT_FALSE(ServiceExists());
+    }
+}
+
+// A termination while the driver is still starting, before any window: the
+// program is not ended by the signal but closes in order once the start has
+// given up, and leaves no service.
+TEST_F(StartupShutdown, ATerminationBeforeTheFirstWindowEndsStartUpInOrder)
+{
+    // A driver that starts and never reports ready: start-up waits for it.
+    const fs::path folder = m_root / "slow";
+    fs::create_directories(folder);
+    const fs::path started = m_root / "started";
+    std::ofstream(folder / "ZAVEX.SYS") << "#!/bin/sh\ntouch '" << started.string() << "'\nexec sleep 60\n";
+    fs::permissions(folder / "ZAVEX.SYS", fs::perms::owner_all, fs::perm_options::replace);
+    fs::current_path(folder);
+    const std::string gui = ZAVEX_GUI;
+    const std::string output = (m_root / "gui.out").string();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("ZAVEX_DISPLAY", "headless", 1);
+        setenv("ZAVEX_START_TIMEOUT_MS", "3000", 1);
+        if (!freopen(output.c_str(), "w", stdout) || !freopen(output.c_str(), "a", stderr))
+            _exit(126);
+        execl(gui.c_str(), gui.c_str(), nullptr);
+        _exit(127);
+    }
+    for (int i = 0; i < 1000 && !fs::exists(started); ++i)
+        usleep(10 * 1000);
+    const bool waiting = fs::exists(started);
+    kill(child, waiting ? SIGTERM : SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(waiting) << "the driver was never started";
+    EXPECT_TRUE(WIFEXITED(status)) << "the signal ended the program before its shutdown";
+    if (WIFEXITED(status)) {
+        EXPECT_EQ(WEXITSTATUS(status), 1) << "the driver never answered: start-up failed";
+    }
+    EXPECT_FALSE(ServiceExists());
 }
 
 } // namespace

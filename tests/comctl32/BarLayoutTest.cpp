@@ -127,6 +127,20 @@ TEST(StatusBarLayout, PanesEndAtTheirEdgesAndTheLastRunsToTheEnd)
     EXPECT_EQ(PaneRects(panes, 300, 16, 2)[2].right, 300) << "-1 runs to the end";
 }
 
+TEST(StatusBarLayout, APaneOfNoWidthTakesNoRoomNotEvenItsGap)
+{
+    const auto rights = StretchFirstPane(std::vector<int>{0, 0, 24, 32}, 300, 2);
+    EXPECT_EQ(rights, (std::vector<int>{300 - 26 - 34, 300 - 26 - 34, 300 - 34, 300}));
+    std::vector<StatusPane> panes(4);
+    for (size_t i = 0; i < 4; ++i)
+        panes[i].right = rights[i];
+    const auto rects = PaneRects(panes, 300, 16, 2);
+    EXPECT_EQ(rects[1].right - rects[1].left, 0);
+    EXPECT_EQ(rects[2].left, rights[0] + 2) << "one gap after the message pane";
+    EXPECT_EQ(rects[2].right - rects[2].left, 24);
+    EXPECT_EQ(rects[3].right - rects[3].left, 32);
+}
+
 TEST(TooltipTracker, ShowsAfterThePauseAndAtOnceAlongTheBar)
 {
     TooltipTracker t;

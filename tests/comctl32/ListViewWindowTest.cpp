@@ -285,7 +285,7 @@ TEST_F(ListViewWindow, GettingTheFocusShowsTheTopVisibleRowAsFocusedWithoutSelec
     EXPECT_EQ(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), 6) << "a focused row keeps the focus";
 }
 
-TEST_F(ListViewWindow, TypingALetterSelectsTheNextRowStartingWithIt)
+TEST_F(ListViewWindow, TypingTheSameLetterStepsThroughTheRowsStartingWithIt)
 {
     Create(0);
     for (const char* name : {"csrss.exe", "smss.exe", "System", "services.exe", "explorer.exe"})
@@ -293,11 +293,35 @@ TEST_F(ListViewWindow, TypingALetterSelectsTheNextRowStartingWithIt)
     struct Step {
         char ch;
         int selected;
-    } steps[] = {{'s', 1}, {'S', 2}, {'s', 3}, {'s', 1}, {'e', 4}, {'x', 4}, {' ', 4}};
+    } steps[] = {{'s', 1}, {'S', 2}, {'s', 3}, {'s', 1}, {' ', 1}};
     for (const Step& s : steps) {
         Send(WM_CHAR, static_cast<WPARAM>(s.ch), 0);
         EXPECT_EQ(Selected(), (std::vector<int>{s.selected})) << s.ch;
     }
+}
+
+// Letters typed together find the row whose label starts with all of them,
+// far below the page, show it and tell the parent.
+TEST_F(ListViewWindow, TypingTheFirstLettersSelectsAndShowsTheRowAndTellsTheParent)
+{
+    Create(0);
+    for (int i = 0; i < 60; ++i)
+        AppendRow(m_list, {"sshd-" + std::to_string(i)});
+    AppendRow(m_list, {"zsh"});
+    AppendRow(m_list, {"zavexgui"});
+    AppendRow(m_list, {"zsh"});
+    SetFocus(m_list);
+    TheParentLog() = {};
+    for (char ch : std::string("zav"))
+        Send(WM_CHAR, static_cast<WPARAM>(ch), 0);
+    EXPECT_EQ(Selected(), (std::vector<int>{61}));
+    EXPECT_EQ(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), 61);
+    const int top = static_cast<int>(Send(LVM_GETTOPINDEX));
+    EXPECT_TRUE(top <= 61 && 61 < top + Send(LVM_GETCOUNTPERPAGE)) << "top " << top;
+    bool toldSelected = false;
+    for (const NMLISTVIEW& n : TheParentLog().notifications)
+        toldSelected |= n.hdr.code == LVN_ITEMCHANGED && n.iItem == 61 && (n.uNewState & LVIS_SELECTED);
+    EXPECT_TRUE(toldSelected);
 }
 
 TEST_F(ListViewWindow, ShiftAndCtrlKeysFromTheDisplayExtendAndToggle)

@@ -294,4 +294,15 @@ TEST_F(WindowSession, AWindowSystemThatGoesAwayClosesTheProgramInOrder)
     ExpectEndedInOrderWithoutADriver("when its window system went away");
 }
 
+// Another client destroying the window (here xdotool, as a window manager's
+// kill would) gives the program protocol errors about a window that is gone:
+// they are survived, and the loss closes the program in order.
+TEST_F(WindowSession, AWindowDestroyedByAnotherClientClosesTheProgramInOrder)
+{
+    StartProgram();
+    ASSERT_TRUE(Eventually([&] { return PixelAt(m_width / 2, m_height / 2) == kWhite; })) << "the view never showed";
+    ASSERT_TRUE(Succeeds("xdotool windowclose " + std::to_string(m_window)));
+    ExpectEndedInOrderWithoutADriver("when another client destroyed its window");
+}
+
 } // namespace

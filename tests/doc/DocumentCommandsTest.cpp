@@ -2,6 +2,7 @@
 // dialog driven by keys on the headless display.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "platform/user32/extensions.h"
 #include "tests/comdlg32/FileDialogScript.h"
@@ -123,6 +124,50 @@ TEST_F(DocumentCommandsTest, OpenThroughTheDialogTakesTheFileAndKeepsTheRows)
     EXPECT_EQ(ReadBytes(m_folder / "old.txt"), "kept\r\n");
     Run(ID_FILE_SAVE, {});
     EXPECT_EQ(ReadBytes(m_folder / "old.txt"), kRow) << "Save writes into the opened file";
+}
+
+// Root may write anything, so only the file itself can say it is read-only:
+// Save then asks for a name instead of emptying the file.
+TEST_F(DocumentCommandsTest, SaveToAReadOnlyFileAsksForANameAndLeavesTheFile)
+{
+    const fs::path kept = m_folder / "kept.txt";
+    std::ofstream(kept) << "precious\r\n";
+    fs::permissions(kept, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::replace);
+    m_doc->SetPathName(kept.c_str());
+    Script save = Run(ID_FILE_SAVE, {Pressing(VK_ESCAPE)});
+    EXPECT_FALSE(save.screens.empty()) << "Save wrote a read-only file without asking";
+    EXPECT_EQ(ReadBytes(kept), "precious\r\n");
+    EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty());
+}
+
+// Replacing a file through Save As never empties a read-only file (root
+// included) and never writes into a pipe, where the rows would be lost or
+// the save would wait for a reader: each is refused with the file's name.
+TEST_F(DocumentCommandsTest, SaveAsOntoAReadOnlyFileOrAPipeIsRefusedAndLeavesIt)
+{
+    const fs::path kept = m_folder / "kept.txt";
+    std::ofstream(kept) << "precious\r\n";
+    fs::permissions(kept, fs::perms::owner_read, fs::perm_options::replace);
+    const fs::path pipe = m_folder / "pipe.txt";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        fs::path file;
+        const char* reason;
+    } cases[] = {
+        {kept, "Access was denied."},
+        {pipe, "This is not a regular file: a pipe, socket or device can't be used here."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        Run(ID_FILE_SAVE_AS, {Typing(c.file.string()), Pressing(VK_RETURN)});
+        auto boxes = zx::user32::TakeShownMessageBoxes();
+        ASSERT_EQ(boxes.size(), 2u) << "the question to replace it, then the refusal";
+        EXPECT_EQ(boxes[1], "Can't save the file \"" + c.file.string() + "\": " + c.reason);
+        EXPECT_TRUE(m_doc->GetPathName().IsEmpty());
+    }
+    EXPECT_EQ(ReadBytes(kept), "precious\r\n");
+    EXPECT_TRUE(fs::is_fifo(pipe)) << "the refused pipe was removed";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Commands of the main frame: which are offered where, enabled, checked,
 // prompted and reached by keys.
+#include "platform/afx/FrameworkIds.h"
 #include "platform/user32/menus.h"
 #include "tests/frame/FrameHarness.h"
 
@@ -77,6 +78,63 @@ TEST_F(FrameTest, TheCapturePaneShowsTheViewsLossesBesideTheMessagePane)
     View().m_captureHealth = "lost 7";
     Pump();
     EXPECT_NE(Screen().find("lost 7"), std::string::npos) << Screen();
+}
+
+// The capture pane takes room only while it has something to say: then it
+// is as wide as its text, and the message pane gives up just that.
+TEST_F(FrameTest, TheCapturePaneTakesRoomOnlyWhileItSaysSomething)
+{
+    CStatusBar& bar = Frame().m_wndStatusBar;
+    auto widthOf = [&](int pane) {
+        RECT r{};
+        bar.SendMessage(SB_GETRECT, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(&r));
+        return r.right - r.left;
+    };
+    Pump();
+    const int messageAlone = widthOf(0);
+    EXPECT_EQ(widthOf(1), 0);
+    View().m_captureHealth = "lost 12,345";
+    Pump();
+    SIZE text{};
+    HDC dc = ::GetDC(bar.m_hWnd);
+    ::GetTextExtentPoint32A(dc, "lost 12,345 ", 12, &text);
+    ::ReleaseDC(bar.m_hWnd, dc);
+    EXPECT_EQ(widthOf(1), text.cx);
+    EXPECT_EQ(widthOf(0), messageAlone - text.cx - ::GetSystemMetrics(SM_CXEDGE));
+    View().m_captureHealth = "";
+    Pump();
+    EXPECT_EQ(widthOf(1), 0);
+    EXPECT_EQ(widthOf(0), messageAlone);
+}
+
+// On a terminal of 80 columns every prompt of the menus, the toolbar and the
+// system menu shows whole in the status bar.
+TEST_F(FrameTest, AtEightyColumnsEveryPromptShowsWhole)
+{
+    RECT frame{};
+    Frame().GetWindowRect(&frame);
+    Frame().MoveWindow(0, 0, 80 * 5, frame.bottom - frame.top);
+    const UINT commands[] = {ID_FILE_SAVE,   ID_TRACE_START,  ID_TRACE_STOP,      ID_TRACE_FILTER,
+                             ID_TRACE_CLEAR, ID_APP_ABOUT,    ID_FILE_SAVE_AS,    ID_FILE_MRU_FILE1,
+                             ID_APP_EXIT,    ID_EDIT_UNDO,    ID_EDIT_CUT,        ID_EDIT_COPY,
+                             ID_EDIT_PASTE,  ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VIEW_AUTOSCROLL};
+    const UINT systemCommands[] = {SC_SIZE, SC_MOVE, SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE, SC_RESTORE, SC_TASKLIST};
+    HMENU someMenu = GetMenu(Frame().m_hWnd);
+    auto showsWhole = [](const std::string& prompt) {
+        std::string shown = prompt;
+        while (!shown.empty() && shown.back() == ' ')
+            shown.pop_back(); // a trailing blank can't be seen
+        return Screen().find(shown) != std::string::npos;
+    };
+    for (UINT id : commands) {
+        Frame().SendMessage(WM_MENUSELECT, MAKEWPARAM(static_cast<WORD>(id), 0), reinterpret_cast<LPARAM>(someMenu));
+        EXPECT_TRUE(showsWhole(MessagePane())) << id << ": " << MessagePane() << "\n" << Screen();
+    }
+    for (UINT id : systemCommands) {
+        Frame().SendMessage(WM_MENUSELECT, MAKEWPARAM(static_cast<WORD>(id), MF_SYSMENU),
+                            reinterpret_cast<LPARAM>(someMenu));
+        EXPECT_TRUE(showsWhole(MessagePane())) << id << ": " << MessagePane() << "\n" << Screen();
+    }
 }
 
 TEST_F(FrameTest, MenuEntriesWithoutAHandlerAreGreyedAndTheViewMenuShowsItsChecks)

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "platform/user32/user32.h"
 #include <unistd.h>
 
 #include <cstring>
 #include <vector>
 
 #include "platform/imagehlp/imagehlp.h"
+#include "platform/imagehlp/extensions.h"
 #include "platform/kernel32/kernel32.h"
-#include "platform/user32/extensions.h"
 #include "tests/imagehlp/ScopedSymbolPath.h"
 
 namespace {
@@ -181,24 +180,22 @@ TEST_F(SymbolEngineTest, LoadFailures)
         const char* fileText; // null: no file at all
         const char* imageName;
         DWORD error;
-        const char* warning; // what the box after the file's name says; null: no box
+        const char* reason; // why the file found was skipped; null: none was
     } cases[] = {
         {nullptr, "elsewhere\\other.exe", ERROR_FILE_NOT_FOUND, nullptr},
         // ntoskrnl.exe outside the system directory is not the running kernel.
         {nullptr, "/tmp\\ntoskrnl.exe", ERROR_FILE_NOT_FOUND, nullptr},
         // A file that is found but broken fails: no other source stands in,
-        // and the user is told which file and why.
+        // and the engine keeps which file and why for its caller to tell.
         {"zavex-symbols 1\nkind sym\nmodule ntoskrnl.exe\nbroken line\n", image.c_str(), ERROR_BAD_FORMAT,
-         " was skipped: line 4: expected \"ADDRESS TYPE NAME\". Functions stay unnamed."},
+         "line 4: expected \"ADDRESS TYPE NAME\""},
         {"zavex-symbols 1\nkind sym\nmodule hal.dll\n81000000 T x\n", image.c_str(), ERROR_BAD_FORMAT,
-         " was skipped: it describes hal.dll, not ntoskrnl.exe. Functions stay unnamed."},
-        {"", image.c_str(), ERROR_BAD_FORMAT,
-         " was skipped: not a symbol file (expected \"zavex-symbols 1\"). Functions stay unnamed."},
+         "it describes hal.dll, not ntoskrnl.exe"},
+        {"", image.c_str(), ERROR_BAD_FORMAT, "not a symbol file (expected \"zavex-symbols 1\")"},
         {nullptr, "", ERROR_INVALID_PARAMETER, nullptr},
         {nullptr, nullptr, ERROR_INVALID_PARAMETER, nullptr},
     };
     const std::string file = m_path.directory() + "/ntoskrnl.sym";
-    zx::user32::TakeShownMessageBoxes();
     for (const auto& c : cases) {
         const char* what = c.imageName ? c.imageName : "(null)";
         if (c.fileText)
@@ -206,15 +203,23 @@ TEST_F(SymbolEngineTest, LoadFailures)
         SetLastError(0);
         EXPECT_EQ(SymLoadModule(GetCurrentProcess(), nullptr, c.imageName, nullptr, 0, 0), 0u) << what;
         EXPECT_EQ(GetLastError(), c.error) << what;
-        const auto boxes = zx::user32::TakeShownMessageBoxes();
-        if (c.warning) {
-            ASSERT_EQ(boxes.size(), 1u) << what;
-            EXPECT_EQ(boxes[0], "Warning: the symbol file " + file + c.warning) << what;
+        const auto skipped = zx::imagehlp::LastSkippedSymbolFile(GetCurrentProcess());
+        if (c.reason) {
+            ASSERT_TRUE(skipped) << what;
+            EXPECT_EQ(skipped->path, file) << what;
+            EXPECT_EQ(skipped->reason, c.reason) << what;
         } else {
-            EXPECT_TRUE(boxes.empty()) << what;
+            EXPECT_FALSE(skipped) << what;
         }
         std::remove(file.c_str());
     }
+    // The next load that finds a good file leaves nothing skipped behind.
+    m_path.write("ntoskrnl.sym", "");
+    ASSERT_EQ(SymLoadModule(GetCurrentProcess(), nullptr, image.c_str(), nullptr, 0, 0), 0u);
+    ASSERT_TRUE(zx::imagehlp::LastSkippedSymbolFile(GetCurrentProcess()));
+    m_path.write("ntoskrnl.sym", SymbolFileText("sym", {{0x81000000, "NtFirst"}}));
+    EXPECT_NE(SymLoadModule(GetCurrentProcess(), nullptr, image.c_str(), nullptr, 0, 0), 0u);
+    EXPECT_FALSE(zx::imagehlp::LastSkippedSymbolFile(GetCurrentProcess()));
 }
 
 TEST_F(SymbolEngineTest, FirstDirectoryOnThePathWinsAndCurrentDirectoryComesLast)

@@ -3,6 +3,7 @@
 // OK, Refresh and Cancel hand back, and what the dialog asks of the system.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 
 #include "platform/display/Display.h"
@@ -248,6 +249,38 @@ TEST_F(FilterDialog, AnIdAbove16BitsIsListedButNeverEntersTheSelection)
                                  {"big", "70000", 70000, true}};
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(Vector(m_dialog.Selection()), std::vector<WORD>{4464});
+}
+
+// A process started a moment ago sits at the end of a long list; typing
+// the first letters of its name, as keys from the display, selects it.
+TEST_F(FilterDialog, TypingZavInTheListSelectsZavexguiAtTheEndOfALongList)
+{
+    for (DWORD pid = 100; pid < 160; ++pid)
+        m_system.AddProcess(pid, u"sshd");
+    m_system.AddProcess(900, u"zsh");
+    m_system.AddProcess(4242, u"zavexgui");
+    int selected = -1;
+    int zavexgui = -2;
+    int top = -1;
+    int perPage = 0;
+    auto type = [](char ch) {
+        zx::display::CurrentDisplay().deliverKeyPress(zx::display::KeyDownEvent{std::toupper(ch), ch, {}});
+    };
+    ASSERT_EQ(Run({[](ScriptedFilterDlg& d) { d.List().SetFocus(); },
+                   [&](ScriptedFilterDlg&) {
+                       for (char ch : std::string("zav"))
+                           type(ch);
+                   },
+                   [&](ScriptedFilterDlg& d) {
+                       selected = d.List().GetNextItem(-1, LVNI_SELECTED);
+                       zavexgui = d.RowOf(4242);
+                       top = d.List().GetTopIndex();
+                       perPage = d.List().GetCountPerPage();
+                   },
+                   Cancel}),
+              IDCANCEL);
+    EXPECT_EQ(selected, zavexgui);
+    EXPECT_TRUE(top <= selected && selected < top + perPage) << "top " << top << ", " << perPage << " per page";
 }
 
 TEST_F(FilterDialog, ANameLongerThan255CharactersShowsItsFirst255)

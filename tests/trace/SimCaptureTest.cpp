@@ -9,7 +9,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "TraceViewFixture.h"
 #include "app/DriverService.h"
@@ -225,6 +229,149 @@ TEST_F(SimCapture, ADriverThatDiesEndsTheCaptureAndIsToldOnce)
               std::vector<std::string>{std::string("Can't set process filter : ") + kGone});
     EXPECT_EQ(theApp.ExitInstance(), 0);
     EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty()) << "the dead driver's service is removed quietly";
+}
+
+// Stops a process and lets it run again, at the latest when the test ends.
+class StoppedProcess {
+public:
+    explicit StoppedProcess(pid_t pid) : m_pid(pid) { ::kill(m_pid, SIGSTOP); }
+    ~StoppedProcess() { ::kill(m_pid, SIGCONT); }
+
+private:
+    pid_t m_pid;
+};
+
+pid_t g_daemonToResume = 0;
+
+void CALLBACK ResumeDaemon(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    ::kill(g_daemonToResume, SIGCONT);
+}
+
+std::vector<std::string> PumpUntilBoxes(const std::function<bool()>& done)
+{
+    std::vector<std::string> boxes;
+    PumpUntil(
+        [&] {
+            for (auto& box : zx::user32::TakeShownMessageBoxes())
+                boxes.push_back(box);
+            return done() && !boxes.empty();
+        },
+        30000);
+    return boxes;
+}
+
+const std::string kTimedOut = "The operation timed out. (errorcode = 1460)";
+
+// The driver's daemon is stopped during a capture: the capture ends with
+// one box, Start says why it fails while the driver stays silent, the
+// window is served while Start waits, and once the driver runs again Start
+// captures again.
+TEST_F(SimCapture, ADriverThatStopsAnsweringEndsTheCaptureAndCapturesAgainOnceItRuns)
+{
+    std::ofstream(m_root / "driver" / "zavex-sim.script", std::ios::trunc) << "call 39\nsleep 5\n";
+    ASSERT_FALSE(theApp.InitInstance());
+    ASSERT_NE(theApp.GetDeviceHandle(), nullptr);
+    const pid_t daemon = DaemonRunning(fs::canonical(m_root / "driver" / "ZAVEX.SYS"));
+    ASSERT_GT(daemon, 0);
+    {
+        Frame frame;
+        auto* view = new CZavexGuiView;
+        ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 384), &frame, 1));
+        view->OnInitialUpdate();
+        view->m_selectedPids.Add(1234);
+        view->OnTraceStart();
+        CListCtrl& list = view->GetListCtrl();
+        ASSERT_TRUE(PumpUntil([&] { return list.GetItemCount() > 0; }));
+
+        StoppedProcess stopped(daemon);
+        EXPECT_EQ(PumpUntilBoxes([&] { return !view->IsCaptureRunning(); }),
+                  std::vector<std::string>{"Driver Zavex stopped : " + kTimedOut});
+        EXPECT_FALSE(view->IsCaptureRunning());
+        EXPECT_TRUE(Enabled(view, ID_TRACE_START));
+        EXPECT_FALSE(Enabled(view, ID_TRACE_STOP));
+
+        view->OnTraceStart();
+        EXPECT_FALSE(view->IsCaptureRunning());
+        EXPECT_EQ(zx::user32::TakeShownMessageBoxes(),
+                  std::vector<std::string>{"Can't set process filter : " + kTimedOut});
+
+        // Only a timer served while Start waits lets the driver run again.
+        g_daemonToResume = daemon;
+        ASSERT_NE(SetTimer(nullptr, 0, 50, ResumeDaemon), 0u);
+        const int shown = list.GetItemCount();
+        view->OnTraceStart();
+        EXPECT_TRUE(view->IsCaptureRunning());
+        EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty());
+        EXPECT_TRUE(PumpUntil([&] { return list.GetItemCount() > shown; })) << "rows come again";
+        view->OnTraceStop();
+        EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty());
+    }
+    EXPECT_EQ(theApp.ExitInstance(), 0);
+    EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty());
+}
+
+// A pause of the driver shorter than the time-out ends nothing, and the
+// window is served meanwhile: only a timer it serves lets the driver run
+// again, after the status pane has asked the silent driver.
+TEST_F(SimCapture, AShortPauseOfTheDriverNeitherStallsTheWindowNorEndsTheCapture)
+{
+    std::ofstream(m_root / "driver" / "zavex-sim.script", std::ios::trunc) << "call 39\nsleep 5\n";
+    ASSERT_FALSE(theApp.InitInstance());
+    const pid_t daemon = DaemonRunning(fs::canonical(m_root / "driver" / "ZAVEX.SYS"));
+    ASSERT_GT(daemon, 0);
+    {
+        Frame frame;
+        auto* view = new CZavexGuiView;
+        ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 384), &frame, 1));
+        view->OnInitialUpdate();
+        view->m_selectedPids.Add(1234);
+        view->OnTraceStart();
+        CListCtrl& list = view->GetListCtrl();
+        ASSERT_TRUE(PumpUntil([&] { return list.GetItemCount() > 0; }));
+
+        StoppedProcess stopped(daemon);
+        g_daemonToResume = daemon;
+        ASSERT_NE(SetTimer(nullptr, 0, 600, ResumeDaemon), 0u);
+        const int shown = list.GetItemCount();
+        EXPECT_TRUE(PumpUntil([&] { return list.GetItemCount() > shown + 2; }, 30000));
+        EXPECT_TRUE(view->IsCaptureRunning());
+        EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty());
+        view->OnTraceStop();
+    }
+    EXPECT_EQ(theApp.ExitInstance(), 0);
+    EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty());
+}
+
+// Closed while its driver is stopped, the window goes in bounded time and
+// leaves neither the daemon nor the service.
+TEST_F(SimCapture, ClosingWhileTheDriverIsStoppedLeavesNoDaemonAndNoService)
+{
+    std::ofstream(m_root / "driver" / "zavex-sim.script", std::ios::trunc) << "call 39\nsleep 5\n";
+    ASSERT_FALSE(theApp.InitInstance());
+    const pid_t daemon = DaemonRunning(fs::canonical(m_root / "driver" / "ZAVEX.SYS"));
+    ASSERT_GT(daemon, 0);
+    std::optional<StoppedProcess> stopped;
+    {
+        Frame frame;
+        auto* view = new CZavexGuiView;
+        ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 384), &frame, 1));
+        view->OnInitialUpdate();
+        view->m_selectedPids.Add(1234);
+        view->OnTraceStart();
+        ASSERT_TRUE(PumpUntil([&] { return view->GetListCtrl().GetItemCount() > 0; }));
+        stopped.emplace(daemon);
+    }
+    EXPECT_EQ(zx::user32::TakeShownMessageBoxes(), std::vector<std::string>{"Can't set process filter : " + kTimedOut})
+        << "one box";
+    EXPECT_EQ(theApp.ExitInstance(), 0);
+    EXPECT_TRUE(zx::user32::TakeShownMessageBoxes().empty()) << "the silent driver is unloaded";
+    EXPECT_EQ(DaemonRunning(fs::canonical(m_root / "driver" / "ZAVEX.SYS")), 0);
+    SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+    EXPECT_EQ(OpenServiceA(manager, "ZAVEX", SERVICE_ALL_ACCESS), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_SERVICE_DOES_NOT_EXIST);
+    CloseServiceHandle(manager);
 }
 
 } // namespace

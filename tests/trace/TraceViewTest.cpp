@@ -118,16 +118,20 @@ TEST_F(TraceViewTest, NumberingContinuesFromTheRowsAlreadyThere)
     m_view->OnTraceStop();
 }
 
-TEST_F(TraceViewTest, AutoScrollBringsEveryPagesFirstRowFullyIntoView)
+// Every page's first row as it comes, and the batch's last row once the
+// batch is in, so the tail of a burst is in sight.
+TEST_F(TraceViewTest, AutoScrollBringsEveryPagesFirstRowAndTheBatchsLastRowFullyIntoView)
 {
     struct Case {
         int perPage;
         int autoScroll;
+        int records;
         std::vector<std::pair<int, int>> expected;
     } cases[] = {
-        {20, 1, {{0, FALSE}, {20, FALSE}, {40, FALSE}}},
-        {20, 0, {}},
-        {0, 1, {}},
+        {20, 1, 45, {{0, FALSE}, {20, FALSE}, {40, FALSE}, {44, FALSE}}},
+        {20, 1, 41, {{0, FALSE}, {20, FALSE}, {40, FALSE}}}, // the last row starts a page: shown once
+        {20, 0, 45, {}},
+        {0, 1, 45, {}},
     };
     select({1});
     for (const auto& c : cases) {
@@ -135,11 +139,12 @@ TEST_F(TraceViewTest, AutoScrollBringsEveryPagesFirstRowFullyIntoView)
         m_view->m_bAutoScroll = c.autoScroll;
         m_view->ensureVisible.clear();
         m_view->OnTraceClear();
-        m_device->queue(Records(45, 1));
+        m_device->queue(Records(c.records, 1));
         m_view->OnTraceStart();
-        ASSERT_TRUE(PumpUntil([&] { return rowsComplete(45); }));
+        ASSERT_TRUE(PumpUntil([&] { return rowsComplete(c.records); }));
         m_view->OnTraceStop();
-        EXPECT_EQ(m_view->ensureVisible, c.expected) << c.perPage << " per page, auto scroll " << c.autoScroll;
+        EXPECT_EQ(m_view->ensureVisible, c.expected)
+            << c.perPage << " per page, auto scroll " << c.autoScroll << ", " << c.records << " rows";
     }
 }
 

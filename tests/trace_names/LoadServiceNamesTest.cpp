@@ -170,10 +170,12 @@ TEST_F(LoadServiceNamesTest, SymbolsThatCannotBeLoadedLeaveNamesEmpty)
     EXPECT_EQ(LoadServiceNames(m_serviceAddresses, m_functionNames), -1);
     EXPECT_EQ(m_serviceAddresses, (ServiceAddressTable{{0, 0x81000000}}));
     EXPECT_TRUE(m_functionNames.empty());
-    // The symbol engine names the file it could not use; nothing else is shown.
-    const auto boxes = zx::user32::TakeShownMessageBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("ntoskrnl.sym was skipped: line 4:"), std::string::npos) << boxes[0];
+    // The loader names the file the engine could not use, in a box of the
+    // application's own; nothing else is shown.
+    const std::vector<zx::user32::ShownMessageBox> expected{
+        {"Zavex", "Warning: the symbol file " + m_symbols.directory() +
+                      "/ntoskrnl.sym was skipped: line 4: expected \"ADDRESS TYPE NAME\". Functions stay unnamed."}};
+    EXPECT_EQ(zx::user32::TakeShownMessageBoxesWithCaptions(), expected);
     EXPECT_TRUE(symbolEngineWasEnded());
 }
 

@@ -270,6 +270,57 @@ TEST_F(SimDaemonTest, AClientKilledDuringACaptureLeavesTheDriverIdleForTheNext)
         EXPECT_EQ(event.processId, 200) << "only the new client's process";
 }
 
+// Stops a process and lets it run again, at the latest when the test ends.
+class StoppedProcess {
+public:
+    explicit StoppedProcess(pid_t pid) : m_pid(pid) { ::kill(m_pid, SIGSTOP); }
+    ~StoppedProcess() { resume(); }
+    void resume()
+    {
+        if (m_pid > 0)
+            ::kill(m_pid, SIGCONT);
+        m_pid = 0;
+    }
+
+private:
+    pid_t m_pid;
+};
+
+TEST_F(SimDaemonTest, AClientWhoseDriverStoppedAnsweringLeavesItIdleForTheNextOnceItRuns)
+{
+    ASSERT_EQ(startService(installDriver("call 7\nsleep 2\n")), ERROR_SUCCESS);
+    pid_t daemon = 0;
+    std::ifstream(runtime.path() + "/devices/ZAVEX.lock") >> daemon;
+    ASSERT_GT(daemon, 0);
+    open();
+    watch({100});
+    ASSERT_FALSE(readEvents(1).empty());
+    {
+        StoppedProcess stopped(daemon);
+        std::vector<BYTE> batch(ZAVEX_EVENT_BATCH_SIZE);
+        EXPECT_EQ(control(IOCTL_ZAVEX_READ_EVENTS, {}, batch), ERROR_TIMEOUT);
+    }
+    // The client keeps its dead handle, as the application does until it
+    // opens the device again: once the daemon runs, the device is free.
+    const HANDLE dead = device;
+    device = INVALID_HANDLE_VALUE;
+    for (int i = 0; i < 5000 && device == INVALID_HANDLE_VALUE; ++i) {
+        device = CreateFileA(R"(\\.\ZAVEX)", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (device == INVALID_HANDLE_VALUE)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    CloseHandle(dead);
+    ASSERT_NE(device, INVALID_HANDLE_VALUE) << GetLastError();
+    EXPECT_FALSE(statistics().capturing) << "the capture of the client that left goes on";
+    std::vector<BYTE> batch(ZAVEX_EVENT_BATCH_SIZE);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(control(IOCTL_ZAVEX_READ_EVENTS, {}, batch), ERROR_SUCCESS);
+        EXPECT_EQ(EventBatchCount(std::span(batch).first(bytes)), 0) << "read " << i;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 TEST_F(SimDaemonTest, EventsCapturedBeforeAStopNeverShowAfterTheNextStart)
 {
     ASSERT_EQ(startService(installDriver("call 7 x50\nsleep 1\n")), ERROR_SUCCESS);

@@ -82,7 +82,7 @@ public:
 
     DisplayCapabilities capabilities() const override
     {
-        return {.personSees = !m_windowSystemGone.load(),
+        return {.personSees = !m_windowSystemGone.load() && !m_windowLost.load(),
                 .knowsLockKeys = true,
                 .setsTitle = true,
                 .showsPointer = true};
@@ -149,6 +149,15 @@ private:
             opening->set_value({});
     }
 
+    // Another client destroyed the window (a window manager's kill, `xdotool
+    // windowclose`): nobody sees the program any more, so it closes in order
+    // as when the window system goes, and the window is not drawn again.
+    void windowLost()
+    {
+        if (!m_windowLost.exchange(true))
+            deliver(Close());
+    }
+
     std::string open()
     {
         if (!m_wakeup.valid())
@@ -177,6 +186,9 @@ private:
         m_connection = XConnection::of(m_window, why);
         if (!m_connection)
             return why;
+        // After the library's own start, which puts in a handler that exits.
+        m_connection->surviveProtocolErrors([this] { windowLost(); });
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         SDL_GetWindowSize(m_window, &width, &height);
         m_surface.resize(width, height);
         m_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
@@ -243,6 +255,8 @@ private:
 
     void doWhatWasAsked()
     {
+        if (m_windowLost.load())
+            return;
         if (m_cursorWanted.exchange(false))
             SDL_SetCursor(m_waiting.load() ? m_wait : m_arrow);
         if (m_titleWanted.exchange(false))
@@ -273,6 +287,10 @@ private:
             break;
         case SDL_WINDOWEVENT:
             handleWindowEvent(event.window);
+            break;
+        case SDL_SYSWMEVENT:
+            if (event.syswm.msg && m_connection->destroysWindow(*event.syswm.msg))
+                windowLost();
             break;
         case SDL_KEYDOWN:
             if (auto key = KeyOfSdl(event.key.keysym.sym, state))
@@ -342,6 +360,8 @@ private:
     // surface, band by band, and shows that box alone.
     void presentChanges()
     {
+        if (m_windowLost.load())
+            return;
         SDL_Surface* target = SDL_GetWindowSurface(m_window);
         if (!target)
             return;
@@ -368,6 +388,7 @@ private:
     std::atomic<bool> m_titleWanted{false};
     std::atomic<bool> m_waiting{false};
     std::atomic<bool> m_windowSystemGone{false};
+    std::atomic<bool> m_windowLost{false}; // destroyed by another client
     std::atomic<unsigned> m_modifierState{0};
     std::atomic<Clock::rep> m_wantedAt{0};
     std::atomic<int> m_painterProcessor{-1}; // where present() was last called from

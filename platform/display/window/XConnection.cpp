@@ -6,7 +6,36 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <cstdio>
+#include <utility>
+
 namespace zx::display {
+namespace {
+
+// The one window of the process and what its loss calls, for the handler.
+Window g_window = 0;
+
+std::function<void()>& WindowLost()
+{
+    static std::function<void()> lost;
+    return lost;
+}
+
+int OnProtocolError(::Display* display, XErrorEvent* error)
+{
+    char text[160] = "";
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "Zavex: an X protocol error was ignored: %s (request %d.%d, resource 0x%lx)\n", text,
+                 error->request_code, error->minor_code, error->resourceid);
+    const bool aboutTheWindow =
+        (error->error_code == BadWindow || error->error_code == BadDrawable) && error->resourceid == g_window;
+    if (aboutTheWindow)
+        if (auto lost = std::exchange(WindowLost(), nullptr))
+            lost();
+    return 0;
+}
+
+} // namespace
 
 std::optional<XConnection> XConnection::of(SDL_Window* window, std::string& why)
 {
@@ -20,7 +49,7 @@ std::optional<XConnection> XConnection::of(SDL_Window* window, std::string& why)
         why = "the window is not an X11 window";
         return std::nullopt;
     }
-    return XConnection(info.info.x11.display);
+    return XConnection(info.info.x11.display, info.info.x11.window);
 }
 
 int XConnection::fd() const { return ConnectionNumber(static_cast<::Display*>(m_display)); }
@@ -28,6 +57,21 @@ int XConnection::fd() const { return ConnectionNumber(static_cast<::Display*>(m_
 bool XConnection::eventsAlreadyRead() const
 {
     return XEventsQueued(static_cast<::Display*>(m_display), QueuedAlready) > 0;
+}
+
+void XConnection::surviveProtocolErrors(std::function<void()> windowLost) const
+{
+    g_window = m_window;
+    WindowLost() = std::move(windowLost);
+    XSetErrorHandler(&OnProtocolError);
+}
+
+bool XConnection::destroysWindow(const SDL_SysWMmsg& message) const
+{
+    if (message.subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& event = message.msg.x11.event;
+    return event.type == DestroyNotify && event.xdestroywindow.window == m_window;
 }
 
 } // namespace zx::display

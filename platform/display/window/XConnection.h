@@ -3,10 +3,12 @@
 // thread: it sleeps on the connection beside its own wake-up, so no other
 // thread ever calls into the window library (a call that meets a server
 // gone would stop the caller in the error handler for good).
+#include <functional>
 #include <optional>
 #include <string>
 
 struct SDL_Window;
+struct SDL_SysWMmsg;
 
 namespace zx::display {
 
@@ -20,9 +22,18 @@ public:
     // waited for a reply) and not yet handed out: the socket shows nothing.
     bool eventsAlreadyRead() const;
 
+    // From now on a protocol error is logged and survived instead of ending
+    // the process (Xlib's own handler exits). An error about the window
+    // itself means another client destroyed it: `windowLost` is called then,
+    // once, on this thread.
+    void surviveProtocolErrors(std::function<void()> windowLost) const;
+    // Whether the window system's event says the window was destroyed.
+    bool destroysWindow(const SDL_SysWMmsg& message) const;
+
 private:
-    explicit XConnection(void* display) : m_display(display) {}
-    void* m_display; // Xlib's Display, kept out of this header for its names
+    XConnection(void* display, unsigned long window) : m_display(display), m_window(window) {}
+    void* m_display;        // Xlib's Display, kept out of this header for its names
+    unsigned long m_window; // the window's X id
 };
 
 } // namespace zx::display
