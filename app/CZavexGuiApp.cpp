@@ -5,6 +5,7 @@
 #include "capture/DriverService.h"
 #include "app/lasterror/FormatLastError.h"
 #include "doc/CZavexGuiDoc.h"
+#include "platform/imagehlp/extensions.h"
 #include "res/resource.h"
 #include "trace/CZavexGuiView.h"
 
@@ -51,6 +52,8 @@ BOOL CZavexGuiApp::InitInstance()
 {
     AfxEnableControlContainer();
     m_bStartupFailed = FALSE;
+    // The kernel lists its symbols slowly: they are read while the driver starts.
+    zx::imagehlp::PrefetchKernelSymbols();
 
     char driverPath[kDriverPathSize];
     if (!BuildDriverPath(driverPath) || !InstallDriver(kServiceName, driverPath, &m_hDevice)) {

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/imagehlp/RunningKernelSymbols.h"
 #include "platform/imagehlp/SymbolFile.h"
+#include "platform/imagehlp/WholeFile.h"
 #include "platform/imagehlp/SymbolSearch.h"
 #include "platform/imagehlp/extensions.h"
 #include "platform/imagehlp/imagehlp.h"
@@ -86,36 +88,6 @@ std::string EnvironmentSearchPath()
     return value ? value : "";
 }
 
-// Symbol lists are a few megabytes; anything far larger is not one.
-constexpr std::size_t kLargestSymbolText = 256u << 20;
-
-// Reads in large pieces: the kernel builds /proc/kallsyms anew for every
-// read, so small reads cost far more than the text itself.
-DWORD ReadAll(int fd, std::string& text)
-{
-    std::vector<char> piece(1u << 20);
-    for (;;) {
-        const ssize_t got = ::read(fd, piece.data(), piece.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return zx::kernel32::Win32ErrorFromErrno(errno);
-        if (got == 0)
-            return ERROR_SUCCESS;
-        if (text.size() + static_cast<std::size_t>(got) > kLargestSymbolText)
-            return ERROR_BAD_FORMAT;
-        text.append(piece.data(), static_cast<std::size_t>(got));
-    }
-}
-
-DWORD ReadWholeFile(const char* path, std::string& text)
-{
-    zx::kernel32::UniqueFd fd(::open(path, O_RDONLY | O_CLOEXEC));
-    if (!fd)
-        return zx::kernel32::Win32ErrorFromErrno(errno);
-    return ReadAll(fd.get(), text);
-}
-
 // Root takes the names of the kernel's functions only from a file that no
 // other user could have written; anyone else reads what they may read.
 DWORD ReadSymbolText(const std::string& path, std::string& text)
@@ -172,10 +144,9 @@ Found FindSymbols(const ImagePath& image, const Session& session)
         return {ERROR_FILE_NOT_FOUND, {}, {}, {}};
     // The running kernel always exists; when its list can't be read it is
     // a module without symbols, not a missing one.
-    std::string text;
     Found found{ERROR_SUCCESS, kRunningKernelSymbols, {}, {}};
-    if (ReadWholeFile(kRunningKernelSymbols, text) == ERROR_SUCCESS)
-        found.symbols = ReadKallsyms(text);
+    if (auto symbols = TakeRunningKernelSymbols())
+        found.symbols = std::move(*symbols);
     return found;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The symbol engine's own addition, which no Windows-shaped interface has:
-// why a load failed on a symbol file that was found. The engine draws
-// nothing; its caller decides what the user is told.
+// The symbol engine's own additions, which no Windows-shaped interface has:
+// why a load failed on a symbol file that was found (the engine draws
+// nothing; its caller decides what the user is told), and a head start on
+// the running kernel's symbols.
 #include <optional>
 #include <string>
 
@@ -18,5 +19,11 @@ struct SkippedSymbolFile {
 // use (the load then failed); nothing when that load did not skip one. Kept
 // until the next load or SymCleanup.
 std::optional<SkippedSymbolFile> LastSkippedSymbolFile(HANDLE process);
+
+// Starts reading the running kernel's symbols on a thread of their own; the
+// next load of the kernel image takes them instead of reading them itself.
+// The kernel takes tens of milliseconds to list them, which a program can
+// spend on something else meanwhile (starting its driver, say).
+void PrefetchKernelSymbols();
 
 } // namespace zx::imagehlp

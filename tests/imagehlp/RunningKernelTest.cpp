@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/imagehlp/extensions.h"
 #include "platform/imagehlp/imagehlp.h"
 #include "platform/kernel32/kernel32.h"
 #include "tests/imagehlp/KallsymsAddress.h"
@@ -14,13 +15,19 @@ namespace {
 
 using zx::testing::KallsymsAddress;
 
-TEST(RunningKernelTest, KernelImageNamesASystemCallEntry)
+// Read at the load itself, or taken from a prefetch (which serves that one
+// load: the next reads afresh).
+class RunningKernelTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RunningKernelTest, KernelImageNamesASystemCallEntry)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to see the kernel's addresses";
     const auto address = KallsymsAddress("__x64_sys_getppid");
     if (address == 0)
         GTEST_SKIP() << "the running kernel lists no __x64_sys_getppid (not an x86-64 kernel?)";
+    if (GetParam())
+        zx::imagehlp::PrefetchKernelSymbols();
 
     // No symbol file anywhere: the engine must fall back to the kernel itself.
     zx::testing::ScopedSymbolPath emptyPath;
@@ -52,5 +59,7 @@ TEST(RunningKernelTest, KernelImageNamesASystemCallEntry)
     EXPECT_TRUE(SymUnloadModule(process, base));
     EXPECT_TRUE(SymCleanup(process));
 }
+
+INSTANTIATE_TEST_SUITE_P(ReadAtTheLoadOrPrefetched, RunningKernelTest, ::testing::Bool());
 
 } // namespace

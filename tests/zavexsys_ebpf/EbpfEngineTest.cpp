@@ -5,6 +5,7 @@
 #include "zavexsys/ebpf/EbpfEngine.h"
 #include "zavexsys/ebpf/FileTimeClock.h"
 
+#include <bpf/bpf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,6 +138,47 @@ TEST_F(EbpfEngineTest, EachAppliedListReplacesTheLastAndAnEmptyOneWatchesNothing
     EXPECT_EQ(CountCalls(ofFirst, kOtherPhase.startMarker), 0);
     EXPECT_EQ(CountCalls(ofSecond, SYS_getppid), kOtherPhase.count);
     EXPECT_EQ(CountCalls(ofSecond, kCountedPhase.startMarker), 0);
+}
+
+// How many links of the kernel run the program `programId`.
+int LinksOf(std::uint32_t programId)
+{
+    int links = 0;
+    for (__u32 id = 0; bpf_link_get_next_id(id, &id) == 0;) {
+        const int fd = bpf_link_get_fd_by_id(id);
+        if (fd < 0)
+            continue;
+        bpf_link_info info{};
+        __u32 length = sizeof info;
+        if (bpf_obj_get_info_by_fd(fd, &info, &length) == 0 && info.prog_id == programId)
+            ++links;
+        close(fd);
+    }
+    return links;
+}
+
+// An idle driver must cost the machine's system calls nothing: the program
+// runs on sys_enter only while somebody is watched.
+TEST_F(EbpfEngineTest, TheProgramIsAttachedOnlyWhileAListWatchesSomebody)
+{
+    const std::uint32_t program = m_engine.programId();
+    ASSERT_NE(program, 0u);
+    EXPECT_EQ(LinksOf(program), 0) << "attached right after start";
+
+    ScriptedChild child;
+    const std::uint16_t ids[] = {WireId(child)};
+    ASSERT_EQ(m_engine.applyProcessList(ids), 0);
+    EXPECT_EQ(LinksOf(program), 1);
+    child.run(kCountedPhase);
+    ASSERT_EQ(m_engine.applyProcessList({}), 0);
+    EXPECT_EQ(LinksOf(program), 0) << "still attached with an empty list";
+    EXPECT_EQ(CallsBetweenMarkers(m_sink.events(), kCountedPhase), kCountedPhase.count);
+
+    // Watching again after an idle spell captures as the first time did.
+    ASSERT_EQ(m_engine.applyProcessList(ids), 0);
+    child.run(kOtherPhase);
+    m_engine.stop();
+    EXPECT_EQ(CountCalls(EventsOf(m_sink.events(), ids[0]), SYS_getppid), kCountedPhase.count + kOtherPhase.count);
 }
 
 // The daemon drops queued events of processes a new list leaves out right

@@ -14,10 +14,13 @@ namespace {
 constexpr std::size_t kMaxServiceTableEntries = 511;
 }
 
-ZavexDevice::ZavexDevice(Engine& engine, EventQueue& queue) : m_engine(engine), m_queue(queue)
+// The table is fixed for the daemon's life: read it once.
+ZavexDevice::ZavexDevice(Engine& engine, EventQueue& queue) : ZavexDevice(engine, queue, engine.serviceTable()) {}
+
+ZavexDevice::ZavexDevice(Engine& engine, EventQueue& queue, const std::vector<std::uint32_t>& serviceTable)
+    : m_engine(engine), m_queue(queue)
 {
-    // The table is fixed for the daemon's life: read it once.
-    for (std::uint32_t address : engine.serviceTable())
+    for (std::uint32_t address : serviceTable)
         m_serviceTable.push_back(address);
     if (m_serviceTable.size() > kMaxServiceTableEntries)
         m_serviceTable.resize(kMaxServiceTableEntries);

@@ -25,8 +25,12 @@ int EbpfEngine::start(EventSink& sink)
     BeginLibbpfCapture();
     std::unique_ptr<LoadedCapture> capture;
     int error = LoadedCapture::load(capture);
+    // Attached once here, so a kernel that refuses it fails the start, not
+    // the first capture; then detached until a process is watched.
     if (error == 0)
         error = capture->attach();
+    if (error == 0)
+        capture->detach();
     const std::string warnings = TakeLibbpfWarnings();
     if (error != 0) {
         // A refusal for lack of rights is the caller's to report; anything
@@ -41,6 +45,8 @@ int EbpfEngine::start(EventSink& sink)
     m_clock = FileTimeClock::now();
     m_reportedLost = 0;
     m_pending.clear();
+    m_attached = false;
+    m_draining = false;
     m_capture = std::move(capture);
     m_drainThread = std::jthread([this](std::stop_token stop) { drainLoop(stop); });
     return 0;
@@ -55,10 +61,13 @@ void EbpfEngine::stop()
     std::lock_guard lock(m_captureMutex);
     if (!m_capture)
         return;
-    // Detach first, so the last drain takes everything the program wrote.
-    m_capture->detach();
     std::lock_guard drainLock(m_drainMutex);
-    drainOnce(Drain::Last);
+    if (m_attached) {
+        // Detach first, so the last drain takes everything the program wrote.
+        m_capture->detach();
+        m_attached = false;
+        drainOnce(Drain::Last);
+    }
     m_capture.reset();
     m_sink = nullptr;
 }
@@ -76,9 +85,18 @@ int EbpfEngine::applyProcessList(std::span<const std::uint16_t> processIds)
     std::lock_guard lock(m_captureMutex);
     if (!m_capture)
         return -ENODEV;
-    m_capture->watchOnly(processIds);
     std::lock_guard drainLock(m_drainMutex);
-    drainOnce(Drain::Ongoing);
+    const bool watching = !processIds.empty();
+    if (watching) {
+        if (const int error = attachWhileWatching(true))
+            return error;
+    }
+    m_capture->watchOnly(processIds);
+    if (watching || !m_attached)
+        drainOnce(Drain::Ongoing);
+    else
+        attachWhileWatching(false);
+    setDraining(watching);
     return 0;
 }
 
@@ -100,14 +118,56 @@ int EbpfEngine::followChildren(bool follow)
     return 0;
 }
 
+std::uint32_t EbpfEngine::programId()
+{
+    std::lock_guard lock(m_captureMutex);
+    return m_capture ? m_capture->programId() : 0;
+}
+
+int EbpfEngine::attachWhileWatching(bool watching)
+{
+    if (watching == m_attached)
+        return 0;
+    if (watching) {
+        if (const int error = m_capture->attach())
+            return error;
+        m_attached = true;
+        return 0;
+    }
+    m_capture->detach();
+    m_attached = false;
+    drainOnce(Drain::Last);
+    return 0;
+}
+
+void EbpfEngine::setDraining(bool draining)
+{
+    {
+        std::lock_guard lock(m_timerMutex);
+        if (m_draining == draining)
+            return;
+        m_draining = draining;
+    }
+    m_drainTimer.notify_all();
+}
+
 void EbpfEngine::drainLoop(std::stop_token stop)
 {
-    // Only the stop request notifies the timer, so its mutex guards nothing shared.
-    std::mutex timerMutex;
-    std::unique_lock timerLock(timerMutex);
-    while (!m_drainTimer.wait_for(timerLock, stop, m_drainPeriod, [&stop] { return stop.stop_requested(); })) {
-        std::lock_guard drainLock(m_drainMutex);
-        drainOnce(Drain::Ongoing);
+    std::unique_lock timerLock(m_timerMutex);
+    for (;;) {
+        // Idle: no timer at all until a list watches someone.
+        if (!m_drainTimer.wait(timerLock, stop, [this] { return m_draining; }))
+            return;
+        if (m_drainTimer.wait_for(timerLock, stop, m_drainPeriod, [this] { return !m_draining; }))
+            continue;
+        if (stop.stop_requested())
+            return;
+        timerLock.unlock();
+        {
+            std::lock_guard drainLock(m_drainMutex);
+            drainOnce(Drain::Ongoing);
+        }
+        timerLock.lock();
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The real capture engine: the capture program on sys_enter, drained on a
-// timer into the daemon's sink.
+// timer into the daemon's sink. The program is attached, and the timer runs,
+// only while a non-empty process list is applied: an idle driver costs the
+// machine's system calls nothing and is never woken.
 #include "zavexsys/core/Engine.h"
 #include "zavexsys/ebpf/FileTimeClock.h"
 
@@ -33,9 +35,15 @@ public:
     // the sink, so the caller may drop what the new list no longer covers.
     int applyProcessList(std::span<const std::uint16_t> processIds) override;
     int followChildren(bool follow) override;
+    // The kernel's id of the capture program, 0 before start.
+    std::uint32_t programId();
 
 private:
     void drainLoop(std::stop_token stop);
+    // With both locks held: attaches for a first watched process, detaches
+    // (after a last drain) when none is left.
+    int attachWhileWatching(bool watching);
+    void setDraining(bool draining);
     // The last drain (after detaching) delivers everything it finds.
     enum class Drain { Ongoing, Last };
     void drainOnce(Drain drain);
@@ -49,8 +57,13 @@ private:
     std::mutex m_captureMutex;
     std::unique_ptr<LoadedCapture> m_capture;
 
-    // Times the drains; a stop request wakes it at once.
+    bool m_attached = false; // under both locks
+
+    // Times the drains while m_draining; a stop request or a change of
+    // m_draining wakes it at once.
+    std::mutex m_timerMutex;
     std::condition_variable_any m_drainTimer;
+    bool m_draining = false; // under m_timerMutex
     std::jthread m_drainThread;
 
     // Serialises drains: the drain thread's and the one an apply makes.

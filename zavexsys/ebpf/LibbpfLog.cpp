@@ -5,13 +5,15 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <utility>
 
 namespace zavexsys::ebpf {
 namespace {
 
-std::mutex g_warningsMutex;
-std::string g_warnings;
+// libbpf reports on the thread that called it: each thread keeps its own,
+// so a load on one thread never takes or clears another's warnings.
+thread_local std::string t_warnings;
 
 int KeepWarnings(enum libbpf_print_level level, const char* format, va_list args)
 {
@@ -19,8 +21,7 @@ int KeepWarnings(enum libbpf_print_level level, const char* format, va_list args
         return 0;
     char text[512];
     const int length = std::vsnprintf(text, sizeof text, format, args);
-    std::lock_guard lock(g_warningsMutex);
-    g_warnings.append(text);
+    t_warnings.append(text);
     return length;
 }
 
@@ -30,14 +31,9 @@ void BeginLibbpfCapture()
 {
     static std::once_flag installed;
     std::call_once(installed, [] { libbpf_set_print(KeepWarnings); });
-    std::lock_guard lock(g_warningsMutex);
-    g_warnings.clear();
+    t_warnings.clear();
 }
 
-std::string TakeLibbpfWarnings()
-{
-    std::lock_guard lock(g_warningsMutex);
-    return std::exchange(g_warnings, {});
-}
+std::string TakeLibbpfWarnings() { return std::exchange(t_warnings, {}); }
 
 } // namespace zavexsys::ebpf
