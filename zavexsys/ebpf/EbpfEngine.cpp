@@ -1,5 +1,6 @@
 #include "zavexsys/ebpf/EbpfEngine.h"
 
+#include "zavexsys/ebpf/CaptureRights.h"
 #include "zavexsys/ebpf/DeliveryOrder.h"
 #include "zavexsys/ebpf/LibbpfLog.h"
 #include "zavexsys/ebpf/LoadedCapture.h"
@@ -16,17 +17,15 @@ EbpfEngine::EbpfEngine(std::chrono::milliseconds drainPeriod) : m_drainPeriod(dr
 
 EbpfEngine::~EbpfEngine() { stop(); }
 
-int EbpfEngine::start(EventSink& sink)
-{
-    std::lock_guard lock(m_captureMutex);
-    if (m_capture)
-        return -EALREADY;
+namespace {
 
+// The capture loaded, attached once (so a kernel that refuses it fails the
+// load, not the first capture) and detached until a process is watched.
+std::pair<int, std::unique_ptr<LoadedCapture>> LoadCapture()
+{
     BeginLibbpfCapture();
     std::unique_ptr<LoadedCapture> capture;
     int error = LoadedCapture::load(capture);
-    // Attached once here, so a kernel that refuses it fails the start, not
-    // the first capture; then detached until a process is watched.
     if (error == 0)
         error = capture->attach();
     if (error == 0)
@@ -38,8 +37,20 @@ int EbpfEngine::start(EventSink& sink)
         if (error != -EPERM)
             std::fprintf(stderr, "ZAVEX.SYS: cannot load the capture program: %s\n%s", std::strerror(-error),
                          warnings.c_str());
-        return error;
+        capture.reset();
     }
+    return {error, std::move(capture)};
+}
+
+} // namespace
+
+int EbpfEngine::start(EventSink& sink)
+{
+    std::lock_guard lock(m_captureMutex);
+    if (m_capture || m_loading.valid())
+        return -EALREADY;
+    if (const int error = ProbeCaptureRights())
+        return error;
 
     m_sink = &sink;
     m_clock = FileTimeClock::now();
@@ -47,9 +58,19 @@ int EbpfEngine::start(EventSink& sink)
     m_pending.clear();
     m_attached = false;
     m_draining = false;
-    m_capture = std::move(capture);
+    m_loading = std::async(std::launch::async, LoadCapture);
     m_drainThread = std::jthread([this](std::stop_token stop) { drainLoop(stop); });
     return 0;
+}
+
+int EbpfEngine::awaitCapture()
+{
+    if (m_loading.valid()) {
+        auto [error, capture] = m_loading.get();
+        m_loadError = error;
+        m_capture = std::move(capture);
+    }
+    return m_capture ? 0 : m_loadError;
 }
 
 void EbpfEngine::stop()
@@ -59,16 +80,17 @@ void EbpfEngine::stop()
         m_drainThread.join();
 
     std::lock_guard lock(m_captureMutex);
-    if (!m_capture)
-        return;
-    std::lock_guard drainLock(m_drainMutex);
-    if (m_attached) {
-        // Detach first, so the last drain takes everything the program wrote.
-        m_capture->detach();
-        m_attached = false;
-        drainOnce(Drain::Last);
+    if (awaitCapture() == 0) {
+        std::lock_guard drainLock(m_drainMutex);
+        if (m_attached) {
+            // Detach first, so the last drain takes everything the program wrote.
+            m_capture->detach();
+            m_attached = false;
+            drainOnce(Drain::Last);
+        }
+        m_capture.reset();
     }
-    m_capture.reset();
+    m_loadError = -ENODEV;
     m_sink = nullptr;
 }
 
@@ -83,8 +105,8 @@ std::vector<std::uint32_t> EbpfEngine::serviceTable()
 int EbpfEngine::applyProcessList(std::span<const std::uint16_t> processIds)
 {
     std::lock_guard lock(m_captureMutex);
-    if (!m_capture)
-        return -ENODEV;
+    if (const int error = awaitCapture())
+        return error;
     std::lock_guard drainLock(m_drainMutex);
     const bool watching = !processIds.empty();
     if (watching) {
@@ -103,8 +125,8 @@ int EbpfEngine::applyProcessList(std::span<const std::uint16_t> processIds)
 int EbpfEngine::followChildren(bool follow)
 {
     std::lock_guard lock(m_captureMutex);
-    if (!m_capture)
-        return -ENODEV;
+    if (const int error = awaitCapture())
+        return error;
     if (follow && !m_capture->canFollowChildren())
         return -EOPNOTSUPP;
     if (m_capture->canFollowChildren())
@@ -121,7 +143,7 @@ int EbpfEngine::followChildren(bool follow)
 std::uint32_t EbpfEngine::programId()
 {
     std::lock_guard lock(m_captureMutex);
-    return m_capture ? m_capture->programId() : 0;
+    return awaitCapture() == 0 ? m_capture->programId() : 0;
 }
 
 int EbpfEngine::attachWhileWatching(bool watching)

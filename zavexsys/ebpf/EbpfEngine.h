@@ -2,17 +2,22 @@
 // The real capture engine: the capture program on sys_enter, drained on a
 // timer into the daemon's sink. The program is attached, and the timer runs,
 // only while a non-empty process list is applied: an idle driver costs the
-// machine's system calls nothing and is never woken.
+// machine's system calls nothing and is never woken. Start checks the rights
+// and leaves the loading (the rings' memory takes tens of milliseconds) to a
+// thread of its own, which the first request that needs the capture awaits.
 #include "zavexsys/core/Engine.h"
 #include "zavexsys/ebpf/FileTimeClock.h"
 
 #include <chrono>
+#include <cerrno>
 #include <condition_variable>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <stop_token>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace zavexsys::ebpf {
@@ -39,6 +44,9 @@ public:
     std::uint32_t programId();
 
 private:
+    // With m_captureMutex held: the loaded capture once the load started by
+    // start() is over; 0, or why there is none (-ENODEV before start).
+    int awaitCapture();
     void drainLoop(std::stop_token stop);
     // With both locks held: attaches for a first watched process, detaches
     // (after a last drain) when none is left.
@@ -56,6 +64,9 @@ private:
     // uses m_capture only between start() and the join in stop().
     std::mutex m_captureMutex;
     std::unique_ptr<LoadedCapture> m_capture;
+    // From start() until awaitCapture() takes what it loaded.
+    std::future<std::pair<int, std::unique_ptr<LoadedCapture>>> m_loading;
+    int m_loadError = -ENODEV; // when m_capture is null
 
     bool m_attached = false; // under both locks
 
