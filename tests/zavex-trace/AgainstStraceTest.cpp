@@ -284,8 +284,9 @@ TEST_F(ZavexTraceAgainstStrace, FollowedChildrenMakeTheCallsStraceSeesUnderTheir
         // Every row is named, by the driver's notices of the forks and execs,
         // though the children ended long before their rows were read: the
         // shell's program before a child's exec, ls after it.
-        if (ours.size() > 1)
+        if (ours.size() > 1) {
             EXPECT_EQ(cells[1], execed.contains(cells[2]) && cells[2] != ours.front().first ? "ls" : "sh") << line;
+        }
         if (ours.back().second == "execve")
             execed.insert(cells[2]);
     }
