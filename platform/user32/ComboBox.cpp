@@ -334,6 +334,11 @@ LRESULT ItemMessage(HWND combo, UINT message, WPARAM wParam, LPARAM lParam)
         return ItemText(*state, wParam, lParam, true);
     case CB_GETDROPPEDSTATE:
         return state->model.dropped() ? TRUE : FALSE;
+    case CB_GETDROPPEDCONTROLRECT:
+        if (lParam == 0)
+            return CB_ERR;
+        *reinterpret_cast<RECT*>(lParam) = DroppedPlace(combo, items.count());
+        return TRUE;
     default:
         return -2;
     }

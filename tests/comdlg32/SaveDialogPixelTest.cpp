@@ -18,6 +18,7 @@ using zx::display::PixelCopy;
 using zx::display::PixelRect;
 
 constexpr int kFolderLabel = 1088;
+constexpr int kFileTypes = 1136;
 
 PixelRect RectIn(HWND dialog, HWND control)
 {
@@ -53,35 +54,58 @@ protected:
         fs::remove_all(m_folder, ignored);
     }
     fs::path m_folder;
+
+    // Save As in the folder, with the steps before a picture of the dialog.
+    PixelCopy Shoot(std::vector<Step> steps)
+    {
+        PixelCopy shot;
+        steps.push_back([&] {
+            HWND dialog = GetActiveWindow();
+            RECT r{}, dropped{};
+            GetWindowRect(dialog, &r);
+            // A dropped list may reach beyond the dialog.
+            HWND types = GetDlgItem(dialog, kFileTypes);
+            if (SendMessageA(types, CB_GETDROPPEDSTATE, 0, 0) &&
+                SendMessageA(types, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped)))
+                UnionRect(&r, &r, &dropped);
+            shot = pixel_test::Crop(zx::display::CurrentDisplay().pixels(), {r.left, r.top, r.right, r.bottom});
+            Blank(shot, RectIn(dialog, GetDlgItem(dialog, kFolderLabel)));
+        });
+        steps.push_back(Pressing(VK_ESCAPE));
+        steps.push_back(Pressing(VK_ESCAPE));
+        Script script{std::move(steps)};
+        char path[MAX_PATH] = "trace.txt";
+        OPENFILENAMEA ofn{};
+        ofn.lStructSize = sizeof ofn;
+        ofn.lpstrFilter = "txt files(*.txt)\0*.txt\0All Files (*.*)\0*.*\0";
+        ofn.nFilterIndex = 1;
+        ofn.lpstrFile = path;
+        ofn.nMaxFile = MAX_PATH;
+        ofn.lpstrInitialDir = m_folder.c_str();
+        ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
+        WithScript(script, [&] { GetSaveFileNameA(&ofn); });
+        return shot;
+    }
 };
 
+// The name spaced by its font, the selection one band, a thin caret, the
+// fields bordered, the buttons as tall as their labels need, the entries'
+// scroll bar.
 TEST_F(SaveDialogPixels, ATypedNameWithItsEndSelected)
 {
     SKIP_WITHOUT_DESKTOP();
-    PixelCopy shot;
-    Script script{
-        {Pressing('A', false, true), Typing("/tmp/desk/saved1.txt"), Pressing(VK_LEFT, true), Pressing(VK_LEFT, true),
-         Pressing(VK_LEFT, true),
-         [&] {
-             HWND dialog = GetActiveWindow();
-             RECT r{};
-             GetWindowRect(dialog, &r);
-             shot = pixel_test::Crop(zx::display::CurrentDisplay().pixels(), {r.left, r.top, r.right, r.bottom});
-             Blank(shot, RectIn(dialog, GetDlgItem(dialog, kFolderLabel)));
-         },
-         Pressing(VK_ESCAPE)}};
-    char path[MAX_PATH] = "trace.txt";
-    OPENFILENAMEA ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.lpstrFilter = "txt files(*.txt)\0*.txt\0All Files (*.*)\0*.*\0";
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = path;
-    ofn.nMaxFile = MAX_PATH;
-    ofn.lpstrInitialDir = m_folder.c_str();
-    ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
-    WithScript(script, [&] { GetSaveFileNameA(&ofn); });
+    const PixelCopy shot = Shoot({Pressing('A', false, true), Typing("/tmp/desk/saved1.txt"), Pressing(VK_LEFT, true),
+                                  Pressing(VK_LEFT, true), Pressing(VK_LEFT, true)});
     ASSERT_GT(shot.width, 0) << "the dialog was never shown";
     pixel_test::ExpectMatchesReference(shot, "save_as_typed", {{}, 0.02});
+}
+
+TEST_F(SaveDialogPixels, TheFileTypesDropped)
+{
+    SKIP_WITHOUT_DESKTOP();
+    const PixelCopy shot = Shoot({Pressing(VK_TAB), Pressing(VK_F4), Pressing(VK_DOWN)});
+    ASSERT_GT(shot.width, 0) << "the dialog was never shown";
+    pixel_test::ExpectMatchesReference(shot, "save_as_types_dropped", {{}, 0.02});
 }
 
 } // namespace
