@@ -63,7 +63,7 @@ WidthOf WidthsIn(HDC dc)
 // centred in the height a template gave the field.
 struct TextPlace {
     RECT area;      // what the text may cover
-    int lineHeight; // of the font
+    int cellWidth;  // the font's average character: the caret's after the text on a terminal
     bool cellCaret; // the caret is the cell it stands before, reversed
 };
 
@@ -81,7 +81,7 @@ TextPlace TextPlaceOf(HWND edit, HDC dc)
     const int margin = pixels ? kPixelMargin : 0;
     const int top = std::max<int>(0, (client.bottom - client.top - line) / 2);
     return {{client.left + margin, top, std::max(client.left + margin + 1, client.right - margin), top + line},
-            line,
+            std::max<int>(metrics.tmAveCharWidth, 1),
             !pixels};
 }
 
@@ -91,7 +91,9 @@ int VisibleWidth(const TextPlace& place) { return place.area.right - place.area.
 // terminal, a thin line on pixels.
 int CaretWidth(const EditModel& model, const TextPlace& place, const WidthOf& width)
 {
-    return place.cellCaret ? model.widthAt(model.caret(), width) : kThinCaretWidth;
+    if (!place.cellCaret)
+        return kThinCaretWidth;
+    return model.caret() < model.length() ? model.widthAt(model.caret(), width) : place.cellWidth;
 }
 
 void NotifyParent(HWND edit, WORD code)

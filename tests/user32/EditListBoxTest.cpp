@@ -380,4 +380,26 @@ TEST(EditWindow, TypedUtf8IsShownAndEditedByCharacters)
     DestroyWindow(owner);
 }
 
+// On a terminal the caret is a reversed cell, after the text too: a field
+// five cells wide shows the last four characters of "abcdef" and the caret.
+TEST(EditWindow, TheCaretAfterAFullFieldIsAWholeCell)
+{
+    zx::user32::RegisterDialogClasses();
+    auto& parent = zx::test::RecordingClass::Get();
+    HWND owner = parent.Create(nullptr, WS_VISIBLE | WS_POPUP, {0, 0, 640, 64});
+    const auto cell = zx::display::CurrentDisplay().grain();
+    HWND edit = CreateWindowExA(0, WC_EDITA, "", WS_CHILD | WS_VISIBLE, cell.width, cell.height, 5 * cell.width,
+                                cell.height, owner, nullptr, nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    SetFocus(edit);
+    for (char c : std::string("abcdef"))
+        Key(std::toupper(c), c);
+    zx::test::PumpUntilQuiet();
+    EXPECT_EQ(ScreenRow(1), " cdef");
+    EXPECT_EQ(zx::display::CurrentDisplay().screen().cell(5, 1).background, GetSysColor(COLOR_HIGHLIGHT))
+        << "the caret's cell";
+    EXPECT_EQ(zx::display::CurrentDisplay().screen().cell(4, 1).background, GetSysColor(COLOR_WINDOW));
+    DestroyWindow(owner);
+}
+
 } // namespace
