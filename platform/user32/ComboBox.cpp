@@ -130,6 +130,11 @@ void Step(HWND combo, bool (*move)(ComboBoxModel&, int), int by)
 }
 
 bool StepBy(ComboBoxModel& model, int delta) { return model.step(delta); }
+bool StepToLetter(ComboBoxModel& model, int letter)
+{
+    const char prefix[1] = {static_cast<char>(letter)};
+    return model.stepToItemStartingWith(std::string_view(prefix, 1));
+}
 bool StepToEnd(ComboBoxModel& model, int last) { return model.stepToEnd(last != 0); }
 
 bool Dropped(HWND combo)
@@ -356,7 +361,7 @@ LRESULT CALLBACK ComboBoxProc(HWND combo, UINT message, WPARAM wParam, LPARAM lP
         return DefWindowProcA(combo, message, wParam, lParam);
     case WM_GETDLGCODE:
         // While the list is down, Enter and Escape are its own.
-        return Dropped(combo) ? DLGC_WANTALLKEYS | DLGC_WANTARROWS : DLGC_WANTARROWS;
+        return (Dropped(combo) ? DLGC_WANTALLKEYS : 0) | DLGC_WANTARROWS | DLGC_WANTCHARS;
     case CB_SHOWDROPDOWN:
         if (wParam)
             Drop(combo);
@@ -365,6 +370,11 @@ LRESULT CALLBACK ComboBoxProc(HWND combo, UINT message, WPARAM wParam, LPARAM lP
         return TRUE;
     case WM_KEYDOWN:
         OnKeyDown(combo, wParam, false);
+        return 0;
+    case WM_CHAR:
+        // A typed letter steps to the next item it begins.
+        if (static_cast<unsigned char>(wParam) > 0x20 && static_cast<unsigned char>(wParam) < 0x7F)
+            Step(combo, StepToLetter, static_cast<int>(wParam));
         return 0;
     case WM_SYSKEYDOWN:
         if (wParam == VK_DOWN || wParam == VK_UP) {

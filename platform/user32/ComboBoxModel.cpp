@@ -27,6 +27,12 @@ bool ComboBoxModel::step(int delta)
 
 bool ComboBoxModel::stepToEnd(bool last) { return moveTo(last ? m_items.count() - 1 : 0); }
 
+bool ComboBoxModel::stepToItemStartingWith(std::string_view prefix)
+{
+    const int found = m_items.find(prefix, pointed());
+    return found >= 0 && moveTo(found);
+}
+
 void ComboBoxModel::point(int index)
 {
     if (m_dropped && index >= 0 && index < m_items.count())

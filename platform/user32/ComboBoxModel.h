@@ -20,6 +20,9 @@ public:
     bool step(int delta);
     // To the first or the last item, the same way.
     bool stepToEnd(bool last);
+    // The next item after the marked one (wrapping) that begins with
+    // prefix, the same way as a step; false when none does.
+    bool stepToItemStartingWith(std::string_view prefix);
     // Dropped: marks an item (one out of range is ignored).
     void point(int index);
 

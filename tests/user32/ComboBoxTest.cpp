@@ -65,6 +65,22 @@ TEST(ComboBoxModel, DroppedAMarkedItemBecomesCurrentOnlyWhenChosen)
     EXPECT_FALSE(m.close(true)) << "closing a closed list does nothing";
 }
 
+TEST(ComboBoxModel, ALetterStepsToTheNextItemItBegins)
+{
+    ComboBoxModel m = ThreeItems();
+    m.items().insert(-1, "Tab", false); // txt log all Tab
+    EXPECT_TRUE(m.stepToItemStartingWith("t"));
+    EXPECT_EQ(m.current(), 3) << "after the current one, without case";
+    EXPECT_TRUE(m.stepToItemStartingWith("t"));
+    EXPECT_EQ(m.current(), 0) << "wrapping round";
+    EXPECT_FALSE(m.stepToItemStartingWith("z"));
+    EXPECT_EQ(m.current(), 0);
+    m.drop();
+    EXPECT_TRUE(m.stepToItemStartingWith("a"));
+    EXPECT_EQ(m.pointed(), 2);
+    EXPECT_EQ(m.current(), 0) << "dropped, it marks";
+}
+
 std::string ScreenRow(int row)
 {
     std::string screen = zx::display::CurrentDisplay().screen().toString();
