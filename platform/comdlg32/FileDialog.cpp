@@ -32,18 +32,20 @@ constexpr char kLabelClass[] = "ZxFileDialogLabel";
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kTab = kChild | WS_TABSTOP;
-// Positions in dialog units: four across and eight down make one cell, so
-// every control starts and ends on cell boundaries.
+// Positions in dialog units: four across and eight down make one cell.
+// Labels start and end on cell boundaries; the fields and buttons, taller
+// than a line for their borders and edges on pixels, are centred on the
+// line of their label, so that on a terminal each covers just that line.
 const zx::res::DialogItem kItems[] = {
     {kLabelClass, "Look in:", 0xFFFF, kChild, 0, 4, 0, 36, 8},
     {kLabelClass, "", IDC_FOLDER, kChild, 0, 40, 0, 256, 8},
-    {WC_LISTBOXA, "", IDC_ENTRIES, kTab | LBS_NOTIFY | WS_VSCROLL, 0, 4, 16, 220, 96},
+    {WC_LISTBOXA, "", IDC_ENTRIES, kTab | LBS_NOTIFY | WS_VSCROLL | WS_BORDER, 0, 4, 16, 220, 96},
     {kLabelClass, "File name:", 0xFFFF, kChild, 0, 4, 120, 60, 8},
-    {WC_EDITA, "", IDC_FILE_NAME, kTab | ES_AUTOHSCROLL, 0, 64, 120, 160, 8},
+    {WC_EDITA, "", IDC_FILE_NAME, kTab | ES_AUTOHSCROLL | WS_BORDER, 0, 64, 118, 160, 12},
     {kLabelClass, "Files of type:", 0xFFFF, kChild, 0, 4, 136, 60, 8},
-    {WC_LISTBOXA, "", IDC_FILE_TYPES, kTab | LBS_NOTIFY | WS_VSCROLL, 0, 64, 136, 160, 16},
-    {WC_BUTTONA, "OK", IDOK, kTab | BS_DEFPUSHBUTTON, 0, 232, 120, 64, 8},
-    {WC_BUTTONA, "Cancel", IDCANCEL, kTab | BS_PUSHBUTTON, 0, 232, 136, 64, 8},
+    {WC_COMBOBOXA, "", IDC_FILE_TYPES, kTab | CBS_DROPDOWNLIST | WS_BORDER, 0, 64, 134, 160, 12},
+    {WC_BUTTONA, "OK", IDOK, kTab | BS_DEFPUSHBUTTON, 0, 232, 117, 64, 14},
+    {WC_BUTTONA, "Cancel", IDCANCEL, kTab | BS_PUSHBUTTON, 0, 232, 133, 64, 14},
 };
 const zx::res::Dialog kTemplate{0,   "",    WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, "MS Sans Serif", 8, 0, 0, 300,
                                 160, kItems};
@@ -137,7 +139,7 @@ const FileType* ChosenType(HWND dialog, const FileDialog& state)
 {
     if (!state.typed.patterns.empty())
         return &state.typed;
-    const auto index = SendDlgItemMessageA(dialog, IDC_FILE_TYPES, LB_GETCURSEL, 0, 0);
+    const auto index = SendDlgItemMessageA(dialog, IDC_FILE_TYPES, CB_GETCURSEL, 0, 0);
     return index >= 0 && static_cast<std::size_t>(index) < state.types.size()
                ? &state.types[static_cast<std::size_t>(index)]
                : nullptr;
@@ -265,9 +267,9 @@ void OnInitDialog(HWND dialog, FileDialog& state)
     SendDlgItemMessageA(dialog, IDC_FILE_NAME, EM_LIMITTEXT, ofn.nMaxFile > 1 ? ofn.nMaxFile - 1 : 0, 0);
     HWND types = GetDlgItem(dialog, IDC_FILE_TYPES);
     for (const FileType& type : state.types)
-        SendMessageA(types, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(type.name.c_str()));
+        SendMessageA(types, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(type.name.c_str()));
     const DWORD typeIndex = ofn.nFilterIndex > 0 ? ofn.nFilterIndex - 1 : 0;
-    SendMessageA(types, LB_SETCURSEL, typeIndex < state.types.size() ? typeIndex : 0, 0);
+    SendMessageA(types, CB_SETCURSEL, typeIndex < state.types.size() ? typeIndex : 0, 0);
 
     // The proposed name may carry its folder; else the initial folder, else the current one.
     const std::string proposed = ofn.lpstrFile != nullptr ? ofn.lpstrFile : "";
@@ -311,7 +313,7 @@ INT_PTR CALLBACK FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
                 EnterFolder(dialog, *state, entry->name);
             else if (entry != nullptr)
                 OnOk(dialog, *state);
-        } else if (id == IDC_FILE_TYPES && code == LBN_SELCHANGE) {
+        } else if (id == IDC_FILE_TYPES && code == CBN_SELCHANGE) {
             state->typed = FileType{};
             ShowFolder(dialog, *state, state->folder);
         } else {

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/gdi32/TextWidth.h"
+#include "platform/user32/ComboBoxControl.h"
 #include "platform/user32/ControlState.h"
 #include "platform/user32/DialogLayout.h"
 #include "platform/user32/DisplayMetrics.h"
@@ -33,6 +34,7 @@ void RegisterDialogClasses()
             {WC_STATICA, StaticProc, 0, kControlStateBytes, nullptr},
             {WC_EDITA, EditProc, CS_DBLCLKS, kControlStateBytes, nullptr},
             {WC_LISTBOXA, ListBoxProc, CS_DBLCLKS, kControlStateBytes, nullptr},
+            {WC_COMBOBOXA, ComboBoxProc, CS_DBLCLKS, kControlStateBytes, nullptr},
         };
         for (const DialogClass& c : classes) {
             WNDCLASSA wc{};

@@ -2,11 +2,13 @@
 // turned into its operations, and painting of the visible part.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/gdi32/gdi32.h"
 #include "platform/user32/ControlState.h"
 #include "platform/user32/EditControl.h"
 #include "platform/user32/EditModel.h"
+#include "platform/user32/FrameEdges.h"
 #include "platform/user32/dialogs.h"
 
 using namespace zx::user32;
@@ -30,34 +32,6 @@ void Put(HWND edit, const EditModel& model)
         *stored = model; // gone: nothing to keep
 }
 
-SIZE CharacterSize(HWND edit)
-{
-    HDC dc = GetDC(edit);
-    TEXTMETRICA metrics{};
-    GetTextMetricsA(dc, &metrics);
-    ReleaseDC(edit, dc);
-    return {std::max<LONG>(metrics.tmAveCharWidth, 1), std::max<LONG>(metrics.tmHeight, 1)};
-}
-
-int VisibleColumns(HWND edit)
-{
-    RECT client;
-    GetClientRect(edit, &client);
-    return std::max<int>(1, (client.right - client.left) / CharacterSize(edit).cx);
-}
-
-// The field is laid out in columns of the average character: a character
-// takes as many whole ones as its width fills (a wide one on a terminal
-// two), and at least one.
-ColumnsOf ColumnsIn(HDC dc, LONG columnWidth)
-{
-    return [dc, columnWidth](std::string_view character) {
-        SIZE size{};
-        GetTextExtentPoint32A(dc, character.data(), static_cast<int>(character.size()), &size);
-        return std::max<int>(1, static_cast<int>(size.cx / columnWidth));
-    };
-}
-
 // A context of the field for measuring, given back when it goes.
 class MeasuringContext {
 public:
@@ -72,6 +46,56 @@ private:
     HDC m_dc;
 };
 
+// The field's text is laid out by the advance of each character in the
+// font: a cell (two for a wide character) on a terminal, a glyph's width
+// on pixels. Characters are placed one after the other, without kerning.
+WidthOf WidthsIn(HDC dc)
+{
+    return [dc](std::string_view character) {
+        SIZE size{};
+        GetTextExtentPoint32A(dc, character.data(), static_cast<int>(character.size()), &size);
+        return std::max<int>(1, static_cast<int>(size.cx));
+    };
+}
+
+// Where the text line goes in the client area: inset from the left on
+// pixels (nothing on a cell screen, where it would cost a cell), and
+// centred in the height a template gave the field.
+struct TextPlace {
+    RECT area;      // what the text may cover
+    int cellWidth;  // the font's average character: the caret's after the text on a terminal
+    bool cellCaret; // the caret is the cell it stands before, reversed
+};
+
+constexpr int kPixelMargin = 2;
+constexpr int kThinCaretWidth = 1;
+
+TextPlace TextPlaceOf(HWND edit, HDC dc)
+{
+    RECT client;
+    GetClientRect(edit, &client);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    const int line = std::max<int>(metrics.tmHeight, 1);
+    const bool pixels = DisplayShowsEdges();
+    const int margin = pixels ? kPixelMargin : 0;
+    const int top = std::max<int>(0, (client.bottom - client.top - line) / 2);
+    return {{client.left + margin, top, std::max(client.left + margin + 1, client.right - margin), top + line},
+            std::max<int>(metrics.tmAveCharWidth, 1),
+            !pixels};
+}
+
+int VisibleWidth(const TextPlace& place) { return place.area.right - place.area.left; }
+
+// What the caret takes from where it stands: the cell it covers on a
+// terminal, a thin line on pixels.
+int CaretWidth(const EditModel& model, const TextPlace& place, const WidthOf& width)
+{
+    if (!place.cellCaret)
+        return kThinCaretWidth;
+    return model.caret() < model.length() ? model.widthAt(model.caret(), width) : place.cellWidth;
+}
+
 void NotifyParent(HWND edit, WORD code)
 {
     SendMessageA(GetParent(edit), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(edit)), code),
@@ -83,7 +107,9 @@ void NotifyParent(HWND edit, WORD code)
 void Update(HWND edit, EditModel& model, bool textChanged)
 {
     const MeasuringContext context(edit);
-    model.keepCaretVisible(VisibleColumns(edit), ColumnsIn(context.dc(), CharacterSize(edit).cx));
+    const TextPlace place = TextPlaceOf(edit, context.dc());
+    const WidthOf width = WidthsIn(context.dc());
+    model.keepCaretVisible(VisibleWidth(place), width, CaretWidth(model, place, width));
     Put(edit, model);
     InvalidateRect(edit, nullptr, FALSE);
     if (textChanged)
@@ -147,11 +173,61 @@ void OnChar(HWND edit, WPARAM character)
 void OnMouse(HWND edit, LPARAM lParam, bool extend)
 {
     EditModel model = Get(edit);
-    const LONG columnWidth = CharacterSize(edit).cx;
     const MeasuringContext context(edit);
-    model.moveTo(model.positionAtColumn(GET_X_LPARAM(lParam) / columnWidth, ColumnsIn(context.dc(), columnWidth)),
-                 extend);
+    const TextPlace place = TextPlaceOf(edit, context.dc());
+    model.moveTo(model.positionAt(GET_X_LPARAM(lParam) - place.area.left, WidthsIn(context.dc())), extend);
     Update(edit, model, false);
+}
+
+// The characters shown, from the first one, each with where it starts.
+struct ShownCharacter {
+    int position;
+    int left;
+};
+
+std::vector<ShownCharacter> ShownCharacters(const EditModel& model, const WidthOf& width, int visible)
+{
+    std::vector<ShownCharacter> shown;
+    for (int i = model.scroll(), left = 0; i < model.length(); i = model.nextPosition(i)) {
+        const int w = model.widthAt(i, width);
+        if (left + w > visible)
+            break;
+        shown.push_back({i, left});
+        left += w;
+    }
+    return shown;
+}
+
+// The selection as one band behind its characters, from where its first
+// one starts to where its last one ends, cut to the field.
+void PaintSelection(HDC dc, const EditModel& model, const WidthOf& width, const TextPlace& place)
+{
+    const int start = std::max(model.offsetOf(model.selectionStart(), width), 0);
+    const int end = std::min(model.offsetOf(model.selectionEnd(), width), VisibleWidth(place));
+    if (end <= start)
+        return;
+    RECT band{place.area.left + start, place.area.top, place.area.left + end, place.area.bottom};
+    FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
+}
+
+void PaintCaret(HDC dc, const EditModel& model, const WidthOf& width, const TextPlace& place)
+{
+    const int offset = model.offsetOf(model.caret(), width);
+    const int caretWidth = CaretWidth(model, place, width);
+    if (offset < 0 || offset + caretWidth > VisibleWidth(place))
+        return;
+    RECT caret{place.area.left + offset, place.area.top, place.area.left + offset + caretWidth, place.area.bottom};
+    if (!place.cellCaret) {
+        FillRect(dc, &caret, GetSysColorBrush(COLOR_WINDOWTEXT));
+        return;
+    }
+    // The character cell the caret stands before, shown reversed.
+    FillRect(dc, &caret, GetSysColorBrush(COLOR_HIGHLIGHT));
+    if (model.caret() < model.length()) {
+        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        TextOutA(dc, caret.left, caret.top, model.text().c_str() + model.caret(),
+                 model.nextPosition(model.caret()) - model.caret());
+    }
 }
 
 void Paint(HWND edit)
@@ -161,42 +237,23 @@ void Paint(HWND edit)
     RECT client;
     GetClientRect(edit, &client);
     const EditModel model = Get(edit);
-    const SIZE cell = CharacterSize(edit);
     const bool enabled = IsWindowEnabled(edit);
     FillRect(dc, &client, GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
-    const int visible = std::max<int>(1, (client.right - client.left) / cell.cx);
-    const ColumnsOf columns = ColumnsIn(dc, cell.cx);
+    const TextPlace place = TextPlaceOf(edit, dc);
+    const WidthOf width = WidthsIn(dc);
     const bool focused = GetFocus() == edit;
-    const std::string& text = model.text();
-    SetBkMode(dc, OPAQUE);
-    int caretColumn = -1;
-    int column = 0;
-    for (int i = model.scroll(); i < model.length() && column < visible; i = model.nextPosition(i)) {
-        const int width = model.columnsAt(i, columns);
-        if (column + width > visible)
-            break;
-        if (i == model.caret())
-            caretColumn = column;
-        const bool selected = focused && i >= model.selectionStart() && i < model.selectionEnd();
-        SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : enabled ? COLOR_WINDOW : COLOR_BTNFACE));
+    if (focused)
+        PaintSelection(dc, model, width, place);
+    SetBkMode(dc, TRANSPARENT);
+    for (const ShownCharacter& c : ShownCharacters(model, width, VisibleWidth(place))) {
+        const bool selected = focused && c.position >= model.selectionStart() && c.position < model.selectionEnd();
         SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-        TextOutA(dc, column * cell.cx, 0, text.c_str() + i, model.nextPosition(i) - i);
-        column += width;
+        TextOutA(dc, place.area.left + c.left, place.area.top, model.text().c_str() + c.position,
+                 model.nextPosition(c.position) - c.position);
     }
-    if (model.caret() == model.length() && column < visible)
-        caretColumn = column;
-    if (focused && !model.hasSelection() && caretColumn >= 0 && model.caret() >= model.scroll()) {
-        // The caret is the character cell it stands before, shown reversed.
-        const int width = model.columnsAt(model.caret(), columns);
-        RECT caret{caretColumn * cell.cx, 0, (caretColumn + width) * cell.cx, cell.cy};
-        FillRect(dc, &caret, GetSysColorBrush(COLOR_HIGHLIGHT));
-        if (model.caret() < model.length()) {
-            SetBkMode(dc, TRANSPARENT);
-            SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-            TextOutA(dc, caret.left, 0, text.c_str() + model.caret(),
-                     model.nextPosition(model.caret()) - model.caret());
-        }
-    }
+    // A cell caret would hide the selection's first character on a terminal.
+    if (focused && (!place.cellCaret || !model.hasSelection()))
+        PaintCaret(dc, model, width, place);
     EndPaint(edit, &paint);
 }
 

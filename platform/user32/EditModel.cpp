@@ -148,30 +148,29 @@ void EditModel::setLimit(int limit)
     }
 }
 
-int EditModel::columnsAt(int position, const ColumnsOf& columns) const
+int EditModel::widthAt(int position, const WidthOf& width) const
 {
-    if (position >= length() || !columns)
+    if (position >= length() || !width)
         return 1;
     const std::size_t start = Offset(position);
     const std::string_view character = std::string_view(m_text).substr(start, NextCharacter(m_text, start) - start);
-    return std::max(columns(character), 1);
+    return std::max(width(character), 1);
 }
 
-void EditModel::keepCaretVisible(int visible, const ColumnsOf& columns)
+void EditModel::keepCaretVisible(int visible, const WidthOf& width, int caretWidth)
 {
-    if (visible < 1)
-        visible = 1;
+    visible = std::max(visible, 1);
     m_scroll = snapped(m_scroll);
     if (m_caret < m_scroll) {
         m_scroll = m_caret;
         return;
     }
-    // The first character that keeps the caret's cell in view: as many
-    // before the caret as fit with it (its own cell always shows).
+    // The first character that keeps the caret in view: as many before it
+    // as fit with it (the caret itself always shows).
     int first = m_caret;
-    for (int used = columnsAt(m_caret, columns); first > m_scroll;) {
+    for (int used = std::max(caretWidth, 1); first > m_scroll;) {
         const int before = previousPosition(first);
-        used += columnsAt(before, columns);
+        used += widthAt(before, width);
         if (used > visible)
             break;
         first = before;
@@ -179,13 +178,25 @@ void EditModel::keepCaretVisible(int visible, const ColumnsOf& columns)
     m_scroll = first;
 }
 
-int EditModel::positionAtColumn(int column, const ColumnsOf& columns) const
+int EditModel::offsetOf(int position, const WidthOf& width) const
+{
+    const int target = snapped(position);
+    int offset = 0;
+    for (int p = target; p < m_scroll; p = nextPosition(p))
+        offset -= widthAt(p, width);
+    for (int p = m_scroll; p < target; p = nextPosition(p))
+        offset += widthAt(p, width);
+    return offset;
+}
+
+int EditModel::positionAt(int offset, const WidthOf& width) const
 {
     int p = Clamp(m_scroll, length());
     for (int left = 0; p < length(); p = nextPosition(p)) {
-        left += columnsAt(p, columns);
-        if (column < left)
+        const int w = widthAt(p, width);
+        if (offset < left + (w + 1) / 2)
             return p;
+        left += w;
     }
     return length();
 }

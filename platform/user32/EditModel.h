@@ -11,8 +11,10 @@
 
 namespace zx::user32 {
 
-// How many columns of the field a character (its bytes) takes; at least one.
-using ColumnsOf = std::function<int(std::string_view character)>;
+// How wide a character (its bytes) is on the field, in the field's units
+// (pixels: a cell's on a terminal, the font's advance on a window); at
+// least one.
+using WidthOf = std::function<int(std::string_view character)>;
 
 class EditModel {
 public:
@@ -55,16 +57,20 @@ public:
     void setLimit(int limit);
     int limit() const { return m_limit; }
 
-    // The first character shown in a field `visible` columns wide, moved
-    // the least that keeps the caret's cell in view (the character after it,
-    // or one column after the last character). Without `columns` every
-    // character takes one column.
+    // The first character shown in a field `visible` units wide, moved the
+    // least that keeps the caret, `caretWidth` units from where it stands,
+    // in view. Without `width` every character is one unit wide.
     int scroll() const { return m_scroll; }
-    void keepCaretVisible(int visible, const ColumnsOf& columns = {});
-    // The text position shown at a column of the field.
-    int positionAtColumn(int column, const ColumnsOf& columns = {}) const;
-    // The columns a character at a position takes (1 past the end).
-    int columnsAt(int position, const ColumnsOf& columns) const;
+    void keepCaretVisible(int visible, const WidthOf& width = {}, int caretWidth = 1);
+    // Where a position stands, in units from the first character shown
+    // (negative before it).
+    int offsetOf(int position, const WidthOf& width = {}) const;
+    // The position nearest to an offset from the first character shown: a
+    // point on the left half of a character stands before it, on the right
+    // half after it.
+    int positionAt(int offset, const WidthOf& width = {}) const;
+    // The width of the character at a position (1 past the end).
+    int widthAt(int position, const WidthOf& width) const;
 
 private:
     bool eraseSelection();

@@ -168,7 +168,9 @@ void Paint(HWND list)
     FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
     const ListBoxModel model = Get(list);
     const ListBoxGeometry geometry = GeometryOf(list);
-    const bool focused = GetFocus() == list;
+    // A popup list is a dropped one: the field it drops from keeps the
+    // focus, and its current item is the one the keys and mouse point at.
+    const bool focused = GetFocus() == list || !(StyleOf(list) & WS_CHILD);
     SetBkMode(dc, TRANSPARENT);
     for (int row = 0; row < geometry.rowsPerPage(); ++row) {
         const int index = model.top() + row;

@@ -15,6 +15,7 @@
 #include "platform/user32/dialogs.h"
 #include "platform/user32/edit.h"
 #include "platform/user32/listbox.h"
+#include "platform/user32/combobox.h"
 #include "platform/user32/menus.h"
 #include "platform/user32/resources.h"
 #include "platform/user32/characters.h"

@@ -68,7 +68,6 @@ TEST_F(FileDialogTest, ANameTypedWithoutExtensionGetsTheDefaultOne)
     EXPECT_EQ(Run(true, "trace.txt", {Typing("run1"), Pressing(VK_RETURN)}), (m_folder / "run1.txt").string());
     EXPECT_NE(Screen(0).find("trace.txt"), std::string::npos) << "the proposed name is shown\n" << Screen(0);
     EXPECT_NE(Screen(0).find("txt files(*.txt)"), std::string::npos) << Screen(0);
-    EXPECT_NE(Screen(0).find("All Files (*.*)"), std::string::npos) << Screen(0);
     EXPECT_EQ(Run(true, "", {Typing("notes.log"), Pressing(VK_RETURN)}), (m_folder / "notes.log").string())
         << "a name with an extension keeps it";
 }
@@ -114,6 +113,41 @@ TEST_F(FileDialogTest, FoldersComeFirstAndTheListWalksIntoThemAndUp)
                    Pressing(VK_RETURN)}),
               (m_folder / "y.txt").string())
         << "\"..\" goes up";
+}
+
+TEST_F(FileDialogTest, TheFileTypeIsChosenInItsDropDownList)
+{
+    // Tab from the name field reaches the types; F4 drops them, Down and
+    // Enter choose "All Files", which lists c.log; Escape in a dropped
+    // list takes it away without closing the dialog.
+    const std::string chosen = Run(false, "",
+                                   {Pressing(VK_TAB), Pressing(VK_F4), Pressing(VK_DOWN), Pressing(VK_RETURN),
+                                    Pressing(VK_F4), Pressing(VK_ESCAPE), Pressing(VK_TAB, true),
+                                    Pressing(VK_TAB, true), Pressing(VK_END), Pressing(VK_RETURN)},
+                                   OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
+    EXPECT_EQ(chosen, (m_folder / "c.log").string());
+    EXPECT_EQ(Screen(1).find("All Files (*.*)"), std::string::npos) << "closed, only the current type shows\n"
+                                                                    << Screen(1);
+    EXPECT_NE(Screen(2).find("All Files (*.*)"), std::string::npos) << "dropped, every type shows\n" << Screen(2);
+    EXPECT_EQ(Screen(2).find("c.log"), std::string::npos) << Screen(2);
+    EXPECT_NE(Screen(4).find("c.log"), std::string::npos) << "the chosen type lists its files\n" << Screen(4);
+    EXPECT_NE(Screen(6).find("All Files (*.*)"), std::string::npos) << "Escape kept the dialog\n" << Screen(6);
+
+    // Closed, the arrows step through the types; a click drops the list and
+    // a click on an item chooses it.
+    constexpr int kTypes = 1136;
+    EXPECT_EQ(Run(false, "",
+                  {Pressing(VK_TAB), Pressing(VK_DOWN), Pressing(VK_TAB, true), Pressing(VK_TAB, true),
+                   Pressing(VK_END), Pressing(VK_RETURN)},
+                  OFN_HIDEREADONLY | OFN_FILEMUSTEXIST),
+              (m_folder / "c.log").string());
+    EXPECT_EQ(Run(false, "",
+                  {Clicking(kTypes, 2, 0), Clicking(kTypes, 2, 2), Pressing(VK_TAB, true), Pressing(VK_TAB, true),
+                   Pressing(VK_END), Pressing(VK_RETURN)},
+                  OFN_HIDEREADONLY | OFN_FILEMUSTEXIST),
+              (m_folder / "c.log").string())
+        << "the second row under the field is the second type\n"
+        << Screen(1);
 }
 
 TEST_F(FileDialogTest, ATypedPatternListsTheNamesThatMatch)

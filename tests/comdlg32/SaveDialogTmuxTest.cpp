@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
+#include <thread>
+
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "../support/TmuxSession.h"
 
@@ -50,6 +55,51 @@ TEST_F(SaveDialogTmux, PastedTextGoesIntoTheNameField)
     m_tmux.sendKeys("Enter");
     ASSERT_TRUE(m_tmux.waitFor("exit=0")) << m_tmux.pane();
     EXPECT_NE(m_tmux.pane().find("chosen=" + (m_folder / "pasted.txt").string()), std::string::npos) << m_tmux.pane();
+}
+
+// Where a text first shows on the pane: its column and row, -1 when not.
+std::pair<int, int> CellOf(const std::string& pane, const std::string& text)
+{
+    std::istringstream lines(pane);
+    std::string line;
+    for (int row = 0; std::getline(lines, line); ++row)
+        if (const auto column = line.find(text); column != std::string::npos)
+            return {static_cast<int>(column), row};
+    return {-1, -1};
+}
+
+TEST_F(SaveDialogTmux, TheFileTypeIsChosenFromItsDropDownListByKeysOrMouse)
+{
+    std::ofstream(m_folder / "kept.txt") << "t";
+    std::ofstream(m_folder / "run.log") << "l";
+    Start();
+    ASSERT_TRUE(m_tmux.waitFor("kept.txt")) << m_tmux.pane();
+    EXPECT_EQ(m_tmux.pane().find("run.log"), std::string::npos) << "txt files first\n" << m_tmux.pane();
+    EXPECT_EQ(m_tmux.pane().find("All Files"), std::string::npos) << "the list of types is closed\n" << m_tmux.pane();
+
+    // Keys: Tab to the types, F4 drops them, Down and Enter choose.
+    m_tmux.sendKeys("Tab F4");
+    ASSERT_TRUE(m_tmux.waitFor("All Files (*.*)")) << m_tmux.pane();
+    m_tmux.sendKeys("Down Enter");
+    ASSERT_TRUE(m_tmux.waitFor("run.log")) << m_tmux.pane();
+    EXPECT_NE(m_tmux.pane().find("Save As"), std::string::npos) << "Enter chose, it did not save\n" << m_tmux.pane();
+
+    // Mouse: a click on the field drops the list, a click on an item chooses it.
+    const auto [column, row] = CellOf(m_tmux.pane(), "All Files (*.*)");
+    ASSERT_GE(row, 0) << m_tmux.pane();
+    m_tmux.clickCell(column + 2, row);
+    ASSERT_TRUE(m_tmux.waitFor("txt files(*.txt)")) << m_tmux.pane();
+    const auto [itemColumn, itemRow] = CellOf(m_tmux.pane(), "txt files(*.txt)");
+    ASSERT_GT(itemRow, row) << "the items show under the field\n" << m_tmux.pane();
+    m_tmux.clickCell(itemColumn + 2, itemRow);
+    for (int i = 0; i < 200 && m_tmux.pane().find("run.log") != std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(m_tmux.pane().find("run.log"), std::string::npos) << "txt files again\n" << m_tmux.pane();
+    EXPECT_NE(m_tmux.pane().find("kept.txt"), std::string::npos) << m_tmux.pane();
+
+    m_tmux.sendKeys("Escape");
+    ASSERT_TRUE(m_tmux.waitFor("exit=0")) << m_tmux.pane();
+    EXPECT_NE(m_tmux.pane().find("cancelled error=0"), std::string::npos) << m_tmux.pane();
 }
 
 } // namespace

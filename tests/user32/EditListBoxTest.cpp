@@ -132,8 +132,8 @@ TEST(EditModel, LimitAndScroll)
     wide.moveTo(2, false);
     wide.keepCaretVisible(4);
     EXPECT_EQ(wide.scroll(), 2);
-    EXPECT_EQ(wide.positionAtColumn(1), 3);
-    EXPECT_EQ(wide.positionAtColumn(99), 10);
+    EXPECT_EQ(wide.positionAt(1), 3);
+    EXPECT_EQ(wide.positionAt(99), 10);
 }
 
 TEST(EditModel, TypedBytesAreInsertedAsWholeCharacters)
@@ -166,20 +166,64 @@ TEST(EditModel, TypedBytesAreInsertedAsWholeCharacters)
     EXPECT_TRUE(m.type('\xA9'));
 }
 
-TEST(EditModel, WideCharactersTakeTheirColumns)
+TEST(EditModel, WideCharactersTakeTheirCells)
 {
-    // Each of "日日日日" takes two columns of a field five wide.
-    const zx::user32::ColumnsOf columns = [](std::string_view c) { return c.size() == 3 ? 2 : 1; };
+    // Each of "日日日日" takes two cells of a field five wide.
+    const zx::user32::WidthOf cells = [](std::string_view c) { return c.size() == 3 ? 2 : 1; };
     EditModel m;
     m.insert("\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5");
-    m.keepCaretVisible(5, columns);
-    EXPECT_EQ(m.scroll(), 6) << "two characters and the caret's column after them";
-    EXPECT_EQ(m.positionAtColumn(1, columns), 6);
-    EXPECT_EQ(m.positionAtColumn(2, columns), 9);
-    EXPECT_EQ(m.positionAtColumn(4, columns), 12);
+    m.keepCaretVisible(5, cells);
+    EXPECT_EQ(m.scroll(), 6) << "two characters and the caret's cell after them";
+    EXPECT_EQ(m.positionAt(0, cells), 6);
+    EXPECT_EQ(m.positionAt(1, cells), 9) << "the right half of a character stands after it";
+    EXPECT_EQ(m.positionAt(2, cells), 9);
+    EXPECT_EQ(m.positionAt(4, cells), 12);
     m.moveTo(3, false);
-    m.keepCaretVisible(5, columns);
+    m.keepCaretVisible(5, cells);
     EXPECT_EQ(m.scroll(), 3);
+}
+
+// A proportional font: "i" 2 pixels, "m" 8, "é" 6 (two bytes), others 5.
+int Advance(std::string_view c) { return c == "i" ? 2 : c == "m" ? 8 : c == "\xC3\xA9" ? 6 : 5; }
+
+TEST(EditModel, ProportionalTextIsPlacedByTheAdvanceOfEachCharacter)
+{
+    const zx::user32::WidthOf advance = Advance;
+    EditModel m;
+    m.insert("mi\xC3\xA9x"); // m at 0, i at 8, é at 10, x at 16, the end at 21
+    const struct {
+        int position;
+        int offset;
+    } places[] = {{0, 0}, {1, 8}, {2, 10}, {4, 16}, {5, 21}, {3, 10}};
+    for (const auto& p : places)
+        EXPECT_EQ(m.offsetOf(p.position, advance), p.offset) << "position " << p.position;
+    const struct {
+        int offset;
+        int position;
+    } clicks[] = {{0, 0}, {3, 0}, {4, 1}, {8, 1}, {9, 2}, {12, 2}, {13, 4}, {18, 4}, {19, 5}, {99, 5}, {-3, 0}};
+    for (const auto& c : clicks)
+        EXPECT_EQ(m.positionAt(c.offset, advance), c.position) << "a click " << c.offset << " pixels in";
+    // The selection's band runs from its first character's start to its last one's end.
+    m.setSelection(1, 4);
+    EXPECT_EQ(m.offsetOf(m.selectionStart(), advance), 8);
+    EXPECT_EQ(m.offsetOf(m.selectionEnd(), advance), 16);
+}
+
+TEST(EditModel, AThinCaretScrollsByPixels)
+{
+    const zx::user32::WidthOf advance = Advance;
+    EditModel m;
+    m.insert("mmmmi"); // 34 pixels in a field of 20
+    m.keepCaretVisible(20, advance, 1);
+    EXPECT_EQ(m.scroll(), 2) << "\"mmi\" (18) and the caret (1) fit, a third m would not";
+    EXPECT_EQ(m.offsetOf(m.caret(), advance), 18);
+    EXPECT_EQ(m.offsetOf(0, advance), -16) << "characters scrolled away lie before the field";
+    m.moveTo(1, false);
+    m.keepCaretVisible(20, advance, 1);
+    EXPECT_EQ(m.scroll(), 1) << "moving back before the first shown character brings it in";
+    m.moveTo(5, false);
+    m.keepCaretVisible(20, advance, 1);
+    EXPECT_EQ(m.scroll(), 2);
 }
 
 TEST(ListBoxModel, ItemsSelectionAndPaging)
@@ -333,6 +377,28 @@ TEST(EditWindow, TypedUtf8IsShownAndEditedByCharacters)
     GetWindowTextA(edit, text, sizeof text);
     EXPECT_STREQ(text, "ca!\xE6\x97\xA5");
     EXPECT_EQ(ScreenRow(1), " ca!\xE6\x97\xA5");
+    DestroyWindow(owner);
+}
+
+// On a terminal the caret is a reversed cell, after the text too: a field
+// five cells wide shows the last four characters of "abcdef" and the caret.
+TEST(EditWindow, TheCaretAfterAFullFieldIsAWholeCell)
+{
+    zx::user32::RegisterDialogClasses();
+    auto& parent = zx::test::RecordingClass::Get();
+    HWND owner = parent.Create(nullptr, WS_VISIBLE | WS_POPUP, {0, 0, 640, 64});
+    const auto cell = zx::display::CurrentDisplay().grain();
+    HWND edit = CreateWindowExA(0, WC_EDITA, "", WS_CHILD | WS_VISIBLE, cell.width, cell.height, 5 * cell.width,
+                                cell.height, owner, nullptr, nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    SetFocus(edit);
+    for (char c : std::string("abcdef"))
+        Key(std::toupper(c), c);
+    zx::test::PumpUntilQuiet();
+    EXPECT_EQ(ScreenRow(1), " cdef");
+    EXPECT_EQ(zx::display::CurrentDisplay().screen().cell(5, 1).background, GetSysColor(COLOR_HIGHLIGHT))
+        << "the caret's cell";
+    EXPECT_EQ(zx::display::CurrentDisplay().screen().cell(4, 1).background, GetSysColor(COLOR_WINDOW));
     DestroyWindow(owner);
 }
 
