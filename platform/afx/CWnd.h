@@ -131,6 +131,11 @@ public:
         m_pWindowObject = owner != nullptr ? owner->m_pWindowObject : nullptr;
     }
 
+    // True when this object, as its class is now, hands `message` to the
+    // window's own procedure exactly as it came: the class keeps CWnd's
+    // routing and no map of its chain has an entry for the message.
+    bool passesToOwnProcedure(UINT message) const;
+
 protected:
     WNDPROC m_pfnSuper = nullptr;
 

@@ -2,9 +2,15 @@
 // (AfxWndProc), then its message map; what the map leaves goes to the window's
 // own procedure. A parent hands a control's notifications back to the
 // control's object first.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
+
 #include "platform/afx/CWinApp.h"
 #include "platform/afx/CWnd.h"
 #include "platform/afx/CreationHook.h"
+#include "platform/afx/MessageEntryCache.h"
 #include "platform/afx/WindowClasses.h"
 
 namespace {
@@ -12,7 +18,9 @@ namespace {
 const MSG kNoMessage{};
 // The message of this thread's innermost AfxCallWndProc, which keeps it on
 // its stack: a nested message costs a pointer, not copies of the MSG.
-thread_local const MSG* t_currentMessage = &kNoMessage;
+// Initial-exec: the framework is linked into programs, never loaded later,
+// and the model keeps a message's accesses free of calls.
+[[gnu::tls_model("initial-exec")]] thread_local const MSG* t_currentMessage = &kNoMessage;
 
 class CurrentMessageScope {
 public:
@@ -25,9 +33,57 @@ private:
     const MSG* const m_previous;
 };
 
+// Which messages an object's class passes to the window's own procedure
+// unchanged, remembered per thread by the object's dynamic type: a class's
+// routing and its maps never change, and a type's type_info outlives every
+// object of it. Direct-mapped: a colliding key replaces the slot's.
+struct PassThroughAnswer {
+    const std::type_info* type = nullptr; // null: an empty slot
+    UINT message = 0;
+    bool passes = false;
+};
+constexpr std::size_t kPassThroughSlots = 256;
+[[gnu::tls_model("initial-exec")]] thread_local std::array<PassThroughAnswer, kPassThroughSlots> t_passThrough;
+
+std::size_t PassThroughSlot(const std::type_info* type, UINT message)
+{
+    std::uint64_t h = reinterpret_cast<std::uintptr_t>(type) >> 3;
+    h ^= message * 0x9E3779B1ull;
+    h ^= h >> 15;
+    return static_cast<std::size_t>(h) & (kPassThroughSlots - 1);
+}
+
+PassThroughAnswer& PassThroughSlotFor(const std::type_info& type, UINT message)
+{
+    return t_passThrough[PassThroughSlot(&type, message)];
+}
+
+// Messages CWnd's routing treats apart from its map (commands,
+// notifications, owner drawing) or after the procedure (the last one).
+bool RoutedApartFromMap(UINT message)
+{
+    return message == WM_COMMAND || message == WM_NOTIFY || message == WM_DRAWITEM || message == WM_NCDESTROY;
+}
+
 } // namespace
 
-LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+bool CWnd::passesToOwnProcedure(UINT message) const
+{
+    if (RoutedApartFromMap(message))
+        return false;
+    // The runtime class speaks for the object only when it is the object's
+    // own class, not a base's inherited by a class without one.
+    const CRuntimeClass* runtimeClass = GetRuntimeClass();
+    if (runtimeClass->exactType == nullptr || *runtimeClass->exactType != typeid(*this) ||
+        !runtimeClass->keepsWindowRouting)
+        return false;
+    return zx::afx::SearchMessageMaps(GetMessageMap(), message, 0, 0) == nullptr;
+}
+
+namespace {
+
+// WindowProc, with the end of a window's last message.
+[[gnu::noinline]] LRESULT CallThroughObject(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
     {
@@ -46,6 +102,38 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARA
         pWnd->PostNcDestroy();
     }
     return result;
+}
+
+// The window's own procedure with the message as the current one.
+[[gnu::noinline]] LRESULT PassToOwnProcedure(WNDPROC own, HWND ownWindow, HWND hWnd, UINT message, WPARAM wParam,
+                                             LPARAM lParam)
+{
+    const MSG current{hWnd, message, wParam, lParam, 0, {0, 0}};
+    CurrentMessageScope scope(current);
+    return (own != nullptr ? own : &DefWindowProcA)(ownWindow, message, wParam, lParam);
+}
+
+// Learns whether the object's class passes the message through, then routes it.
+[[gnu::noinline]] LRESULT RouteUnremembered(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const std::type_info& type = typeid(*pWnd);
+    PassThroughSlotFor(type, message) = {&type, message, pWnd->passesToOwnProcedure(message)};
+    return AfxCallWndProc(pWnd, hWnd, message, wParam, lParam);
+}
+
+} // namespace
+
+// Every call below is the last thing done: a message costs a probe and jumps.
+LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const std::type_info& type = typeid(*pWnd);
+    const PassThroughAnswer& answer = PassThroughSlotFor(type, message);
+    if (answer.type != &type || answer.message != message)
+        return RouteUnremembered(pWnd, hWnd, message, wParam, lParam);
+    // Where WindowProc, OnWndMsg and DefWindowProc would end, in one call.
+    if (answer.passes)
+        return PassToOwnProcedure(pWnd->m_pfnSuper, pWnd->m_hWnd, hWnd, message, wParam, lParam);
+    return CallThroughObject(pWnd, hWnd, message, wParam, lParam);
 }
 
 LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)

@@ -118,7 +118,25 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return target.queued ? WaitForReply(target.queued, *target.owner) : 0;
 }
 
-WNDPROC zx::user32::OwnWindowProcedure(HWND window) { return ProcedureOf(window, CurrentThreadId()); }
+WNDPROC zx::user32::OwnWindowProcedure(HWND window)
+{
+    // A framework object sends to its own window again and again: the last
+    // answer holds while the table has not changed, and is this thread's
+    // alone, so the thread need not be named.
+    struct LastAnswer {
+        HWND window = nullptr;
+        std::uint64_t tableChanges = 0;
+        WNDPROC proc = nullptr;
+    };
+    thread_local LastAnswer last;
+    // Read before the look-up: a change meanwhile leaves this answer stale.
+    const std::uint64_t changes = Manager().tableChanges.load(std::memory_order_acquire);
+    if (last.window == window && last.tableChanges == changes && window != nullptr)
+        return last.proc;
+    const WNDPROC proc = ProcedureOf(window, CurrentThreadId());
+    last = {window, changes, proc};
+    return proc;
+}
 
 LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
