@@ -12,6 +12,7 @@
 #include "platform/afx/CreationHook.h"
 #include "platform/afx/MessageEntryCache.h"
 #include "platform/afx/WindowClasses.h"
+#include "platform/user32/extensions.h"
 
 namespace {
 
@@ -42,15 +43,14 @@ struct PassThroughAnswer {
     UINT message = 0;
     bool passes = false;
 };
-constexpr std::size_t kPassThroughSlots = 256;
+constexpr std::size_t kPassThroughSlots = 256; // the hash's top 8 bits
 [[gnu::tls_model("initial-exec")]] thread_local std::array<PassThroughAnswer, kPassThroughSlots> t_passThrough;
 
 std::size_t PassThroughSlot(const std::type_info* type, UINT message)
 {
-    std::uint64_t h = reinterpret_cast<std::uintptr_t>(type) >> 3;
-    h ^= message * 0x9E3779B1ull;
-    h ^= h >> 15;
-    return static_cast<std::size_t>(h) & (kPassThroughSlots - 1);
+    // Fibonacci hashing: the product's top bits mix every bit of the key.
+    const std::uint64_t key = reinterpret_cast<std::uintptr_t>(type) ^ message;
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 56);
 }
 
 PassThroughAnswer& PassThroughSlotFor(const std::type_info& type, UINT message)
@@ -134,6 +134,29 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARA
     if (answer.passes)
         return PassToOwnProcedure(pWnd->m_pfnSuper, pWnd->m_hWnd, hWnd, message, wParam, lParam);
     return CallThroughObject(pWnd, hWnd, message, wParam, lParam);
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    // To this thread's window, run by the framework, from an object that
+    // knows the window's own: the call SendMessageA and AfxWndProc would
+    // make, without their two look-ups. The thread is asked first, so
+    // another thread's sender never reads m_pWindowObject, which the
+    // window's thread changes.
+    if (zx::user32::OwnWindowProcedure(m_hWnd) != &AfxWndProc || m_pWindowObject == nullptr)
+        return ::SendMessageA(m_hWnd, message, wParam, lParam);
+    // A message the object passes through is AfxCallWndProc's first case,
+    // taken here so that the send is this function's call to the control.
+    const CWnd* object = m_pWindowObject;
+    const std::type_info& type = typeid(*object);
+    const PassThroughAnswer& answer = PassThroughSlotFor(type, message);
+    if (answer.type == &type && answer.message == message && answer.passes) {
+        const MSG current{m_hWnd, message, wParam, lParam, 0, {0, 0}};
+        CurrentMessageScope scope(current);
+        return (object->m_pfnSuper != nullptr ? object->m_pfnSuper : &DefWindowProcA)(object->m_hWnd, message, wParam,
+                                                                                      lParam);
+    }
+    return AfxCallWndProc(m_pWindowObject, m_hWnd, message, wParam, lParam);
 }
 
 LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)

@@ -93,7 +93,9 @@ private:
 
     static Remembered& lastAsked()
     {
-        thread_local Remembered last;
+        // Initial-exec: the platform is linked into programs, never loaded
+        // later, and the model keeps a message's look-up free of calls.
+        [[gnu::tls_model("initial-exec")]] thread_local Remembered last;
         return last;
     }
 
