@@ -45,11 +45,13 @@ public:
     // sent it something) takes its own; none lets the object go.
     class Dispatch {
     public:
-        explicit Dispatch(HWND window) : m_holder(holderOf(window))
-        {
-            if (m_holder)
-                ++m_holder->dispatching;
-        }
+        explicit Dispatch(HWND window) : Dispatch(holderOf(window)) {}
+        // The window this thread asked about last, when it is `window`;
+        // false otherwise (then construct from the window).
+        static bool remembered(HWND window) { return lastAsked().window == window && lastAsked().holder != nullptr; }
+        // For a window remembered() said true of.
+        struct LastAsked {};
+        explicit Dispatch(LastAsked) : Dispatch(lastAsked().holder) {}
         ~Dispatch()
         {
             if (m_holder && --m_holder->dispatching == 0 && m_holder->letGo)
@@ -61,6 +63,12 @@ public:
         State* operator->() const { return m_holder->state.get(); }
 
     private:
+        explicit Dispatch(Holder* holder) : m_holder(holder)
+        {
+            if (m_holder)
+                ++m_holder->dispatching;
+        }
+
         Holder* const m_holder;
     };
 
@@ -145,7 +153,7 @@ template <typename Control>
 // window, with `LRESULT handle(UINT, WPARAM, LPARAM)`: made on WM_NCCREATE,
 // held while it handles a message, let go after WM_NCDESTROY.
 template <typename Control>
-LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+[[gnu::noinline]] LRESULT ControlProcFromWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE)
         return CreateControl<Control>(window, wParam, lParam);
@@ -157,6 +165,21 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     if (message == WM_NCDESTROY)
         States::release(window);
     return result;
+}
+
+// A stream of messages to one control, its first and last aside, finds its
+// state where the thread left it: that path keeps nothing but the state
+// across the handler.
+template <typename Control>
+LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    using Dispatch = typename ControlState<Control>::Dispatch;
+    if (message == WM_NCCREATE || message == WM_NCDESTROY || !Dispatch::remembered(window)) [[unlikely]]
+        return ControlProcFromWindow<Control>(window, message, wParam, lParam);
+    Dispatch control(typename Dispatch::LastAsked{});
+    if (!control)
+        return DefWindowProcA(window, message, wParam, lParam);
+    return control->handle(message, wParam, lParam);
 }
 
 } // namespace zx::user32
