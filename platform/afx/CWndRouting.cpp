@@ -3,6 +3,7 @@
 // own procedure. A parent hands a control's notifications back to the
 // control's object first.
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <typeinfo>
@@ -56,6 +57,34 @@ std::size_t PassThroughSlot(const std::type_info* type, UINT message)
 PassThroughAnswer& PassThroughSlotFor(const std::type_info& type, UINT message)
 {
     return t_passThrough[PassThroughSlot(&type, message)];
+}
+
+// Whether a window is this thread's and runs the framework's procedure,
+// remembered for the last window asked about while the window table holds.
+struct OwnFrameworkWindow {
+    HWND window = nullptr;
+    std::uint64_t tableChanges = 0;
+    bool framework = false;
+};
+[[gnu::tls_model("initial-exec")]] thread_local OwnFrameworkWindow t_ownFrameworkWindow;
+// The window table's change count, known after the first look-up.
+std::atomic<const std::atomic<std::uint64_t>*> g_tableChanges{nullptr};
+
+[[gnu::always_inline]] inline bool RememberedOwnFrameworkWindow(HWND window)
+{
+    const std::atomic<std::uint64_t>* changes = g_tableChanges.load(std::memory_order_acquire);
+    const OwnFrameworkWindow& last = t_ownFrameworkWindow;
+    return changes != nullptr && last.window == window && window != nullptr && last.framework &&
+           last.tableChanges == changes->load(std::memory_order_acquire);
+}
+
+void LookUpOwnFrameworkWindow(HWND window)
+{
+    const std::atomic<std::uint64_t>& changes = zx::user32::WindowTableChanges();
+    g_tableChanges.store(&changes, std::memory_order_release);
+    // Read before the look-up: a change meanwhile leaves the answer stale.
+    const std::uint64_t seen = changes.load(std::memory_order_acquire);
+    t_ownFrameworkWindow = {window, seen, zx::user32::OwnWindowProcedure(window) == &AfxWndProc};
 }
 
 // Messages CWnd's routing treats apart from its map (commands,
@@ -136,6 +165,19 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARA
     return CallThroughObject(pWnd, hWnd, message, wParam, lParam);
 }
 
+namespace {
+
+// A send from a framework object the thread has not asked about yet.
+[[gnu::noinline]] LRESULT SendUnremembered(const CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LookUpOwnFrameworkWindow(wnd->m_hWnd);
+    if (!RememberedOwnFrameworkWindow(wnd->m_hWnd))
+        return ::SendMessageA(wnd->m_hWnd, message, wParam, lParam);
+    return wnd->SendMessage(message, wParam, lParam);
+}
+
+} // namespace
+
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const
 {
     // To this thread's window, run by the framework, from an object that
@@ -143,20 +185,21 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const
     // make, without their two look-ups. The thread is asked first, so
     // another thread's sender never reads m_pWindowObject, which the
     // window's thread changes.
-    if (zx::user32::OwnWindowProcedure(m_hWnd) != &AfxWndProc || m_pWindowObject == nullptr)
+    if (!RememberedOwnFrameworkWindow(m_hWnd))
+        return SendUnremembered(this, message, wParam, lParam);
+    if (m_pWindowObject == nullptr)
         return ::SendMessageA(m_hWnd, message, wParam, lParam);
     // A message the object passes through is AfxCallWndProc's first case,
     // taken here so that the send is this function's call to the control.
     const CWnd* object = m_pWindowObject;
     const std::type_info& type = typeid(*object);
     const PassThroughAnswer& answer = PassThroughSlotFor(type, message);
-    if (answer.type == &type && answer.message == message && answer.passes) {
-        const MSG current{m_hWnd, message, wParam, lParam, 0, {0, 0}};
-        CurrentMessageScope scope(current);
-        return (object->m_pfnSuper != nullptr ? object->m_pfnSuper : &DefWindowProcA)(object->m_hWnd, message, wParam,
-                                                                                      lParam);
-    }
-    return AfxCallWndProc(m_pWindowObject, m_hWnd, message, wParam, lParam);
+    if (answer.type != &type || answer.message != message || !answer.passes)
+        return AfxCallWndProc(m_pWindowObject, m_hWnd, message, wParam, lParam);
+    const MSG current{m_hWnd, message, wParam, lParam, 0, {0, 0}};
+    CurrentMessageScope scope(current);
+    return (object->m_pfnSuper != nullptr ? object->m_pfnSuper : &DefWindowProcA)(object->m_hWnd, message, wParam,
+                                                                                  lParam);
 }
 
 LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)

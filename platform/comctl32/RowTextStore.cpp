@@ -287,7 +287,8 @@ int RowTextStore::copy(Row row, int cell, char* buffer, int capacity) const
 
 size_t RowTextStore::copyCell(Row row, int cell, char* buffer, size_t room) const
 {
-    const unsigned char* start = findCell(row, cell);
+    // Reading on from the cell before costs no walk at all.
+    const unsigned char* start = m_lastRead.row == row && m_lastRead.cell == cell ? m_lastRead.at : findCell(row, cell);
     std::uint64_t tag = 0;
     const unsigned char* p = GetVarint(start, tag);
     // Where this cell ends is where the next one starts: a row read cell

@@ -156,6 +156,8 @@ WNDPROC zx::user32::OwnWindowProcedure(HWND window)
     return LookUpOwnWindow(window);
 }
 
+const std::atomic<std::uint64_t>& zx::user32::WindowTableChanges() { return Manager().tableChanges; }
+
 LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return proc ? proc(window, message, wParam, lParam) : 0;
