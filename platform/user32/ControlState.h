@@ -48,10 +48,10 @@ public:
         explicit Dispatch(HWND window) : Dispatch(holderOf(window)) {}
         // The window this thread asked about last, when it is `window`;
         // false otherwise (then construct from the window).
-        static bool remembered(HWND window) { return lastAsked().window == window && lastAsked().holder != nullptr; }
+        static bool remembered(HWND window) { return t_lastAsked.window == window && t_lastAsked.holder != nullptr; }
         // For a window remembered() said true of.
         struct LastAsked {};
-        explicit Dispatch(LastAsked) : Dispatch(lastAsked().holder) {}
+        explicit Dispatch(LastAsked) : Dispatch(t_lastAsked.holder) {}
         ~Dispatch()
         {
             if (m_holder && --m_holder->dispatching == 0 && m_holder->letGo)
@@ -99,20 +99,15 @@ private:
         Holder* holder = nullptr;
     };
 
-    static Remembered& lastAsked()
-    {
-        // Initial-exec: the platform is linked into programs, never loaded
-        // later, and the model keeps a message's look-up free of calls.
-        [[gnu::tls_model("initial-exec")]] thread_local Remembered last;
-        return last;
-    }
+    // Initial-exec: the platform is linked into programs, never loaded
+    // later, and the model keeps a message's look-up free of calls.
+    [[gnu::tls_model("initial-exec")]] static inline thread_local Remembered t_lastAsked;
 
     static Holder* holderOf(HWND window)
     {
-        Remembered& last = lastAsked();
-        if (last.window != window || !last.holder)
-            last = {window, reinterpret_cast<Holder*>(OwnedSlotValue(window, Slot, &drop))};
-        return last.holder;
+        if (t_lastAsked.window != window || !t_lastAsked.holder)
+            t_lastAsked = {window, reinterpret_cast<Holder*>(OwnedSlotValue(window, Slot, &drop))};
+        return t_lastAsked.holder;
     }
 
     static void letGo(Holder* holder)
@@ -127,8 +122,8 @@ private:
 
     static void forget(HWND window)
     {
-        if (lastAsked().window == window)
-            lastAsked() = {};
+        if (t_lastAsked.window == window)
+            t_lastAsked = {};
     }
 
     static void drop(HWND window, LONG_PTR value)
