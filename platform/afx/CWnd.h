@@ -146,6 +146,10 @@ private:
     // one this object forwards for; null otherwise.
     CWnd* m_pWindowObject = nullptr;
 
+    // SendMessage to a window this thread has not just sent to: looks up
+    // whether it is this thread's framework window, then sends.
+    LRESULT sendUnremembered(UINT message, WPARAM wParam, LPARAM lParam) const;
+
     friend LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
     friend LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 };

@@ -165,18 +165,13 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARA
     return CallThroughObject(pWnd, hWnd, message, wParam, lParam);
 }
 
-namespace {
-
-// A send from a framework object the thread has not asked about yet.
-[[gnu::noinline]] LRESULT SendUnremembered(const CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam)
+[[gnu::noinline]] LRESULT CWnd::sendUnremembered(UINT message, WPARAM wParam, LPARAM lParam) const
 {
-    LookUpOwnFrameworkWindow(wnd->m_hWnd);
-    if (!RememberedOwnFrameworkWindow(wnd->m_hWnd))
-        return ::SendMessageA(wnd->m_hWnd, message, wParam, lParam);
-    return wnd->SendMessage(message, wParam, lParam);
+    LookUpOwnFrameworkWindow(m_hWnd);
+    if (!t_ownFrameworkWindow.framework || m_pWindowObject == nullptr)
+        return ::SendMessageA(m_hWnd, message, wParam, lParam);
+    return AfxCallWndProc(m_pWindowObject, m_hWnd, message, wParam, lParam);
 }
-
-} // namespace
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const
 {
@@ -186,7 +181,7 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const
     // another thread's sender never reads m_pWindowObject, which the
     // window's thread changes.
     if (!RememberedOwnFrameworkWindow(m_hWnd))
-        return SendUnremembered(this, message, wParam, lParam);
+        return sendUnremembered(message, wParam, lParam);
     if (m_pWindowObject == nullptr)
         return ::SendMessageA(m_hWnd, message, wParam, lParam);
     // A message the object passes through is AfxCallWndProc's first case,
