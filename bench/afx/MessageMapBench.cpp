@@ -1,6 +1,8 @@
 // What the framework adds to each message: a list view message sent on the
-// owner thread to the bare control, and to the same control as a framework
-// view (window map lookup, message-map walk, the control's own procedure).
+// owner thread to the bare control, to the same control as a framework view
+// whose class has no runtime class of its own (window map lookup, the whole
+// routing, the control's own procedure), and from the object of a view that
+// passes the message through.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -53,6 +55,27 @@ void BM_FrameworkViewMessage(benchmark::State& state)
     frame.DestroyWindow();
 }
 BENCHMARK(BM_FrameworkViewMessage)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A view class of its own runtime class and no handler for the message:
+// the framework object's send goes straight to the control.
+class CPlainBenchView : public CListView {
+    DECLARE_DYNCREATE(CPlainBenchView)
+};
+IMPLEMENT_DYNCREATE(CPlainBenchView, CListView)
+
+void BM_FrameworkObjectSend(benchmark::State& state)
+{
+    Headless();
+    CWnd frame;
+    frame.CreateEx(0, nullptr, "", WS_VISIBLE, 0, 0, 640, 400, nullptr, nullptr);
+    auto* view = new CPlainBenchView; // deletes itself with its window
+    view->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW | LVS_REPORT, CRect(0, 0, 640, 400), &frame, 0xE900);
+    CListCtrl& list = view->GetListCtrl();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(list.GetItemCount());
+    frame.DestroyWindow();
+}
+BENCHMARK(BM_FrameworkObjectSend)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -1,7 +1,8 @@
 // Saving a trace of 1,000,000 six-cell rows through the document (the list
 // asked per row and per cell, as the document does), against writing the
-// same bytes with one fwrite per line. ZAVEX_BENCH_ROWS sets another row
-// count (a smaller one for a run under callgrind).
+// same bytes with one fwrite per line, and against one write of them all.
+// ZAVEX_BENCH_ROWS sets another row count (a smaller one for a run under
+// callgrind).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -130,6 +131,26 @@ void BM_FwritePerLine(benchmark::State& state)
     std::remove(path.c_str());
 }
 BENCHMARK(BM_FwritePerLine)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+// The floor under both: the whole text, ready in memory, in one write.
+void BM_WriteReadyBuffer(benchmark::State& state)
+{
+    Trace& trace = TheTrace();
+    std::string text;
+    text.reserve(static_cast<std::size_t>(trace.bytes));
+    for (const std::string& line : trace.lines)
+        text += line;
+    const std::string path = TempPath();
+    for (auto _ : state) {
+        FILE* file = std::fopen(path.c_str(), "wb");
+        const std::size_t written = std::fwrite(text.data(), 1, text.size(), file);
+        if (std::fclose(file) != 0 || written != text.size())
+            state.SkipWithError("the write failed");
+    }
+    state.SetBytesProcessed(state.iterations() * trace.bytes);
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_WriteReadyBuffer)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 } // namespace
 

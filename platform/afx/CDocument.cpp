@@ -22,6 +22,10 @@ END_MESSAGE_MAP()
 
 namespace {
 
+// A saved trace is tens of megabytes: a large buffer keeps the number of
+// writes, each a system call, small.
+constexpr int kSaveBufferSize = 1 << 20;
+
 // Positions are 1-based indices, so that the first is not null.
 POSITION ToPosition(std::size_t index) { return reinterpret_cast<POSITION>(index + 1); }
 std::size_t FromPosition(POSITION position) { return reinterpret_cast<std::size_t>(position) - 1; }
@@ -114,7 +118,7 @@ BOOL CDocument::OnSaveDocument(LPCSTR lpszPathName)
         return FALSE;
     }
     m_bSaveOpenedFile = true;
-    CArchive saveArchive(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+    CArchive saveArchive(&file, CArchive::store | CArchive::bNoFlushOnDelete, kSaveBufferSize);
     saveArchive.m_pDocument = this;
     AfxGetApp()->DoWaitCursor(1);
     Serialize(saveArchive);

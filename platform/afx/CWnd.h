@@ -131,6 +131,11 @@ public:
         m_pWindowObject = owner != nullptr ? owner->m_pWindowObject : nullptr;
     }
 
+    // True when this object, as its class is now, hands `message` to the
+    // window's own procedure exactly as it came: the class keeps CWnd's
+    // routing and no map of its chain has an entry for the message.
+    bool passesToOwnProcedure(UINT message) const;
+
 protected:
     WNDPROC m_pfnSuper = nullptr;
 
@@ -140,6 +145,10 @@ private:
     // The permanent object of m_hWnd: this from Attach to Detach, or the
     // one this object forwards for; null otherwise.
     CWnd* m_pWindowObject = nullptr;
+
+    // SendMessage to a window this thread has not just sent to: looks up
+    // whether it is this thread's framework window, then sends.
+    LRESULT sendUnremembered(UINT message, WPARAM wParam, LPARAM lParam) const;
 
     friend LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
     friend LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -2,17 +2,27 @@
 // (AfxWndProc), then its message map; what the map leaves goes to the window's
 // own procedure. A parent hands a control's notifications back to the
 // control's object first.
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
+
 #include "platform/afx/CWinApp.h"
 #include "platform/afx/CWnd.h"
 #include "platform/afx/CreationHook.h"
+#include "platform/afx/MessageEntryCache.h"
 #include "platform/afx/WindowClasses.h"
+#include "platform/user32/extensions.h"
 
 namespace {
 
 const MSG kNoMessage{};
 // The message of this thread's innermost AfxCallWndProc, which keeps it on
 // its stack: a nested message costs a pointer, not copies of the MSG.
-thread_local const MSG* t_currentMessage = &kNoMessage;
+// Initial-exec: the framework is linked into programs, never loaded later,
+// and the model keeps a message's accesses free of calls.
+[[gnu::tls_model("initial-exec")]] thread_local const MSG* t_currentMessage = &kNoMessage;
 
 class CurrentMessageScope {
 public:
@@ -25,9 +35,84 @@ private:
     const MSG* const m_previous;
 };
 
+// Which messages an object's class passes to the window's own procedure
+// unchanged, remembered per thread by the object's dynamic type: a class's
+// routing and its maps never change, and a type's type_info outlives every
+// object of it. Direct-mapped: a colliding key replaces the slot's.
+struct PassThroughAnswer {
+    const std::type_info* type = nullptr; // null: an empty slot
+    UINT message = 0;
+    bool passes = false;
+};
+constexpr std::size_t kPassThroughSlots = 256; // the hash's top 8 bits
+[[gnu::tls_model("initial-exec")]] thread_local std::array<PassThroughAnswer, kPassThroughSlots> t_passThrough;
+
+std::size_t PassThroughSlot(const std::type_info* type, UINT message)
+{
+    // Fibonacci hashing: the product's top bits mix every bit of the key.
+    const std::uint64_t key = reinterpret_cast<std::uintptr_t>(type) ^ message;
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 56);
+}
+
+PassThroughAnswer& PassThroughSlotFor(const std::type_info& type, UINT message)
+{
+    return t_passThrough[PassThroughSlot(&type, message)];
+}
+
+// Whether a window is this thread's and runs the framework's procedure,
+// remembered for the last window asked about while the window table holds.
+struct OwnFrameworkWindow {
+    HWND window = nullptr;
+    std::uint64_t tableChanges = 0;
+    bool framework = false;
+};
+[[gnu::tls_model("initial-exec")]] thread_local OwnFrameworkWindow t_ownFrameworkWindow;
+// The window table's change count, known after the first look-up.
+std::atomic<const std::atomic<std::uint64_t>*> g_tableChanges{nullptr};
+
+[[gnu::always_inline]] inline bool RememberedOwnFrameworkWindow(HWND window)
+{
+    const std::atomic<std::uint64_t>* changes = g_tableChanges.load(std::memory_order_acquire);
+    const OwnFrameworkWindow& last = t_ownFrameworkWindow;
+    return changes != nullptr && last.window == window && window != nullptr && last.framework &&
+           last.tableChanges == changes->load(std::memory_order_acquire);
+}
+
+void LookUpOwnFrameworkWindow(HWND window)
+{
+    const std::atomic<std::uint64_t>& changes = zx::user32::WindowTableChanges();
+    g_tableChanges.store(&changes, std::memory_order_release);
+    // Read before the look-up: a change meanwhile leaves the answer stale.
+    const std::uint64_t seen = changes.load(std::memory_order_acquire);
+    t_ownFrameworkWindow = {window, seen, zx::user32::OwnWindowProcedure(window) == &AfxWndProc};
+}
+
+// Messages CWnd's routing treats apart from its map (commands,
+// notifications, owner drawing) or after the procedure (the last one).
+bool RoutedApartFromMap(UINT message)
+{
+    return message == WM_COMMAND || message == WM_NOTIFY || message == WM_DRAWITEM || message == WM_NCDESTROY;
+}
+
 } // namespace
 
-LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+bool CWnd::passesToOwnProcedure(UINT message) const
+{
+    if (RoutedApartFromMap(message))
+        return false;
+    // The runtime class speaks for the object only when it is the object's
+    // own class, not a base's inherited by a class without one.
+    const CRuntimeClass* runtimeClass = GetRuntimeClass();
+    if (runtimeClass->exactType == nullptr || *runtimeClass->exactType != typeid(*this) ||
+        !runtimeClass->keepsWindowRouting)
+        return false;
+    return zx::afx::SearchMessageMaps(GetMessageMap(), message, 0, 0) == nullptr;
+}
+
+namespace {
+
+// WindowProc, with the end of a window's last message.
+[[gnu::noinline]] LRESULT CallThroughObject(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
     {
@@ -46,6 +131,70 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARA
         pWnd->PostNcDestroy();
     }
     return result;
+}
+
+// The window's own procedure with the message as the current one.
+[[gnu::noinline]] LRESULT PassToOwnProcedure(WNDPROC own, HWND ownWindow, HWND hWnd, UINT message, WPARAM wParam,
+                                             LPARAM lParam)
+{
+    const MSG current{hWnd, message, wParam, lParam, 0, {0, 0}};
+    CurrentMessageScope scope(current);
+    return (own != nullptr ? own : &DefWindowProcA)(ownWindow, message, wParam, lParam);
+}
+
+// Learns whether the object's class passes the message through, then routes it.
+[[gnu::noinline]] LRESULT RouteUnremembered(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const std::type_info& type = typeid(*pWnd);
+    PassThroughSlotFor(type, message) = {&type, message, pWnd->passesToOwnProcedure(message)};
+    return AfxCallWndProc(pWnd, hWnd, message, wParam, lParam);
+}
+
+} // namespace
+
+// Every call below is the last thing done: a message costs a probe and jumps.
+LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const std::type_info& type = typeid(*pWnd);
+    const PassThroughAnswer& answer = PassThroughSlotFor(type, message);
+    if (answer.type != &type || answer.message != message)
+        return RouteUnremembered(pWnd, hWnd, message, wParam, lParam);
+    // Where WindowProc, OnWndMsg and DefWindowProc would end, in one call.
+    if (answer.passes)
+        return PassToOwnProcedure(pWnd->m_pfnSuper, pWnd->m_hWnd, hWnd, message, wParam, lParam);
+    return CallThroughObject(pWnd, hWnd, message, wParam, lParam);
+}
+
+[[gnu::noinline]] LRESULT CWnd::sendUnremembered(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    LookUpOwnFrameworkWindow(m_hWnd);
+    if (!t_ownFrameworkWindow.framework || m_pWindowObject == nullptr)
+        return ::SendMessageA(m_hWnd, message, wParam, lParam);
+    return AfxCallWndProc(m_pWindowObject, m_hWnd, message, wParam, lParam);
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    // To this thread's window, run by the framework, from an object that
+    // knows the window's own: the call SendMessageA and AfxWndProc would
+    // make, without their two look-ups. The thread is asked first, so
+    // another thread's sender never reads m_pWindowObject, which the
+    // window's thread changes.
+    if (!RememberedOwnFrameworkWindow(m_hWnd))
+        return sendUnremembered(message, wParam, lParam);
+    if (m_pWindowObject == nullptr)
+        return ::SendMessageA(m_hWnd, message, wParam, lParam);
+    // A message the object passes through is AfxCallWndProc's first case,
+    // taken here so that the send is this function's call to the control.
+    const CWnd* object = m_pWindowObject;
+    const std::type_info& type = typeid(*object);
+    const PassThroughAnswer& answer = PassThroughSlotFor(type, message);
+    if (answer.type != &type || answer.message != message || !answer.passes)
+        return AfxCallWndProc(m_pWindowObject, m_hWnd, message, wParam, lParam);
+    const MSG current{m_hWnd, message, wParam, lParam, 0, {0, 0}};
+    CurrentMessageScope scope(current);
+    return (object->m_pfnSuper != nullptr ? object->m_pfnSuper : &DefWindowProcA)(object->m_hWnd, message, wParam,
+                                                                                  lParam);
 }
 
 LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)

@@ -1,7 +1,6 @@
 // The wrappers: thin member functions over the window functions, on the
 // object's window.
 #include "platform/afx/CWnd.h"
-#include "platform/user32/extensions.h"
 
 DWORD CWnd::GetStyle() const { return static_cast<DWORD>(GetWindowLongA(m_hWnd, GWL_STYLE)); }
 
@@ -57,17 +56,6 @@ UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer)
 BOOL CWnd::KillTimer(UINT_PTR nIDEvent) { return ::KillTimer(m_hWnd, nIDEvent); }
 CWnd* CWnd::SetCapture() { return FromHandle(::SetCapture(m_hWnd)); }
 
-LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const
-{
-    // To this thread's window, run by the framework, from an object that
-    // knows the window's own: the call SendMessageA and AfxWndProc would
-    // make, without their two look-ups. The thread is asked first, so
-    // another thread's sender never reads m_pWindowObject, which the
-    // window's thread changes.
-    if (zx::user32::OwnWindowProcedure(m_hWnd) == &AfxWndProc && m_pWindowObject != nullptr)
-        return AfxCallWndProc(m_pWindowObject, m_hWnd, message, wParam, lParam);
-    return ::SendMessageA(m_hWnd, message, wParam, lParam);
-}
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const
 {
     return ::PostMessageA(m_hWnd, message, wParam, lParam);

@@ -81,15 +81,6 @@ void CellArena::release(Handle block, size_t bytes)
     m_freeBySize[units] = block;
 }
 
-unsigned char* CellArena::data(Handle block)
-{
-    if (block & kLarge)
-        return m_large[block & ~kLarge].get();
-    return m_chunks[block >> kChunkShift] + size_t{block & (kChunkUnits - 1)} * kUnit;
-}
-
-const unsigned char* CellArena::data(Handle block) const { return const_cast<CellArena*>(this)->data(block); }
-
 void CellArena::clear()
 {
     for (unsigned char* chunk : m_chunks)

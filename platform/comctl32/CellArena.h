@@ -21,8 +21,14 @@ public:
     Handle allocate(size_t bytes);
     // `bytes` as given to allocate().
     void release(Handle block, size_t bytes);
-    unsigned char* data(Handle block);
-    const unsigned char* data(Handle block) const;
+    // Inline: a list's every cell read asks for its row's block.
+    unsigned char* data(Handle block)
+    {
+        if (block & kLarge) [[unlikely]]
+            return m_large[block & ~kLarge].get();
+        return m_chunks[block >> kChunkShift] + size_t{block & (kChunkUnits - 1)} * kUnit;
+    }
+    const unsigned char* data(Handle block) const { return const_cast<CellArena*>(this)->data(block); }
     // Frees every block and unmaps every chunk.
     void clear();
     // Bytes taken from the system (chunks and oversized blocks).

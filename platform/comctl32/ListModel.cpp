@@ -40,16 +40,6 @@ bool ListModel::deleteColumn(int index)
     return true;
 }
 
-const ListColumn* ListModel::column(int index) const
-{
-    return index >= 0 && index < columnCount() ? &m_columns[static_cast<size_t>(index)] : nullptr;
-}
-
-ListColumn* ListModel::column(int index)
-{
-    return index >= 0 && index < columnCount() ? &m_columns[static_cast<size_t>(index)] : nullptr;
-}
-
 int ListModel::columnOfSubItem(int subItem) const
 {
     for (int i = 0; i < columnCount(); ++i) {

@@ -38,8 +38,14 @@ public:
     int insertColumn(int index, ListColumn column);
     bool deleteColumn(int index);
     int columnCount() const { return static_cast<int>(m_columns.size()); }
-    const ListColumn* column(int index) const;
-    ListColumn* column(int index);
+    const ListColumn* column(int index) const
+    {
+        return index >= 0 && index < columnCount() ? &m_columns[static_cast<size_t>(index)] : nullptr;
+    }
+    ListColumn* column(int index)
+    {
+        return index >= 0 && index < columnCount() ? &m_columns[static_cast<size_t>(index)] : nullptr;
+    }
     // The column whose subItem is `subItem`, or -1.
     int columnOfSubItem(int subItem) const;
     int totalWidth() const;

@@ -24,6 +24,10 @@ void PutVarint(std::string& out, std::uint64_t value)
 
 const unsigned char* GetVarint(const unsigned char* in, std::uint64_t& value)
 {
+    if (*in < 0x80) [[likely]] { // tags and most numbers of a cell
+        value = *in;
+        return in + 1;
+    }
     value = 0;
     for (int shift = 0;; shift += 7) {
         const unsigned char byte = *in++;
@@ -37,16 +41,8 @@ const unsigned char* GetVarint(const unsigned char* in, std::uint64_t& value)
 class BoundedCopy {
 public:
     BoundedCopy(char* buffer, size_t size) : m_buffer(buffer), m_size(size) {}
-    void put(const char* text, size_t length)
-    {
-        const size_t n = std::min(length, room());
-        std::memcpy(m_buffer + m_used, text, n);
-        m_used += n;
-    }
     // Only with room left.
     void push(char c) { m_buffer[m_used++] = c; }
-    // Counts characters written straight into the buffer.
-    void skip(size_t length) { m_used += length; }
     size_t room() const { return m_size - m_used; }
     size_t copied() const { return m_used; }
 
@@ -66,10 +62,54 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr std::uint64_t RawTag(size_t length) { return 2 * static_cast<std::uint64_t>(length) + 1; }
 constexpr std::uint64_t ShapeTag(std::uint32_t shape) { return 2 * (static_cast<std::uint64_t>(shape) + 1); }
 
-// A shape with its holes filled from the numbers at `numbers`, into room
-// known to be enough; returns the end of what it wrote.
-char* FillShape(std::string_view shape, const unsigned char* numbers, char* out)
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+// The decimal digits of `value` at `out`; returns their end. Inline: a
+// trace row's numbers are short, and a call costs more than their digits.
+size_t DecimalLength(std::uint64_t value)
 {
+    for (size_t length = 1;; length += 4, value /= 10000) {
+        if (value < 10)
+            return length;
+        if (value < 100)
+            return length + 1;
+        if (value < 1000)
+            return length + 2;
+        if (value < 10000)
+            return length + 3;
+    }
+}
+
+char* PutDecimal(char* out, std::uint64_t value)
+{
+    const size_t digits = DecimalLength(value);
+    char* p = out + digits;
+    for (; value >= 100; value /= 100) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * (value % 100), 2);
+    }
+    if (value >= 10)
+        std::memcpy(p - 2, kDigitPairs + 2 * value, 2);
+    else
+        p[-1] = static_cast<char>('0' + value);
+    return out + digits;
+}
+
+struct Filled {
+    char* out;                    // the end of the characters written
+    const unsigned char* cellEnd; // past the shape's last number
+};
+
+// A shape with its holes filled from the numbers at `numbers`, into room
+// known to be enough.
+Filled FillShape(std::string_view shape, int holes, const unsigned char* numbers, char* out)
+{
+    if (holes == 0) {
+        std::memcpy(out, shape.data(), shape.size());
+        return {out + shape.size(), numbers};
+    }
     for (const char c : shape) {
         if (c != '\0') {
             *out++ = c;
@@ -77,9 +117,9 @@ char* FillShape(std::string_view shape, const unsigned char* numbers, char* out)
         }
         std::uint64_t number = 0;
         numbers = GetVarint(numbers, number);
-        out = std::to_chars(out, out + kMaxDecimalDigits, number).ptr;
+        out = PutDecimal(out, number);
     }
-    return out;
+    return {out, numbers};
 }
 
 // A shape with its holes filled, character by character into `put`, which
@@ -97,7 +137,7 @@ void ExpandShape(std::string_view shape, const unsigned char* numbers, Put put)
         std::uint64_t number = 0;
         numbers = GetVarint(numbers, number);
         char digits[kMaxDecimalDigits];
-        const char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        const char* const end = PutDecimal(digits, number);
         for (const char* d = digits; d != end; ++d)
             if (!put(*d))
                 return;
@@ -238,29 +278,48 @@ int RowTextStore::copy(Row row, int cell, char* buffer, int capacity) const
 {
     if (buffer == nullptr || capacity <= 0)
         return 0;
-    BoundedCopy out{buffer, static_cast<size_t>(capacity - 1)};
-    if (cell >= 0 && cell < cellCount(row)) {
-        const unsigned char* p = findCell(row, cell);
-        std::uint64_t tag = 0;
-        p = GetVarint(p, tag);
-        if (tag & 1) {
-            out.put(reinterpret_cast<const char*>(p), tag >> 1);
-        } else if (tag != 0) {
-            const auto shape = static_cast<std::uint32_t>(tag / 2 - 1);
-            const std::string_view text = m_pool.text(shape);
-            if (text.size() + static_cast<size_t>(m_pool.holes(shape)) * kMaxDecimalDigits <= out.room())
-                out.skip(static_cast<size_t>(FillShape(text, p, buffer) - buffer));
-            else
-                ExpandShape(text, p, [&out](char c) {
-                    if (out.room() == 0)
-                        return false;
-                    out.push(c);
-                    return true;
-                });
-        }
+    size_t copied = 0;
+    if (row != 0 && cell >= 0 && cell < m_arena.data(row)[0])
+        copied = copyCell(row, cell, buffer, static_cast<size_t>(capacity - 1));
+    buffer[copied] = '\0';
+    return static_cast<int>(copied);
+}
+
+size_t RowTextStore::copyCell(Row row, int cell, char* buffer, size_t room) const
+{
+    // Reading on from the cell before costs no walk at all.
+    const unsigned char* start = m_lastRead.row == row && m_lastRead.cell == cell ? m_lastRead.at : findCell(row, cell);
+    std::uint64_t tag = 0;
+    const unsigned char* p = GetVarint(start, tag);
+    // Where this cell ends is where the next one starts: a row read cell
+    // after cell decodes each once.
+    if (tag & 1) {
+        const size_t length = tag >> 1;
+        m_lastRead = {row, cell + 1, p + length};
+        const size_t n = std::min(length, room);
+        std::memcpy(buffer, p, n);
+        return n;
     }
-    buffer[out.copied()] = '\0';
-    return static_cast<int>(out.copied());
+    if (tag == 0) {
+        m_lastRead = {row, cell + 1, p};
+        return 0;
+    }
+    const auto shape = static_cast<std::uint32_t>(tag / 2 - 1);
+    const std::string_view text = m_pool.text(shape);
+    const int holes = m_pool.holes(shape);
+    if (text.size() + static_cast<size_t>(holes) * kMaxDecimalDigits <= room) {
+        const Filled filled = FillShape(text, holes, p, buffer);
+        m_lastRead = {row, cell + 1, filled.cellEnd};
+        return static_cast<size_t>(filled.out - buffer);
+    }
+    BoundedCopy out{buffer, room};
+    ExpandShape(text, p, [&out](char c) {
+        if (out.room() == 0)
+            return false;
+        out.push(c);
+        return true;
+    });
+    return out.copied();
 }
 
 size_t RowTextStore::blockSize(Row row) const

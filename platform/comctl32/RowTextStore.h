@@ -43,6 +43,8 @@ private:
     // The start of a cell that exists.
     const unsigned char* findCell(Row row, int cell) const;
     void appendCell(const unsigned char* p, std::string& out) const;
+    // copy() of a cell that exists, into `room` characters.
+    size_t copyCell(Row row, int cell, char* buffer, size_t room) const;
 
     CellArena m_arena;
     TextPool m_pool;

@@ -14,7 +14,7 @@ std::optional<std::uint32_t> TextPool::intern(std::string_view text)
         return std::nullopt;
     const auto id = static_cast<std::uint32_t>(m_texts.size());
     const std::string& stored = m_texts.emplace_back(text);
-    m_holes.push_back(static_cast<std::uint8_t>(std::count(stored.begin(), stored.end(), '\0')));
+    m_entries.push_back({stored, static_cast<std::uint8_t>(std::count(stored.begin(), stored.end(), '\0'))});
     m_ids.emplace(stored, id);
     return id;
 }
@@ -22,7 +22,7 @@ std::optional<std::uint32_t> TextPool::intern(std::string_view text)
 void TextPool::clear()
 {
     std::unordered_map<std::string_view, std::uint32_t>().swap(m_ids);
-    std::vector<std::uint8_t>().swap(m_holes);
+    std::vector<Entry>().swap(m_entries);
     std::deque<std::string>().swap(m_texts);
 }
 
@@ -30,7 +30,7 @@ size_t TextPool::bytesHeld() const
 {
     if (m_texts.empty())
         return 0;
-    size_t bytes = m_ids.bucket_count() * sizeof(void*) + m_holes.capacity();
+    size_t bytes = m_ids.bucket_count() * sizeof(void*) + m_entries.capacity() * sizeof(Entry);
     // A map node, a deque slot and the characters beyond the short-string buffer.
     for (const std::string& text : m_texts)
         bytes += sizeof(std::string) + 2 * sizeof(void*) + sizeof(std::string_view) + sizeof(std::uint32_t) +

@@ -21,15 +21,21 @@ public:
 
     // The text's number, adding it when new; nothing when too long or full.
     std::optional<std::uint32_t> intern(std::string_view text);
-    std::string_view text(std::uint32_t id) const { return m_texts[id]; }
+    std::string_view text(std::uint32_t id) const { return m_entries[id].text; }
     // How many '\0' (places of numbers) the text holds.
-    int holes(std::uint32_t id) const { return m_holes[id]; }
+    int holes(std::uint32_t id) const { return m_entries[id].holes; }
     void clear();
     size_t bytesHeld() const;
 
 private:
-    std::deque<std::string> m_texts; // a deque: the map's keys point into them
-    std::vector<std::uint8_t> m_holes;
+    // What a reader asks for by number, in one flat table: the characters
+    // stay in m_texts.
+    struct Entry {
+        std::string_view text;
+        std::uint8_t holes;
+    };
+    std::deque<std::string> m_texts; // a deque: the views point into them
+    std::vector<Entry> m_entries;
     std::unordered_map<std::string_view, std::uint32_t> m_ids;
 };
 

@@ -45,11 +45,13 @@ public:
     // sent it something) takes its own; none lets the object go.
     class Dispatch {
     public:
-        explicit Dispatch(HWND window) : m_holder(holderOf(window))
-        {
-            if (m_holder)
-                ++m_holder->dispatching;
-        }
+        explicit Dispatch(HWND window) : Dispatch(holderOf(window)) {}
+        // The window this thread asked about last, when it is `window`;
+        // false otherwise (then construct from the window).
+        static bool remembered(HWND window) { return t_lastAsked.window == window && t_lastAsked.holder != nullptr; }
+        // For a window remembered() said true of.
+        struct LastAsked {};
+        explicit Dispatch(LastAsked) : Dispatch(t_lastAsked.holder) {}
         ~Dispatch()
         {
             if (m_holder && --m_holder->dispatching == 0 && m_holder->letGo)
@@ -61,6 +63,12 @@ public:
         State* operator->() const { return m_holder->state.get(); }
 
     private:
+        explicit Dispatch(Holder* holder) : m_holder(holder)
+        {
+            if (m_holder)
+                ++m_holder->dispatching;
+        }
+
         Holder* const m_holder;
     };
 
@@ -91,18 +99,15 @@ private:
         Holder* holder = nullptr;
     };
 
-    static Remembered& lastAsked()
-    {
-        thread_local Remembered last;
-        return last;
-    }
+    // Initial-exec: the platform is linked into programs, never loaded
+    // later, and the model keeps a message's look-up free of calls.
+    [[gnu::tls_model("initial-exec")]] static inline thread_local Remembered t_lastAsked;
 
     static Holder* holderOf(HWND window)
     {
-        Remembered& last = lastAsked();
-        if (last.window != window || !last.holder)
-            last = {window, reinterpret_cast<Holder*>(OwnedSlotValue(window, Slot, &drop))};
-        return last.holder;
+        if (t_lastAsked.window != window || !t_lastAsked.holder)
+            t_lastAsked = {window, reinterpret_cast<Holder*>(OwnedSlotValue(window, Slot, &drop))};
+        return t_lastAsked.holder;
     }
 
     static void letGo(Holder* holder)
@@ -117,8 +122,8 @@ private:
 
     static void forget(HWND window)
     {
-        if (lastAsked().window == window)
-            lastAsked() = {};
+        if (t_lastAsked.window == window)
+            t_lastAsked = {};
     }
 
     static void drop(HWND window, LONG_PTR value)
@@ -143,7 +148,7 @@ template <typename Control>
 // window, with `LRESULT handle(UINT, WPARAM, LPARAM)`: made on WM_NCCREATE,
 // held while it handles a message, let go after WM_NCDESTROY.
 template <typename Control>
-LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+[[gnu::noinline]] LRESULT ControlProcFromWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE)
         return CreateControl<Control>(window, wParam, lParam);
@@ -155,6 +160,21 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     if (message == WM_NCDESTROY)
         States::release(window);
     return result;
+}
+
+// A stream of messages to one control, its first and last aside, finds its
+// state where the thread left it: that path keeps nothing but the state
+// across the handler.
+template <typename Control>
+LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    using Dispatch = typename ControlState<Control>::Dispatch;
+    if (message == WM_NCCREATE || message == WM_NCDESTROY || !Dispatch::remembered(window)) [[unlikely]]
+        return ControlProcFromWindow<Control>(window, message, wParam, lParam);
+    Dispatch control(typename Dispatch::LastAsked{});
+    if (!control)
+        return DefWindowProcA(window, message, wParam, lParam);
+    return control->handle(message, wParam, lParam);
 }
 
 } // namespace zx::user32

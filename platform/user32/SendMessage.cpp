@@ -76,6 +76,34 @@ Target ResolveLocked(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return t;
 }
 
+// A framework object sends to its own window again and again: the last
+// answer holds while the table has not changed, and is this thread's
+// alone, so the thread need not be named.
+struct OwnWindowAnswer {
+    HWND window = nullptr;
+    std::uint64_t tableChanges = 0;
+    WNDPROC proc = nullptr;
+};
+// Initial-exec: the platform is linked into programs, never loaded later,
+// and the model keeps the access free of calls.
+[[gnu::tls_model("initial-exec")]] thread_local OwnWindowAnswer t_ownWindow;
+
+// The window manager's count of table changes, known once some thread
+// looked up an own window.
+std::atomic<const std::atomic<std::uint64_t>*> g_tableChanges{nullptr};
+
+[[gnu::noinline]] WNDPROC LookUpOwnWindow(HWND window)
+{
+    const std::atomic<std::uint64_t>& tableChanges = Manager().tableChanges;
+    g_tableChanges.store(&tableChanges, std::memory_order_release);
+    // Read before the look-up: a change meanwhile leaves the answer stale,
+    // and the next call looks again.
+    const std::uint64_t changes = tableChanges.load(std::memory_order_acquire);
+    const WNDPROC proc = ProcedureOf(window, CurrentThreadId());
+    t_ownWindow = {window, changes, proc};
+    return proc;
+}
+
 LRESULT WaitForReply(const std::shared_ptr<SentMessage>& sent, const ThreadQueue& owner)
 {
     ThreadQueue& own = CurrentQueue();
@@ -118,7 +146,17 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return target.queued ? WaitForReply(target.queued, *target.owner) : 0;
 }
 
-WNDPROC zx::user32::OwnWindowProcedure(HWND window) { return ProcedureOf(window, CurrentThreadId()); }
+WNDPROC zx::user32::OwnWindowProcedure(HWND window)
+{
+    const std::atomic<std::uint64_t>* tableChanges = g_tableChanges.load(std::memory_order_acquire);
+    const OwnWindowAnswer& last = t_ownWindow;
+    if (tableChanges != nullptr && last.window == window && window != nullptr &&
+        last.tableChanges == tableChanges->load(std::memory_order_acquire))
+        return last.proc;
+    return LookUpOwnWindow(window);
+}
+
+const std::atomic<std::uint64_t>& zx::user32::WindowTableChanges() { return Manager().tableChanges; }
 
 LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

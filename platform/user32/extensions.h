@@ -2,6 +2,8 @@
 // The platform's own additions to windowing, which no Windows-shaped
 // interface has: what tests look at and what the platform's modal windows
 // share.
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +35,9 @@ bool RunModalLoop(HWND owner, const std::function<bool()>& ended);
 // the window table does not change: a framework sending a stream of
 // messages to its own window asks for each.
 WNDPROC OwnWindowProcedure(HWND window);
+// Counts the window table's changes (a window gone, a procedure replaced):
+// an answer OwnWindowProcedure gave stays true while the count holds.
+const std::atomic<std::uint64_t>& WindowTableChanges();
 
 // Opens the display and takes its input from now on, before the first
 // window (which would do it otherwise): a close asked for while a program
