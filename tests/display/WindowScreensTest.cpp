@@ -363,8 +363,8 @@ TEST(WindowScreens, TheCloseBoxIsSunkenWhileItIsHeldAndThePointerIsOnIt)
     DestroyWindow(window);
 }
 
-// Below the thumb a scroll bar's track is a checker of the highlight and the
-// bar's grey, as a desktop draws it.
+// Below the thumb, down to the arrow, a scroll bar's track is a checker of
+// the highlight and the bar's grey, as a desktop draws it.
 TEST(WindowScreens, AScrollBarsTrackIsAFineChecker)
 {
     SKIP_WITHOUT_DESKTOP();
@@ -376,7 +376,8 @@ TEST(WindowScreens, AScrollBarsTrackIsAFineChecker)
     const int bar = GetSystemMetrics(SM_CXVSCROLL);
     const COLORREF light = GetSysColor(COLOR_3DHILIGHT), grey = GetSysColor(COLOR_SCROLLBAR);
     int checked = 0;
-    for (int y = window.height / 2; y < window.height - 1; ++y)
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    for (int y = window.height / 2; y < window.height - arrow - 1; ++y)
         for (int x = window.width - bar; x < window.width - 1; ++x) {
             const auto here = PixelAt(window, x, y);
             ASSERT_TRUE(here == light || here == grey) << x << "," << y;
