@@ -53,17 +53,17 @@ void DrawTriangle(HDC dc, ScrollArrow which, int cx, int cy, int colour)
     for (int i = 0; i < 4; ++i) {
         const int half = 3 - i;
         switch (which) {
-        case ScrollArrow::Up:
-            FillLine(dc, RECT{cx - half, cy - 2 + i, cx + half + 1, cy - 1 + i}, brush);
-            break;
-        case ScrollArrow::Down:
+        case ScrollArrow::Up: // widest at the bottom
             FillLine(dc, RECT{cx - half, cy + 1 - i, cx + half + 1, cy + 2 - i}, brush);
             break;
-        case ScrollArrow::Left:
-            FillLine(dc, RECT{cx - 2 + i, cy - half, cx - 1 + i, cy + half + 1}, brush);
+        case ScrollArrow::Down:
+            FillLine(dc, RECT{cx - half, cy - 2 + i, cx + half + 1, cy - 1 + i}, brush);
+            break;
+        case ScrollArrow::Left: // widest on the right
+            FillLine(dc, RECT{cx + 1 - i, cy - half, cx + 2 - i, cy + half + 1}, brush);
             break;
         case ScrollArrow::Right:
-            FillLine(dc, RECT{cx + 1 - i, cy - half, cx + 2 - i, cy + half + 1}, brush);
+            FillLine(dc, RECT{cx - 2 + i, cy - half, cx - 1 + i, cy + half + 1}, brush);
             break;
         }
     }

@@ -204,6 +204,12 @@ namespace zx::user32 {
 
 void PaintScrollBars(HWND window, HDC dc, const FrameParts& parts)
 {
+    if (!IsRectEmpty(&parts.verticalScroll) && !IsRectEmpty(&parts.horizontalScroll)) {
+        // The corner where the two bars meet is the face, as a desktop leaves it.
+        const RECT corner{parts.verticalScroll.left, parts.horizontalScroll.top, parts.verticalScroll.right,
+                          parts.horizontalScroll.bottom};
+        FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
+    }
     for (int bar : {SB_VERT, SB_HORZ}) {
         const RECT whole = BarRectOf(parts, bar);
         if (IsRectEmpty(&whole))

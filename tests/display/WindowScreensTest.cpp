@@ -388,6 +388,28 @@ TEST(WindowScreens, AScrollBarsTrackIsAFineChecker)
     EXPECT_GT(checked, 0);
 }
 
+// Both bars as a desktop draws them: raised arrow buttons at the ends, the
+// thumb a raised button over the checkered track; a bar kept with nothing to
+// scroll has grey, embossed arrows and no thumb.
+TEST(WindowScreens, ScrollBarsHaveArrowButtonsAndARaisedThumb)
+{
+    SKIP_WITHOUT_DESKTOP();
+    Frame frame(WS_POPUP | WS_VSCROLL | WS_HSCROLL, 0, {300, 560, 420, 680});
+    SCROLLINFO vertical{sizeof vertical, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 20, 30, 0};
+    SetScrollInfo(frame.m_hWnd, SB_VERT, &vertical, TRUE);
+    SCROLLINFO none{sizeof none, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 1, 0, 0};
+    SetScrollInfo(frame.m_hWnd, SB_HORZ, &none, TRUE);
+    PumpUntilQuiet();
+    const auto window = pixel_test::Crop(CurrentDisplay().pixels(), ScreenRectOf(frame.m_hWnd));
+    pixel_test::ExpectMatchesReference(window, "scroll_bars", {{{0, 0, window.width, window.height}}, 0.0});
+    // The thumb's top left is lit, its bottom right dark, as a button's.
+    const int bar = GetSystemMetrics(SM_CXVSCROLL), arrow = GetSystemMetrics(SM_CYVSCROLL);
+    const int trackLength = window.height - bar - 2 * arrow;
+    const int thumbTop = arrow + (trackLength - trackLength * 20 / 100) * 30 / 80;
+    EXPECT_EQ(PixelAt(window, window.width - bar + 1, thumbTop + 1), GetSysColor(COLOR_3DHILIGHT));
+    EXPECT_EQ(PixelAt(window, window.width - 1, thumbTop + 4), GetSysColor(COLOR_3DDKSHADOW));
+}
+
 // The popup a running menu shows, as it stands when the menu first waits.
 zx::display::PixelCopy g_popup;
 
