@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/CZavexGuiApp.h"
+#include "platform/comctl32/comctl32.h"
 #include "platform/display/Display.h"
 #include "platform/user32/FrameLayout.h"
 #include "res/resource.h"
@@ -408,6 +409,54 @@ TEST(WindowScreens, ScrollBarsHaveArrowButtonsAndARaisedThumb)
     const int thumbTop = arrow + (trackLength - trackLength * 20 / 100) * 30 / 80;
     EXPECT_EQ(PixelAt(window, window.width - bar + 1, thumbTop + 1), GetSysColor(COLOR_3DHILIGHT));
     EXPECT_EQ(PixelAt(window, window.width - 1, thumbTop + 4), GetSysColor(COLOR_3DDKSHADOW));
+}
+
+// A flat toolbar's buttons as a desktop draws them: plain at rest, raised
+// under the pointer, sunken while pressed, a disabled one's image embossed;
+// below, a status bar whose panes are sunken.
+TEST(WindowScreens, ToolbarStatesAndSunkenStatusPanes)
+{
+    SKIP_WITHOUT_DESKTOP();
+    Frame frame(WS_POPUP, 0, {500, 560, 700, 640});
+    HWND bar = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT, 0, 0, 200, 30,
+                               frame.m_hWnd, reinterpret_cast<HMENU>(59392), nullptr, nullptr);
+    ASSERT_NE(bar, nullptr);
+    SendMessageA(bar, TB_SETBITMAPSIZE, 0, MAKELPARAM(16, 16));
+    HBITMAP strip = LoadBitmapA(nullptr, MAKEINTRESOURCEA(IDR_MAIN));
+    TBADDBITMAP images{nullptr, reinterpret_cast<UINT_PTR>(strip)};
+    SendMessageA(bar, TB_ADDBITMAP, 4, reinterpret_cast<LPARAM>(&images));
+    DeleteObject(strip);
+    // At rest, hot, pressed, disabled.
+    TBBUTTON buttons[4] = {{0, 101, TBSTATE_ENABLED, TBSTYLE_BUTTON, {}, 0, 0},
+                           {1, 102, TBSTATE_ENABLED, TBSTYLE_BUTTON, {}, 0, 0},
+                           {2, 103, TBSTATE_ENABLED | TBSTATE_PRESSED, TBSTYLE_BUTTON, {}, 0, 0},
+                           {3, 104, 0, TBSTYLE_BUTTON, {}, 0, 0}};
+    SendMessageA(bar, TB_ADDBUTTONSA, 4, reinterpret_cast<LPARAM>(buttons));
+    HWND status = CreateWindowExA(0, STATUSCLASSNAMEA, "Ready", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, frame.m_hWnd,
+                                  reinterpret_cast<HMENU>(59393), nullptr, nullptr);
+    ASSERT_NE(status, nullptr);
+    const int rights[] = {120, 160, -1};
+    SendMessageA(status, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(rights));
+    SendMessageA(status, SB_SETTEXTA, 1 | SBT_POPOUT, reinterpret_cast<LPARAM>("out"));
+    RECT hot{};
+    SendMessageA(bar, TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&hot));
+    POINT pointer{(hot.left + hot.right) / 2, (hot.top + hot.bottom) / 2};
+    ClientToScreen(bar, &pointer);
+    CurrentDisplay().deliver(
+        zx::display::Mouse(zx::display::MouseAction::Move, zx::display::MouseButton::None, pointer.x, pointer.y));
+    PumpUntilQuiet();
+    const auto window = pixel_test::Crop(CurrentDisplay().pixels(), ScreenRectOf(frame.m_hWnd));
+    // Text only in the status bar's panes.
+    RECT panes{};
+    GetWindowRect(status, &panes);
+    OffsetRect(&panes, -500, -560);
+    pixel_test::ExpectMatchesReference(window, "bars", {{{0, 0, window.width, panes.top}}, 0.02});
+    // The pressed button's top left is dark, the hot one's light.
+    RECT pressed{};
+    SendMessageA(bar, TB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&pressed));
+    EXPECT_EQ(PixelAt(window, pressed.left, pressed.top + 4), GetSysColor(COLOR_3DSHADOW));
+    EXPECT_EQ(PixelAt(window, hot.left, hot.top + 4), GetSysColor(COLOR_3DHILIGHT));
+    EXPECT_EQ(PixelAt(window, 0, panes.top + 4), GetSysColor(COLOR_3DSHADOW)) << "a sunken pane";
 }
 
 // The popup a running menu shows, as it stands when the menu first waits.
