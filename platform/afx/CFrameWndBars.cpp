@@ -5,6 +5,7 @@
 #include "platform/afx/CControlBar.h"
 #include "platform/afx/CFrameWnd.h"
 #include "platform/afx/CMiniDockFrameWnd.h"
+#include "platform/afx/CToolBar.h"
 
 namespace {
 
@@ -230,10 +231,56 @@ void CFrameWnd::BeginBarDrag(CControlBar* pBar, CPoint pointInBar)
     SetCapture();
 }
 
+CRect CFrameWnd::BarDropRect(CControlBar* pBar, POINT screenPoint)
+{
+    const UINT site = DockSiteAt(pBar, screenPoint);
+    CRect client;
+    GetClientRect(&client);
+    ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(static_cast<RECT*>(&client)), 2);
+    const CSize horz = pBar->CalcFixedLayout(FALSE, TRUE, 0);
+    const CSize vert = pBar->CalcFixedLayout(FALSE, FALSE, 0);
+    switch (site) {
+    case AFX_IDW_DOCKBAR_TOP:
+        return CRect(client.left, client.top, client.right, client.top + horz.cy);
+    case AFX_IDW_DOCKBAR_BOTTOM:
+        return CRect(client.left, client.bottom - horz.cy, client.right, client.bottom);
+    case AFX_IDW_DOCKBAR_LEFT:
+        return CRect(client.left, client.top, client.left + vert.cx, client.bottom);
+    case AFX_IDW_DOCKBAR_RIGHT:
+        return CRect(client.right - vert.cx, client.top, client.right, client.bottom);
+    default:
+        break;
+    }
+    // Floating: the small frame, where FloatControlBar would put it.
+    RECT frame{0, 0, 0, 0};
+    if (CMiniDockFrameWnd* floating = FloatingFrameOf(pBar)) {
+        ::GetWindowRect(floating->m_hWnd, &frame);
+        ::OffsetRect(&frame, -frame.left, -frame.top);
+    } else {
+        const CSize shape =
+            pBar->IsKindOf(RUNTIME_CLASS(CToolBar))
+                ? static_cast<CToolBar*>(pBar)->CalcFloatingLayout(static_cast<CToolBar*>(pBar)->GetRows())
+                : horz;
+        frame = {0, 0, shape.cx, shape.cy};
+        ::AdjustWindowRectEx(&frame, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_TOOLWINDOW);
+        ::OffsetRect(&frame, -frame.left, -frame.top);
+    }
+    ::OffsetRect(&frame, screenPoint.x - m_dragGrip.x, screenPoint.y - m_dragGrip.y);
+    return CRect(frame);
+}
+
 void CFrameWnd::OnMouseMove(UINT nFlags, CPoint point)
 {
-    if (m_pDragBar == nullptr)
+    if (m_pDragBar == nullptr) {
         CWnd::OnMouseMove(nFlags, point);
+        return;
+    }
+    POINT screen = point;
+    ::ClientToScreen(m_hWnd, &screen);
+    // A frame's outline is drawn thick, a docked strip's thin, as a desktop does.
+    const bool floats = DockSiteAt(m_pDragBar, screen) == AFX_IDW_DOCKBAR_FLOAT;
+    const int thick = floats ? std::max(1, ::GetSystemMetrics(SM_CXFRAME) - 1) : 1;
+    m_dragOutline.show(m_hWnd, BarDropRect(m_pDragBar, screen), thick);
 }
 
 void CFrameWnd::OnLButtonUp(UINT nFlags, CPoint point)
@@ -244,6 +291,7 @@ void CFrameWnd::OnLButtonUp(UINT nFlags, CPoint point)
     }
     CControlBar* bar = m_pDragBar;
     m_pDragBar = nullptr;
+    m_dragOutline.hide();
     ::ReleaseCapture();
     POINT screen = point;
     ::ClientToScreen(m_hWnd, &screen);
