@@ -221,11 +221,22 @@ TEST_F(FrameTest, TheFloatingBarsCaptionMovesItAndADoubleClickDocksItAgain)
     auto& display = zx::display::CurrentDisplay();
     display.deliver(zx::display::Mouse(MouseAction::Press, MouseButton::Left, grabX, grabY));
     Pump();
-    const int toX = grabX + 60, toY = grabY + 64;
-    display.deliver(zx::display::Mouse(MouseAction::Move, MouseButton::Left, toX, toY));
+    const RECT barBefore = ScreenRectOf(bar.m_hWnd);
+    // Over the left side first: the outline is the strip it would dock in,
+    // and the bar, floating still, keeps its shape.
+    display.deliver(
+        zx::display::Mouse(MouseAction::Move, MouseButton::Left, client.left + 1, (client.top + client.bottom) / 2));
     Pump();
     const auto& outline = Frame().GetBarDragOutline();
     ASSERT_TRUE(outline.shown()) << "the drag shows where the bar would go";
+    EXPECT_EQ(outline.where().left, client.left);
+    EXPECT_EQ(outline.where().top, client.top);
+    EXPECT_EQ(outline.where().bottom, client.bottom);
+    const RECT barMeanwhile = ScreenRectOf(bar.m_hWnd);
+    EXPECT_TRUE(EqualRect(&barMeanwhile, &barBefore)) << "measuring the docked shape leaves the bar as it is";
+    const int toX = grabX + 60, toY = grabY + 64;
+    display.deliver(zx::display::Mouse(MouseAction::Move, MouseButton::Left, toX, toY));
+    Pump();
     const RECT expected{before.left + 60, before.top + 64, before.right + 60, before.bottom + 64};
     EXPECT_TRUE(EqualRect(&outline.where(), &expected)) << "the small frame's outline, moved with the pointer";
     const RECT meanwhile = WindowRectOf(floating);
