@@ -230,6 +230,43 @@ TEST(WindowScreens, TheTraceViewWithRowsAndASelection)
     zx::iomgr::UnregisterInProcessDevice("ZAVEX");
 }
 
+// In a window narrower than its six columns the trace view has a
+// horizontal scroll bar along its bottom, inside its sunken edge; wide
+// enough, it has none.
+TEST(WindowScreens, ANarrowTraceViewHasAHorizontalScrollBar)
+{
+    SKIP_WITHOUT_DESKTOP();
+    constexpr int kNarrow = 400, kWide = 640, kHeight = 120;
+    auto device = std::make_shared<FakeZavexDevice>();
+    zx::iomgr::RegisterInProcessDevice("ZAVEX", device);
+    theApp.m_hDevice = CreateFileA("\\\\.\\ZAVEX", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(theApp.m_hDevice, INVALID_HANDLE_VALUE);
+    Frame frame(kWide, kHeight);
+    auto* view = new CZavexGuiView; // deletes itself with its window
+    ASSERT_TRUE(view->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect(0, 0, kNarrow, kHeight), &frame, 1));
+    view->OnInitialUpdate();
+    PumpUntilQuiet();
+    EXPECT_TRUE(view->GetStyle() & WS_HSCROLL) << "570 pixels of columns in 400";
+    const auto screen = pixel_test::Crop(CurrentDisplay().pixels(), ScreenRectOf(view->m_hWnd));
+    const int edge = GetSystemMetrics(SM_CXEDGE), bar = GetSystemMetrics(SM_CYHSCROLL);
+    const int barTop = kHeight - edge - bar;
+    // The left arrow: a raised button (lit top left) with a black triangle.
+    EXPECT_EQ(PixelAt(screen, edge + 1, barTop + 1), GetSysColor(COLOR_3DHILIGHT));
+    int ink = 0;
+    for (int y = barTop; y < barTop + bar; ++y)
+        for (int x = edge; x < edge + bar; ++x)
+            ink += PixelAt(screen, x, y) == GetSysColor(COLOR_BTNTEXT);
+    EXPECT_GT(ink, 8) << "the arrow's triangle";
+    view->MoveWindow(0, 0, kWide, kHeight);
+    PumpUntilQuiet();
+    EXPECT_FALSE(view->GetStyle() & WS_HSCROLL) << "the columns fit";
+    frame.DestroyWindow();
+    CloseHandle(theApp.m_hDevice);
+    theApp.m_hDevice = nullptr;
+    zx::iomgr::UnregisterInProcessDevice("ZAVEX");
+}
+
 TEST(WindowScreens, TheProcessDialogWithOneRowTicked)
 {
     SKIP_WITHOUT_DESKTOP();
