@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/comctl32/BarText.h"
+#include "platform/display/Display.h"
 #include "platform/user32/ControlState.h"
 
 namespace zx::comctl32 {
@@ -401,6 +402,7 @@ void Toolbar::invalidateButton(int index)
 
 void Toolbar::onMouseMove(POINT point)
 {
+    zx::display::CurrentDisplay().showPointer(zx::display::Display::Pointer::Arrow);
     const int hit = ButtonAt(m_model.buttons(), m_rects, point);
     if (m_pressed >= 0) {
         const bool inside = hit == m_pressed;

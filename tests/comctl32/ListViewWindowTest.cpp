@@ -539,6 +539,30 @@ TEST_F(ListViewWindow, ScrollBarPagesAndWheelScrolls)
     EXPECT_EQ(client.right, kWidth);
 }
 
+// Over a divider of the header the pointer is the two-way arrow that says
+// the column resizes; over the rows it is the arrow again.
+TEST_F(ListViewWindow, ThePointerOverAHeaderDividerSaysItResizes)
+{
+    Create(0);
+    AddRows(3);
+    auto& display = zx::display::CurrentDisplay();
+    const auto move = [&](int x, int y) {
+        POINT at{x, y};
+        ClientToScreen(m_list, &at);
+        display.deliver(zx::display::Mouse(zx::display::MouseAction::Move, zx::display::MouseButton::None, at.x, at.y));
+        zx::test::PumpUntilQuiet();
+    };
+    using Pointer = zx::display::Display::Pointer;
+    move(50, 8); // the first column's right edge
+    EXPECT_EQ(display.pointer(), Pointer::SizeWestEast);
+    move(25, 8); // the middle of its title
+    EXPECT_EQ(display.pointer(), Pointer::Arrow);
+    move(150, 8); // the second column's right edge
+    EXPECT_EQ(display.pointer(), Pointer::SizeWestEast);
+    move(150, RowY(1)); // straight down onto a row
+    EXPECT_EQ(display.pointer(), Pointer::Arrow);
+}
+
 TEST_F(ListViewWindow, DrawsHeaderAndRowsOnTheScreen)
 {
     auto& display = zx::display::CurrentDisplay();

@@ -110,6 +110,8 @@ public:
         ask(m_cursorWanted);
     }
 
+    void pointerChanged() override { ask(m_cursorWanted); }
+
     // Opens the window on the display's own thread; false (and why) when it
     // cannot be opened.
     bool start(std::string& why)
@@ -193,6 +195,7 @@ private:
         m_surface.resize(width, height);
         m_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
         m_wait = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+        m_sizeWestEast = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZEWE);
         m_modifierState.store(SDL_GetModState());
         SDL_StartTextInput();
         return {};
@@ -258,7 +261,7 @@ private:
         if (m_windowLost.load())
             return;
         if (m_cursorWanted.exchange(false))
-            SDL_SetCursor(m_waiting.load() ? m_wait : m_arrow);
+            SDL_SetCursor(m_waiting.load() ? m_wait : pointer() == Pointer::SizeWestEast ? m_sizeWestEast : m_arrow);
         if (m_titleWanted.exchange(false))
             SDL_SetWindowTitle(m_window, Utf8Of(title()).c_str());
     }
@@ -380,6 +383,7 @@ private:
     SDL_Window* m_window = nullptr;
     SDL_Cursor* m_arrow = nullptr;
     SDL_Cursor* m_wait = nullptr;
+    SDL_Cursor* m_sizeWestEast = nullptr;
     std::optional<XConnection> m_connection;
     Wakeup m_wakeup;
     std::promise<std::string>* m_opening = nullptr; // until the window is open, or its system gone
