@@ -9,6 +9,7 @@
 #include "platform/afx/AfxIds.h"
 #include "platform/afx/CCreateContext.h"
 #include "platform/afx/CWnd.h"
+#include "platform/afx/DragOutline.h"
 
 struct HACCEL__;
 using HACCEL = HACCEL__*;
@@ -59,6 +60,11 @@ public:
     // Where a bar let go at this screen point goes: a dock bar id, or
     // AFX_IDW_DOCKBAR_FLOAT.
     UINT DockSiteAt(CControlBar* pBar, POINT screenPoint);
+    // Where the bar being dragged would stand if let go at this screen
+    // point: its docked strip along a side, or its floating frame.
+    CRect BarDropRect(POINT screenPoint) const;
+    // The outline a drag shows meanwhile (shown() is false between drags).
+    const zx::afx::DragOutline& GetBarDragOutline() const { return m_dragOutline; }
 
     // The status bar's message pane: a command's prompt (the part of its
     // string before the newline), or the idle message.
@@ -118,6 +124,17 @@ protected:
     // The bar the mouse is dragging, and where on the bar it took hold.
     CControlBar* m_pDragBar = nullptr;
     CPoint m_dragGrip;
+    // The dragged bar's shapes, measured once when the drag starts: laying a
+    // bar out to measure it changes its layout, which must not happen on
+    // every move.
+    struct BarShapes {
+        CSize horizontal;
+        CSize vertical;
+        CSize floating; // its small frame, caption and border included
+    } m_dragShapes;
+    UINT DockSiteWithin(CControlBar* pBar, POINT screenPoint, CSize horizontal) const;
+    void MeasureDraggedBar(CControlBar* pBar);
+    zx::afx::DragOutline m_dragOutline;
     std::vector<CMiniDockFrameWnd*> m_floatingFrames;
 
     DECLARE_MESSAGE_MAP()

@@ -5,6 +5,7 @@
 #include "platform/afx/CControlBar.h"
 #include "platform/afx/CFrameWnd.h"
 #include "platform/afx/CMiniDockFrameWnd.h"
+#include "platform/afx/CToolBar.h"
 
 namespace {
 
@@ -199,14 +200,18 @@ CControlBar* CFrameWnd::GetControlBar(UINT nID)
 
 UINT CFrameWnd::DockSiteAt(CControlBar* pBar, POINT screenPoint)
 {
+    return DockSiteWithin(pBar, screenPoint, pBar->CalcFixedLayout(FALSE, TRUE, 0));
+}
+
+UINT CFrameWnd::DockSiteWithin(CControlBar* pBar, POINT screenPoint, CSize horz) const
+{
     CRect client;
-    GetClientRect(&client);
+    ::GetClientRect(m_hWnd, &client);
     POINT p = screenPoint;
     ::ScreenToClient(m_hWnd, &p);
     if (!client.PtInRect(p))
         return AFX_IDW_DOCKBAR_FLOAT;
     // Within a bar's thickness of a side the bar docks there.
-    const CSize horz = pBar->CalcFixedLayout(FALSE, TRUE, 0);
     const int reachY = std::max<int>(horz.cy, 1);
     const int reachX = std::max<int>(2 * ::GetSystemMetrics(SM_CXVSCROLL), horz.cy);
     const DWORD allowed = pBar->GetDockStyle() & m_dwDockStyle;
@@ -227,13 +232,71 @@ void CFrameWnd::BeginBarDrag(CControlBar* pBar, CPoint pointInBar)
     // where it is meanwhile, and goes where it is let go.
     m_pDragBar = pBar;
     m_dragGrip = pointInBar;
+    MeasureDraggedBar(pBar);
     SetCapture();
+}
+
+void CFrameWnd::MeasureDraggedBar(CControlBar* pBar)
+{
+    auto* toolbar = pBar->IsKindOf(RUNTIME_CLASS(CToolBar)) ? static_cast<CToolBar*>(pBar) : nullptr;
+    const bool wasVertical = (pBar->GetStyle() & CCS_VERT) != 0;
+    const int rows = toolbar != nullptr ? toolbar->GetRows() : 1;
+    m_dragShapes.horizontal = pBar->CalcFixedLayout(FALSE, TRUE, 0);
+    m_dragShapes.vertical = pBar->CalcFixedLayout(FALSE, FALSE, 0);
+    RECT frame{0, 0, 0, 0};
+    if (CMiniDockFrameWnd* floating = FloatingFrameOf(pBar)) {
+        ::GetWindowRect(floating->m_hWnd, &frame);
+    } else {
+        // As the small frame would fit itself round the bar.
+        const CSize shape = toolbar != nullptr ? toolbar->CalcFloatingLayout(rows) : m_dragShapes.horizontal;
+        frame = {0, 0, shape.cx, shape.cy};
+        ::AdjustWindowRectEx(&frame, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_TOOLWINDOW);
+    }
+    m_dragShapes.floating = CSize(frame.right - frame.left, frame.bottom - frame.top);
+    // The bar as it was: floating in its lines, or along its side.
+    if (pBar->IsFloating() && toolbar != nullptr)
+        toolbar->CalcFloatingLayout(rows);
+    else
+        pBar->CalcFixedLayout(FALSE, wasVertical ? FALSE : TRUE, 0);
+}
+
+CRect CFrameWnd::BarDropRect(POINT screenPoint) const
+{
+    if (m_pDragBar == nullptr)
+        return CRect(0, 0, 0, 0);
+    CRect client;
+    ::GetClientRect(m_hWnd, &client);
+    ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(static_cast<RECT*>(&client)), 2);
+    const CSize horz = m_dragShapes.horizontal, vert = m_dragShapes.vertical;
+    switch (DockSiteWithin(m_pDragBar, screenPoint, horz)) {
+    case AFX_IDW_DOCKBAR_TOP:
+        return CRect(client.left, client.top, client.right, client.top + horz.cy);
+    case AFX_IDW_DOCKBAR_BOTTOM:
+        return CRect(client.left, client.bottom - horz.cy, client.right, client.bottom);
+    case AFX_IDW_DOCKBAR_LEFT:
+        return CRect(client.left, client.top, client.left + vert.cx, client.bottom);
+    case AFX_IDW_DOCKBAR_RIGHT:
+        return CRect(client.right - vert.cx, client.top, client.right, client.bottom);
+    default:
+        break;
+    }
+    // Floating: the small frame, where FloatControlBar would put it.
+    const int left = screenPoint.x - m_dragGrip.x, top = screenPoint.y - m_dragGrip.y;
+    return CRect(left, top, left + m_dragShapes.floating.cx, top + m_dragShapes.floating.cy);
 }
 
 void CFrameWnd::OnMouseMove(UINT nFlags, CPoint point)
 {
-    if (m_pDragBar == nullptr)
+    if (m_pDragBar == nullptr) {
         CWnd::OnMouseMove(nFlags, point);
+        return;
+    }
+    POINT screen = point;
+    ::ClientToScreen(m_hWnd, &screen);
+    // A frame's outline is drawn thick, a docked strip's thin, as a desktop does.
+    const bool floats = DockSiteWithin(m_pDragBar, screen, m_dragShapes.horizontal) == AFX_IDW_DOCKBAR_FLOAT;
+    const int thick = floats ? std::max(1, ::GetSystemMetrics(SM_CXFRAME) - 1) : 1;
+    m_dragOutline.show(m_hWnd, BarDropRect(screen), thick);
 }
 
 void CFrameWnd::OnLButtonUp(UINT nFlags, CPoint point)
@@ -244,10 +307,11 @@ void CFrameWnd::OnLButtonUp(UINT nFlags, CPoint point)
     }
     CControlBar* bar = m_pDragBar;
     m_pDragBar = nullptr;
+    m_dragOutline.hide();
     ::ReleaseCapture();
     POINT screen = point;
     ::ClientToScreen(m_hWnd, &screen);
-    const UINT site = DockSiteAt(bar, screen);
+    const UINT site = DockSiteWithin(bar, screen, m_dragShapes.horizontal);
     if (site == AFX_IDW_DOCKBAR_FLOAT)
         FloatControlBar(bar, CPoint(screen.x - m_dragGrip.x, screen.y - m_dragGrip.y));
     else

@@ -3,6 +3,7 @@
 #include "platform/afx/CControlBar.h"
 #include "platform/afx/CFrameWnd.h"
 #include "platform/afx/CToolBar.h"
+#include "platform/user32/FrameLayout.h"
 
 IMPLEMENT_DYNAMIC(CMiniDockFrameWnd, CWnd)
 
@@ -12,6 +13,8 @@ ON_WM_SIZE()
 ON_WM_PAINT()
 ON_MESSAGE(WM_ERASEBKGND, OnEraseBkgnd)
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+ON_MESSAGE(WM_NCLBUTTONDOWN, OnNcLButtonDown)
+ON_MESSAGE(WM_NCLBUTTONDBLCLK, OnNcLButtonDblClk)
 END_MESSAGE_MAP()
 
 BOOL CMiniDockFrameWnd::Create(CFrameWnd* pDockSite, CControlBar* pBar, CPoint screenPoint)
@@ -96,6 +99,31 @@ LRESULT CMiniDockFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
 {
     if (m_pBar != nullptr)
         m_pBar->SendMessage(WM_IDLEUPDATECMDUI, wParam, lParam);
+    return 0;
+}
+
+// The caption takes hold of the bar: the main frame drags it, showing where
+// it would go, and floats it there (this frame moved) or docks it.
+LRESULT CMiniDockFrameWnd::OnNcLButtonDown(WPARAM wParam, LPARAM lParam)
+{
+    if (static_cast<LRESULT>(wParam) != zx::user32::HTCAPTION || m_pDockSite == nullptr || m_pBar == nullptr)
+        return Default();
+    RECT window{};
+    ::GetWindowRect(m_hWnd, &window);
+    const CPoint screen(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    m_pDockSite->BeginBarDrag(m_pBar, CPoint(screen.x - window.left, screen.y - window.top));
+    return 0;
+}
+
+// A double click on the caption docks the bar again where it was docked
+// last. This frame goes with it: nothing here is touched afterwards.
+LRESULT CMiniDockFrameWnd::OnNcLButtonDblClk(WPARAM wParam, LPARAM)
+{
+    if (static_cast<LRESULT>(wParam) != zx::user32::HTCAPTION || m_pDockSite == nullptr || m_pBar == nullptr)
+        return Default();
+    CFrameWnd* site = m_pDockSite;
+    CControlBar* bar = m_pBar;
+    site->ToggleBarFloating(bar);
     return 0;
 }
 

@@ -27,6 +27,8 @@ protected:
     afx_msg void OnPaint();
     afx_msg LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnNcLButtonDown(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnNcLButtonDblClk(WPARAM wParam, LPARAM lParam);
     void PostNcDestroy() override;
 
     CFrameWnd* m_pDockSite = nullptr;

@@ -65,7 +65,15 @@ void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
 
 void CView::OnUpdate(CView*, LPARAM, CObject*) { Invalidate(TRUE); }
 
-BOOL CView::PreCreateWindow(CREATESTRUCT& cs) { return CWnd::PreCreateWindow(cs); }
+BOOL CView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    // A view's border is drawn as a desktop draws it now: a sunken edge.
+    if (cs.style & WS_BORDER) {
+        cs.style &= ~static_cast<LONG>(WS_BORDER);
+        cs.dwExStyle |= WS_EX_CLIENTEDGE;
+    }
+    return CWnd::PreCreateWindow(cs);
+}
 
 void CView::PostNcDestroy() { delete this; }
 

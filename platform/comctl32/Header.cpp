@@ -6,6 +6,7 @@
 #include "platform/comctl32/CallerText.h"
 #include "platform/comctl32/CellText.h"
 #include "platform/comctl32/NotifyParent.h"
+#include "platform/display/Display.h"
 
 namespace zx::comctl32 {
 namespace {
@@ -227,6 +228,10 @@ void Header::onButtonDown(POINT point)
 void Header::onMouseMove(POINT point)
 {
     const HeaderItem* it = m_model.item(m_tracked);
+    // Over a divider (or dragging one) the pointer says that it resizes.
+    const bool onDivider = it != nullptr || (HitTestHeader(layout(), point).flags & HHT_ONDIVIDER) != 0;
+    zx::display::CurrentDisplay().showPointer(onDivider ? zx::display::Display::Pointer::SizeWestEast
+                                                        : zx::display::Display::Pointer::Arrow);
     if (it == nullptr)
         return;
     const int width = ClampColumnWidth(m_trackStartWidth + point.x - m_trackStartX);

@@ -20,6 +20,9 @@ constexpr COLORREF kMaskKey = RGB(255, 0, 255);
 struct Strip {
     HBITMAP bitmap;
     std::optional<COLORREF> mask;
+    // Embossed forms of its images (a disabled toolbar button's), made on
+    // first use, by the image's left edge.
+    std::map<int, HBITMAP> embossed{};
 };
 
 struct Image {
@@ -37,8 +40,11 @@ struct ImageList {
 
     ~ImageList()
     {
-        for (Strip& s : strips)
+        for (Strip& s : strips) {
             DeleteObject(s.bitmap);
+            for (auto& [x, bitmap] : s.embossed)
+                DeleteObject(bitmap);
+        }
     }
 };
 
@@ -291,3 +297,56 @@ HIMAGELIST ImageList_LoadBitmapA(HINSTANCE instance, LPCSTR bitmapId, int cx, in
     }
     return handle;
 }
+
+namespace zx::comctl32 {
+namespace {
+
+// The image's dark pixels (its drawing, not its light highlights or the
+// button's face behind it) as a shape: in the highlight one pixel down and
+// right, in the shadow over it; the rest the mask key.
+HBITMAP MakeEmbossed(const Strip& strip, int left, int cx, int cy)
+{
+    HDC source = CreateCompatibleDC(nullptr);
+    HDC target = CreateCompatibleDC(nullptr);
+    HBITMAP embossed = CreateCompatibleBitmap(target, cx + 1, cy + 1);
+    HGDIOBJ oldSource = SelectObject(source, strip.bitmap);
+    HGDIOBJ oldTarget = SelectObject(target, embossed);
+    const RECT all{0, 0, cx + 1, cy + 1};
+    HBRUSH key = CreateSolidBrush(kMaskKey);
+    FillRect(target, &all, key);
+    DeleteObject(key);
+    std::vector<bool> shape(static_cast<size_t>(cx * cy));
+    for (int y = 0; y < cy; ++y)
+        for (int x = 0; x < cx; ++x) {
+            const COLORREF c = GetPixel(source, left + x, y) & 0x00FFFFFF;
+            const int luminance = (299 * GetRValue(c) + 587 * GetGValue(c) + 114 * GetBValue(c)) / 1000;
+            shape[static_cast<size_t>(y * cx + x)] = (!strip.mask || c != *strip.mask) && luminance < 160;
+        }
+    for (const auto& [dx, colour] : {std::pair{1, COLOR_3DHILIGHT}, std::pair{0, COLOR_3DSHADOW}})
+        for (int y = 0; y < cy; ++y)
+            for (int x = 0; x < cx; ++x)
+                if (shape[static_cast<size_t>(y * cx + x)])
+                    SetPixel(target, x + dx, y + dx, GetSysColor(colour));
+    SelectObject(source, oldSource);
+    SelectObject(target, oldTarget);
+    DeleteDC(source);
+    DeleteDC(target);
+    return embossed;
+}
+
+} // namespace
+
+BOOL DrawImageEmbossed(HIMAGELIST handle, int index, HDC dc, int x, int y)
+{
+    auto list = Lookup(handle);
+    if (!list || index < 0 || index >= static_cast<int>(list->images.size()))
+        return FALSE;
+    const Image& image = list->images[static_cast<size_t>(index)];
+    Strip& strip = list->strips[image.strip];
+    HBITMAP& embossed = strip.embossed[image.x];
+    if (embossed == nullptr)
+        embossed = MakeEmbossed(strip, image.x, list->cx, list->cy);
+    return zx::gdi32::DrawBitmapPart(dc, x, y, embossed, 0, 0, list->cx + 1, list->cy + 1, kMaskKey, std::nullopt);
+}
+
+} // namespace zx::comctl32

@@ -54,6 +54,9 @@ void ListView::rebuildWidths()
     m_widths.clear();
     for (int i = 0; i < m_model.columnCount(); ++i)
         m_widths.push_back(m_model.column(i)->cx);
+    m_scrollX = std::clamp(m_scrollX, 0, MaxScrollX(layout()));
+    layoutHeader();
+    updateHorizontalBar();
 }
 
 void ListView::createHeader()
@@ -128,6 +131,69 @@ void ListView::updateScrollBar()
                     m_topIndex,
                     0};
     SetScrollInfo(m_hwnd, SB_VERT, &info, m_redraw ? TRUE : FALSE);
+    updateHorizontalBar();
+}
+
+// The horizontal bar shows whenever the columns are wider than the client,
+// one unit a pixel. Told only of a change: rows come far more often than
+// columns do. Showing one bar narrows the client for the other, which comes
+// back here through WM_SIZE; what is kept first is what that call compares.
+void ListView::updateHorizontalBar()
+{
+    const ListLayout layout = this->layout();
+    const HorizontalBar now{TotalColumnWidth(layout), std::max(1, layout.clientWidth), m_scrollX};
+    if (now == m_horizontalBar)
+        return;
+    m_horizontalBar = now;
+    SCROLLINFO info{sizeof info,
+                    SIF_RANGE | SIF_PAGE | SIF_POS,
+                    0,
+                    std::max(0, now.total - 1),
+                    static_cast<UINT>(now.page),
+                    now.pos,
+                    0};
+    SetScrollInfo(m_hwnd, SB_HORZ, &info, m_redraw ? TRUE : FALSE);
+}
+
+void ListView::onHScroll(WORD code)
+{
+    const ListLayout layout = this->layout();
+    TEXTMETRICA metrics{};
+    if (HDC dc = GetDC(m_hwnd)) {
+        GetTextMetricsA(dc, &metrics);
+        ReleaseDC(m_hwnd, dc);
+    }
+    const int line = std::max<int>(1, metrics.tmAveCharWidth);
+    const int page = std::max(line, layout.clientWidth - line);
+    switch (code) {
+    case SB_LINELEFT:
+        setScrollX(m_scrollX - line);
+        break;
+    case SB_LINERIGHT:
+        setScrollX(m_scrollX + line);
+        break;
+    case SB_PAGELEFT:
+        setScrollX(m_scrollX - page);
+        break;
+    case SB_PAGERIGHT:
+        setScrollX(m_scrollX + page);
+        break;
+    case SB_LEFT:
+        setScrollX(0);
+        break;
+    case SB_RIGHT:
+        setScrollX(MaxScrollX(layout));
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+        SCROLLINFO info{sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+        if (GetScrollInfo(m_hwnd, SB_HORZ, &info))
+            setScrollX(info.nTrackPos);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void ListView::onVScroll(WORD code)
@@ -173,6 +239,7 @@ void ListView::setScrollX(int x)
     m_scrollX = x;
     layoutHeader();
     InvalidateRect(m_hwnd, nullptr, FALSE);
+    updateHorizontalBar();
 }
 
 void ListView::onCreate()

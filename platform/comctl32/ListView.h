@@ -78,6 +78,8 @@ private:
     void invalidateFrom(int index);
     void updateScrollBar();
     void onVScroll(WORD code);
+    void updateHorizontalBar();
+    void onHScroll(WORD code);
     void invalidateFocusDependentRows();
 
     // Input
@@ -109,6 +111,13 @@ private:
     int m_clientHeight = 0;
     int m_topIndex = 0;
     int m_scrollX = 0;
+    // What the horizontal bar was last told: columns' width, page, position.
+    struct HorizontalBar {
+        int total = -1;
+        int page = -1;
+        int pos = -1;
+        bool operator==(const HorizontalBar&) const = default;
+    } m_horizontalBar;
     int m_anchor = -1;
     TypeToFind m_typed;
     bool m_focused = false;

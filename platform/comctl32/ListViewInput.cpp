@@ -7,6 +7,7 @@
 #include "platform/comctl32/ListView.h"
 #include "platform/comctl32/NotifyParent.h"
 #include "platform/comctl32/TypeToFind.h"
+#include "platform/display/Display.h"
 
 namespace zx::comctl32 {
 
@@ -158,7 +159,11 @@ void ListView::onRightButtonDown()
 
 void ListView::onButtonUp(WPARAM keys, POINT point) { passToHeader(WM_LBUTTONUP, keys, point); }
 
-void ListView::onMouseMove(WPARAM keys, POINT point) { passToHeader(WM_MOUSEMOVE, keys, point); }
+void ListView::onMouseMove(WPARAM keys, POINT point)
+{
+    if (!passToHeader(WM_MOUSEMOVE, keys, point))
+        zx::display::CurrentDisplay().showPointer(zx::display::Display::Pointer::Arrow);
+}
 
 // The pointer's own presses reach the header, a window of its own. Mouse
 // messages sent to the list where the header lies, and those while the

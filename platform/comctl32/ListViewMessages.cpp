@@ -25,6 +25,9 @@ LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_VSCROLL:
         onVScroll(LOWORD(static_cast<DWORD_PTR>(wParam)));
         return 0;
+    case WM_HSCROLL:
+        onHScroll(LOWORD(static_cast<DWORD_PTR>(wParam)));
+        return 0;
     case WM_PAINT:
         paint();
         return 0;

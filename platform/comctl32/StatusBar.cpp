@@ -167,9 +167,11 @@ void StatusBar::paint()
     for (size_t i = 0; i < rects.size(); ++i) {
         const StatusPane& pane = m_isSimple ? m_simple : m_panes[i];
         RECT text = rects[i];
+        paintPaneBorder(dc, text, pane.style);
         // Panes sit a little in from the edges; text keeps off the pane's
-        // left edge by the same edge width.
+        // left edge by the same edge width, and off its right border.
         text.left += GetSystemMetrics(SM_CXEDGE);
+        text.right -= GetSystemMetrics(SM_CXBORDER);
         if (text.right <= text.left)
             continue;
         DrawTextA(dc, pane.text.c_str(), static_cast<int>(pane.text.size()), &text,
@@ -178,6 +180,16 @@ void StatusBar::paint()
     SetBkMode(dc, oldMode);
     SetTextColor(dc, oldText);
     EndPaint(m_hwnd, &ps);
+}
+
+// Where edges show, a pane is sunken by a line (raised with SBT_POPOUT, bare
+// with SBT_NOBORDERS); a cell display keeps its panes flat.
+void StatusBar::paintPaneBorder(HDC dc, const RECT& pane, UINT paneStyle) const
+{
+    if (GetSystemMetrics(SM_CXEDGE) <= 0 || (paneStyle & SBT_NOBORDERS) || pane.right - pane.left < 2)
+        return;
+    RECT border = pane;
+    DrawEdge(dc, &border, (paneStyle & SBT_POPOUT) ? BDR_RAISEDOUTER : BDR_SUNKENOUTER, BF_RECT);
 }
 
 void StatusBar::invalidatePart(int part)

@@ -22,6 +22,7 @@ private:
     LRESULT getText(int part, LPSTR buffer) const;
     void autoSize();
     void paint();
+    void paintPaneBorder(HDC dc, const RECT& pane, UINT paneStyle) const;
     void invalidatePart(int part);
 
     HWND m_hwnd;

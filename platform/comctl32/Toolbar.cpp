@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/comctl32/BarText.h"
+#include "platform/display/Display.h"
 #include "platform/user32/ControlState.h"
 
 namespace zx::comctl32 {
@@ -361,9 +362,20 @@ void Toolbar::paintButton(HDC dc, int index)
     const RECT r = rectOf(index);
     const bool down = (b.state & (TBSTATE_PRESSED | TBSTATE_CHECKED)) != 0 || (index == m_pressed && m_pressedInside);
     const bool hot = index == m_hot && b.isEnabled();
-    // States show as the button's face, which every display can show: sunk
-    // in shadow while pressed, lit while the pointer is on it.
-    FillSys(dc, r, down ? COLOR_BTNSHADOW : hot ? COLOR_3DLIGHT : COLOR_BTNFACE);
+    const bool edges = GetSystemMetrics(SM_CXEDGE) > 0;
+    if (edges) {
+        // A flat button rises under the pointer and sinks while pressed.
+        FillSys(dc, r, COLOR_BTNFACE);
+        RECT border = r;
+        if (down)
+            DrawEdge(dc, &border, BDR_SUNKENOUTER, BF_RECT);
+        else if (hot)
+            DrawEdge(dc, &border, BDR_RAISEDINNER, BF_RECT);
+    } else {
+        // A cell can't show an edge: the face itself is sunk in shadow
+        // while pressed and lit while the pointer is on it.
+        FillSys(dc, r, down ? COLOR_BTNSHADOW : hot ? COLOR_3DLIGHT : COLOR_BTNFACE);
+    }
     if (m_images == nullptr || b.image < 0 || b.image >= m_imageCount)
         return;
     const int x = r.left + (r.right - r.left - m_bitmapSize.cx) / 2 + (down ? 1 : 0);
@@ -371,6 +383,8 @@ void Toolbar::paintButton(HDC dc, int index)
     const COLORREF oldText = SetTextColor(dc, GetSysColor(b.isEnabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     if (b.isEnabled()) {
         ImageList_Draw(m_images, b.image, dc, x, y, ILD_TRANSPARENT);
+    } else if (edges) {
+        DrawImageEmbossed(m_images, b.image, dc, x, y);
     } else {
         ImageList_DrawEx(m_images, b.image, dc, x, y, 0, 0, CLR_NONE, GetSysColor(COLOR_BTNFACE),
                          ILD_TRANSPARENT | ILD_BLEND50);
@@ -388,6 +402,7 @@ void Toolbar::invalidateButton(int index)
 
 void Toolbar::onMouseMove(POINT point)
 {
+    zx::display::CurrentDisplay().showPointer(zx::display::Display::Pointer::Arrow);
     const int hit = ButtonAt(m_model.buttons(), m_rects, point);
     if (m_pressed >= 0) {
         const bool inside = hit == m_pressed;

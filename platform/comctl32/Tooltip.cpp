@@ -200,7 +200,8 @@ void Tooltip::showTip()
     // the pointer's, within the screen. Kept on whole lines and characters so
     // that whatever it covers is covered (and drawn again) whole.
     const SIZE cell = CharacterCell(m_hwnd);
-    const int width = TextWidth(m_hwnd, m_shown.c_str(), static_cast<int>(m_shown.size())) + 2 * cell.cx;
+    const int width = TextWidth(m_hwnd, m_shown.c_str(), static_cast<int>(m_shown.size())) + 2 * cell.cx +
+                      2 * GetSystemMetrics(SM_CXBORDER);
     const int height = cell.cy + 2 * GetSystemMetrics(SM_CYBORDER);
     POINT at{};
     GetCursorPos(&at);
@@ -230,6 +231,9 @@ void Tooltip::paint()
     RECT client{};
     GetClientRect(m_hwnd, &client);
     FillSys(dc, client, COLOR_INFOBK);
+    // A line of the frame colour round the tip, where a line that thin shows.
+    if (GetSystemMetrics(SM_CXBORDER) > 0)
+        FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME));
     const COLORREF oldText = SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     DrawTextA(dc, m_shown.c_str(), static_cast<int>(m_shown.size()), &client,

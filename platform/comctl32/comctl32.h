@@ -91,6 +91,12 @@ BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int dx, 
 // cx wide images from the strip of bitmap resource `bitmapId`, mask colour as given.
 HIMAGELIST ImageList_LoadBitmapA(HINSTANCE instance, LPCSTR bitmapId, int cx, int grow, COLORREF mask);
 
+namespace zx::comctl32 {
+// An image as a disabled button shows it on a pixel display: its drawing
+// embossed, a line of the highlight below and right of the shadow's shape.
+BOOL DrawImageEmbossed(HIMAGELIST list, int index, HDC dc, int x, int y);
+} // namespace zx::comctl32
+
 // List view styles
 constexpr DWORD LVS_ICON = 0x0000;
 constexpr DWORD LVS_REPORT = 0x0001;

@@ -3,6 +3,7 @@
 // font, presented to the screen at a bounded rate, and the source of input.
 // A backend says what it can do (capabilities()), never what it is.
 // The backend is chosen once, in DisplaySelection.cpp.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -81,6 +82,17 @@ public:
     virtual void present() {}
     // While a wait runs, where the display has a pointer of its own.
     virtual void showWaitCursor(bool) {}
+    // The pointer's shape where the display has a pointer of its own: the
+    // arrow, or the two-way arrow of a divider that resizes sideways. The
+    // wait cursor goes over either while it shows.
+    enum class Pointer { Arrow, SizeWestEast };
+    void showPointer(Pointer pointer)
+    {
+        if (m_pointer.exchange(pointer) != pointer)
+            pointerChanged();
+    }
+    // The shape last asked for, on every display (which is how tests see it).
+    Pointer pointer() const { return m_pointer.load(); }
 
     // Input is delivered on the display's own thread (terminal) or the
     // caller's (headless injection); the sink must be thread-safe. A close
@@ -91,7 +103,12 @@ public:
     // A key pressed and released, as a display that reports only presses sees it.
     void deliverKeyPress(const KeyDownEvent& press);
 
+private:
+    std::atomic<Pointer> m_pointer{Pointer::Arrow};
+
 protected:
+    // Where the display shows a pointer of its own, it changes it.
+    virtual void pointerChanged() {}
     // A screen of character cells.
     Display(int columns, int rows);
     // A canvas of pixels the backend owns; it is not used before the

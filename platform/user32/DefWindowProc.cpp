@@ -169,7 +169,13 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONUP:
         return NonClientButton(window, message, static_cast<LRESULT>(wParam), PointOf(lParam));
+    case WM_NCMOUSEMOVE:
+        // A window that says nothing of the pointer shows the arrow.
+        zx::display::CurrentDisplay().showPointer(zx::display::Display::Pointer::Arrow);
+        return 0;
     case WM_MOUSEMOVE:
+        zx::display::CurrentDisplay().showPointer(zx::display::Display::Pointer::Arrow);
+        [[fallthrough]];
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
         TrackCloseBox(window, message, lParam);

@@ -65,5 +65,10 @@ void TrackScrollBar(HWND window, int bar, POINT screen);
 void PaintScrollBars(HWND window, HDC dc, const FrameParts& parts);
 // The track under a bar's thumb.
 void PaintScrollTrack(HDC dc, const RECT& track);
+enum class ScrollArrow { Up, Down, Left, Right };
+// An arrow button at one end of a bar: raised, or pushed while held; grey
+// while the bar has nothing to scroll.
+void PaintScrollArrow(HDC dc, const RECT& box, ScrollArrow which, bool pressed, bool disabled);
+void PaintScrollThumb(HDC dc, const RECT& thumb);
 
 } // namespace zx::user32

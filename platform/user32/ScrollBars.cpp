@@ -1,4 +1,5 @@
 // The frame's scroll bars: their state, their look and their tracking.
+#include "platform/user32/FrameEdges.h"
 #include "platform/user32/NonClient.h"
 #include "platform/user32/ScrollGeometry.h"
 #include "platform/user32/WindowManager.h"
@@ -27,8 +28,37 @@ RECT BarRectOf(const FrameParts& parts, int bar)
 }
 
 // Along the bar: its length and the thickness a thumb keeps at least.
-int TrackLength(const RECT& bar, int which) { return which == SB_VERT ? bar.bottom - bar.top : bar.right - bar.left; }
-int MinThumb(const RECT& bar, int which) { return which == SB_VERT ? bar.right - bar.left : bar.bottom - bar.top; }
+int TrackLength(const RECT& track, int which)
+{
+    return which == SB_VERT ? track.bottom - track.top : track.right - track.left;
+}
+
+// An arrow is as long as a bar is thick on a desktop, one cell on a cell
+// display; a thumb is never shorter than an arrow.
+int ArrowLength(int which) { return GetSystemMetrics(which == SB_VERT ? SM_CYVSCROLL : SM_CXHSCROLL); }
+
+BarPieces PiecesOf(const RECT& bar, int which) { return LayOutBar(bar, which == SB_VERT, ArrowLength(which)); }
+
+// The arrow a press holds down, drawn pushed while the pointer stays on it:
+// one at a time, since a press holds the mouse.
+struct HeldArrow {
+    HWND window = nullptr;
+    int bar = 0;
+    bool lineDown = false;
+};
+thread_local HeldArrow held;
+
+bool ArrowHeld(HWND window, int bar, bool lineDown)
+{
+    return held.window == window && held.bar == bar && held.lineDown == lineDown;
+}
+
+void RepaintBar(HWND window, int bar)
+{
+    auto lock = Lock();
+    if (Window* w = Find(window))
+        InvalidateWindowPartLocked(*w, BarRectOf(FramePartsOf(*w), bar), false);
+}
 
 void ChangeFrame(HWND window)
 {
@@ -174,44 +204,121 @@ namespace zx::user32 {
 
 void PaintScrollBars(HWND window, HDC dc, const FrameParts& parts)
 {
+    if (!IsRectEmpty(&parts.verticalScroll) && !IsRectEmpty(&parts.horizontalScroll)) {
+        // The corner where the two bars meet is the face, as a desktop leaves it.
+        const RECT corner{parts.verticalScroll.left, parts.horizontalScroll.top, parts.verticalScroll.right,
+                          parts.horizontalScroll.bottom};
+        FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
+    }
     for (int bar : {SB_VERT, SB_HORZ}) {
-        RECT track = BarRectOf(parts, bar);
-        if (IsRectEmpty(&track))
+        const RECT whole = BarRectOf(parts, bar);
+        if (IsRectEmpty(&whole))
             continue;
-        PaintScrollTrack(dc, track);
         SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
         GetScrollInfo(window, bar, &info);
         ScrollRange range{info.nMin, info.nMax, static_cast<int>(info.nPage), info.nPos};
-        if (!NeedsScrolling(range))
+        const bool scrolls = NeedsScrolling(range);
+        const BarPieces pieces = PiecesOf(whole, bar);
+        const bool vertical = bar == SB_VERT;
+        PaintScrollArrow(dc, pieces.lineUp, vertical ? ScrollArrow::Up : ScrollArrow::Left,
+                         ArrowHeld(window, bar, false), !scrolls);
+        PaintScrollArrow(dc, pieces.lineDown, vertical ? ScrollArrow::Down : ScrollArrow::Right,
+                         ArrowHeld(window, bar, true), !scrolls);
+        const RECT& track = pieces.track;
+        if (IsRectEmpty(&track))
+            continue;
+        PaintScrollTrack(dc, track);
+        if (!scrolls)
             continue; // a bar kept for want of range shows no thumb
-        ThumbSpan thumb = ThumbOf(range, TrackLength(track, bar), MinThumb(track, bar));
+        ThumbSpan thumb = ThumbOf(range, TrackLength(track, bar), ArrowLength(bar));
+        if (thumb.size >= TrackLength(track, bar))
+            continue; // no room to move: a desktop shows the track alone
         RECT r = track;
-        if (bar == SB_VERT) {
+        if (vertical) {
             r.top += thumb.offset;
             r.bottom = r.top + thumb.size;
         } else {
             r.left += thumb.offset;
             r.right = r.left + thumb.size;
         }
-        FillRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
+        PaintScrollThumb(dc, r);
     }
 }
 
-// A press on the track pages once; on the thumb it drags the thumb until
+// An arrow held down: a line at the press, drawn pushed while the pointer
+// is on it, until the button is released.
+static void HoldArrow(HWND window, int bar, bool lineDown, const RECT& box)
+{
+    const WORD code = lineDown ? SB_LINEDOWN : SB_LINEUP;
+    if (GetKeyState(VK_LBUTTON) >= 0) {
+        // A press sent, not made: no button to wait for.
+        Scroll(window, bar, code, 0);
+        Scroll(window, bar, SB_ENDSCROLL, 0);
+        return;
+    }
+    held = {window, bar, lineDown};
+    RepaintBar(window, bar);
+    Scroll(window, bar, code, 0);
+    SetCapture(window);
+    for (;;) {
+        MSG msg;
+        if (!GetMessageA(&msg, nullptr, 0, 0)) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        const bool move = msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE;
+        if (move) {
+            const bool on = PtInRect(&box, msg.pt) != FALSE;
+            if (on != (held.window == window)) {
+                held = on ? HeldArrow{window, bar, lineDown} : HeldArrow{};
+                RepaintBar(window, bar);
+            }
+            continue;
+        }
+        if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP)
+            break;
+        if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST)
+            continue; // the keyboard waits while the arrow is held
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+        if (GetCapture() != window || !IsWindow(window))
+            break;
+    }
+    held = {};
+    if (GetCapture() == window)
+        ReleaseCapture();
+    if (IsWindow(window)) {
+        RepaintBar(window, bar);
+        Scroll(window, bar, SB_ENDSCROLL, 0);
+    }
+}
+
+// A press on an arrow scrolls a line; on the track it pages once; on the thumb it drags the thumb until
 // the button is released, reporting each new position.
 void TrackScrollBar(HWND window, int bar, POINT screen)
 {
     RECT bounds;
     GetWindowRect(window, &bounds);
-    RECT track = BarRectOf(FramePartsOf(window), bar);
-    OffsetRect(&track, bounds.left, bounds.top);
+    RECT whole = BarRectOf(FramePartsOf(window), bar);
+    OffsetRect(&whole, bounds.left, bounds.top);
     SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
-    if (IsRectEmpty(&track) || !GetScrollInfo(window, bar, &info))
+    if (IsRectEmpty(&whole) || !GetScrollInfo(window, bar, &info))
         return;
     ScrollRange range{info.nMin, info.nMax, static_cast<int>(info.nPage), info.nPos};
     if (!NeedsScrolling(range))
         return;
-    const int length = TrackLength(track, bar), minThumb = MinThumb(track, bar);
+    const BarPieces pieces = PiecesOf(whole, bar);
+    for (bool lineDown : {false, true}) {
+        const RECT& box = lineDown ? pieces.lineDown : pieces.lineUp;
+        if (PtInRect(&box, screen)) {
+            HoldArrow(window, bar, lineDown, box);
+            return;
+        }
+    }
+    const RECT& track = pieces.track;
+    const int length = TrackLength(track, bar), minThumb = ArrowLength(bar);
+    if (length <= 0)
+        return;
     const ThumbSpan thumb = ThumbOf(range, length, minThumb);
     const int along = bar == SB_VERT ? screen.y - track.top : screen.x - track.left;
     if (along < thumb.offset || along >= thumb.offset + thumb.size) {

@@ -40,4 +40,21 @@ int PosForThumb(const ScrollRange& r, int length, int minThumb, int offset)
     return r.min + static_cast<int>((along * travel + free / 2) / free);
 }
 
+BarPieces LayOutBar(const RECT& bar, bool vertical, int arrowLength)
+{
+    const int length = vertical ? bar.bottom - bar.top : bar.right - bar.left;
+    const int arrow = std::clamp(arrowLength, 0, std::max(0, length / 2));
+    BarPieces pieces{bar, bar, bar};
+    if (vertical) {
+        pieces.lineUp.bottom = bar.top + arrow;
+        pieces.lineDown.top = bar.bottom - arrow;
+        pieces.track = {bar.left, bar.top + arrow, bar.right, bar.bottom - arrow};
+    } else {
+        pieces.lineUp.right = bar.left + arrow;
+        pieces.lineDown.left = bar.right - arrow;
+        pieces.track = {bar.left + arrow, bar.top, bar.right - arrow, bar.bottom};
+    }
+    return pieces;
+}
+
 } // namespace zx::user32

@@ -26,4 +26,13 @@ ThumbSpan ThumbOf(const ScrollRange& r, int length, int minThumb);
 // The position whose thumb starts at `offset` along the track.
 int PosForThumb(const ScrollRange& r, int length, int minThumb, int offset);
 
+// A bar's pieces: an arrow button at each end, `arrowLength` long (less, in
+// halves, when the bar is too short for both), and the track between them.
+struct BarPieces {
+    RECT lineUp{};   // the top or left arrow
+    RECT lineDown{}; // the bottom or right arrow
+    RECT track{};
+};
+BarPieces LayOutBar(const RECT& bar, bool vertical, int arrowLength);
+
 } // namespace zx::user32

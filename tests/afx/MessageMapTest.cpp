@@ -292,7 +292,9 @@ TEST_F(MessageMapTest, ViewMadeByNameDrawsItsRowsByReflectionAndDeletesItself)
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->IsKindOf(RUNTIME_CLASS(CListView)));
     ASSERT_TRUE(view->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect(0, 0, 320, 200), &frame, 0xE900));
-    EXPECT_EQ(view->GetStyle() & (WS_CHILD | WS_VISIBLE | WS_BORDER), WS_CHILD | WS_VISIBLE | WS_BORDER);
+    // The view's border becomes a sunken client edge, as a desktop draws it.
+    EXPECT_EQ(view->GetStyle() & (WS_CHILD | WS_VISIBLE | WS_BORDER), WS_CHILD | WS_VISIBLE);
+    EXPECT_TRUE(view->GetExStyle() & WS_EX_CLIENTEDGE);
     CListCtrl& list = view->GetListCtrl();
     EXPECT_EQ(list.m_hWnd, view->m_hWnd);
     list.InsertColumn(0, "#", LVCFMT_LEFT, 50, 0);

@@ -376,6 +376,25 @@ TEST_F(MainWindowTerminal, AtEightyColumnsThePromptsShowWhole)
     EXPECT_EQ(Terminate(), "EXIT=0");
 }
 
+// At 80 columns the six columns are wider than the list: a horizontal bar
+// along its bottom shows it, and its track and arrows scroll to the Time.
+TEST_F(MainWindowTerminal, AtEightyColumnsAHorizontalBarScrollsToTheTimeColumn)
+{
+    Start(SimFolder(), 80, 24);
+    const int barRow = 22; // above the status bar
+    const auto barLine = [&] { return LineOf(Pane(), barRow); };
+    EXPECT_EQ(barLine().rfind("\u25C4", 0), 0u) << Pane();
+    EXPECT_NE(barLine().find("\u25BA"), std::string::npos) << Pane();
+    EXPECT_EQ(LineOf(Pane(), 3).find("Time"), std::string::npos) << Pane();
+    Click(77, barRow); // the track beside the right arrow: a page to the right
+    EXPECT_TRUE(WaitUntil([](const std::string& pane) { return LineOf(pane, 3).find("Time") != std::string::npos; }))
+        << Pane();
+    const std::size_t time = LineOf(Pane(), 3).find("Time");
+    Click(0, barRow); // the left arrow: a character back
+    EXPECT_TRUE(WaitUntil([&](const std::string& pane) { return LineOf(pane, 3).find("Time") == time + 1; })) << Pane();
+    EXPECT_EQ(Terminate(), "EXIT=0");
+}
+
 } // namespace
 
 namespace {

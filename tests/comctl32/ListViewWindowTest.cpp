@@ -489,10 +489,15 @@ TEST_F(ListViewWindow, ScrollBarPagesAndWheelScrolls)
     EXPECT_EQ(info.nMax, 99);
     EXPECT_EQ(info.nPage, 20u);
     EXPECT_EQ(info.nPos, 0);
-    PressOnBar(kHeight - 4); // below the thumb
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    PressOnBar(kHeight - arrow - 4); // below the thumb
     EXPECT_EQ(Send(LVM_GETTOPINDEX), 20);
     EXPECT_EQ(GetScrollPos(m_list, SB_VERT), 20);
-    PressOnBar(2); // above the thumb
+    PressOnBar(kHeight - 2); // the arrow at the bottom
+    EXPECT_EQ(Send(LVM_GETTOPINDEX), 21);
+    PressOnBar(2); // the arrow at the top
+    EXPECT_EQ(Send(LVM_GETTOPINDEX), 20);
+    PressOnBar(arrow + 2); // above the thumb
     EXPECT_EQ(Send(LVM_GETTOPINDEX), 0);
     Send(WM_VSCROLL, SB_LINEDOWN);
     EXPECT_EQ(Send(LVM_GETTOPINDEX), 1);
@@ -502,20 +507,29 @@ TEST_F(ListViewWindow, ScrollBarPagesAndWheelScrolls)
     Send(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
     EXPECT_EQ(Send(LVM_GETTOPINDEX), 3);
     Send(LVM_SETCOLUMNWIDTH, 5, MAKELPARAM(200, 0)); // the columns now end at 670, past the client area
+    EXPECT_TRUE(GetWindowLongA(m_list, GWL_STYLE) & WS_HSCROLL) << "columns wider than the client";
+    ASSERT_TRUE(GetScrollInfo(m_list, SB_HORZ, &info));
+    EXPECT_EQ(info.nMax, 669);
+    EXPECT_EQ(info.nPage, static_cast<UINT>(kWidth - bar));
+    EXPECT_EQ(info.nPos, 0);
     Send(WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, static_cast<WORD>(-WHEEL_DELTA)), 0);
     RECT bounds{};
     bounds.left = LVIR_BOUNDS;
     Send(LVM_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&bounds));
     EXPECT_EQ(bounds.left, -24) << "Shift turns the wheel sideways";
+    EXPECT_EQ(GetScrollPos(m_list, SB_HORZ), 24) << "and the bar follows";
     for (int i = 0; i < 10; ++i)
         Send(WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, static_cast<WORD>(-WHEEL_DELTA)), 0);
     bounds.left = LVIR_BOUNDS;
     Send(LVM_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&bounds));
     EXPECT_EQ(bounds.right, kWidth - bar) << "no further than the last column's edge beside the scroll bar";
     EXPECT_EQ(Send(LVM_GETTOPINDEX), 3);
-    DragThumb(20, kHeight - 1); // on the thumb (rows 3 to 22 of 100 shown), to the end
-    EXPECT_EQ(Send(LVM_GETTOPINDEX), 80) << "dragging the thumb past the end shows the last page";
-    DragThumb(kHeight - 20, 0);
+    Send(WM_HSCROLL, SB_LEFT);
+    EXPECT_EQ(GetScrollPos(m_list, SB_HORZ), 0);
+    // The rows shown a row fewer above the horizontal bar: 3 to 21 of 100.
+    DragThumb(arrow + 14, kHeight - 1);
+    EXPECT_EQ(Send(LVM_GETTOPINDEX), 81) << "dragging the thumb past the end shows the last page";
+    DragThumb(kHeight - 3 * arrow - 4, 0);
     EXPECT_EQ(Send(LVM_GETTOPINDEX), 0);
     EXPECT_EQ(GetScrollPos(m_list, SB_VERT), 0);
     // Rows that fit again take the bar away and give its column back.
@@ -523,6 +537,30 @@ TEST_F(ListViewWindow, ScrollBarPagesAndWheelScrolls)
     EXPECT_FALSE(GetWindowLongA(m_list, GWL_STYLE) & WS_VSCROLL);
     GetClientRect(m_list, &client);
     EXPECT_EQ(client.right, kWidth);
+}
+
+// Over a divider of the header the pointer is the two-way arrow that says
+// the column resizes; over the rows it is the arrow again.
+TEST_F(ListViewWindow, ThePointerOverAHeaderDividerSaysItResizes)
+{
+    Create(0);
+    AddRows(3);
+    auto& display = zx::display::CurrentDisplay();
+    const auto move = [&](int x, int y) {
+        POINT at{x, y};
+        ClientToScreen(m_list, &at);
+        display.deliver(zx::display::Mouse(zx::display::MouseAction::Move, zx::display::MouseButton::None, at.x, at.y));
+        zx::test::PumpUntilQuiet();
+    };
+    using Pointer = zx::display::Display::Pointer;
+    move(50, 8); // the first column's right edge
+    EXPECT_EQ(display.pointer(), Pointer::SizeWestEast);
+    move(25, 8); // the middle of its title
+    EXPECT_EQ(display.pointer(), Pointer::Arrow);
+    move(150, 8); // the second column's right edge
+    EXPECT_EQ(display.pointer(), Pointer::SizeWestEast);
+    move(150, RowY(1)); // straight down onto a row
+    EXPECT_EQ(display.pointer(), Pointer::Arrow);
 }
 
 TEST_F(ListViewWindow, DrawsHeaderAndRowsOnTheScreen)

@@ -215,4 +215,25 @@ TEST_F(WindowInput, ThePointerIsTheWaitCursorWhileAWaitRuns)
     XCloseDisplay(x);
 }
 
+// A divider asks for the two-way arrow: the window's pointer changes, and
+// back to the arrow off the divider; the wait cursor goes over it meanwhile.
+TEST_F(WindowInput, ThePointerTakesTheShapeOfADividerAndComesBack)
+{
+    ::Display* x = XOpenDisplay(nullptr);
+    ASSERT_NE(x, nullptr);
+    auto& display = zx::display::CurrentDisplay();
+    const auto arrow = PointerShape(x);
+    display.showPointer(zx::display::Display::Pointer::SizeWestEast);
+    EXPECT_TRUE(PumpUntil([&] { return PointerShape(x) != arrow; })) << "no resize pointer";
+    const auto resize = PointerShape(x);
+    AfxGetApp()->DoWaitCursor(1);
+    EXPECT_TRUE(PumpUntil([&] { return PointerShape(x) != resize && PointerShape(x) != arrow; }))
+        << "the wait cursor shows over it";
+    AfxGetApp()->DoWaitCursor(-1);
+    EXPECT_TRUE(PumpUntil([&] { return PointerShape(x) == resize; }));
+    display.showPointer(zx::display::Display::Pointer::Arrow);
+    EXPECT_TRUE(PumpUntil([&] { return PointerShape(x) == arrow; })) << "the arrow did not come back";
+    XCloseDisplay(x);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/CZavexGuiApp.h"
+#include "platform/comctl32/comctl32.h"
 #include "platform/display/Display.h"
 #include "platform/user32/FrameLayout.h"
 #include "res/resource.h"
@@ -229,6 +230,43 @@ TEST(WindowScreens, TheTraceViewWithRowsAndASelection)
     zx::iomgr::UnregisterInProcessDevice("ZAVEX");
 }
 
+// In a window narrower than its six columns the trace view has a
+// horizontal scroll bar along its bottom, inside its sunken edge; wide
+// enough, it has none.
+TEST(WindowScreens, ANarrowTraceViewHasAHorizontalScrollBar)
+{
+    SKIP_WITHOUT_DESKTOP();
+    constexpr int kNarrow = 400, kWide = 640, kHeight = 120;
+    auto device = std::make_shared<FakeZavexDevice>();
+    zx::iomgr::RegisterInProcessDevice("ZAVEX", device);
+    theApp.m_hDevice = CreateFileA("\\\\.\\ZAVEX", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(theApp.m_hDevice, INVALID_HANDLE_VALUE);
+    Frame frame(kWide, kHeight);
+    auto* view = new CZavexGuiView; // deletes itself with its window
+    ASSERT_TRUE(view->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect(0, 0, kNarrow, kHeight), &frame, 1));
+    view->OnInitialUpdate();
+    PumpUntilQuiet();
+    EXPECT_TRUE(view->GetStyle() & WS_HSCROLL) << "570 pixels of columns in 400";
+    const auto screen = pixel_test::Crop(CurrentDisplay().pixels(), ScreenRectOf(view->m_hWnd));
+    const int edge = GetSystemMetrics(SM_CXEDGE), bar = GetSystemMetrics(SM_CYHSCROLL);
+    const int barTop = kHeight - edge - bar;
+    // The left arrow: a raised button (lit top left) with a black triangle.
+    EXPECT_EQ(PixelAt(screen, edge + 1, barTop + 1), GetSysColor(COLOR_3DHILIGHT));
+    int ink = 0;
+    for (int y = barTop; y < barTop + bar; ++y)
+        for (int x = edge; x < edge + bar; ++x)
+            ink += PixelAt(screen, x, y) == GetSysColor(COLOR_BTNTEXT);
+    EXPECT_GT(ink, 8) << "the arrow's triangle";
+    view->MoveWindow(0, 0, kWide, kHeight);
+    PumpUntilQuiet();
+    EXPECT_FALSE(view->GetStyle() & WS_HSCROLL) << "the columns fit";
+    frame.DestroyWindow();
+    CloseHandle(theApp.m_hDevice);
+    theApp.m_hDevice = nullptr;
+    zx::iomgr::UnregisterInProcessDevice("ZAVEX");
+}
+
 TEST(WindowScreens, TheProcessDialogWithOneRowTicked)
 {
     SKIP_WITHOUT_DESKTOP();
@@ -363,8 +401,8 @@ TEST(WindowScreens, TheCloseBoxIsSunkenWhileItIsHeldAndThePointerIsOnIt)
     DestroyWindow(window);
 }
 
-// Below the thumb a scroll bar's track is a checker of the highlight and the
-// bar's grey, as a desktop draws it.
+// Below the thumb, down to the arrow, a scroll bar's track is a checker of
+// the highlight and the bar's grey, as a desktop draws it.
 TEST(WindowScreens, AScrollBarsTrackIsAFineChecker)
 {
     SKIP_WITHOUT_DESKTOP();
@@ -376,7 +414,8 @@ TEST(WindowScreens, AScrollBarsTrackIsAFineChecker)
     const int bar = GetSystemMetrics(SM_CXVSCROLL);
     const COLORREF light = GetSysColor(COLOR_3DHILIGHT), grey = GetSysColor(COLOR_SCROLLBAR);
     int checked = 0;
-    for (int y = window.height / 2; y < window.height - 1; ++y)
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    for (int y = window.height / 2; y < window.height - arrow - 1; ++y)
         for (int x = window.width - bar; x < window.width - 1; ++x) {
             const auto here = PixelAt(window, x, y);
             ASSERT_TRUE(here == light || here == grey) << x << "," << y;
@@ -385,6 +424,76 @@ TEST(WindowScreens, AScrollBarsTrackIsAFineChecker)
             ++checked;
         }
     EXPECT_GT(checked, 0);
+}
+
+// Both bars as a desktop draws them: raised arrow buttons at the ends, the
+// thumb a raised button over the checkered track; a bar kept with nothing to
+// scroll has grey, embossed arrows and no thumb.
+TEST(WindowScreens, ScrollBarsHaveArrowButtonsAndARaisedThumb)
+{
+    SKIP_WITHOUT_DESKTOP();
+    Frame frame(WS_POPUP | WS_VSCROLL | WS_HSCROLL, 0, {300, 560, 420, 680});
+    SCROLLINFO vertical{sizeof vertical, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 20, 30, 0};
+    SetScrollInfo(frame.m_hWnd, SB_VERT, &vertical, TRUE);
+    SCROLLINFO none{sizeof none, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 1, 0, 0};
+    SetScrollInfo(frame.m_hWnd, SB_HORZ, &none, TRUE);
+    PumpUntilQuiet();
+    const auto window = pixel_test::Crop(CurrentDisplay().pixels(), ScreenRectOf(frame.m_hWnd));
+    pixel_test::ExpectMatchesReference(window, "scroll_bars", {{{0, 0, window.width, window.height}}, 0.0});
+    // The thumb's top left is lit, its bottom right dark, as a button's.
+    const int bar = GetSystemMetrics(SM_CXVSCROLL), arrow = GetSystemMetrics(SM_CYVSCROLL);
+    const int trackLength = window.height - bar - 2 * arrow;
+    const int thumbTop = arrow + (trackLength - trackLength * 20 / 100) * 30 / 80;
+    EXPECT_EQ(PixelAt(window, window.width - bar + 1, thumbTop + 1), GetSysColor(COLOR_3DHILIGHT));
+    EXPECT_EQ(PixelAt(window, window.width - 1, thumbTop + 4), GetSysColor(COLOR_3DDKSHADOW));
+}
+
+// A flat toolbar's buttons as a desktop draws them: plain at rest, raised
+// under the pointer, sunken while pressed, a disabled one's image embossed;
+// below, a status bar whose panes are sunken.
+TEST(WindowScreens, ToolbarStatesAndSunkenStatusPanes)
+{
+    SKIP_WITHOUT_DESKTOP();
+    Frame frame(WS_POPUP, 0, {500, 560, 700, 640});
+    HWND bar = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT, 0, 0, 200, 30,
+                               frame.m_hWnd, reinterpret_cast<HMENU>(59392), nullptr, nullptr);
+    ASSERT_NE(bar, nullptr);
+    SendMessageA(bar, TB_SETBITMAPSIZE, 0, MAKELPARAM(16, 16));
+    HBITMAP strip = LoadBitmapA(nullptr, MAKEINTRESOURCEA(IDR_MAIN));
+    TBADDBITMAP images{nullptr, reinterpret_cast<UINT_PTR>(strip)};
+    SendMessageA(bar, TB_ADDBITMAP, 4, reinterpret_cast<LPARAM>(&images));
+    DeleteObject(strip);
+    // At rest, hot, pressed, disabled.
+    TBBUTTON buttons[4] = {{0, 101, TBSTATE_ENABLED, TBSTYLE_BUTTON, {}, 0, 0},
+                           {1, 102, TBSTATE_ENABLED, TBSTYLE_BUTTON, {}, 0, 0},
+                           {2, 103, TBSTATE_ENABLED | TBSTATE_PRESSED, TBSTYLE_BUTTON, {}, 0, 0},
+                           {3, 104, 0, TBSTYLE_BUTTON, {}, 0, 0}};
+    SendMessageA(bar, TB_ADDBUTTONSA, 4, reinterpret_cast<LPARAM>(buttons));
+    HWND status = CreateWindowExA(0, STATUSCLASSNAMEA, "Ready", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, frame.m_hWnd,
+                                  reinterpret_cast<HMENU>(59393), nullptr, nullptr);
+    ASSERT_NE(status, nullptr);
+    const int rights[] = {120, 160, -1};
+    SendMessageA(status, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(rights));
+    SendMessageA(status, SB_SETTEXTA, 1 | SBT_POPOUT, reinterpret_cast<LPARAM>("out"));
+    RECT hot{};
+    SendMessageA(bar, TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&hot));
+    POINT pointer{(hot.left + hot.right) / 2, (hot.top + hot.bottom) / 2};
+    ClientToScreen(bar, &pointer);
+    CurrentDisplay().deliver(
+        zx::display::Mouse(zx::display::MouseAction::Move, zx::display::MouseButton::None, pointer.x, pointer.y));
+    PumpUntilQuiet();
+    const auto window = pixel_test::Crop(CurrentDisplay().pixels(), ScreenRectOf(frame.m_hWnd));
+    // Text only in the status bar's panes.
+    RECT panes{};
+    GetWindowRect(status, &panes);
+    OffsetRect(&panes, -500, -560);
+    pixel_test::ExpectMatchesReference(window, "bars", {{{0, 0, window.width, panes.top}}, 0.02});
+    // The pressed button's top left is dark, the hot one's light.
+    RECT pressed{};
+    SendMessageA(bar, TB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&pressed));
+    EXPECT_EQ(PixelAt(window, pressed.left, pressed.top + 4), GetSysColor(COLOR_3DSHADOW));
+    EXPECT_EQ(PixelAt(window, hot.left, hot.top + 4), GetSysColor(COLOR_3DHILIGHT));
+    EXPECT_EQ(PixelAt(window, 0, panes.top + 4), GetSysColor(COLOR_3DSHADOW)) << "a sunken pane";
 }
 
 // The popup a running menu shows, as it stands when the menu first waits.

@@ -196,4 +196,88 @@ TEST_F(FrameTest, DraggingTheBarByItsEmptyPartDocksItNearASideAndFloatsItElsewhe
         << Screen();
 }
 
+RECT WindowRectOf(HWND window)
+{
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+}
+
+// Floating, the bar's small frame moves by its caption: a drag shows an
+// outline where it would go and moves it there; a double click on the
+// caption docks the bar again.
+TEST_F(FrameTest, TheFloatingBarsCaptionMovesItAndADoubleClickDocksItAgain)
+{
+    CToolBar& bar = Frame().m_wndToolBar;
+    RECT client = ScreenRectOf(Frame().m_hWnd);
+    Frame().FloatControlBar(&bar, CPoint(client.left + 100, client.top + 128));
+    ASSERT_TRUE(bar.IsFloating());
+    HWND floating = ::GetParent(bar.m_hWnd);
+    Pump();
+    const RECT before = WindowRectOf(floating);
+    const int grabX = before.left + 20, grabY = before.top + 2; // on the caption, clear of its boxes
+    using zx::display::MouseAction;
+    using zx::display::MouseButton;
+    auto& display = zx::display::CurrentDisplay();
+    display.deliver(zx::display::Mouse(MouseAction::Press, MouseButton::Left, grabX, grabY));
+    Pump();
+    const RECT barBefore = ScreenRectOf(bar.m_hWnd);
+    // Over the left side first: the outline is the strip it would dock in,
+    // and the bar, floating still, keeps its shape.
+    display.deliver(
+        zx::display::Mouse(MouseAction::Move, MouseButton::Left, client.left + 1, (client.top + client.bottom) / 2));
+    Pump();
+    const auto& outline = Frame().GetBarDragOutline();
+    ASSERT_TRUE(outline.shown()) << "the drag shows where the bar would go";
+    EXPECT_EQ(outline.where().left, client.left);
+    EXPECT_EQ(outline.where().top, client.top);
+    EXPECT_EQ(outline.where().bottom, client.bottom);
+    const RECT barMeanwhile = ScreenRectOf(bar.m_hWnd);
+    EXPECT_TRUE(EqualRect(&barMeanwhile, &barBefore)) << "measuring the docked shape leaves the bar as it is";
+    const int toX = grabX + 60, toY = grabY + 64;
+    display.deliver(zx::display::Mouse(MouseAction::Move, MouseButton::Left, toX, toY));
+    Pump();
+    const RECT expected{before.left + 60, before.top + 64, before.right + 60, before.bottom + 64};
+    EXPECT_TRUE(EqualRect(&outline.where(), &expected)) << "the small frame's outline, moved with the pointer";
+    const RECT meanwhile = WindowRectOf(floating);
+    EXPECT_TRUE(EqualRect(&meanwhile, &before)) << "the frame stays until the release";
+    display.deliver(zx::display::Mouse(MouseAction::Release, MouseButton::Left, toX, toY));
+    Pump();
+    EXPECT_FALSE(outline.shown());
+    ASSERT_TRUE(IsWindow(floating));
+    EXPECT_TRUE(bar.IsFloating());
+    const RECT after = WindowRectOf(floating);
+    EXPECT_TRUE(EqualRect(&after, &expected)) << "moved by its caption";
+    EXPECT_TRUE(Commands().empty());
+
+    // Dragged by the caption to the top of the client area, it docks there.
+    display.deliver(zx::display::Mouse(MouseAction::Press, MouseButton::Left, after.left + 20, after.top + 2));
+    Pump();
+    display.deliver(
+        zx::display::Mouse(MouseAction::Move, MouseButton::Left, (client.left + client.right) / 2, client.top + 1));
+    Pump();
+    RECT site{};
+    GetClientRect(Frame().m_hWnd, &site);
+    MapWindowPoints(Frame().m_hWnd, nullptr, reinterpret_cast<POINT*>(&site), 2);
+    EXPECT_EQ(outline.where().top, site.top) << "the outline of the docked strip along the top";
+    EXPECT_EQ(outline.where().right - outline.where().left, site.right - site.left);
+    display.deliver(
+        zx::display::Mouse(MouseAction::Release, MouseButton::Left, (client.left + client.right) / 2, client.top + 1));
+    Pump();
+    EXPECT_FALSE(bar.IsFloating());
+
+    // Floated again, a double click on the caption brings it back.
+    Frame().FloatControlBar(&bar, CPoint(client.left + 100, client.top + 128));
+    floating = ::GetParent(bar.m_hWnd);
+    Pump();
+    const RECT again = WindowRectOf(floating);
+    for (auto action : {MouseAction::Press, MouseAction::Release, MouseAction::Press, MouseAction::Release})
+        display.deliver(zx::display::Mouse(action, MouseButton::Left, again.left + 20, again.top + 2));
+    Pump();
+    EXPECT_FALSE(bar.IsFloating());
+    EXPECT_EQ(::GetParent(bar.m_hWnd), Frame().m_hWnd);
+    EXPECT_FALSE(IsWindow(floating));
+    EXPECT_EQ(ScreenRectOf(bar.m_hWnd).top, site.top) << "docked at the top, where it was";
+}
+
 } // namespace

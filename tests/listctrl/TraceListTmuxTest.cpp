@@ -50,7 +50,8 @@ TEST_F(TraceListTmux, ShowsTheSixColumnsShortensLongTextsAndScrolls)
     ASSERT_TRUE(WaitFor("__x64_sys_a_very_long_function_na...")) << Pane();
     const std::string pane = WithoutTheBarsTrack(Pane());
     const char* expected[] = {
-        " #         Image Name          PID       Call number   Function                                Time",
+        " #         Image Name          PID       Call number   Function                                Time           "
+        "         \u25B2",
         "0          bash                24020     24            __x64_sys_sched_yield                   12:30:45'123",
         "1          bash                24020     24            __x64_sys_a_very_long_function_na...    12:30:45'123",
     };

@@ -110,19 +110,22 @@ TEST_F(ListBoxScroll, TheBarShowsWhileTheItemsOverflowAndGoesWhenTheyFitAgain)
     Add(list, kRows + 1, 3 * kRows);
     ExpectBarInStep(list, "adding more");
 
-    // On the screen: the thumb (a third of the track) at the top of the bar's column, the track below.
+    // On the screen: an arrow at each end of the bar's column, the thumb (a
+    // third of the track between them) below the top arrow, the track below.
     zx::test::PumpUntilQuiet();
     const auto& screen = zx::display::CurrentDisplay().screen();
     const int barColumn = kColumns - 1;
     const auto listBackground = screen.cell(0, kRows - 1).background;
-    const auto thumb = screen.cell(barColumn, 0).background;
-    const auto track = screen.cell(barColumn, kRows - 1).background;
+    const auto thumb = screen.cell(barColumn, 1).background;
+    const auto track = screen.cell(barColumn, kRows - 2).background;
+    EXPECT_EQ(screen.cell(barColumn, 0).ch, U'\u25B2');
+    EXPECT_EQ(screen.cell(barColumn, kRows - 1).ch, U'\u25BC');
     EXPECT_NE(thumb, listBackground);
     // The track is a shade in the thumb's grey, so it shows beside a dialog's
     // face of the same grey as its background; the thumb stays solid.
-    EXPECT_EQ(screen.cell(barColumn, kRows - 1).ch, U'\u2591');
-    EXPECT_EQ(screen.cell(barColumn, kRows - 1).foreground, thumb);
-    EXPECT_EQ(screen.cell(barColumn, 0).ch, U' ');
+    EXPECT_EQ(screen.cell(barColumn, kRows - 2).ch, U'\u2591');
+    EXPECT_EQ(screen.cell(barColumn, kRows - 2).foreground, thumb);
+    EXPECT_EQ(screen.cell(barColumn, 1).ch, U' ');
     EXPECT_NE(track, listBackground);
     EXPECT_NE(thumb, track);
     EXPECT_EQ(ScreenRow(0), "item 0");
@@ -151,10 +154,22 @@ TEST_F(ListBoxScroll, TheBarTheWheelAndTheKeysMoveTheTopRowAndTheBarFollows)
     Add(list, 0, 4 * kRows);
     SetFocus(list);
 
-    // The thumb covers the top quarter of the track: a click on the bottom row is below it.
-    Mouse(MouseAction::Press, OnBar(list, kRows - 1));
-    Mouse(MouseAction::Release, OnBar(list, kRows - 1));
-    zx::test::PumpUntilQuiet();
+    // The arrows at the ends scroll a row each way.
+    const auto click = [&](int row) {
+        Mouse(MouseAction::Press, OnBar(list, row));
+        Mouse(MouseAction::Release, OnBar(list, row));
+        zx::test::PumpUntilQuiet();
+    };
+    click(kRows - 1);
+    EXPECT_EQ(Top(list), 1) << "the bottom arrow";
+    ExpectBarInStep(list, "the bottom arrow");
+    click(0);
+    EXPECT_EQ(Top(list), 0) << "the top arrow";
+    click(0);
+    EXPECT_EQ(Top(list), 0) << "no further than the top";
+
+    // The thumb is the track's first cell: a click on the row above the bottom arrow is below it.
+    click(kRows - 2);
     EXPECT_EQ(Top(list), kRows) << "a click below the thumb turns a page";
     ExpectBarInStep(list, "a click on the track");
     EXPECT_EQ(ScreenRow(0), "item 5");
@@ -166,7 +181,7 @@ TEST_F(ListBoxScroll, TheBarTheWheelAndTheKeysMoveTheTopRowAndTheBarFollows)
     ExpectBarInStep(list, "the wheel");
 
     // Dragged from its place to the bar's end: the last page.
-    const int thumbRow = 2; // rows 8 to 12 of 20: the thumb's cell is the track's third
+    const int thumbRow = 2; // rows 8 to 12 of 20: the thumb is halfway down its track of three cells
     Mouse(MouseAction::Press, OnBar(list, thumbRow));
     Mouse(MouseAction::Move, OnBar(list, kRows - 1));
     Mouse(MouseAction::Release, OnBar(list, kRows - 1));

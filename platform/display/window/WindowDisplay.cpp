@@ -103,6 +103,8 @@ public:
         ask(m_cursorWanted);
     }
 
+    void pointerChanged() override { ask(m_cursorWanted); }
+
     // Opens the window on the display's own thread; false (and why) when it
     // cannot be opened.
     bool start(std::string& why)
@@ -186,6 +188,7 @@ private:
         m_surface.resize(width, height);
         m_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
         m_wait = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+        m_sizeWestEast = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZEWE);
         m_modifierState.store(SDL_GetModState());
         SDL_StartTextInput();
         return {};
@@ -251,7 +254,7 @@ private:
         if (m_windowLost.load())
             return;
         if (m_cursorWanted.exchange(false))
-            SDL_SetCursor(m_waiting.load() ? m_wait : m_arrow);
+            SDL_SetCursor(m_waiting.load() ? m_wait : pointer() == Pointer::SizeWestEast ? m_sizeWestEast : m_arrow);
         if (m_titleWanted.exchange(false))
             SDL_SetWindowTitle(m_window, PrintableUtf8(title()).c_str());
     }
@@ -373,6 +376,7 @@ private:
     SDL_Window* m_window = nullptr;
     SDL_Cursor* m_arrow = nullptr;
     SDL_Cursor* m_wait = nullptr;
+    SDL_Cursor* m_sizeWestEast = nullptr;
     std::optional<XConnection> m_connection;
     Wakeup m_wakeup;
     std::promise<std::string>* m_opening = nullptr; // until the window is open, or its system gone
