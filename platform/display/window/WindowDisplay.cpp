@@ -23,8 +23,8 @@
 #include "platform/display/window/FreeTypeFont.h"
 #include "platform/display/window/ServerGone.h"
 #include "platform/display/window/SdlKeys.h"
-#include "platform/display/window/SharedSurface.h"
-#include "platform/display/window/Wakeup.h"
+#include "platform/display/SharedSurface.h"
+#include "platform/display/Wakeup.h"
 #include "platform/display/window/XConnection.h"
 #include "platform/kernel32/KernelObject.h"
 
