@@ -1,12 +1,13 @@
 #include "platform/display/Backends.h"
+#include "platform/display/CellDisplay.h"
 #include "platform/display/CloseSignals.h"
 
 namespace zx::display {
 namespace {
 
-class HeadlessDisplay final : public Display {
+class HeadlessDisplay final : public CellDisplay {
 public:
-    HeadlessDisplay(int columns, int rows) : Display(columns, rows) {}
+    HeadlessDisplay(int columns, int rows) : CellDisplay(columns, rows) {}
     // Nobody looks: boxes print their text and take their default answer.
     DisplayCapabilities capabilities() const override { return {}; }
 };

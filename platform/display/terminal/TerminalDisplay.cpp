@@ -16,6 +16,7 @@
 #include <time.h>
 
 #include "platform/display/Backends.h"
+#include "platform/display/CellDisplay.h"
 #include "platform/display/Characters.h"
 #include "platform/display/terminal/TerminalInput.h"
 #include "platform/display/terminal/TerminalRender.h"
@@ -130,9 +131,9 @@ ColourDepth DetectDepth()
     return ColourDepth::Palette256;
 }
 
-class TerminalDisplay final : public Display {
+class TerminalDisplay final : public CellDisplay {
 public:
-    TerminalDisplay(int columns, int rows) : Display(columns, rows), m_depth(DetectDepth()) {}
+    TerminalDisplay(int columns, int rows) : CellDisplay(columns, rows), m_depth(DetectDepth()) {}
 
     DisplayCapabilities capabilities() const override
     {

@@ -69,7 +69,7 @@ void ConvertBand(const PixelBand& band, SDL_Surface& target)
 class WindowDisplay final : public Display {
 public:
     WindowDisplay(std::unique_ptr<FreeTypeFont> font)
-        : Display(m_surface), m_font(std::move(font)), m_surface(kStartWidth, kStartHeight, *m_font)
+        : Display(m_surface, {1, 1}), m_font(std::move(font)), m_surface(kStartWidth, kStartHeight, *m_font)
     {
     }
 
