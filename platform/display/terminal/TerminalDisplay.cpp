@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -18,6 +17,7 @@
 #include "platform/display/Backends.h"
 #include "platform/display/CellDisplay.h"
 #include "platform/display/Characters.h"
+#include "platform/display/Presenter.h"
 #include "platform/display/terminal/TerminalInput.h"
 #include "platform/display/terminal/TerminalRender.h"
 
@@ -31,8 +31,7 @@ constexpr char kEnter[] =
 constexpr char kLeave[] =
     "\x1b[?2004l\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l\x1b[23;0t";
 
-constexpr auto kFrameInterval = std::chrono::milliseconds(16); // at most about 60 frames a second
-constexpr int kEscapeWaitMs = 30;                              // how long a lone ESC waits for the rest of a sequence
+constexpr int kEscapeWaitMs = 30; // how long a lone ESC waits for the rest of a sequence
 
 // State the signal handlers need lives outside the object, in plain
 // atomics and a pipe, so that the handlers stay async-signal-safe.
@@ -142,14 +141,11 @@ public:
         return {.personSees = !m_hungUp.load(), .knowsLockKeys = false, .setsTitle = true};
     }
 
-    void present() override
-    {
-        {
-            std::lock_guard lock(m_frameMutex);
-            m_frameWanted = true;
-        }
-        m_frameWake.notify_one();
-    }
+    void present() override { m_presenter.present(); }
+
+    PresentStatistics takePresentStatistics() override { return m_presenter.takeStatistics(); }
+
+    bool canPresent() const { return m_presenter.valid(); }
 
     void start()
     {
@@ -158,48 +154,43 @@ public:
     }
 
 private:
-    // Sleeps until a frame is wanted, then waits out the rest of the frame
-    // interval so that frames come at a bounded rate; an idle program is
-    // never woken.
+    // Frames until the terminal is restored, which ends the presenting.
     void presentFrames()
     {
-        std::vector<Cell> shown;
-        std::uint64_t shownGeneration = ~std::uint64_t{0};
-        std::string out;
-        auto lastFrame = std::chrono::steady_clock::now() - kFrameInterval;
-        for (;;) {
-            {
-                std::unique_lock lock(m_frameMutex);
-                m_frameWake.wait(lock, [&] { return m_frameWanted; });
-                m_frameWanted = false;
-            }
-            std::this_thread::sleep_until(lastFrame + kFrameInterval);
-            lastFrame = std::chrono::steady_clock::now();
-            if (screen().generation() == shownGeneration && !m_redrawAll.load())
-                continue;
-            int columns, rows;
-            std::uint64_t generation;
-            auto wanted = screen().snapshot(columns, rows, generation);
-            if (m_redrawAll.exchange(false) || shown.size() != wanted.size()) {
-                shown.clear();
-                out = "\x1b[0m\x1b[2J";
-            } else {
-                out.clear();
-            }
-            RenderFrame(shown, wanted, columns, rows, m_depth, out);
-            {
-                std::lock_guard lock(g_writeMutex);
-                g_presenting.store(true);
-                if (!g_active.load()) {
-                    g_presenting.store(false);
-                    return;
-                }
-                WriteAll(STDOUT_FILENO, out.data(), out.size());
-                g_presenting.store(false);
-            }
-            shown = std::move(wanted);
-            shownGeneration = generation;
+        while (g_active.load()) {
+            m_presenter.sleep();
+            m_presenter.leavePainterProcessor();
+            m_presenter.presentIfDue([this] { writeChanges(); });
         }
+    }
+
+    // Writes what changed in the cells since the frame shown.
+    void writeChanges()
+    {
+        if (screen().generation() == m_shownGeneration && !m_redrawAll.load())
+            return;
+        int columns, rows;
+        std::uint64_t generation;
+        auto wanted = screen().snapshot(columns, rows, generation);
+        if (m_redrawAll.exchange(false) || m_shown.size() != wanted.size()) {
+            m_shown.clear();
+            m_out = "\x1b[0m\x1b[2J";
+        } else {
+            m_out.clear();
+        }
+        RenderFrame(m_shown, wanted, columns, rows, m_depth, m_out);
+        {
+            std::lock_guard lock(g_writeMutex);
+            g_presenting.store(true);
+            if (!g_active.load()) {
+                g_presenting.store(false);
+                return;
+            }
+            WriteAll(STDOUT_FILENO, m_out.data(), m_out.size());
+            g_presenting.store(false);
+        }
+        m_shown = std::move(wanted);
+        m_shownGeneration = generation;
     }
 
     void readInput()
@@ -261,7 +252,7 @@ private:
             return;
         m_redrawAll.store(true);
         deliver(Resize(columns * grain().width, rows * grain().height));
-        present();
+        m_presenter.wantFrame();
     }
 
     void deliverClose() { deliver(Close()); }
@@ -277,9 +268,11 @@ private:
     ColourDepth m_depth;
     std::atomic<bool> m_redrawAll{false};
     std::atomic<bool> m_hungUp{false};
-    std::mutex m_frameMutex;
-    std::condition_variable m_frameWake;
-    bool m_frameWanted = false;
+    Presenter m_presenter;
+    // The presenting thread's: what the terminal shows.
+    std::vector<Cell> m_shown;
+    std::uint64_t m_shownGeneration = ~std::uint64_t{0};
+    std::string m_out;
 };
 
 } // namespace
@@ -299,7 +292,8 @@ std::unique_ptr<Display> CreateTerminalDisplay()
         return nullptr;
     if (::tcgetattr(STDIN_FILENO, &g_saved) != 0)
         return nullptr;
-    if (::pipe2(g_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    auto display = std::make_unique<TerminalDisplay>(columns, rows);
+    if (!display->canPresent() || ::pipe2(g_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return nullptr;
 
     // Raw: every key reaches the program, Ctrl+C, Ctrl+Z and Ctrl+S included.
@@ -322,7 +316,6 @@ std::unique_ptr<Display> CreateTerminalDisplay()
     Install(SIGWINCH, OnResizeSignal);
     std::atexit(RestoreTerminal);
 
-    auto display = std::make_unique<TerminalDisplay>(columns, rows);
     display->start();
     return display;
 }

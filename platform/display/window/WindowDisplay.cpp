@@ -4,10 +4,8 @@
 // wake-up, turns events into input, and presents what changed in the back
 // buffer at most once a frame.
 #include <SDL2/SDL.h>
-#include <poll.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
@@ -20,19 +18,16 @@
 #include "platform/display/Backends.h"
 #include "platform/display/Characters.h"
 #include "platform/display/CloseSignals.h"
+#include "platform/display/Presenter.h"
 #include "platform/display/window/FreeTypeFont.h"
 #include "platform/display/window/ServerGone.h"
 #include "platform/display/window/SdlKeys.h"
 #include "platform/display/SharedSurface.h"
-#include "platform/display/Wakeup.h"
 #include "platform/display/window/XConnection.h"
-#include "platform/kernel32/KernelObject.h"
 
 namespace zx::display {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr auto kFrameInterval = std::chrono::milliseconds(16); // at most about 60 frames a second
 // The window's size at start, unless the desktop is smaller.
 constexpr int kStartWidth = 1280;
 constexpr int kStartHeight = 800;
@@ -85,17 +80,9 @@ public:
 
     PixelCopy pixels() const override { return m_surface.copy(); }
 
-    void present() override
-    {
-        m_painterProcessor.store(zx::kernel32::CurrentProcessor(), std::memory_order_relaxed);
-        wantFrame();
-    }
+    void present() override { m_presenter.present(); }
 
-    PresentStatistics takePresentStatistics() override
-    {
-        std::lock_guard lock(m_statisticsMutex);
-        return std::exchange(m_statistics, {});
-    }
+    PresentStatistics takePresentStatistics() override { return m_presenter.takeStatistics(); }
 
     void showWaitCursor(bool waiting) override
     {
@@ -153,7 +140,7 @@ private:
 
     std::string open()
     {
-        if (!m_wakeup.valid())
+        if (!m_presenter.valid())
             return "no wake-up for the window's thread";
         // The connection is slept on beside the wake-up, so it must be X11's.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
@@ -191,59 +178,30 @@ private:
         return {};
     }
 
-    // A frame, asked for by the window's own thread or by present().
-    void wantFrame()
-    {
-        if (!m_frameWanted.exchange(true)) {
-            m_wantedAt.store(Clock::now().time_since_epoch().count());
-            m_wakeup.signal();
-        }
-    }
-
     // What another thread wants of the window's thread, done when it wakes.
     void ask(std::atomic<bool>& wanted)
     {
         wanted.store(true);
-        m_wakeup.signal();
+        m_presenter.wake();
     }
 
     // Sleeps until an event comes, something is asked or a frame wanted is
     // due; an idle program is never woken.
     void serve()
     {
-        auto nextFrame = Clock::now();
         for (;;) {
             // First of all: whatever else is done here would keep the
             // painter off its processor meanwhile.
-            if (m_frameWanted.load())
-                leavePainterProcessor();
+            m_presenter.leavePainterProcessor();
             SDL_Event event;
             while (SDL_PollEvent(&event))
                 handle(event);
             doWhatWasAsked();
-            const auto now = Clock::now();
-            if (m_frameWanted.load() && now >= nextFrame) {
-                // Cleared before the changes are taken: drawing after this
-                // point wants a frame of its own.
-                const auto wantedAt = Clock::time_point(Clock::duration(m_wantedAt.load()));
-                m_frameWanted.store(false);
-                presentChanges();
-                count(wantedAt, now, Clock::now());
-                nextFrame = now + kFrameInterval;
+            if (m_presenter.presentIfDue([this] { presentChanges(); }))
                 continue; // showing it may have read events off the connection
-            }
-            sleep(m_frameWanted.load() ? std::optional(nextFrame) : std::nullopt);
+            m_presenter.sleep(m_connection->fd(),
+                              SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || m_connection->eventsAlreadyRead());
         }
-    }
-
-    // Woken by the painting thread, this thread is often put on that
-    // thread's processor, which would then wait for the whole frame (a
-    // repaint goes on after its first present()): it moves to another.
-    void leavePainterProcessor()
-    {
-        const int painter = m_painterProcessor.load(std::memory_order_relaxed);
-        if (painter >= 0 && zx::kernel32::CurrentProcessor() == painter)
-            zx::kernel32::LeaveProcessor(painter);
     }
 
     void doWhatWasAsked()
@@ -254,19 +212,6 @@ private:
             SDL_SetCursor(m_waiting.load() ? m_wait : m_arrow);
         if (m_titleWanted.exchange(false))
             SDL_SetWindowTitle(m_window, PrintableUtf8(title()).c_str());
-    }
-
-    void sleep(std::optional<Clock::time_point> until)
-    {
-        int timeout = -1;
-        if (until)
-            timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(
-                0, std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now()).count()));
-        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || m_connection->eventsAlreadyRead())
-            timeout = 0;
-        pollfd ready[] = {{m_connection->fd(), POLLIN, 0}, {m_wakeup.fd(), POLLIN, 0}};
-        if (::poll(ready, 2, timeout) > 0 && (ready[1].revents & POLLIN))
-            m_wakeup.clear();
     }
 
     void handle(const SDL_Event& event)
@@ -326,28 +271,15 @@ private:
     {
         if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             deliver(Resize(event.data1, event.data2));
-            wantFrame();
+            m_presenter.wantFrame();
         } else if (event.event == SDL_WINDOWEVENT_EXPOSED) {
             m_surface.changedAll();
-            wantFrame();
+            m_presenter.wantFrame();
         }
     }
 
     void resizeCanvas(PixelSize size) override { m_surface.resize(size.width, size.height); }
     void showTitle(std::string_view) override { ask(m_titleWanted); }
-
-    void count(Clock::time_point wanted, Clock::time_point start, Clock::time_point shown)
-    {
-        using Seconds = std::chrono::duration<double>;
-        const double cost = Seconds(shown - start).count(), latency = Seconds(shown - wanted).count();
-        std::lock_guard lock(m_statisticsMutex);
-        PresentStatistics& s = m_statistics;
-        ++s.frames;
-        s.secondsPresenting += cost;
-        s.slowestFrameSeconds = std::max(s.slowestFrameSeconds, cost);
-        s.worstLatencySeconds = std::max(s.worstLatencySeconds, latency);
-        s.lateFrames += latency > Seconds(2 * kFrameInterval).count();
-    }
 
     // Converts the changed box of the back buffer into the window's own
     // surface, band by band, and shows that box alone.
@@ -374,19 +306,14 @@ private:
     SDL_Cursor* m_arrow = nullptr;
     SDL_Cursor* m_wait = nullptr;
     std::optional<XConnection> m_connection;
-    Wakeup m_wakeup;
+    Presenter m_presenter;
     std::promise<std::string>* m_opening = nullptr; // until the window is open, or its system gone
-    std::atomic<bool> m_frameWanted{false};
     std::atomic<bool> m_cursorWanted{false};
     std::atomic<bool> m_titleWanted{false};
     std::atomic<bool> m_waiting{false};
     std::atomic<bool> m_windowSystemGone{false};
     std::atomic<bool> m_windowLost{false}; // destroyed by another client
     std::atomic<unsigned> m_modifierState{0};
-    std::atomic<Clock::rep> m_wantedAt{0};
-    std::atomic<int> m_painterProcessor{-1}; // where present() was last called from
-    std::mutex m_statisticsMutex;
-    PresentStatistics m_statistics;
 };
 
 } // namespace
