@@ -10,15 +10,16 @@ public:
     HeadlessDisplay(int columns, int rows) : CellDisplay(columns, rows) {}
     // Nobody looks: boxes print their text and take their default answer.
     DisplayCapabilities capabilities() const override { return {}; }
+
+private:
+    CloseSignals m_closeSignals{[this](CloseCause) { deliver(Close()); }};
 };
 
 } // namespace
 
 std::unique_ptr<Display> CreateHeadlessDisplay(int columns, int rows)
 {
-    auto display = std::make_unique<HeadlessDisplay>(columns, rows);
-    WatchCloseSignals([target = display.get()] { target->deliver(Close()); });
-    return display;
+    return std::make_unique<HeadlessDisplay>(columns, rows);
 }
 
 } // namespace zx::display

@@ -17,6 +17,7 @@
 #include "platform/display/Backends.h"
 #include "platform/display/CellDisplay.h"
 #include "platform/display/Characters.h"
+#include "platform/display/CloseSignals.h"
 #include "platform/display/Presenter.h"
 #include "platform/display/terminal/TerminalInput.h"
 #include "platform/display/terminal/TerminalRender.h"
@@ -31,14 +32,16 @@ constexpr char kEnter[] =
 constexpr char kLeave[] =
     "\x1b[?2004l\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l\x1b[23;0t";
 
-constexpr int kEscapeWaitMs = 30; // how long a lone ESC waits for the rest of a sequence
+constexpr int kEscapeWaitMs = 30;
+// What the wake pipe of the input thread carries.
+constexpr char kResize = 'r';
+constexpr char kStop = 's'; // how long a lone ESC waits for the rest of a sequence
 
 // State the signal handlers need lives outside the object, in plain
 // atomics and a pipe, so that the handlers stay async-signal-safe.
 std::atomic<bool> g_active{false};
 termios g_saved{};
 int g_wakePipe[2] = {-1, -1};
-std::atomic<int> g_closeRequests{0};
 std::mutex g_writeMutex;               // the presenter never writes after the terminal was restored
 std::atomic<bool> g_presenting{false}; // a frame is being written (seen by signal handlers)
 
@@ -78,26 +81,9 @@ void OnCrash(int signal)
     ::raise(signal);
 }
 
-void OnCloseSignal(int signal)
-{
-    // The first request closes the program in order; a second one, if the
-    // program did not react, ends it the default way.
-    if (g_closeRequests.fetch_add(1) > 0) {
-        RestoreNow();
-        ::signal(signal, SIG_DFL);
-        ::raise(signal);
-        return;
-    }
-    // A hang-up means nobody is at the terminal any more.
-    char c = signal == SIGHUP ? 'h' : 'c';
-    int saved = errno;
-    [[maybe_unused]] auto n = ::write(g_wakePipe[1], &c, 1);
-    errno = saved;
-}
-
 void OnResizeSignal(int)
 {
-    char c = 'r';
+    char c = kResize;
     int saved = errno;
     [[maybe_unused]] auto n = ::write(g_wakePipe[1], &c, 1);
     errno = saved;
@@ -149,15 +135,27 @@ public:
 
     void start()
     {
-        std::thread([this] { readInput(); }).detach();
-        std::thread([this] { presentFrames(); }).detach();
+        m_input = std::thread([this] { readInput(); });
+        m_presenting = std::thread([this] { presentFrames(); });
+    }
+
+    // Both threads end and are joined.
+    ~TerminalDisplay() override
+    {
+        m_stopping.store(true);
+        m_presenter.wake();
+        char stop = kStop;
+        [[maybe_unused]] auto n = ::write(g_wakePipe[1], &stop, 1);
+        for (std::thread* thread : {&m_input, &m_presenting})
+            if (thread->joinable())
+                thread->join();
     }
 
 private:
     // Frames until the terminal is restored, which ends the presenting.
     void presentFrames()
     {
-        while (g_active.load()) {
+        while (g_active.load() && !m_stopping.load()) {
             m_presenter.sleep();
             m_presenter.leavePainterProcessor();
             m_presenter.presentIfDue([this] { writeChanges(); });
@@ -198,7 +196,7 @@ private:
         std::string pending;
         std::vector<InputEvent> events;
         char buffer[4096];
-        for (;;) {
+        while (!m_stopping.load()) {
             pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wakePipe[0], POLLIN, 0}};
             int timeout = pending.empty() ? -1 : kEscapeWaitMs;
             int ready = ::poll(fds, 2, timeout);
@@ -239,14 +237,11 @@ private:
         }
     }
 
+    // A resize, or the display's end.
     void handleSignal(char what)
     {
-        if (what == 'c' || what == 'h') {
-            if (what == 'h')
-                m_hungUp.store(true);
-            deliverClose();
+        if (what != kResize)
             return;
-        }
         int columns, rows;
         if (!ScreenSize(columns, rows))
             return;
@@ -256,6 +251,13 @@ private:
     }
 
     void deliverClose() { deliver(Close()); }
+
+    void close(CloseCause cause)
+    {
+        if (cause == CloseCause::HangUp)
+            m_hungUp.store(true);
+        deliverClose();
+    }
 
     void showTitle(std::string_view title) override
     {
@@ -269,10 +271,16 @@ private:
     std::atomic<bool> m_redrawAll{false};
     std::atomic<bool> m_hungUp{false};
     Presenter m_presenter;
+    std::atomic<bool> m_stopping{false};
+    std::thread m_input;
+    std::thread m_presenting;
     // The presenting thread's: what the terminal shows.
     std::vector<Cell> m_shown;
     std::uint64_t m_shownGeneration = ~std::uint64_t{0};
     std::string m_out;
+    // Last, so that it is gone before anything a close would reach. A second
+    // signal puts the terminal back before it ends the program.
+    CloseSignals m_closeSignals{[this](CloseCause cause) { close(cause); }, RestoreNow};
 };
 
 } // namespace
@@ -311,8 +319,6 @@ std::unique_ptr<Display> CreateTerminalDisplay()
 
     for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
         Install(signal, OnCrash);
-    for (int signal : {SIGHUP, SIGTERM, SIGINT, SIGQUIT})
-        Install(signal, OnCloseSignal);
     Install(SIGWINCH, OnResizeSignal);
     std::atexit(RestoreTerminal);
 

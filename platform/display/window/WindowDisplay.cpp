@@ -68,6 +68,17 @@ public:
     {
     }
 
+    // The window's thread closes the window and is joined. (One held by the
+    // window system's going never ends, but then the program ends first.)
+    ~WindowDisplay() override
+    {
+        if (!m_thread.joinable())
+            return;
+        m_stopping.store(true);
+        m_presenter.wake();
+        m_thread.join();
+    }
+
     DisplayCapabilities capabilities() const override
     {
         return {.personSees = !m_windowSystemGone.load() && !m_windowLost.load(),
@@ -96,7 +107,7 @@ public:
     {
         std::promise<std::string> opened;
         auto result = opened.get_future();
-        std::thread([this, &opened] { run(opened); }).detach();
+        m_thread = std::thread([this, &opened] { run(opened); });
         why = result.get();
         return why.empty();
     }
@@ -114,8 +125,10 @@ private:
         }
         if (auto* opening = std::exchange(m_opening, nullptr))
             opening->set_value(why);
-        if (why.empty())
-            serve();
+        if (!why.empty())
+            return;
+        serve();
+        close();
     }
 
     // On the window's thread, which never comes back: nobody sees a box any
@@ -189,7 +202,7 @@ private:
     // due; an idle program is never woken.
     void serve()
     {
-        for (;;) {
+        while (!m_stopping.load()) {
             // First of all: whatever else is done here would keep the
             // painter off its processor meanwhile.
             m_presenter.leavePainterProcessor();
@@ -202,6 +215,15 @@ private:
             m_presenter.sleep(m_connection->fd(),
                               SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || m_connection->eventsAlreadyRead());
         }
+    }
+
+    void close()
+    {
+        SDL_FreeCursor(m_arrow);
+        SDL_FreeCursor(m_wait);
+        SDL_DestroyWindow(m_window);
+        WhenWindowSystemGoes(nullptr);
+        SDL_Quit();
     }
 
     void doWhatWasAsked()
@@ -314,6 +336,10 @@ private:
     std::atomic<bool> m_windowSystemGone{false};
     std::atomic<bool> m_windowLost{false}; // destroyed by another client
     std::atomic<unsigned> m_modifierState{0};
+    std::atomic<bool> m_stopping{false};
+    std::thread m_thread; // the only one that calls the window library
+    // Last, so that it is gone before anything a close would reach.
+    CloseSignals m_closeSignals{[this](CloseCause) { deliver(Close()); }};
 };
 
 } // namespace
@@ -326,7 +352,6 @@ std::unique_ptr<Display> CreateWindowDisplay(std::string& why)
     auto display = std::make_unique<WindowDisplay>(std::move(font));
     if (!display->start(why))
         return nullptr;
-    WatchCloseSignals([target = display.get()] { target->deliver(Close()); });
     return display;
 }
 
