@@ -165,18 +165,16 @@ private:
     // Writes what changed in the cells since the frame shown.
     void writeChanges()
     {
-        if (screen().generation() == m_shownGeneration && !m_redrawAll.load())
+        std::optional<CellChanges> changes = screen().takeChanges();
+        if (!changes)
             return;
-        int columns, rows;
-        std::uint64_t generation;
-        auto wanted = screen().snapshot(columns, rows, generation);
-        if (m_redrawAll.exchange(false) || m_shown.size() != wanted.size()) {
+        if (changes->all || m_shown.size() != changes->cells.size()) {
             m_shown.clear();
             m_out = "\x1b[0m\x1b[2J";
         } else {
             m_out.clear();
         }
-        RenderFrame(m_shown, wanted, columns, rows, m_depth, m_out);
+        RenderFrame(m_shown, changes->cells, changes->columns, changes->rows, m_depth, m_out);
         {
             std::lock_guard lock(g_writeMutex);
             g_presenting.store(true);
@@ -187,8 +185,7 @@ private:
             WriteAll(STDOUT_FILENO, m_out.data(), m_out.size());
             g_presenting.store(false);
         }
-        m_shown = std::move(wanted);
-        m_shownGeneration = generation;
+        m_shown = std::move(changes->cells);
     }
 
     void readInput()
@@ -245,7 +242,7 @@ private:
         int columns, rows;
         if (!ScreenSize(columns, rows))
             return;
-        m_redrawAll.store(true);
+        screen().changedAll();
         deliver(Resize(columns * grain().width, rows * grain().height));
         m_presenter.wantFrame();
     }
@@ -268,7 +265,6 @@ private:
     }
 
     ColourDepth m_depth;
-    std::atomic<bool> m_redrawAll{false};
     std::atomic<bool> m_hungUp{false};
     Presenter m_presenter;
     std::atomic<bool> m_stopping{false};
@@ -276,7 +272,6 @@ private:
     std::thread m_presenting;
     // The presenting thread's: what the terminal shows.
     std::vector<Cell> m_shown;
-    std::uint64_t m_shownGeneration = ~std::uint64_t{0};
     std::string m_out;
     // Last, so that it is gone before anything a close would reach. A second
     // signal puts the terminal back before it ends the program.
