@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "platform/display/Characters.h"
 #include "platform/kernel32/Utf8.h"
@@ -126,6 +127,21 @@ std::vector<Cell> CellGrid::snapshot(int& columns, int& rows, std::uint64_t& gen
     rows = m_rows;
     generation = m_generation;
     return m_cells;
+}
+
+void CellGrid::changedAll()
+{
+    std::lock_guard lock(m_mutex);
+    m_changedAll = true;
+}
+
+std::optional<CellChanges> CellGrid::takeChanges()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_generation == m_takenGeneration && !m_changedAll)
+        return std::nullopt;
+    m_takenGeneration = m_generation;
+    return CellChanges{m_cells, m_columns, m_rows, std::exchange(m_changedAll, false)};
 }
 
 std::string CellGrid::toString() const

@@ -4,6 +4,7 @@
 // thread-safe; the terminal's presenter copies the cells out under the same
 // lock.
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,15 @@ struct Cell {
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
+// What changed since a presenter last took the cells: all of them, and
+// whether the screen lost what it showed (so that all must be shown again).
+struct CellChanges {
+    std::vector<Cell> cells;
+    int columns = 0;
+    int rows = 0;
+    bool all = false;
+};
+
 class CellGrid final : public Canvas {
 public:
     CellGrid(int columns, int rows, CellFont font = StandardCellFont());
@@ -42,6 +52,10 @@ public:
     // Bumped by every change, so a presenter can tell whether to redraw.
     std::uint64_t generation() const;
     std::vector<Cell> snapshot(int& columns, int& rows, std::uint64_t& generation) const;
+    // The screen lost what it showed: the next changes taken are all of it.
+    void changedAll();
+    // Empty when nothing changed since they were last taken.
+    std::optional<CellChanges> takeChanges();
 
     // The characters, one line per row, trailing blanks removed; a wide
     // character once, as a terminal shows it.
@@ -82,6 +96,8 @@ private:
     int m_rows;
     std::vector<Cell> m_cells;
     std::uint64_t m_generation = 0;
+    std::uint64_t m_takenGeneration = ~std::uint64_t{0};
+    bool m_changedAll = false;
 };
 
 } // namespace zx::display

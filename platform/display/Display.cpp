@@ -4,18 +4,12 @@
 
 namespace zx::display {
 
-Display::Display(int columns, int rows)
-    : m_screen(columns, rows),
-      m_canvas(&m_screen),
-      m_grain{m_screen.cellFont().cellWidth(), m_screen.cellFont().cellHeight()}
-{
-}
+Display::Display(Canvas& canvas, PixelSize grain) : m_canvas(&canvas), m_grain(grain) {}
 
-Display::Display(Canvas& pixels) : m_screen(0, 0), m_canvas(&pixels), m_grain{1, 1} {}
-
-void Display::resizeCanvas(PixelSize size)
+CellGrid& Display::screen()
 {
-    m_screen.resize(size.width / m_grain.width, size.height / m_grain.height);
+    static CellGrid noCells(0, 0);
+    return noCells;
 }
 
 void Display::setInputSink(InputSink sink)

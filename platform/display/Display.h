@@ -65,7 +65,7 @@ public:
     PixelSize grain() const { return m_grain; }
     // The cells, for tests and backends that read the screen back as text;
     // empty on a display of pixels.
-    CellGrid& screen() { return m_screen; }
+    virtual CellGrid& screen();
 
     // The back buffer's pixels, for tests; empty on a screen of cells.
     virtual PixelCopy pixels() const { return {}; }
@@ -109,17 +109,14 @@ private:
 protected:
     // Where the display shows a pointer of its own, it changes it.
     virtual void pointerChanged() {}
-    // A screen of character cells.
-    Display(int columns, int rows);
-    // A canvas of pixels the backend owns; it is not used before the
-    // backend's constructor has run.
-    explicit Display(Canvas& pixels);
+    // A canvas the backend owns, shown in steps of `grain`; it is not used
+    // before the backend's constructor has run.
+    Display(Canvas& canvas, PixelSize grain);
     virtual void showTitle(std::string_view) {}
     // A new screen size, in pixels, before the sink hears of it.
-    virtual void resizeCanvas(PixelSize size);
+    virtual void resizeCanvas(PixelSize) {}
 
 private:
-    CellGrid m_screen;
     Canvas* m_canvas;
     PixelSize m_grain;
     mutable std::mutex m_mutex; // the sink and the title

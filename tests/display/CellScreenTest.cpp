@@ -169,6 +169,38 @@ TEST(CellScreenTest, FrameWritesOnlyChangedCellsAndEverythingWhenUnknown)
     EXPECT_EQ(out.find("\x1b[2;3H"), std::string::npos) << "the last cell is never written: it would scroll";
 }
 
+// What the terminal's presenter takes for a frame: the cells once after
+// every change, nothing in between, and all of them again once the screen
+// lost what it showed.
+TEST(CellScreenTest, ChangesAreTakenOnceEachAndAllAgainWhenTheScreenLostThem)
+{
+    CellGrid grid(3, 2, kFont);
+    auto first = grid.takeChanges();
+    ASSERT_TRUE(first) << "a new screen has never been shown";
+    EXPECT_EQ(first->cells.size(), 6u);
+    EXPECT_FALSE(grid.takeChanges()) << "taken already";
+
+    grid.drawText(8, 0, "x", 0x000000, std::nullopt, {0, 0, 24, 32});
+    auto drawn = grid.takeChanges();
+    ASSERT_TRUE(drawn);
+    EXPECT_FALSE(drawn->all);
+    EXPECT_EQ(drawn->cells[1].ch, U'x');
+    EXPECT_FALSE(grid.takeChanges());
+
+    grid.changedAll();
+    auto lost = grid.takeChanges();
+    ASSERT_TRUE(lost) << "the screen lost what it showed, though no cell changed";
+    EXPECT_TRUE(lost->all);
+    EXPECT_EQ(lost->columns, 3);
+    EXPECT_EQ(lost->rows, 2);
+    EXPECT_FALSE(grid.takeChanges());
+
+    grid.resize(4, 2);
+    auto resized = grid.takeChanges();
+    ASSERT_TRUE(resized);
+    EXPECT_EQ(resized->cells.size(), 8u);
+}
+
 TEST(CellScreenTest, PaletteFallbackPicksTheNearestCubeOrGrey)
 {
     struct Case {

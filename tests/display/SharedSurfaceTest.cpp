@@ -8,7 +8,7 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/display/window/SharedSurface.h"
+#include "platform/display/SharedSurface.h"
 
 namespace {
 

@@ -201,6 +201,20 @@ TEST_F(TerminalTmuxTest, TerminationSignalAlsoEndsAnOpenMessageBox)
     ExpectTerminalAsFound("exit=0");
 }
 
+// A second termination signal, while the first one's orderly close waits
+// on a box, ends the program by the signal with the terminal put back.
+TEST_F(TerminalTmuxTest, ASecondTerminationSignalEndsTheProgramWithTheTerminalRestored)
+{
+    Start(80, 24, "box-at-exit");
+    ASSERT_TRUE(WaitFor("ZAVEX PROBE 80x24")) << Pane();
+    const pid_t pid = std::atoi(ReadFile(m_dir / "pid").c_str());
+    ASSERT_GT(pid, 0);
+    ::kill(pid, SIGTERM);
+    ASSERT_TRUE(WaitFor("Probe failure")) << Pane();
+    ::kill(pid, SIGTERM);
+    ExpectTerminalAsFound("exit=143");
+}
+
 // Closing the terminal ends the program even when its shutdown has a box
 // to show: nobody is left to answer it, so it must not wait for an answer.
 TEST_F(TerminalTmuxTest, AHangUpNeverLeavesTheProgramWaitingOnABox)

@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -16,7 +15,10 @@
 #include <time.h>
 
 #include "platform/display/Backends.h"
+#include "platform/display/CellDisplay.h"
 #include "platform/display/Characters.h"
+#include "platform/display/CloseSignals.h"
+#include "platform/display/Presenter.h"
 #include "platform/display/terminal/TerminalInput.h"
 #include "platform/display/terminal/TerminalRender.h"
 
@@ -30,15 +32,16 @@ constexpr char kEnter[] =
 constexpr char kLeave[] =
     "\x1b[?2004l\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l\x1b[23;0t";
 
-constexpr auto kFrameInterval = std::chrono::milliseconds(16); // at most about 60 frames a second
-constexpr int kEscapeWaitMs = 30;                              // how long a lone ESC waits for the rest of a sequence
+constexpr int kEscapeWaitMs = 30;
+// What the wake pipe of the input thread carries.
+constexpr char kResize = 'r';
+constexpr char kStop = 's'; // how long a lone ESC waits for the rest of a sequence
 
 // State the signal handlers need lives outside the object, in plain
 // atomics and a pipe, so that the handlers stay async-signal-safe.
 std::atomic<bool> g_active{false};
 termios g_saved{};
 int g_wakePipe[2] = {-1, -1};
-std::atomic<int> g_closeRequests{0};
 std::mutex g_writeMutex;               // the presenter never writes after the terminal was restored
 std::atomic<bool> g_presenting{false}; // a frame is being written (seen by signal handlers)
 
@@ -78,26 +81,9 @@ void OnCrash(int signal)
     ::raise(signal);
 }
 
-void OnCloseSignal(int signal)
-{
-    // The first request closes the program in order; a second one, if the
-    // program did not react, ends it the default way.
-    if (g_closeRequests.fetch_add(1) > 0) {
-        RestoreNow();
-        ::signal(signal, SIG_DFL);
-        ::raise(signal);
-        return;
-    }
-    // A hang-up means nobody is at the terminal any more.
-    char c = signal == SIGHUP ? 'h' : 'c';
-    int saved = errno;
-    [[maybe_unused]] auto n = ::write(g_wakePipe[1], &c, 1);
-    errno = saved;
-}
-
 void OnResizeSignal(int)
 {
-    char c = 'r';
+    char c = kResize;
     int saved = errno;
     [[maybe_unused]] auto n = ::write(g_wakePipe[1], &c, 1);
     errno = saved;
@@ -130,9 +116,9 @@ ColourDepth DetectDepth()
     return ColourDepth::Palette256;
 }
 
-class TerminalDisplay final : public Display {
+class TerminalDisplay final : public CellDisplay {
 public:
-    TerminalDisplay(int columns, int rows) : Display(columns, rows), m_depth(DetectDepth()) {}
+    TerminalDisplay(int columns, int rows) : CellDisplay(columns, rows), m_depth(DetectDepth()) {}
 
     DisplayCapabilities capabilities() const override
     {
@@ -141,64 +127,65 @@ public:
         return {.personSees = !m_hungUp.load(), .knowsLockKeys = false, .setsTitle = true};
     }
 
-    void present() override
-    {
-        {
-            std::lock_guard lock(m_frameMutex);
-            m_frameWanted = true;
-        }
-        m_frameWake.notify_one();
-    }
+    void present() override { m_presenter.present(); }
+
+    PresentStatistics takePresentStatistics() override { return m_presenter.takeStatistics(); }
+
+    bool canPresent() const { return m_presenter.valid(); }
 
     void start()
     {
-        std::thread([this] { readInput(); }).detach();
-        std::thread([this] { presentFrames(); }).detach();
+        m_input = std::thread([this] { readInput(); });
+        m_presenting = std::thread([this] { presentFrames(); });
+    }
+
+    // Both threads end and are joined.
+    ~TerminalDisplay() override
+    {
+        m_stopping.store(true);
+        m_presenter.wake();
+        char stop = kStop;
+        [[maybe_unused]] auto n = ::write(g_wakePipe[1], &stop, 1);
+        for (std::thread* thread : {&m_input, &m_presenting})
+            if (thread->joinable())
+                thread->join();
     }
 
 private:
-    // Sleeps until a frame is wanted, then waits out the rest of the frame
-    // interval so that frames come at a bounded rate; an idle program is
-    // never woken.
+    // Frames until the terminal is restored, which ends the presenting.
     void presentFrames()
     {
-        std::vector<Cell> shown;
-        std::uint64_t shownGeneration = ~std::uint64_t{0};
-        std::string out;
-        auto lastFrame = std::chrono::steady_clock::now() - kFrameInterval;
-        for (;;) {
-            {
-                std::unique_lock lock(m_frameMutex);
-                m_frameWake.wait(lock, [&] { return m_frameWanted; });
-                m_frameWanted = false;
-            }
-            std::this_thread::sleep_until(lastFrame + kFrameInterval);
-            lastFrame = std::chrono::steady_clock::now();
-            if (screen().generation() == shownGeneration && !m_redrawAll.load())
-                continue;
-            int columns, rows;
-            std::uint64_t generation;
-            auto wanted = screen().snapshot(columns, rows, generation);
-            if (m_redrawAll.exchange(false) || shown.size() != wanted.size()) {
-                shown.clear();
-                out = "\x1b[0m\x1b[2J";
-            } else {
-                out.clear();
-            }
-            RenderFrame(shown, wanted, columns, rows, m_depth, out);
-            {
-                std::lock_guard lock(g_writeMutex);
-                g_presenting.store(true);
-                if (!g_active.load()) {
-                    g_presenting.store(false);
-                    return;
-                }
-                WriteAll(STDOUT_FILENO, out.data(), out.size());
-                g_presenting.store(false);
-            }
-            shown = std::move(wanted);
-            shownGeneration = generation;
+        while (g_active.load() && !m_stopping.load()) {
+            m_presenter.sleep();
+            m_presenter.leavePainterProcessor();
+            m_presenter.presentIfDue([this] { writeChanges(); });
         }
+    }
+
+    // Writes what changed in the cells since the frame shown.
+    void writeChanges()
+    {
+        std::optional<CellChanges> changes = screen().takeChanges();
+        if (!changes)
+            return;
+        if (changes->all || m_shown.size() != changes->cells.size()) {
+            m_shown.clear();
+            m_out = "\x1b[0m\x1b[2J";
+        } else {
+            m_out.clear();
+        }
+        RenderFrame(m_shown, changes->cells, changes->columns, changes->rows, m_depth, m_out);
+        {
+            std::lock_guard lock(g_writeMutex);
+            g_presenting.store(true);
+            if (!g_active.load()) {
+                g_presenting.store(false);
+                return;
+            }
+            WriteAll(STDOUT_FILENO, m_out.data(), m_out.size());
+            g_presenting.store(false);
+        }
+        m_shown = std::move(changes->cells);
     }
 
     void readInput()
@@ -206,7 +193,7 @@ private:
         std::string pending;
         std::vector<InputEvent> events;
         char buffer[4096];
-        for (;;) {
+        while (!m_stopping.load()) {
             pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wakePipe[0], POLLIN, 0}};
             int timeout = pending.empty() ? -1 : kEscapeWaitMs;
             int ready = ::poll(fds, 2, timeout);
@@ -247,23 +234,27 @@ private:
         }
     }
 
+    // A resize, or the display's end.
     void handleSignal(char what)
     {
-        if (what == 'c' || what == 'h') {
-            if (what == 'h')
-                m_hungUp.store(true);
-            deliverClose();
+        if (what != kResize)
             return;
-        }
         int columns, rows;
         if (!ScreenSize(columns, rows))
             return;
-        m_redrawAll.store(true);
+        screen().changedAll();
         deliver(Resize(columns * grain().width, rows * grain().height));
-        present();
+        m_presenter.wantFrame();
     }
 
     void deliverClose() { deliver(Close()); }
+
+    void close(CloseCause cause)
+    {
+        if (cause == CloseCause::HangUp)
+            m_hungUp.store(true);
+        deliverClose();
+    }
 
     void showTitle(std::string_view title) override
     {
@@ -274,11 +265,17 @@ private:
     }
 
     ColourDepth m_depth;
-    std::atomic<bool> m_redrawAll{false};
     std::atomic<bool> m_hungUp{false};
-    std::mutex m_frameMutex;
-    std::condition_variable m_frameWake;
-    bool m_frameWanted = false;
+    Presenter m_presenter;
+    std::atomic<bool> m_stopping{false};
+    std::thread m_input;
+    std::thread m_presenting;
+    // The presenting thread's: what the terminal shows.
+    std::vector<Cell> m_shown;
+    std::string m_out;
+    // Last, so that it is gone before anything a close would reach. A second
+    // signal puts the terminal back before it ends the program.
+    CloseSignals m_closeSignals{[this](CloseCause cause) { close(cause); }, RestoreNow};
 };
 
 } // namespace
@@ -298,7 +295,8 @@ std::unique_ptr<Display> CreateTerminalDisplay()
         return nullptr;
     if (::tcgetattr(STDIN_FILENO, &g_saved) != 0)
         return nullptr;
-    if (::pipe2(g_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    auto display = std::make_unique<TerminalDisplay>(columns, rows);
+    if (!display->canPresent() || ::pipe2(g_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return nullptr;
 
     // Raw: every key reaches the program, Ctrl+C, Ctrl+Z and Ctrl+S included.
@@ -316,12 +314,9 @@ std::unique_ptr<Display> CreateTerminalDisplay()
 
     for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
         Install(signal, OnCrash);
-    for (int signal : {SIGHUP, SIGTERM, SIGINT, SIGQUIT})
-        Install(signal, OnCloseSignal);
     Install(SIGWINCH, OnResizeSignal);
     std::atexit(RestoreTerminal);
 
-    auto display = std::make_unique<TerminalDisplay>(columns, rows);
     display->start();
     return display;
 }

@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "platform/display/Characters.h"
-#include "platform/kernel32/Utf8.h"
 
 namespace zx::display {
 namespace {
@@ -105,62 +104,12 @@ std::unique_ptr<FreeTypeFont> FreeTypeFont::open(const FontRequest& request, std
         why = "the font file " + file + " could not be read";
         return nullptr;
     }
-    FT_Face face = opened.face;
     font->m_file = file;
-    for (char32_t c = 0; c < 256; ++c)
-        font->m_glyphs[c] = RenderGlyph(face, c);
-    // Characters the font lacks, control characters among them, take the
-    // room of a question mark so that every character measures something.
-    const int fallbackAdvance = std::max(font->m_glyphs['?'].advance, 1);
-    for (Glyph& glyph : font->m_glyphs)
-        if (glyph.advance == 0 && glyph.coverage.empty())
-            glyph.advance = fallbackAdvance;
-
-    FontMetrics& m = font->m_metrics;
-    m.ascent = RoundUp26_6(face->size->metrics.ascender);
-    m.descent = RoundUp26_6(-face->size->metrics.descender);
-    m.height = m.ascent + m.descent;
-    // The dialog base unit across: the mean width of the 52 letters, rounded.
-    constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    m.averageWidth = (font->measure(kLetters) / 26 + 1) / 2;
-    for (const Glyph& glyph : font->m_glyphs)
-        m.maxWidth = std::max(m.maxWidth, glyph.advance);
-    m.fixedPitch = false;
+    const FT_Size_Metrics& size = opened.face->size->metrics;
+    font->drawLatin1(RoundUp26_6(size.ascender), RoundUp26_6(-size.descender));
     return font;
 }
 
-const Glyph* FreeTypeFont::glyph(char32_t c) const { return c < m_glyphs.size() ? &m_glyphs[c] : &drawnOnce(c); }
-
-const Glyph& FreeTypeFont::drawnOnce(char32_t c) const
-{
-    std::lock_guard lock(m_mutex);
-    std::unique_ptr<Glyph>& kept = m_drawn[c];
-    if (!kept) {
-        kept = std::make_unique<Glyph>(RenderGlyph(m_face->face, c));
-        // A character the face lacks shows as a question mark, so that the
-        // user sees something is there (a name in a script it lacks is not
-        // blank); a lacking mark or format character shows as nothing.
-        if (kept->advance == 0 && kept->coverage.empty() && CellsOf(c) != 0)
-            *kept = m_glyphs['?'];
-    }
-    return *kept;
-}
-
-int FreeTypeFont::measure(std::string_view text) const
-{
-    int width = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x80) {
-            width += m_glyphs[byte].advance;
-            ++i;
-            continue;
-        }
-        const kernel32::Utf8Character c = kernel32::DecodeUtf8(text, i);
-        width += glyph(c.value)->advance;
-        i += c.length;
-    }
-    return width;
-}
+Glyph FreeTypeFont::draw(char32_t c) const { return RenderGlyph(m_face->face, c); }
 
 } // namespace zx::display

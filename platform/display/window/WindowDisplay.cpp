@@ -4,10 +4,8 @@
 // wake-up, turns events into input, and presents what changed in the back
 // buffer at most once a frame.
 #include <SDL2/SDL.h>
-#include <poll.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
@@ -20,19 +18,16 @@
 #include "platform/display/Backends.h"
 #include "platform/display/Characters.h"
 #include "platform/display/CloseSignals.h"
+#include "platform/display/Presenter.h"
 #include "platform/display/window/FreeTypeFont.h"
 #include "platform/display/window/ServerGone.h"
 #include "platform/display/window/SdlKeys.h"
-#include "platform/display/window/SharedSurface.h"
-#include "platform/display/window/Wakeup.h"
+#include "platform/display/SharedSurface.h"
 #include "platform/display/window/XConnection.h"
-#include "platform/kernel32/KernelObject.h"
 
 namespace zx::display {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr auto kFrameInterval = std::chrono::milliseconds(16); // at most about 60 frames a second
 // The window's size at start, unless the desktop is smaller.
 constexpr int kStartWidth = 1280;
 constexpr int kStartHeight = 800;
@@ -69,8 +64,19 @@ void ConvertBand(const PixelBand& band, SDL_Surface& target)
 class WindowDisplay final : public Display {
 public:
     WindowDisplay(std::unique_ptr<FreeTypeFont> font)
-        : Display(m_surface), m_font(std::move(font)), m_surface(kStartWidth, kStartHeight, *m_font)
+        : Display(m_surface, {1, 1}), m_font(std::move(font)), m_surface(kStartWidth, kStartHeight, *m_font)
     {
+    }
+
+    // The window's thread closes the window and is joined. (One held by the
+    // window system's going never ends, but then the program ends first.)
+    ~WindowDisplay() override
+    {
+        if (!m_thread.joinable())
+            return;
+        m_stopping.store(true);
+        m_presenter.wake();
+        m_thread.join();
     }
 
     DisplayCapabilities capabilities() const override
@@ -85,17 +91,9 @@ public:
 
     PixelCopy pixels() const override { return m_surface.copy(); }
 
-    void present() override
-    {
-        m_painterProcessor.store(zx::kernel32::CurrentProcessor(), std::memory_order_relaxed);
-        wantFrame();
-    }
+    void present() override { m_presenter.present(); }
 
-    PresentStatistics takePresentStatistics() override
-    {
-        std::lock_guard lock(m_statisticsMutex);
-        return std::exchange(m_statistics, {});
-    }
+    PresentStatistics takePresentStatistics() override { return m_presenter.takeStatistics(); }
 
     void showWaitCursor(bool waiting) override
     {
@@ -111,7 +109,7 @@ public:
     {
         std::promise<std::string> opened;
         auto result = opened.get_future();
-        std::thread([this, &opened] { run(opened); }).detach();
+        m_thread = std::thread([this, &opened] { run(opened); });
         why = result.get();
         return why.empty();
     }
@@ -129,8 +127,10 @@ private:
         }
         if (auto* opening = std::exchange(m_opening, nullptr))
             opening->set_value(why);
-        if (why.empty())
-            serve();
+        if (!why.empty())
+            return;
+        serve();
+        close();
     }
 
     // On the window's thread, which never comes back: nobody sees a box any
@@ -155,7 +155,7 @@ private:
 
     std::string open()
     {
-        if (!m_wakeup.valid())
+        if (!m_presenter.valid())
             return "no wake-up for the window's thread";
         // The connection is slept on beside the wake-up, so it must be X11's.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
@@ -194,59 +194,39 @@ private:
         return {};
     }
 
-    // A frame, asked for by the window's own thread or by present().
-    void wantFrame()
-    {
-        if (!m_frameWanted.exchange(true)) {
-            m_wantedAt.store(Clock::now().time_since_epoch().count());
-            m_wakeup.signal();
-        }
-    }
-
     // What another thread wants of the window's thread, done when it wakes.
     void ask(std::atomic<bool>& wanted)
     {
         wanted.store(true);
-        m_wakeup.signal();
+        m_presenter.wake();
     }
 
     // Sleeps until an event comes, something is asked or a frame wanted is
     // due; an idle program is never woken.
     void serve()
     {
-        auto nextFrame = Clock::now();
-        for (;;) {
+        while (!m_stopping.load()) {
             // First of all: whatever else is done here would keep the
             // painter off its processor meanwhile.
-            if (m_frameWanted.load())
-                leavePainterProcessor();
+            m_presenter.leavePainterProcessor();
             SDL_Event event;
             while (SDL_PollEvent(&event))
                 handle(event);
             doWhatWasAsked();
-            const auto now = Clock::now();
-            if (m_frameWanted.load() && now >= nextFrame) {
-                // Cleared before the changes are taken: drawing after this
-                // point wants a frame of its own.
-                const auto wantedAt = Clock::time_point(Clock::duration(m_wantedAt.load()));
-                m_frameWanted.store(false);
-                presentChanges();
-                count(wantedAt, now, Clock::now());
-                nextFrame = now + kFrameInterval;
+            if (m_presenter.presentIfDue([this] { presentChanges(); }))
                 continue; // showing it may have read events off the connection
-            }
-            sleep(m_frameWanted.load() ? std::optional(nextFrame) : std::nullopt);
+            m_presenter.sleep(m_connection->fd(),
+                              SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || m_connection->eventsAlreadyRead());
         }
     }
 
-    // Woken by the painting thread, this thread is often put on that
-    // thread's processor, which would then wait for the whole frame (a
-    // repaint goes on after its first present()): it moves to another.
-    void leavePainterProcessor()
+    void close()
     {
-        const int painter = m_painterProcessor.load(std::memory_order_relaxed);
-        if (painter >= 0 && zx::kernel32::CurrentProcessor() == painter)
-            zx::kernel32::LeaveProcessor(painter);
+        SDL_FreeCursor(m_arrow);
+        SDL_FreeCursor(m_wait);
+        SDL_DestroyWindow(m_window);
+        WhenWindowSystemGoes(nullptr);
+        SDL_Quit();
     }
 
     void doWhatWasAsked()
@@ -257,19 +237,6 @@ private:
             SDL_SetCursor(m_waiting.load() ? m_wait : pointer() == Pointer::SizeWestEast ? m_sizeWestEast : m_arrow);
         if (m_titleWanted.exchange(false))
             SDL_SetWindowTitle(m_window, PrintableUtf8(title()).c_str());
-    }
-
-    void sleep(std::optional<Clock::time_point> until)
-    {
-        int timeout = -1;
-        if (until)
-            timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(
-                0, std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now()).count()));
-        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || m_connection->eventsAlreadyRead())
-            timeout = 0;
-        pollfd ready[] = {{m_connection->fd(), POLLIN, 0}, {m_wakeup.fd(), POLLIN, 0}};
-        if (::poll(ready, 2, timeout) > 0 && (ready[1].revents & POLLIN))
-            m_wakeup.clear();
     }
 
     void handle(const SDL_Event& event)
@@ -329,28 +296,15 @@ private:
     {
         if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             deliver(Resize(event.data1, event.data2));
-            wantFrame();
+            m_presenter.wantFrame();
         } else if (event.event == SDL_WINDOWEVENT_EXPOSED) {
             m_surface.changedAll();
-            wantFrame();
+            m_presenter.wantFrame();
         }
     }
 
     void resizeCanvas(PixelSize size) override { m_surface.resize(size.width, size.height); }
     void showTitle(std::string_view) override { ask(m_titleWanted); }
-
-    void count(Clock::time_point wanted, Clock::time_point start, Clock::time_point shown)
-    {
-        using Seconds = std::chrono::duration<double>;
-        const double cost = Seconds(shown - start).count(), latency = Seconds(shown - wanted).count();
-        std::lock_guard lock(m_statisticsMutex);
-        PresentStatistics& s = m_statistics;
-        ++s.frames;
-        s.secondsPresenting += cost;
-        s.slowestFrameSeconds = std::max(s.slowestFrameSeconds, cost);
-        s.worstLatencySeconds = std::max(s.worstLatencySeconds, latency);
-        s.lateFrames += latency > Seconds(2 * kFrameInterval).count();
-    }
 
     // Converts the changed box of the back buffer into the window's own
     // surface, band by band, and shows that box alone.
@@ -378,19 +332,18 @@ private:
     SDL_Cursor* m_wait = nullptr;
     SDL_Cursor* m_sizeWestEast = nullptr;
     std::optional<XConnection> m_connection;
-    Wakeup m_wakeup;
+    Presenter m_presenter;
     std::promise<std::string>* m_opening = nullptr; // until the window is open, or its system gone
-    std::atomic<bool> m_frameWanted{false};
     std::atomic<bool> m_cursorWanted{false};
     std::atomic<bool> m_titleWanted{false};
     std::atomic<bool> m_waiting{false};
     std::atomic<bool> m_windowSystemGone{false};
     std::atomic<bool> m_windowLost{false}; // destroyed by another client
     std::atomic<unsigned> m_modifierState{0};
-    std::atomic<Clock::rep> m_wantedAt{0};
-    std::atomic<int> m_painterProcessor{-1}; // where present() was last called from
-    std::mutex m_statisticsMutex;
-    PresentStatistics m_statistics;
+    std::atomic<bool> m_stopping{false};
+    std::thread m_thread; // the only one that calls the window library
+    // Last, so that it is gone before anything a close would reach.
+    CloseSignals m_closeSignals{[this](CloseCause) { deliver(Close()); }};
 };
 
 } // namespace
@@ -403,7 +356,6 @@ std::unique_ptr<Display> CreateWindowDisplay(std::string& why)
     auto display = std::make_unique<WindowDisplay>(std::move(font));
     if (!display->start(why))
         return nullptr;
-    WatchCloseSignals([target = display.get()] { target->deliver(Close()); });
     return display;
 }
 

@@ -1,4 +1,4 @@
-#include "platform/display/window/Wakeup.h"
+#include "platform/display/Wakeup.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/display/window/SharedSurface.h"
+#include "platform/display/SharedSurface.h"
 
 #include <algorithm>
 
