@@ -67,6 +67,10 @@ protected:
     {
         if (!std::getenv("DISPLAY") || !(m_x = XOpenDisplay(nullptr)))
             GTEST_SKIP() << "no X server: install xvfb and run under xvfb-run";
+        // A request on the program's window while it is still being mapped,
+        // or after it went, fails that request (no image: looked at again)
+        // instead of ending the test process.
+        XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
         if (!Succeeds("command -v xdotool >/dev/null"))
             GTEST_SKIP() << "xdotool is not installed";
         std::string pattern = (fs::temp_directory_path() / "zavex-window-session-XXXXXX").string();
@@ -135,13 +139,14 @@ protected:
         LaunchProgram();
         if (HasFatalFailure())
             return;
+        XWindowAttributes attributes{};
         ASSERT_TRUE(Eventually([&] {
             m_window = std::strtoul(Output("xdotool search --pid " + std::to_string(m_child) + " 2>/dev/null").c_str(),
                                     nullptr, 10);
-            return m_window != 0;
+            // Its pixels can be read once it is mapped.
+            return m_window != 0 && XGetWindowAttributes(m_x, m_window, &attributes) &&
+                   attributes.map_state == IsViewable;
         })) << "no window appeared";
-        XWindowAttributes attributes{};
-        XGetWindowAttributes(m_x, m_window, &attributes);
         m_width = attributes.width;
         m_height = attributes.height;
         m_dialogLeft = (m_width - kDialogWidth) / 2;
