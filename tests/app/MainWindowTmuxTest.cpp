@@ -2,6 +2,7 @@
 // sees and what the keys and the mouse do.
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 #include "tests/app/MainWindowTerminal.h"
 
@@ -112,9 +113,42 @@ std::string CellsOf(const std::string& line, int left, int right)
     return cells;
 }
 
-// The View menu opened during a capture stays as it was drawn while rows
-// come in under it and beside it: neither the list nor the toolbar paints
-// over any of its cells.
+// The box of rows [top, bottom] and columns [left, right] of a pane.
+struct CellBox {
+    int top, bottom, left, right;
+    std::string of(const std::string& pane) const
+    {
+        std::string cells;
+        for (int row = top; row <= bottom; ++row)
+            cells += CellsOf(LineOf(pane, row), left, right) + "\n";
+        return cells;
+    }
+};
+
+// A window above the list stays as it was drawn while rows come in under
+// it and beside it. A row that paints over it shows only until it paints
+// again, so the pane is read as often as it can be, for a second and until
+// rows have come in meanwhile (a loaded machine may be slow).
+void ExpectKeptWhileRowsCome(const std::function<std::string()>& pane, const CellBox& box, const std::string& opened)
+{
+    const std::string drawn = box.of(opened);
+    const int rowsBefore = NewestRowNumber(opened);
+    std::string last = opened;
+    const auto start = std::chrono::steady_clock::now();
+    auto watched = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        const bool rowsCame = NewestRowNumber(last) > rowsBefore;
+        return (now - start >= std::chrono::seconds(1) && rowsCame) || now - start >= std::chrono::seconds(20);
+    };
+    while (!watched()) {
+        last = pane();
+        ASSERT_EQ(box.of(last), drawn) << last;
+    }
+    EXPECT_GT(NewestRowNumber(last), rowsBefore) << "rows came in meanwhile\n" << last;
+}
+
+// The View menu opened during a capture: neither the list nor the toolbar
+// paints over any of its cells.
 TEST_F(MainWindowTerminal, AMenuOpenDuringACaptureKeepsEveryCellWhileRowsComeUnderIt)
 {
     Start(SimFolder());
@@ -127,36 +161,16 @@ TEST_F(MainWindowTerminal, AMenuOpenDuringACaptureKeepsEveryCellWhileRowsComeUnd
     const int bottom = RowOf(opened, "\xe2\x94\x94"); // └
     ASSERT_GE(top, 0) << opened;
     ASSERT_GT(bottom, top) << opened;
-    const int left = zavex_test::ColumnOf(LineOf(opened, top), "\xe2\x94\x8c");
-    const int right = zavex_test::ColumnOf(LineOf(opened, top), "\xe2\x94\x90"); // ┐
-    auto menu = [&](const std::string& pane) {
-        std::string cells;
-        for (int row = top; row <= bottom; ++row)
-            cells += CellsOf(LineOf(pane, row), left, right) + "\n";
-        return cells;
-    };
-    const std::string drawn = menu(opened);
-    ASSERT_NE(drawn.find("Auto Scroll"), std::string::npos) << drawn;
-    // A row that paints over the menu shows only until the menu paints
-    // again, so the pane is read as often as it can be, for a second and
-    // until rows have come in meanwhile (a loaded machine may be slow).
-    const int rowsBefore = NewestRowNumber(opened);
-    std::string last = opened;
-    const auto start = std::chrono::steady_clock::now();
-    auto watched = [&] {
-        const auto now = std::chrono::steady_clock::now();
-        const bool rowsCame = NewestRowNumber(last) > rowsBefore;
-        return (now - start >= std::chrono::seconds(1) && rowsCame) || now - start >= std::chrono::seconds(20);
-    };
-    while (!watched()) {
-        last = Pane();
-        ASSERT_EQ(menu(last), drawn) << last;
-    }
-    EXPECT_GT(NewestRowNumber(last), rowsBefore) << "rows came in meanwhile\n" << last;
+    const CellBox menu{top, bottom, zavex_test::ColumnOf(LineOf(opened, top), "\xe2\x94\x8c"),
+                       zavex_test::ColumnOf(LineOf(opened, top), "\xe2\x94\x90")}; // ┐
+    ASSERT_NE(menu.of(opened).find("Auto Scroll"), std::string::npos) << opened;
+    ExpectKeptWhileRowsCome([this] { return Pane(); }, menu, opened);
     Keys("Escape");
     EXPECT_EQ(Terminate(), "EXIT=0");
 }
 
+// The About box during a capture: the rows go on behind it, and none of
+// them paints over it.
 TEST_F(MainWindowTerminal, TheAboutBoxOpensDuringACaptureAndTheRowsKeepComingBehindIt)
 {
     Start(SimFolder());
@@ -166,10 +180,15 @@ TEST_F(MainWindowTerminal, TheAboutBoxOpensDuringACaptureAndTheRowsKeepComingBeh
     ClickButton(kAbout);
     ASSERT_TRUE(WaitFor("About Zavex")) << Pane();
     // The caption may show a frame before the box's labels do.
-    EXPECT_TRUE(WaitFor("Zavex GUI Version 1.0(beta)")) << Pane();
-    // The list goes on: the newest row number in sight grows behind the box.
-    const int seen = NewestRowNumber(Pane());
-    EXPECT_TRUE(WaitUntil([&](const std::string& pane) { return NewestRowNumber(pane) > seen; })) << Pane();
+    ASSERT_TRUE(WaitFor("issue tracker")) << Pane();
+    const std::string opened = Pane();
+    const int top = RowOf(opened, "About Zavex");
+    const int bottom = RowOf(opened, "issue tracker");
+    ASSERT_GT(bottom, top) << opened;
+    const CellBox box{top, bottom, zavex_test::ColumnOf(LineOf(opened, top), "About Zavex"),
+                      zavex_test::ColumnOf(LineOf(opened, top), "[X]") + 2};
+    ASSERT_NE(box.of(opened).find("Zavex GUI Version 1.0(beta)"), std::string::npos) << opened;
+    ExpectKeptWhileRowsCome([this] { return Pane(); }, box, opened);
     Keys("Escape");
     EXPECT_TRUE(WaitUntil([](const std::string& pane) { return pane.find("About Zavex") == std::string::npos; }));
     EXPECT_EQ(Terminate(), "EXIT=0");
