@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "capture/DriverGone.h"
 #include "driver/ZavexIoctl.h"
 
 DWORD ReadEvents(HANDLE device, std::span<BYTE> batch)
@@ -13,11 +14,9 @@ DWORD ReadEvents(HANDLE device, std::span<BYTE> batch)
     // Its other failures change nothing for the read; a driver gone, or
     // silent, is told by the call that found it so, not after another wait.
     if (!DeviceIoControl(device, IOCTL_ZAVEX_SET_READ_PARAMETER, &parameter, sizeof parameter, nullptr, 0, &returned,
-                         nullptr)) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_DEVICE_NOT_CONNECTED || error == ERROR_TIMEOUT)
-            return error;
-    }
+                         nullptr) &&
+        IsDriverGone(GetLastError()))
+        return GetLastError();
     if (DeviceIoControl(device, IOCTL_ZAVEX_READ_EVENTS, nullptr, 0, batch.data(), static_cast<DWORD>(batch.size()),
                         &returned, nullptr))
         return ERROR_SUCCESS;

@@ -1,13 +1,7 @@
 #pragma once
-// A driver whose daemon has ended or stopped answering: its connection is
-// gone and fails every call from then on, so a capture can't go on.
+#include "capture/DriverGone.h"
 #include "platform/windows.h"
 
-constexpr bool IsDriverGone(DWORD error) { return error == ERROR_DEVICE_NOT_CONNECTED || error == ERROR_TIMEOUT; }
-
-// A driver that only stopped answering may answer a new connection.
-constexpr bool MayAnswerAgain(DWORD error) { return error == ERROR_TIMEOUT; }
-
-// Posted by the capture worker to the view as it ends for that reason;
-// wParam holds the error.
+// Posted by the capture worker to the view as it ends because its driver is
+// gone (IsDriverGone); wParam holds the error.
 constexpr UINT WM_ZAVEX_DRIVER_GONE = WM_APP + 1;

@@ -245,6 +245,40 @@ void PaintScrollBars(HWND window, HDC dc, const FrameParts& parts)
     }
 }
 
+// Takes the mouse for a press held on a part of a scroll bar and serves the
+// thread's messages until `onMouse` (given each move and the release, true
+// to end) is done, the capture goes or the window does. The keyboard waits
+// meanwhile, but for an Escape that ends it where `escapeEnds`.
+template <class OnMouse>
+static void HoldMouse(HWND window, bool escapeEnds, OnMouse onMouse)
+{
+    SetCapture(window);
+    for (;;) {
+        MSG msg;
+        if (!GetMessageA(&msg, nullptr, 0, 0)) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        const bool move = msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE;
+        const bool release = msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP;
+        if (move || release) {
+            if (onMouse(msg, release))
+                break;
+            continue;
+        }
+        if (escapeEnds && msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE)
+            break;
+        if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST)
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+        if (GetCapture() != window || !IsWindow(window))
+            break;
+    }
+    if (GetCapture() == window)
+        ReleaseCapture();
+}
+
 // An arrow held down: a line at the press, drawn pushed while the pointer
 // is on it, until the button is released.
 static void HoldArrow(HWND window, int bar, bool lineDown, const RECT& box)
@@ -259,34 +293,17 @@ static void HoldArrow(HWND window, int bar, bool lineDown, const RECT& box)
     held = {window, bar, lineDown};
     RepaintBar(window, bar);
     Scroll(window, bar, code, 0);
-    SetCapture(window);
-    for (;;) {
-        MSG msg;
-        if (!GetMessageA(&msg, nullptr, 0, 0)) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
+    HoldMouse(window, false, [&](const MSG& msg, bool release) {
+        if (release)
+            return true;
+        const bool on = PtInRect(&box, msg.pt) != FALSE;
+        if (on != (held.window == window)) {
+            held = on ? HeldArrow{window, bar, lineDown} : HeldArrow{};
+            RepaintBar(window, bar);
         }
-        const bool move = msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE;
-        if (move) {
-            const bool on = PtInRect(&box, msg.pt) != FALSE;
-            if (on != (held.window == window)) {
-                held = on ? HeldArrow{window, bar, lineDown} : HeldArrow{};
-                RepaintBar(window, bar);
-            }
-            continue;
-        }
-        if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP)
-            break;
-        if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST)
-            continue; // the keyboard waits while the arrow is held
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-        if (GetCapture() != window || !IsWindow(window))
-            break;
-    }
+        return false;
+    });
     held = {};
-    if (GetCapture() == window)
-        ReleaseCapture();
     if (IsWindow(window)) {
         RepaintBar(window, bar);
         Scroll(window, bar, SB_ENDSCROLL, 0);
@@ -328,49 +345,24 @@ void TrackScrollBar(HWND window, int bar, POINT screen)
     }
     const int grab = along - thumb.offset;
     int pos = range.pos;
-    {
+    auto showThumbAt = [&](int at) {
         auto lock = Lock();
         if (Window* w = Find(window))
-            StateOf(*w, bar)->trackPos = pos;
-    }
-    SetCapture(window);
-    for (;;) {
-        MSG msg;
-        if (!GetMessageA(&msg, nullptr, 0, 0)) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
+            StateOf(*w, bar)->trackPos = at;
+    };
+    showThumbAt(pos);
+    HoldMouse(window, true, [&](const MSG& msg, bool release) {
+        const int at = (bar == SB_VERT ? msg.pt.y - track.top : msg.pt.x - track.left) - grab;
+        if (const int next = PosForThumb(range, length, minThumb, at); next != pos)
+            showThumbAt(pos = next);
+        if (release) {
+            Scroll(window, bar, SB_THUMBPOSITION, pos);
+            Scroll(window, bar, SB_ENDSCROLL, 0);
+            return true;
         }
-        // Moves queued before the capture came may still be the frame's.
-        const bool move = msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE;
-        const bool release = msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP;
-        if (move || release) {
-            const int at = (bar == SB_VERT ? msg.pt.y - track.top : msg.pt.x - track.left) - grab;
-            const int next = PosForThumb(range, length, minThumb, at);
-            if (next != pos) {
-                pos = next;
-                auto lock = Lock();
-                if (Window* w = Find(window))
-                    StateOf(*w, bar)->trackPos = pos;
-            }
-            if (release) {
-                Scroll(window, bar, SB_THUMBPOSITION, pos);
-                Scroll(window, bar, SB_ENDSCROLL, 0);
-                break;
-            }
-            Scroll(window, bar, SB_THUMBTRACK, pos);
-            continue;
-        }
-        if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE)
-            break;
-        if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST)
-            continue; // the keyboard waits while the thumb is held
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-        if (GetCapture() != window || !IsWindow(window))
-            break;
-    }
-    if (GetCapture() == window)
-        ReleaseCapture();
+        Scroll(window, bar, SB_THUMBTRACK, pos);
+        return false;
+    });
 }
 
 } // namespace zx::user32
