@@ -1,13 +1,10 @@
 #include "trace/CZavexGuiView.h"
 
 #include <array>
-#include <span>
 #include <vector>
 
 #include "app/lasterror/FormatLastError.h"
 #include "capture/DriverRequests.h"
-#include "driver/DriverBuffers.h"
-#include "driver/ZavexIoctl.h"
 #include "platform/afx/CCmdUI.h"
 #include "process/CProcessFilterDlg.h"
 #include "res/resource.h"

@@ -17,6 +17,7 @@
 #include "OutputLines.h"
 #include "StopSignals.h"
 #include "TracedCommand.h"
+#include "capture/DriverGone.h"
 #include "capture/DriverRequests.h"
 #include "capture/DriverService.h"
 #include "capture/ExecNames.h"
@@ -299,7 +300,7 @@ int RunTrace(const TraceOptions& options, const std::string& programDirectory)
             output.FlushWhenFull();
             if (output.GetState() != OutputFile::State::Open)
                 break;
-        } else if (++readFailures > 3) {
+        } else if (IsDriverGone(error) || ++readFailures > 3) {
             Complain("the driver stopped answering: " + TextOf(error));
             break;
         }

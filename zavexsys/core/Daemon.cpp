@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <future>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -231,18 +230,14 @@ int Serve(const std::string& deviceName, int& readyFd, EngineFactory createEngin
     std::optional<StarterWatch> starterWatch(std::in_place, readyFd);
     EventQueue queue;
     auto engine = createEngine();
-    // The kernel's symbols and call table take about as long to read as the
-    // engine takes to start (its rings' memory): both at once.
-    auto serviceTable = std::async(std::launch::async, [&engine] { return engine->serviceTable(); });
     if (int error = engine->start(queue); error < 0) {
-        serviceTable.wait();
         const DWORD code = zx::kernel32::Win32ErrorFromErrno(-error);
         Log("cannot start the engine: %s", std::strerror(-error));
         Report(readyFd, code);
         return 1;
     }
     std::unique_ptr<zx::iomgr::DeviceServer> server;
-    auto device = std::make_shared<ZavexDevice>(*engine, queue, serviceTable.get());
+    auto device = std::make_shared<ZavexDevice>(*engine, queue);
     const auto confirm = [&starterWatch] {
         if (starterWatch->commit())
             return static_cast<DWORD>(ERROR_SUCCESS);

@@ -47,8 +47,7 @@ public:
     // Detaches and releases everything; no push after it returns.
     virtual void stop() = 0;
     // Entry i: low 32 bits of the address of the entry function of call i,
-    // 0 where there is none. At most 511 entries. May be called on another
-    // thread while start runs.
+    // 0 where there is none. At most 511 entries.
     virtual std::vector<std::uint32_t> serviceTable() = 0;
     // Replaces the set of watched process ids at once; empty watches nothing.
     virtual int applyProcessList(std::span<const std::uint16_t> processIds) = 0;

@@ -14,13 +14,10 @@ namespace {
 constexpr std::size_t kMaxServiceTableEntries = 511;
 }
 
-// The table is fixed for the daemon's life: read it once.
-ZavexDevice::ZavexDevice(Engine& engine, EventQueue& queue) : ZavexDevice(engine, queue, engine.serviceTable()) {}
-
-ZavexDevice::ZavexDevice(Engine& engine, EventQueue& queue, const std::vector<std::uint32_t>& serviceTable)
-    : m_engine(engine), m_queue(queue)
+ZavexDevice::ZavexDevice(Engine& engine, EventQueue& queue) : m_engine(engine), m_queue(queue)
 {
-    for (std::uint32_t address : serviceTable)
+    // The table is fixed for the daemon's life: read it once.
+    for (std::uint32_t address : engine.serviceTable())
         m_serviceTable.push_back(address);
     if (m_serviceTable.size() > kMaxServiceTableEntries)
         m_serviceTable.resize(kMaxServiceTableEntries);

@@ -13,8 +13,6 @@ namespace zavexsys {
 class ZavexDevice : public zx::iomgr::DeviceDriver {
 public:
     ZavexDevice(Engine& engine, EventQueue& queue);
-    // With the engine's service table read already.
-    ZavexDevice(Engine& engine, EventQueue& queue, const std::vector<std::uint32_t>& serviceTable);
 
     DWORD control(DWORD code, std::span<const BYTE> input, std::span<BYTE> output, DWORD& bytesReturned) override;
 

@@ -2,36 +2,13 @@
 
 #include <bpf/bpf.h>
 #include <linux/bpf.h>
-#include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/kernel32/UniqueFd.h"
+#include "zavexsys/ebpf/BpfErrors.h"
+
 namespace zavexsys::ebpf {
-namespace {
-
-int NegativeErrno() { return errno ? -errno : -EINVAL; }
-
-// A refused load may surface as EPERM or EACCES depending on which step the
-// kernel refused; both mean "not allowed here".
-int AsPermissionError(int error) { return error == -EACCES ? -EPERM : error; }
-
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-} // namespace
 
 int ProbeCaptureRights()
 {
@@ -41,14 +18,14 @@ int ProbeCaptureRights()
         {BPF_JMP | BPF_EXIT, 0, 0, 0, 0},
     };
     errno = 0;
-    const Fd loaded(bpf_prog_load(BPF_PROG_TYPE_RAW_TRACEPOINT, "zavex_probe", "GPL", program,
-                                  sizeof program / sizeof program[0], nullptr));
-    if (loaded.get() < 0)
-        return AsPermissionError(NegativeErrno());
+    const zx::kernel32::UniqueFd loaded(bpf_prog_load(BPF_PROG_TYPE_RAW_TRACEPOINT, "zavex_probe", "GPL", program,
+                                                      sizeof program / sizeof program[0], nullptr));
+    if (!loaded)
+        return AsPermissionError(NegativeErrno(loaded.get()));
     errno = 0;
-    const Fd attached(bpf_raw_tracepoint_open("sys_enter", loaded.get()));
-    if (attached.get() < 0)
-        return AsPermissionError(NegativeErrno());
+    const zx::kernel32::UniqueFd attached(bpf_raw_tracepoint_open("sys_enter", loaded.get()));
+    if (!attached)
+        return AsPermissionError(NegativeErrno(attached.get()));
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "zavexsys/ebpf/LoadedCapture.h"
 
+#include "zavexsys/ebpf/BpfErrors.h"
 #include "zavexsys/ebpf/CpuRings.h"
 #include "zavexsys/ebpf/WatchGenerations.h"
 
@@ -15,17 +16,6 @@
 
 namespace zavexsys::ebpf {
 namespace {
-
-int NegativeErrno(int result)
-{
-    if (result < 0)
-        return result;
-    return errno ? -errno : -EINVAL;
-}
-
-// A refused load may surface as EPERM or EACCES depending on which step the
-// kernel refused; both mean "not allowed here".
-int AsPermissionError(int error) { return error == -EACCES ? -EPERM : error; }
 
 // Where the running kernel describes its own types.
 constexpr const char* kKernelTypeInformation = "/sys/kernel/btf/vmlinux";
