@@ -96,19 +96,12 @@ CFileStatus StatusOf(const CString& path, const struct stat& info)
     return status;
 }
 
-mode_t ModeOf(int fd)
-{
-    struct stat info {};
-    return ::fstat(fd, &info) == 0 ? info.st_mode : 0;
-}
-
 // Why the open file can't be used, or 0. A folder opens for reading here,
 // but it is no file to read or write; a pipe may have taken the name since
 // it was looked at; a file without write bits is read-only even for root,
-// who passes every access check.
-DWORD Refusal(int fd, bool writingExisting)
+// who passes every access check. `info` is what the open file is.
+DWORD Refusal(int fd, bool writingExisting, struct stat& info)
 {
-    struct stat info {};
     if (::fstat(fd, &info) != 0)
         return zx::kernel32::Win32ErrorFromErrno(errno);
     if (S_ISDIR(info.st_mode))
@@ -154,8 +147,8 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags)
     const int fd = OpenTellingCreated(path, flags, created);
     if (fd < 0)
         return zx::kernel32::FailWithErrno();
-    const DWORD refusal = Refusal(fd, Writes(flags) && !created);
-    if (refusal != 0 || (Truncates(nOpenFlags) && S_ISREG(ModeOf(fd)) && ::ftruncate(fd, 0) != 0) ||
+    const DWORD refusal = Refusal(fd, Writes(flags) && !created, info);
+    if (refusal != 0 || (Truncates(nOpenFlags) && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) ||
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         const BOOL failed = refusal != 0 ? zx::kernel32::Fail(refusal) : zx::kernel32::FailWithErrno();
         ::close(fd);

@@ -57,9 +57,6 @@ public:
     // side it docks there, elsewhere it floats.
     void BeginBarDrag(CControlBar* pBar, CPoint pointInBar);
     void ToggleBarFloating(CControlBar* pBar);
-    // Where a bar let go at this screen point goes: a dock bar id, or
-    // AFX_IDW_DOCKBAR_FLOAT.
-    UINT DockSiteAt(CControlBar* pBar, POINT screenPoint);
     // Where the bar being dragged would stand if let go at this screen
     // point: its docked strip along a side, or its floating frame.
     CRect BarDropRect(POINT screenPoint) const;

@@ -198,11 +198,6 @@ CControlBar* CFrameWnd::GetControlBar(UINT nID)
     return nullptr;
 }
 
-UINT CFrameWnd::DockSiteAt(CControlBar* pBar, POINT screenPoint)
-{
-    return DockSiteWithin(pBar, screenPoint, pBar->CalcFixedLayout(FALSE, TRUE, 0));
-}
-
 UINT CFrameWnd::DockSiteWithin(CControlBar* pBar, POINT screenPoint, CSize horz) const
 {
     CRect client;

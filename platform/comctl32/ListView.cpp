@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/comctl32/BarText.h"
 #include "platform/comctl32/CallerText.h"
 #include "platform/comctl32/CellText.h"
 #include "platform/comctl32/NotifyParent.h"
@@ -131,7 +132,6 @@ void ListView::updateScrollBar()
                     m_topIndex,
                     0};
     SetScrollInfo(m_hwnd, SB_VERT, &info, m_redraw ? TRUE : FALSE);
-    updateHorizontalBar();
 }
 
 // The horizontal bar shows whenever the columns are wider than the client,
@@ -158,12 +158,7 @@ void ListView::updateHorizontalBar()
 void ListView::onHScroll(WORD code)
 {
     const ListLayout layout = this->layout();
-    TEXTMETRICA metrics{};
-    if (HDC dc = GetDC(m_hwnd)) {
-        GetTextMetricsA(dc, &metrics);
-        ReleaseDC(m_hwnd, dc);
-    }
-    const int line = std::max<int>(1, metrics.tmAveCharWidth);
+    const int line = std::max<int>(1, CharacterCell(m_hwnd).cx);
     const int page = std::max(line, layout.clientWidth - line);
     switch (code) {
     case SB_LINELEFT:
@@ -260,6 +255,7 @@ void ListView::onSize(int width, int height)
     layoutHeader();
     InvalidateRect(m_hwnd, nullptr, FALSE);
     updateScrollBar();
+    updateHorizontalBar();
 }
 
 // While drawing is on, the paint covers every pixel of the client area
@@ -282,6 +278,7 @@ void ListView::setRedraw(bool redraw)
         return;
     InvalidateRect(m_hwnd, nullptr, FALSE);
     updateScrollBar();
+    updateHorizontalBar();
 }
 
 void ListView::onFocusChange(bool focused)
