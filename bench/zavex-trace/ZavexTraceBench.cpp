@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "../ebpf/GetppidLoop.h"
 #include "zavex_noop.skel.h"
 
 namespace {
@@ -45,16 +46,6 @@ std::uint64_t MonotonicNs()
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000 + static_cast<std::uint64_t>(now.tv_nsec);
-}
-
-// In the child: ns per call of `calls` getppid calls.
-int LoopMain(std::uint64_t calls)
-{
-    const auto begin = MonotonicNs();
-    for (std::uint64_t i = 0; i < calls; ++i)
-        syscall(SYS_getppid);
-    std::printf("%.3f\n", static_cast<double>(MonotonicNs() - begin) / static_cast<double>(calls));
-    return 0;
 }
 
 // In the child: calls getppid for `seconds`, prints how many it made.
@@ -261,7 +252,7 @@ BENCHMARK(BM_SustainedToFile)->Iterations(1)->Unit(benchmark::kMillisecond)->Use
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--getppid-loop") == 0)
-        return LoopMain(std::strtoull(argv[2], nullptr, 10));
+        return zavexsys::bench::GetppidLoopMain(std::strtoull(argv[2], nullptr, 10));
     if (argc == 3 && std::strcmp(argv[1], "--getppid-for") == 0)
         return LoopForMain(std::strtod(argv[2], nullptr));
     benchmark::Initialize(&argc, argv);

@@ -29,19 +29,8 @@ std::optional<uid_t> SudoInvoker()
     return uid;
 }
 
-DWORD OpenFailure(int error)
-{
-    switch (error) {
-    case ELOOP:
-        return ERROR_ACCESS_DENIED; // a link in the last place
-    case ENOENT:
-        return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR:
-        return ERROR_PATH_NOT_FOUND;
-    default:
-        return Win32ErrorFromErrno(error);
-    }
-}
+// A link in the last place is refused, not followed.
+DWORD OpenFailure(int error) { return error == ELOOP ? ERROR_ACCESS_DENIED : Win32ErrorFromErrno(error); }
 
 DWORD OpenTrustedFolder(const std::string& folder, UniqueFd& directory)
 {
