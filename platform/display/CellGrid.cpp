@@ -114,12 +114,6 @@ Cell CellGrid::cell(int column, int row) const
     return m_cells[static_cast<std::size_t>(row) * m_columns + column];
 }
 
-std::uint64_t CellGrid::generation() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_generation;
-}
-
 std::vector<Cell> CellGrid::snapshot(int& columns, int& rows, std::uint64_t& generation) const
 {
     std::lock_guard lock(m_mutex);

@@ -49,8 +49,6 @@ public:
     int rows() const;
     void resize(int columns, int rows);
     Cell cell(int column, int row) const;
-    // Bumped by every change, so a presenter can tell whether to redraw.
-    std::uint64_t generation() const;
     std::vector<Cell> snapshot(int& columns, int& rows, std::uint64_t& generation) const;
     // The screen lost what it showed: the next changes taken are all of it.
     void changedAll();

@@ -20,6 +20,7 @@ namespace {
 struct ComboBoxState {
     ComboBoxModel model;
     HWND list = nullptr; // the dropped list while it shows
+    int listLine = 1;    // the height of its items, measured as it drops
 };
 
 using ComboBoxes = ControlState<ComboBoxState>;
@@ -89,6 +90,7 @@ void Drop(HWND combo)
         state->model.close(false);
         return;
     }
+    state->listLine = LineHeight(list);
     for (int i = 0; i < items.count(); ++i)
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(items.item(i)->text.c_str()));
     ShowPointed(*state);
@@ -200,7 +202,7 @@ int DroppedItemAt(HWND combo, const ComboBoxState& state, LPARAM lParam)
     if (!PtInRect(&client, at))
         return -1;
     const auto top = static_cast<int>(SendMessageA(state.list, LB_GETTOPINDEX, 0, 0));
-    const int index = top + at.y / LineHeight(state.list);
+    const int index = top + at.y / state.listLine;
     return index < state.model.items().count() ? index : -1;
 }
 

@@ -224,6 +224,7 @@ private:
     {
         SDL_FreeCursor(m_arrow);
         SDL_FreeCursor(m_wait);
+        SDL_FreeCursor(m_sizeWestEast);
         SDL_DestroyWindow(m_window);
         WhenWindowSystemGoes(nullptr);
         SDL_Quit();
