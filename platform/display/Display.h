@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/display/CellGrid.h"
+#include "platform/display/DesktopWindows.h"
 #include "platform/display/InputEvent.h"
 
 namespace zx::display {
@@ -21,6 +22,12 @@ struct DisplayCapabilities {
     bool knowsLockKeys = false; // Caps, Num and Scroll Lock states can be read
     bool setsTitle = false;     // the screen has a title of its own that a window's caption can set
     bool showsPointer = false;  // a mouse pointer of the display's own, which can show the wait cursor
+    // Each shown top-level window is a window of the desktop of its own (the
+    // canvas is the whole desktop), told by showDesktopWindows().
+    bool windowPerTopLevel = false;
+    // A window manager frames captioned windows (caption, border, boxes): the
+    // window system draws no frame of its own around them.
+    bool managerFrames = false;
 };
 
 struct LockKeys {
@@ -77,6 +84,14 @@ public:
     // The screen's own title, where it has one; kept for title() everywhere.
     void setTitle(std::string_view title);
     std::string title() const;
+
+    // Where a top-level window of no size of its own goes: the whole screen,
+    // unless the display is a desktop with room for more than one window.
+    virtual PixelRect defaultWindowRect() const { return {0, 0, size().width, size().height}; }
+    // The shown top-level windows, bottom to top, where the display gives
+    // each a window of its own (capabilities().windowPerTopLevel); called on
+    // the window system's thread whenever one of them changes.
+    virtual void showDesktopWindows(const DesktopWindows&) {}
 
     // Painting finished: the screen is brought up to date within a frame.
     virtual void present() {}

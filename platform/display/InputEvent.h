@@ -3,6 +3,7 @@
 // up, a character typed without a key of its own, the mouse, a new screen
 // size, a request to close (hang-up or termination signal). Key numbers are
 // the platform's virtual keys. Build them with the factories below.
+#include <cstdint>
 #include <variant>
 
 namespace zx::display {
@@ -50,11 +51,27 @@ struct ResizeEvent {
     friend bool operator==(const ResizeEvent&, const ResizeEvent&) = default;
 };
 
+// A request to close: the whole program (window 0), or one window of the
+// desktop that its window manager was asked to close.
 struct CloseEvent {
+    std::uintptr_t window = 0;
     friend bool operator==(const CloseEvent&, const CloseEvent&) = default;
 };
+// A window of the desktop that the user moved, resized, minimised or
+// maximised with the window manager: where it is now, in screen pixels.
+enum class WindowState { Normal, Minimized, Maximized };
+struct PlaceEvent {
+    std::uintptr_t window = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    WindowState state = WindowState::Normal;
+    friend bool operator==(const PlaceEvent&, const PlaceEvent&) = default;
+};
 
-using InputEvent = std::variant<KeyDownEvent, KeyUpEvent, CharacterEvent, MouseEvent, ResizeEvent, CloseEvent>;
+using InputEvent =
+    std::variant<KeyDownEvent, KeyUpEvent, CharacterEvent, MouseEvent, ResizeEvent, CloseEvent, PlaceEvent>;
 
 inline InputEvent KeyDown(int virtualKey, char character = 0, Modifiers modifiers = {})
 {
@@ -67,6 +84,6 @@ inline InputEvent Mouse(MouseAction action, MouseButton button, int x, int y, Mo
     return MouseEvent{action, button, x, y, modifiers};
 }
 inline InputEvent Resize(int width, int height) { return ResizeEvent{width, height}; }
-inline InputEvent Close() { return CloseEvent{}; }
+inline InputEvent Close(std::uintptr_t window = 0) { return CloseEvent{window}; }
 
 } // namespace zx::display

@@ -41,6 +41,12 @@ void SharedSurface::changedAll()
     m_changed = {0, 0, m_pixels.width(), m_pixels.height()};
 }
 
+void SharedSurface::changed(PixelRect rect)
+{
+    std::lock_guard lock(m_mutex);
+    touch(Intersect(rect, {0, 0, m_pixels.width(), m_pixels.height()}));
+}
+
 PixelCopy SharedSurface::copy() const
 {
     std::lock_guard lock(m_mutex);

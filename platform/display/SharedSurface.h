@@ -27,6 +27,8 @@ public:
     void resize(int width, int height);
     // The screen lost what it showed: all of it is presented again.
     void changedAll();
+    // The screen lost what it showed in `rect`: that part is presented again.
+    void changed(PixelRect rect);
     PixelCopy copy() const;
     // Starts a new box and hands what changed in the old one to `take`, a
     // band of rows at a time, each copied into `band` under the lock and

@@ -1,6 +1,7 @@
 #include <cctype>
 
 #include "platform/display/Display.h"
+#include "platform/user32/OnTheDesktop.h"
 #include "platform/user32/FrameEdges.h"
 #include "platform/user32/NonClient.h"
 #include "platform/user32/WindowManager.h"
@@ -192,6 +193,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         if ((GetWindowLongA(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION)
             RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         ShowCaptionAsTitle(window);
+        PublishDesktopWindows();
         return result;
     }
     case WM_ACTIVATE:

@@ -60,7 +60,7 @@ bool DisplayShowsEdges() { return GetSystemMetrics(SM_CXEDGE) > 0; }
 void PaintFrameEdges(HDC dc, SIZE window, const FrameStyle& frame, const FrameMetrics& metrics, bool active)
 {
     RECT r{0, 0, window.cx, window.cy};
-    const OuterFrame outer = OuterFrameOf(frame);
+    const OuterFrame outer = OuterFrameOf(DrawnFrame(frame, metrics));
     const int thickness = OuterFrameThickness(outer, metrics);
     switch (outer) {
     case OuterFrame::Sizing:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/display/Display.h"
 #include "platform/user32/dialogs.h"
 
 namespace zx::user32 {
@@ -52,8 +53,21 @@ int OuterFrameThickness(OuterFrame frame, const FrameMetrics& m)
     return 0;
 }
 
-FrameParts LayOutFrame(SIZE window, const FrameStyle& f, const FrameMetrics& m)
+FrameStyle DrawnFrame(const FrameStyle& frame, const FrameMetrics& m)
 {
+    const bool managed = m.managerFrames && !(frame.style & WS_CHILD) && (frame.style & WS_CAPTION) == WS_CAPTION &&
+                         !(frame.exStyle & WS_EX_TOOLWINDOW);
+    if (!managed)
+        return frame;
+    FrameStyle drawn = frame;
+    drawn.style &= ~(WS_CAPTION | WS_THICKFRAME | WS_SYSMENU);
+    drawn.exStyle &= ~WS_EX_DLGMODALFRAME;
+    return drawn;
+}
+
+FrameParts LayOutFrame(SIZE window, const FrameStyle& frame, const FrameMetrics& m)
+{
+    const FrameStyle f = DrawnFrame(frame, m);
     FrameParts parts;
     RECT area{0, 0, window.cx, window.cy};
     const int thickness = FrameThickness(f, m);
@@ -101,6 +115,7 @@ FrameMetrics CurrentFrameMetrics()
     m.menuHeight = GetSystemMetrics(SM_CYMENU);
     m.verticalScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
     m.horizontalScrollHeight = GetSystemMetrics(SM_CYHSCROLL);
+    m.managerFrames = zx::display::CurrentDisplay().capabilities().managerFrames;
     return m;
 }
 

@@ -16,6 +16,8 @@ struct FrameMetrics {
     int menuHeight = 0;
     int verticalScrollWidth = 0;
     int horizontalScrollHeight = 0;
+    // A window manager draws the caption and border of captioned top-level windows.
+    bool managerFrames = false;
 };
 
 struct FrameParts {
@@ -40,6 +42,10 @@ enum class OuterFrame { None, Border, Dialog, Sizing };
 OuterFrame OuterFrameOf(const FrameStyle& frame);
 int OuterFrameThickness(OuterFrame frame, const FrameMetrics& metrics);
 
+// The part of a window's frame it draws itself: all of it, but for a
+// captioned top-level window that a window manager frames (tool windows
+// keep their own small caption), which draws only its menu bar and bars.
+FrameStyle DrawnFrame(const FrameStyle& frame, const FrameMetrics& metrics);
 FrameParts LayOutFrame(SIZE window, const FrameStyle& frame, const FrameMetrics& metrics);
 // Grows a client rectangle by the frame around it.
 void AdjustForFrame(RECT& client, const FrameStyle& frame, const FrameMetrics& metrics);

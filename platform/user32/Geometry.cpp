@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/display/Display.h"
+#include "platform/user32/OnTheDesktop.h"
 #include "platform/user32/WindowManager.h"
 
 using namespace zx::user32;
@@ -128,6 +129,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
 {
     RECT before, after, oldClient;
     DWORD style;
+    bool topLevel = false;
     {
         auto lock = Lock();
         auto& m = Manager();
@@ -138,6 +140,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
         }
         before = w->rect;
         after = before;
+        topLevel = !w->parent;
         if (!(flags & SWP_NOMOVE))
             OffsetRect(&after, x - before.left, y - before.top);
         if (!(flags & SWP_NOSIZE)) {
@@ -210,6 +213,8 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
         SendMessageA(window, WM_SIZE, kind,
                      MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
     }
+    if (topLevel)
+        PublishDesktopWindows();
     return TRUE;
 }
 

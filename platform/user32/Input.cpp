@@ -8,6 +8,7 @@
 
 #include "platform/display/Display.h"
 #include "platform/user32/NonClient.h"
+#include "platform/user32/OnTheDesktop.h"
 #include "platform/user32/Retrieval.h"
 #include "platform/user32/WindowManager.h"
 #include "platform/user32/dialogs.h"
@@ -325,7 +326,13 @@ void OnInput(const InputEvent& event)
                    [&](const CharacterEvent&) { QueueRawInput(event); },
                    [&](const MouseEvent&) { QueueRawInput(event); },
                    [](const zx::display::ResizeEvent&) { OnResize(); },
-                   [](const zx::display::CloseEvent&) { DeliverClose(); },
+                   [](const zx::display::CloseEvent& close) {
+                       if (close.window)
+                           OnWindowClose(reinterpret_cast<HWND>(close.window));
+                       else
+                           DeliverClose();
+                   },
+                   [](const zx::display::PlaceEvent& place) { OnWindowPlaced(place); },
                },
                event);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/user32/OnTheDesktop.h"
 #include "platform/user32/WindowManager.h"
 
 namespace zx::user32 {
@@ -196,23 +197,34 @@ KeyState& ThreadKeyState()
     return state;
 }
 
+namespace {
+
+// What the display posted to the window manager itself.
+bool IsDisplayNews(const MSG& m)
+{
+    return m.hwnd == nullptr && (m.message == kDisplayResized || m.message == kDisplayPlaced);
+}
+
+} // namespace
+
 bool RetrieveMessage(ThreadQueue& q, MSG* out, const Filter& f, bool remove)
 {
     for (;;) {
         q.serveSentStream();
         auto admitted = AdmittedWindows(f.window);
         bool handledInternal = false;
+        MSG news{};
         bool rawWaiting = false; // looked at under the lock taken here anyway: no second lock without it
         {
             std::unique_lock lock(q.mutex);
             rawWaiting = !q.rawInput.empty();
             if (f.kinds & QS_POSTMESSAGE) {
                 auto it = std::find_if(q.posted.begin(), q.posted.end(), [&](const MSG& m) {
-                    return (m.hwnd == nullptr && m.message == kDisplayResized) ||
-                           (WindowAdmitted(f, admitted, m.hwnd) && InRange(f, m.message));
+                    return IsDisplayNews(m) || (WindowAdmitted(f, admitted, m.hwnd) && InRange(f, m.message));
                 });
                 if (it != q.posted.end()) {
-                    if (it->hwnd == nullptr && it->message == kDisplayResized) {
+                    if (IsDisplayNews(*it)) {
+                        news = *it;
                         q.posted.erase(it);
                         handledInternal = true;
                     } else {
@@ -245,7 +257,10 @@ bool RetrieveMessage(ThreadQueue& q, MSG* out, const Filter& f, bool remove)
             }
         }
         if (handledInternal) {
-            HandleDisplayResized();
+            if (news.message == kDisplayPlaced)
+                HandleDisplayPlaced(reinterpret_cast<HWND>(news.wParam));
+            else
+                HandleDisplayResized();
             continue;
         }
         if (rawWaiting && RetrieveRawInput(q, out, f, admitted, remove))

@@ -34,6 +34,8 @@ std::optional<TargetedInput> TargetRawInput(const RawInput& raw);
 // Messages the window manager posts to itself (thread messages of the main
 // queue), handled inside retrieval and never seen by the program.
 constexpr UINT kDisplayResized = 0xBFF0;
+// The window manager placed the window in wParam (OnTheDesktop.h).
+constexpr UINT kDisplayPlaced = 0xBFF1;
 
 // The modifier keys and buttons as of the last input message retrieved.
 struct KeyState {

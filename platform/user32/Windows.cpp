@@ -4,6 +4,7 @@
 
 #include "platform/display/Display.h"
 #include "platform/user32/ControlSlots.h"
+#include "platform/user32/OnTheDesktop.h"
 #include "platform/user32/WindowManager.h"
 
 using namespace zx::user32;
@@ -25,14 +26,14 @@ HWND NewHandle()
 
 RECT DefaultRect(int x, int y, int width, int height, bool topLevel)
 {
-    const auto screen = zx::display::CurrentDisplay().size();
+    const auto place = zx::display::CurrentDisplay().defaultWindowRect();
     if (x == CW_USEDEFAULT) {
-        x = 0;
-        y = 0;
+        x = topLevel ? place.left : 0;
+        y = topLevel ? place.top : 0;
     }
     if (width == CW_USEDEFAULT) {
-        width = topLevel ? screen.width - x : 0;
-        height = topLevel ? screen.height - y : 0;
+        width = topLevel ? place.right - x : 0;
+        height = topLevel ? place.bottom - y : 0;
     }
     return RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
 }
@@ -54,6 +55,7 @@ void RemoveWindow(HWND handle)
     RECT uncovered{};
     HWND revealParent = nullptr;
     std::vector<HeldSlot> held;
+    bool topLevel = false;
     {
         auto lock = Lock();
         auto& m = Manager();
@@ -61,6 +63,7 @@ void RemoveWindow(HWND handle)
         if (!w)
             return;
         TakeHeldSlots(*w, held);
+        topLevel = !w->parent;
         queue = w->queue;
         menu = w->menu;
         systemMenu = w->systemMenu;
@@ -100,6 +103,8 @@ void RemoveWindow(HWND handle)
     }
     DropHeldSlots(handle, held);
     DestroyMenusOf(menu, systemMenu);
+    if (topLevel)
+        PublishDesktopWindows();
 }
 
 void DestroyTree(HWND handle)
@@ -224,6 +229,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     // The frame too: a window created visible is never shown later.
     if (currentStyle & WS_VISIBLE)
         RedrawWindow(handle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
+    if (!(currentStyle & WS_CHILD))
+        PublishDesktopWindows();
     ConnectDisplayInput();
     return handle;
 }

@@ -1,10 +1,13 @@
-// The display as a window of an X11 desktop (Wayland's serves it too). One
-// thread of its own owns the window and is the only one that calls into the
+// The display as windows of an X11 desktop (Wayland's serves it too): the
+// back buffer is the whole desktop, and each shown top-level window of the
+// window system is a desktop window that shows its part of it. One thread
+// of its own owns the windows and is the only one that calls into the
 // window library: it sleeps on the window system's connection and its own
 // wake-up, turns events into input, and presents what changed in the back
 // buffer at most once a frame.
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +20,7 @@
 
 #include "platform/display/Backends.h"
 #include "platform/display/Characters.h"
+#include "platform/display/DesktopWindows.h"
 #include "platform/display/CloseSignals.h"
 #include "platform/display/Presenter.h"
 #include "platform/display/window/FreeTypeFont.h"
@@ -46,20 +50,61 @@ MouseButton ButtonOf(Uint8 button)
     }
 }
 
-// The part of the band the window shows, in the window surface's format.
-void ConvertBand(const PixelBand& band, SDL_Surface& target)
+// The part of the band a window at `origin` (screen pixels) shows, in the
+// window surface's format; the box of the window it changed.
+PixelRect ConvertBand(const PixelBand& band, SDL_Surface& target, SDL_Point origin)
 {
-    const PixelRect shown = Intersect(band.box, {0, 0, target.w, target.h});
+    const PixelRect onScreen{origin.x, origin.y, origin.x + target.w, origin.y + target.h};
+    const PixelRect shown = Intersect(band.box, onScreen);
     if (shown.empty())
-        return;
+        return {};
     const int width = band.box.right - band.box.left;
     const Rgb* from = band.pixels.data() + static_cast<std::ptrdiff_t>(shown.top - band.box.top) * width +
                       (shown.left - band.box.left);
-    auto* to = static_cast<Uint8*>(target.pixels) + static_cast<std::ptrdiff_t>(shown.top) * target.pitch +
-               shown.left * target.format->BytesPerPixel;
+    auto* to = static_cast<Uint8*>(target.pixels) + static_cast<std::ptrdiff_t>(shown.top - origin.y) * target.pitch +
+               (shown.left - origin.x) * target.format->BytesPerPixel;
     SDL_ConvertPixels(shown.right - shown.left, shown.bottom - shown.top, SDL_PIXELFORMAT_XBGR8888, from,
                       width * static_cast<int>(sizeof(Rgb)), target.format->format, to, target.pitch);
+    return {shown.left - origin.x, shown.top - origin.y, shown.right - origin.x, shown.bottom - origin.y};
 }
+
+PixelRect Bounds(PixelRect a, PixelRect b)
+{
+    if (a.empty())
+        return b;
+    if (b.empty())
+        return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+Uint32 FlagsFor(const DesktopWindow& wanted)
+{
+    switch (wanted.kind) {
+    case DesktopWindowKind::Main:
+    case DesktopWindowKind::Owned:
+        return wanted.resizable ? SDL_WINDOW_RESIZABLE : 0;
+    case DesktopWindowKind::Tool:
+        return SDL_WINDOW_BORDERLESS | SDL_WINDOW_UTILITY;
+    case DesktopWindowKind::Popup:
+        return SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU;
+    }
+    return 0;
+}
+
+WindowState StateOfSdl(Uint32 flags)
+{
+    if (flags & SDL_WINDOW_MINIMIZED)
+        return WindowState::Minimized;
+    return (flags & SDL_WINDOW_MAXIMIZED) ? WindowState::Maximized : WindowState::Normal;
+}
+
+// A top-level window as the desktop shows it: the window system's word on
+// it, and the desktop window that shows it.
+struct ShownWindow {
+    DesktopWindow wanted;
+    SDL_Window* window = nullptr;
+    bool anchor = false; // the window opened at start, which the first main window takes
+};
 
 class WindowDisplay final : public Display {
 public:
@@ -68,7 +113,7 @@ public:
     {
     }
 
-    // The window's thread closes the window and is joined. (One held by the
+    // The window's thread closes the windows and is joined. (One held by the
     // window system's going never ends, but then the program ends first.)
     ~WindowDisplay() override
     {
@@ -84,12 +129,25 @@ public:
         return {.personSees = !m_windowSystemGone.load() && !m_windowLost.load(),
                 .knowsLockKeys = true,
                 .setsTitle = true,
-                .showsPointer = true};
+                .showsPointer = true,
+                .windowPerTopLevel = true,
+                .managerFrames = m_managerFrames};
     }
 
     LockKeys lockKeys() const override { return LockKeysOfSdl(static_cast<Uint16>(m_modifierState.load())); }
 
     PixelCopy pixels() const override { return m_surface.copy(); }
+
+    PixelRect defaultWindowRect() const override { return m_startRect; }
+
+    void showDesktopWindows(const DesktopWindows& windows) override
+    {
+        {
+            std::lock_guard lock(m_wantedMutex);
+            m_wanted = windows;
+        }
+        ask(m_windowsWanted);
+    }
 
     void present() override { m_presenter.present(); }
 
@@ -103,8 +161,8 @@ public:
 
     void pointerChanged() override { ask(m_cursorWanted); }
 
-    // Opens the window on the display's own thread; false (and why) when it
-    // cannot be opened.
+    // Opens the connection on the display's own thread; false (and why)
+    // when it cannot be opened.
     bool start(std::string& why)
     {
         std::promise<std::string> opened;
@@ -144,15 +202,17 @@ private:
             opening->set_value({});
     }
 
-    // Another client destroyed the window (a window manager's kill, `xdotool
-    // windowclose`): nobody sees the program any more, so it closes in order
-    // as when the window system goes, and the window is not drawn again.
+    // Another client destroyed the main window (a window manager's kill,
+    // `xdotool windowclose`): nobody sees the program any more, so it closes
+    // in order as when the window system goes, and nothing is drawn again.
     void windowLost()
     {
         if (!m_windowLost.exchange(true))
             deliver(Close());
     }
 
+    // The connection, the desktop's size and a hidden window that holds the
+    // connection's place until the main window takes it.
     std::string open()
     {
         if (!m_presenter.valid())
@@ -162,30 +222,37 @@ private:
         // Termination signals are the program's (an orderly close), not the library's.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        // Each window's close asks that window alone.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        // A click that raises a window is a click on it too.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         // The back buffer is copied to the window's own memory as it is:
         // no graphics driver is needed, nor started.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
             return std::string("the window system cannot be reached: ") + SDL_GetError();
         int width = kStartWidth, height = kStartHeight;
-        SDL_Rect usable;
+        SDL_Rect usable{0, 0, width, height};
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
             width = std::min(width, usable.w);
             height = std::min(height, usable.h);
         }
-        m_window = SDL_CreateWindow(PrintableUtf8(title()).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    width, height, SDL_WINDOW_RESIZABLE);
-        if (!m_window)
+        const int left = usable.x + (usable.w - width) / 2, top = usable.y + (usable.h - height) / 2;
+        m_startRect = {left, top, left + width, top + height};
+        SDL_Window* anchor = SDL_CreateWindow(PrintableUtf8(title()).c_str(), left, top, width, height,
+                                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+        if (!anchor)
             return std::string("no window can be opened: ") + SDL_GetError();
+        m_anchor = anchor;
         std::string why;
-        m_connection = XConnection::of(m_window, why);
+        m_connection = XConnection::of(anchor, why);
         if (!m_connection)
             return why;
         // After the library's own start, which puts in a handler that exits.
         m_connection->surviveProtocolErrors([this] { windowLost(); });
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-        SDL_GetWindowSize(m_window, &width, &height);
-        m_surface.resize(width, height);
+        m_managerFrames = m_connection->managerRuns();
+        m_surface.resize(std::max(m_connection->screenWidth(), 1), std::max(m_connection->screenHeight(), 1));
         m_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
         m_wait = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
         m_sizeWestEast = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZEWE);
@@ -225,7 +292,11 @@ private:
         SDL_FreeCursor(m_arrow);
         SDL_FreeCursor(m_wait);
         SDL_FreeCursor(m_sizeWestEast);
-        SDL_DestroyWindow(m_window);
+        for (ShownWindow& shown : m_shown)
+            if (!shown.anchor)
+                SDL_DestroyWindow(shown.window);
+        m_shown.clear();
+        SDL_DestroyWindow(m_anchor);
         WhenWindowSystemGoes(nullptr);
         SDL_Quit();
     }
@@ -234,10 +305,162 @@ private:
     {
         if (m_windowLost.load())
             return;
+        if (m_windowsWanted.exchange(false))
+            followTheWindowSystem();
         if (m_cursorWanted.exchange(false))
             SDL_SetCursor(m_waiting.load() ? m_wait : pointer() == Pointer::SizeWestEast ? m_sizeWestEast : m_arrow);
-        if (m_titleWanted.exchange(false))
-            SDL_SetWindowTitle(m_window, PrintableUtf8(title()).c_str());
+    }
+
+    ShownWindow* shownOf(std::uintptr_t id)
+    {
+        for (ShownWindow& shown : m_shown)
+            if (shown.wanted.id == id)
+                return &shown;
+        return nullptr;
+    }
+
+    ShownWindow* shownOf(SDL_Window* window)
+    {
+        for (ShownWindow& shown : m_shown)
+            if (shown.window == window)
+                return &shown;
+        return nullptr;
+    }
+
+    ShownWindow* shownOfEvent(Uint32 windowId) { return shownOf(SDL_GetWindowFromID(windowId)); }
+
+    // The desktop windows made, moved, renamed and closed as the window
+    // system's top-level windows are now.
+    void followTheWindowSystem()
+    {
+        DesktopWindows wanted;
+        {
+            std::lock_guard lock(m_wantedMutex);
+            wanted = m_wanted;
+        }
+        bool closedOne = false;
+        for (auto it = m_shown.begin(); it != m_shown.end();) {
+            const bool stays = std::any_of(wanted.begin(), wanted.end(),
+                                           [&](const DesktopWindow& w) { return w.id == it->wanted.id; });
+            if (stays) {
+                ++it;
+                continue;
+            }
+            if (it->anchor)
+                SDL_HideWindow(it->window);
+            else
+                SDL_DestroyWindow(it->window);
+            it = m_shown.erase(it);
+            closedOne = true;
+        }
+        for (const DesktopWindow& window : wanted) {
+            if (ShownWindow* shown = shownOf(window.id))
+                follow(*shown, window);
+            else
+                open(window);
+        }
+        // Without a manager the keyboard stays where the library put it,
+        // on a window that may have gone.
+        if (closedOne && !m_managerFrames)
+            if (ShownWindow* top = topmostFramed())
+                SDL_SetWindowInputFocus(top->window);
+    }
+
+    ShownWindow* topmostFramed()
+    {
+        for (auto it = m_shown.rbegin(); it != m_shown.rend(); ++it)
+            if (it->wanted.kind != DesktopWindowKind::Popup)
+                return &*it;
+        return nullptr;
+    }
+
+    void open(const DesktopWindow& wanted)
+    {
+        const PixelRect& r = wanted.rect;
+        const bool anchorFree = std::none_of(m_shown.begin(), m_shown.end(), [](const ShownWindow& s) { return s.anchor; });
+        ShownWindow shown{wanted, nullptr, false};
+        if (wanted.kind == DesktopWindowKind::Main && anchorFree && !m_anchorTaken) {
+            m_anchorTaken = true; // once: a window shown again later gets a window of its own
+            shown.window = m_anchor;
+            shown.anchor = true;
+            SDL_SetWindowTitle(m_anchor, PrintableUtf8(wanted.title).c_str());
+            SDL_SetWindowResizable(m_anchor, wanted.resizable ? SDL_TRUE : SDL_FALSE);
+            SDL_SetWindowPosition(m_anchor, r.left, r.top);
+            SDL_SetWindowSize(m_anchor, std::max(r.right - r.left, 1), std::max(r.bottom - r.top, 1));
+        } else {
+            shown.window = SDL_CreateWindow(PrintableUtf8(wanted.title).c_str(), r.left, r.top,
+                                            std::max(r.right - r.left, 1), std::max(r.bottom - r.top, 1),
+                                            FlagsFor(wanted) | SDL_WINDOW_HIDDEN);
+            if (!shown.window) {
+                std::fprintf(stderr, "Zavex: a window cannot be opened: %s\n", SDL_GetError());
+                return;
+            }
+        }
+        if (ShownWindow* owner = shownOf(wanted.owner); owner && wanted.kind != DesktopWindowKind::Popup)
+            m_connection->setTransientFor(shown.window, owner->window);
+        SDL_ShowWindow(shown.window);
+        if (wanted.state == WindowState::Maximized && m_managerFrames)
+            SDL_MaximizeWindow(shown.window);
+        m_shown.push_back(shown);
+        m_surface.changed(r);
+        m_presenter.wantFrame();
+    }
+
+    // What the window system changed of a window that shows already.
+    void follow(ShownWindow& shown, const DesktopWindow& wanted)
+    {
+        const DesktopWindow was = std::exchange(shown.wanted, wanted);
+        const PixelRect& r = wanted.rect;
+        if (was.title != wanted.title)
+            SDL_SetWindowTitle(shown.window, PrintableUtf8(wanted.title).c_str());
+        if (was.state != wanted.state && m_managerFrames) {
+            if (wanted.state == WindowState::Maximized)
+                SDL_MaximizeWindow(shown.window);
+            else if (wanted.state == WindowState::Minimized)
+                SDL_MinimizeWindow(shown.window);
+            else
+                SDL_RestoreWindow(shown.window);
+        }
+        if (was.rect == wanted.rect)
+            return;
+        int x = 0, y = 0, width = 0, height = 0;
+        SDL_GetWindowPosition(shown.window, &x, &y);
+        SDL_GetWindowSize(shown.window, &width, &height);
+        if (x != r.left || y != r.top)
+            SDL_SetWindowPosition(shown.window, r.left, r.top);
+        if (width != r.right - r.left || height != r.bottom - r.top)
+            SDL_SetWindowSize(shown.window, std::max(r.right - r.left, 1), std::max(r.bottom - r.top, 1));
+        m_surface.changed(r);
+        m_presenter.wantFrame();
+    }
+
+    // The manager moved, resized, minimised or maximised a window: the
+    // window system hears where it is now, unless it put it there itself.
+    void tellWhereItIs(ShownWindow& shown)
+    {
+        int x = 0, y = 0, width = 0, height = 0;
+        SDL_GetWindowPosition(shown.window, &x, &y);
+        SDL_GetWindowSize(shown.window, &width, &height);
+        const WindowState state = StateOfSdl(SDL_GetWindowFlags(shown.window));
+        const PixelRect now{x, y, x + width, y + height};
+        if (now == shown.wanted.rect && state == shown.wanted.state)
+            return;
+        if (state == WindowState::Minimized && shown.wanted.state == WindowState::Minimized)
+            return;
+        deliver(PlaceEvent{shown.wanted.id, x, y, width, height, state});
+    }
+
+    // Where a pointer's event happened on the screen (the back buffer's
+    // coordinates): as the server saw it, else from the window's place.
+    std::pair<int, int> onScreen(Uint32 windowId, int x, int y)
+    {
+        if (m_pointerSeen) {
+            m_pointerSeen = false;
+            return m_pointer;
+        }
+        if (ShownWindow* shown = shownOfEvent(windowId))
+            return {shown->wanted.rect.left + x, shown->wanted.rect.top + y};
+        return {x, y};
     }
 
     void handle(const SDL_Event& event)
@@ -246,15 +469,15 @@ private:
         m_modifierState.store(state);
         const Modifiers modifiers = ModifiersOfSdl(state);
         switch (event.type) {
-        case SDL_QUIT:
-            deliver(Close());
-            break;
         case SDL_WINDOWEVENT:
             handleWindowEvent(event.window);
             break;
         case SDL_SYSWMEVENT:
-            if (event.syswm.msg && m_connection->destroysWindow(*event.syswm.msg))
+            if (!event.syswm.msg)
+                break;
+            if (m_connection->destroysWindow(*event.syswm.msg))
                 windowLost();
+            m_pointerSeen = XConnection::pointerOnScreen(*event.syswm.msg, m_pointer.first, m_pointer.second);
             break;
         case SDL_KEYDOWN:
             if (auto key = KeyOfSdl(event.key.keysym.sym, state))
@@ -268,25 +491,28 @@ private:
             for (char c : CharactersOfSdlText(event.text.text, state))
                 deliver(Character(c));
             break;
-        case SDL_MOUSEMOTION:
-            deliver(Mouse(MouseAction::Move, MouseButton::None, event.motion.x, event.motion.y, modifiers));
+        case SDL_MOUSEMOTION: {
+            const auto [x, y] = onScreen(event.motion.windowID, event.motion.x, event.motion.y);
+            m_lastPointer = {x, y};
+            deliver(Mouse(MouseAction::Move, MouseButton::None, x, y, modifiers));
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEBUTTONUP: {
             // While a button is held the window keeps the pointer, so a drag
             // that leaves it goes on reporting to whatever captured it.
             SDL_CaptureMouse(SDL_GetMouseState(nullptr, nullptr) != 0 ? SDL_TRUE : SDL_FALSE);
+            const auto [x, y] = onScreen(event.button.windowID, event.button.x, event.button.y);
+            m_lastPointer = {x, y};
             if (MouseButton button = ButtonOf(event.button.button); button != MouseButton::None)
                 deliver(Mouse(event.type == SDL_MOUSEBUTTONDOWN ? MouseAction::Press : MouseAction::Release, button,
-                              event.button.x, event.button.y, modifiers));
+                              x, y, modifiers));
             break;
+        }
         case SDL_MOUSEWHEEL:
-            if (event.wheel.y != 0) {
-                int x = 0, y = 0;
-                SDL_GetMouseState(&x, &y);
-                deliver(Mouse(event.wheel.y > 0 ? MouseAction::WheelUp : MouseAction::WheelDown, MouseButton::None, x,
-                              y, modifiers));
-            }
+            if (event.wheel.y != 0)
+                deliver(Mouse(event.wheel.y > 0 ? MouseAction::WheelUp : MouseAction::WheelDown, MouseButton::None,
+                              m_lastPointer.first, m_lastPointer.second, modifiers));
             break;
         default:
             break;
@@ -295,48 +521,82 @@ private:
 
     void handleWindowEvent(const SDL_WindowEvent& event)
     {
-        if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            deliver(Resize(event.data1, event.data2));
+        ShownWindow* shown = shownOfEvent(event.windowID);
+        if (!shown)
+            return;
+        switch (event.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            deliver(Close(shown->wanted.id));
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            tellWhereItIs(*shown);
+            m_surface.changed(shown->wanted.rect);
             m_presenter.wantFrame();
-        } else if (event.event == SDL_WINDOWEVENT_EXPOSED) {
-            m_surface.changedAll();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+            m_surface.changed(shown->wanted.rect);
             m_presenter.wantFrame();
+            break;
+        default:
+            break;
         }
     }
 
-    void resizeCanvas(PixelSize size) override { m_surface.resize(size.width, size.height); }
-    void showTitle(std::string_view) override { ask(m_titleWanted); }
-
-    // Converts the changed box of the back buffer into the window's own
-    // surface, band by band, and shows that box alone.
+    // Converts the changed box of the back buffer into each window's own
+    // surface, band by band, and shows in each the box it changed there.
     void presentChanges()
     {
         if (m_windowLost.load())
             return;
-        SDL_Surface* target = SDL_GetWindowSurface(m_window);
-        if (!target)
-            return;
-        const PixelRect changed =
-            m_surface.takeChanges(m_band, [target](const PixelBand& band) { ConvertBand(band, *target); });
-        const PixelRect shown = Intersect(changed, {0, 0, target->w, target->h});
-        if (shown.empty())
-            return;
-        const SDL_Rect rect{shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top};
-        SDL_UpdateWindowSurfaceRects(m_window, &rect, 1);
+        struct Target {
+            SDL_Window* window;
+            SDL_Surface* surface;
+            SDL_Point origin;
+            PixelRect changed;
+        };
+        std::vector<Target> targets;
+        for (ShownWindow& shown : m_shown)
+            if (SDL_Surface* surface = SDL_GetWindowSurface(shown.window))
+                targets.push_back({shown.window, surface, {shown.wanted.rect.left, shown.wanted.rect.top}, {}});
+        m_surface.takeChanges(m_band, [&targets](const PixelBand& band) {
+            for (Target& target : targets)
+                target.changed = Bounds(target.changed, ConvertBand(band, *target.surface, target.origin));
+        });
+        for (const Target& target : targets) {
+            if (target.changed.empty())
+                continue;
+            const PixelRect& c = target.changed;
+            const SDL_Rect rect{c.left, c.top, c.right - c.left, c.bottom - c.top};
+            SDL_UpdateWindowSurfaceRects(target.window, &rect, 1);
+        }
     }
 
     std::unique_ptr<FreeTypeFont> m_font;
-    SharedSurface m_surface;
+    SharedSurface m_surface; // the whole desktop
     std::vector<Rgb> m_band; // a band of what changed, copied out of the back buffer
-    SDL_Window* m_window = nullptr;
+    PixelRect m_startRect{0, 0, kStartWidth, kStartHeight};
+    bool m_managerFrames = false; // read once, as the connection opens
+    SDL_Window* m_anchor = nullptr;
+    bool m_anchorTaken = false;
+    std::vector<ShownWindow> m_shown; // bottom to top
+    std::mutex m_wantedMutex;
+    DesktopWindows m_wanted; // as the window system last told
+    std::pair<int, int> m_pointer{0, 0}; // where the server last saw the pointer, for the event that follows
+    bool m_pointerSeen = false;
+    std::pair<int, int> m_lastPointer{0, 0};
     SDL_Cursor* m_arrow = nullptr;
     SDL_Cursor* m_wait = nullptr;
     SDL_Cursor* m_sizeWestEast = nullptr;
     std::optional<XConnection> m_connection;
     Presenter m_presenter;
     std::promise<std::string>* m_opening = nullptr; // until the window is open, or its system gone
+    std::atomic<bool> m_windowsWanted{false};
     std::atomic<bool> m_cursorWanted{false};
-    std::atomic<bool> m_titleWanted{false};
     std::atomic<bool> m_waiting{false};
     std::atomic<bool> m_windowSystemGone{false};
     std::atomic<bool> m_windowLost{false}; // destroyed by another client

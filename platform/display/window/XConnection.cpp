@@ -4,7 +4,9 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdio>
 #include <utility>
@@ -72,6 +74,84 @@ bool XConnection::destroysWindow(const SDL_SysWMmsg& message) const
         return false;
     const XEvent& event = message.msg.x11.event;
     return event.type == DestroyNotify && event.xdestroywindow.window == m_window;
+}
+
+namespace {
+
+// The window a property of type WINDOW names, or 0.
+Window WindowProperty(::Display* display, Window of, Atom property)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    Window named = 0;
+    if (XGetWindowProperty(display, of, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &left, &data) ==
+            Success &&
+        type == XA_WINDOW && format == 32 && count == 1)
+        named = *reinterpret_cast<Window*>(data);
+    if (data)
+        XFree(data);
+    return named;
+}
+
+Window XWindowOf(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return 0;
+    return info.info.x11.window;
+}
+
+} // namespace
+
+bool XConnection::managerRuns() const
+{
+    auto* display = static_cast<::Display*>(m_display);
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const Window manager = WindowProperty(display, DefaultRootWindow(display), check);
+    // The manager's own window names itself: a stale property names nothing.
+    return manager != 0 && WindowProperty(display, manager, check) == manager;
+}
+
+int XConnection::screenWidth() const
+{
+    auto* display = static_cast<::Display*>(m_display);
+    return DisplayWidth(display, DefaultScreen(display));
+}
+
+int XConnection::screenHeight() const
+{
+    auto* display = static_cast<::Display*>(m_display);
+    return DisplayHeight(display, DefaultScreen(display));
+}
+
+void XConnection::setTransientFor(SDL_Window* window, SDL_Window* owner) const
+{
+    const Window child = XWindowOf(window), parent = XWindowOf(owner);
+    if (child && parent)
+        XSetTransientForHint(static_cast<::Display*>(m_display), child, parent);
+}
+
+bool XConnection::pointerOnScreen(const SDL_SysWMmsg& message, int& x, int& y)
+{
+    if (message.subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& event = message.msg.x11.event;
+    switch (event.type) {
+    case ButtonPress:
+    case ButtonRelease:
+        x = event.xbutton.x_root;
+        y = event.xbutton.y_root;
+        return true;
+    case MotionNotify:
+        x = event.xmotion.x_root;
+        y = event.xmotion.y_root;
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace zx::display

@@ -30,6 +30,18 @@ public:
     // Whether the window system's event says the window was destroyed.
     bool destroysWindow(const SDL_SysWMmsg& message) const;
 
+    // A window manager that keeps to the desktop conventions runs (it
+    // frames windows, minimises and maximises them).
+    bool managerRuns() const;
+    // The whole screen, in pixels.
+    int screenWidth() const;
+    int screenHeight() const;
+    // Kept above `owner` by the manager, and not listed on its own.
+    void setTransientFor(SDL_Window* window, SDL_Window* owner) const;
+    // Where the pointer was on the screen when the event happened, for the
+    // pointer's own events; false for others.
+    static bool pointerOnScreen(const SDL_SysWMmsg& message, int& x, int& y);
+
 private:
     XConnection(void* display, unsigned long window) : m_display(display), m_window(window) {}
     void* m_display;        // Xlib's Display, kept out of this header for its names
