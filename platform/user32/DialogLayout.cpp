@@ -22,6 +22,7 @@ FrameMetrics DialogFrameMetrics(const DialogMetrics& metrics)
     FrameMetrics frame;
     frame.border = frame.dialogFrame = frame.sizingFrame = metrics.frameBorder;
     frame.captionHeight = metrics.captionHeight;
+    frame.managerFrames = metrics.managerFrames;
     return frame;
 }
 

@@ -12,7 +12,8 @@ DialogBaseUnits DisplayDialogBaseUnits()
 
 DialogMetrics DisplayDialogMetrics()
 {
-    return {DisplayDialogBaseUnits(), GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXDLGFRAME)};
+    return {DisplayDialogBaseUnits(), GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXDLGFRAME),
+            zx::display::CurrentDisplay().capabilities().managerFrames};
 }
 
 SIZE ScreenGrain()

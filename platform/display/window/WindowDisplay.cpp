@@ -443,6 +443,7 @@ private:
         SDL_GetWindowSize(shown.window, &width, &height);
         const WindowState state = StateOfSdl(SDL_GetWindowFlags(shown.window));
         const PixelRect now{x, y, x + width, y + height};
+        std::fprintf(stderr, "DBG where %d,%d %dx%d state %d wanted %d,%d\n", x, y, width, height, int(state), shown.wanted.rect.left, shown.wanted.rect.top);
         if (now == shown.wanted.rect && state == shown.wanted.state)
             return;
         if (state == WindowState::Minimized && shown.wanted.state == WindowState::Minimized)
@@ -499,6 +500,7 @@ private:
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            std::fprintf(stderr, "DBG button %d,%d seen %d root %d,%d\n", event.button.x, event.button.y, int(m_pointerSeen), m_pointer.first, m_pointer.second);
             // While a button is held the window keeps the pointer, so a drag
             // that leaves it goes on reporting to whatever captured it.
             SDL_CaptureMouse(SDL_GetMouseState(nullptr, nullptr) != 0 ? SDL_TRUE : SDL_FALSE);
