@@ -89,7 +89,7 @@ protected:
                                    nullptr, nullptr, nullptr);
         SetFocus(m_window);
         window_test::PumpUntilQuiet();
-        m_xWindow = Output("xdotool search --pid " + std::to_string(::getpid()) + " | head -1");
+        m_xWindow = Output("xdotool search --onlyvisible --pid " + std::to_string(::getpid()) + " | head -1");
         while (!m_xWindow.empty() && m_xWindow.back() == '\n')
             m_xWindow.pop_back();
         ASSERT_FALSE(m_xWindow.empty()) << "the program's window is not on the X server";

@@ -149,13 +149,12 @@ protected:
         })) << "no window appeared";
         m_width = attributes.width;
         m_height = attributes.height;
-        m_dialogLeft = (m_width - kDialogWidth) / 2;
-        m_dialogTop = (m_height - kDialogHeight) / 2;
     }
 
-    unsigned long PixelAt(int x, int y)
+    unsigned long PixelAt(int x, int y) { return PixelAt(m_window, x, y); }
+    unsigned long PixelAt(Window window, int x, int y)
     {
-        XImage* image = XGetImage(m_x, m_window, x, y, 1, 1, AllPlanes, ZPixmap);
+        XImage* image = XGetImage(m_x, window, x, y, 1, 1, AllPlanes, ZPixmap);
         if (!image)
             return 0;
         const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
@@ -164,9 +163,10 @@ protected:
     }
 
     // Pixels in the box that are not white.
-    int InkIn(int left, int top, int width, int height)
+    int InkIn(int left, int top, int width, int height) { return InkIn(m_window, left, top, width, height); }
+    int InkIn(Window window, int left, int top, int width, int height)
     {
-        XImage* image = XGetImage(m_x, m_window, left, top, width, height, AllPlanes, ZPixmap);
+        XImage* image = XGetImage(m_x, window, left, top, width, height, AllPlanes, ZPixmap);
         if (!image)
             return 0;
         int ink = 0;
@@ -177,12 +177,32 @@ protected:
         return ink;
     }
 
-    bool DialogShown() { return PixelAt(m_dialogLeft + kFaceX, m_dialogTop + kFaceY) == kFace; }
+    // The program's shown window of that title, or 0.
+    Window ShownWindowNamed(const std::string& title)
+    {
+        const std::string found = Output("xdotool search --all --onlyvisible --pid " + std::to_string(m_child) +
+                                         " --name '^" + title + "$' 2>/dev/null");
+        return std::strtoul(found.c_str(), nullptr, 10);
+    }
+
+    // The process dialog is a window of its own, centred on the main window.
+    bool DialogShown()
+    {
+        m_dialog = ShownWindowNamed("Select processes to spy");
+        return m_dialog != 0 && PixelAt(m_dialog, kFaceX, kFaceY) == kFace;
+    }
+
+    Window TransientFor(Window window)
+    {
+        Window owner = 0;
+        return XGetTransientForHint(m_x, window, &owner) ? owner : 0;
+    }
 
     void Key(const std::string& key) { ASSERT_TRUE(Succeeds("xdotool key " + key)); }
-    void ClickAt(int x, int y)
+    void ClickAt(int x, int y) { ClickAt(m_window, x, y); }
+    void ClickAt(Window window, int x, int y)
     {
-        ASSERT_TRUE(Succeeds("xdotool mousemove --window " + std::to_string(m_window) + " " + std::to_string(x) + " " +
+        ASSERT_TRUE(Succeeds("xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
                              std::to_string(y) + " click 1"));
     }
 
@@ -209,8 +229,8 @@ protected:
     fs::path m_runtime;
     pid_t m_child = -1;
     Window m_window = 0;
+    Window m_dialog = 0;
     int m_width = 0, m_height = 0;
-    int m_dialogLeft = 0, m_dialogTop = 0;
 };
 
 TEST_F(WindowSession, TickAProcessStartStopAndTheCloseBoxEndsInOrderWithoutADriverLeft)
@@ -221,14 +241,23 @@ TEST_F(WindowSession, TickAProcessStartStopAndTheCloseBoxEndsInOrderWithoutADriv
     ASSERT_TRUE(Eventually([&] { return PixelAt(m_width / 2, m_height / 2) == kWhite; })) << "the view never showed";
     ClickAt(kFilterX, kToolbarY);
     ASSERT_TRUE(Eventually([&] { return DialogShown(); })) << "the process dialog never showed";
-    const int boxX = m_dialogLeft + kFirstBoxX, boxY = m_dialogTop + kFirstBoxY;
+    EXPECT_EQ(TransientFor(m_dialog), m_window);
+    XWindowAttributes dialog{}, main{};
+    ASSERT_TRUE(XGetWindowAttributes(m_x, m_dialog, &dialog) && XGetWindowAttributes(m_x, m_window, &main));
+    EXPECT_EQ(dialog.width, kDialogWidth);
+    EXPECT_EQ(dialog.height, kDialogHeight);
+    EXPECT_NEAR(dialog.x + dialog.width / 2, main.x + main.width / 2, 4) << "not centred on the main window";
+    const int boxX = kFirstBoxX, boxY = kFirstBoxY;
     // The dialog's face shows before its list has painted the rows.
-    ASSERT_TRUE(Eventually([&] { return PixelAt(boxX, boxY) == kWhite; })) << "the first row's box never showed";
-    const int inkBefore = InkIn(boxX - 3, boxY - 3, 7, 7);
-    ClickAt(boxX, boxY);
-    ASSERT_TRUE(Eventually([&] { return InkIn(boxX - 3, boxY - 3, 7, 7) > inkBefore; })) << "no tick in the box";
+    ASSERT_TRUE(Eventually([&] { return PixelAt(m_dialog, boxX, boxY) == kWhite; }))
+        << "the first row's box never showed";
+    const int inkBefore = InkIn(m_dialog, boxX - 3, boxY - 3, 7, 7);
+    ClickAt(m_dialog, boxX, boxY);
+    ASSERT_TRUE(Eventually([&] { return InkIn(m_dialog, boxX - 3, boxY - 3, 7, 7) > inkBefore; }))
+        << "no tick in the box";
     Key("Return");
-    ASSERT_TRUE(Eventually([&] { return !DialogShown(); })) << "OK did not close the dialog";
+    ASSERT_TRUE(Eventually([&] { return ShownWindowNamed("Select processes to spy") == 0; }))
+        << "OK did not close the dialog";
     EXPECT_EQ(InkIn(rowsLeft, rowsTop, rowsWidth, rowsHeight), 0);
 
     ClickAt(kStartX, kToolbarY);
