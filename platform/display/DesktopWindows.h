@@ -22,7 +22,7 @@ struct DesktopWindow {
     std::uintptr_t id = 0;    // the window system's handle
     std::uintptr_t owner = 0; // 0 for none
     DesktopWindowKind kind = DesktopWindowKind::Main;
-    PixelRect rect;           // screen pixels, the whole window
+    PixelRect rect; // screen pixels, the whole window
     std::string title;
     WindowState state = WindowState::Normal;
     bool resizable = false;

@@ -26,8 +26,8 @@ RECT DialogUnitsToPixels(const RECT& units, DialogBaseUnits base);
 // What a layout depends on besides the template.
 struct DialogMetrics {
     DialogBaseUnits base;
-    int captionHeight = 0; // the frame's caption bar of a WS_CAPTION dialog, above its client area
-    int frameBorder = 0;   // the dialog frame around it all
+    int captionHeight = 0;      // the frame's caption bar of a WS_CAPTION dialog, above its client area
+    int frameBorder = 0;        // the dialog frame around it all
     bool managerFrames = false; // a window manager draws the caption and frame instead
 };
 // The client area is the template's; the frame the window's styles ask for

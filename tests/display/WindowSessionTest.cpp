@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/advapi32/services.h"
 
@@ -207,16 +208,17 @@ protected:
     }
 
     // What a window manager's close box sends.
-    void PressCloseBox()
+    void PressCloseBox() { PressCloseBox(m_window); }
+    void PressCloseBox(Window window)
     {
         XEvent event{};
         event.xclient.type = ClientMessage;
-        event.xclient.window = m_window;
+        event.xclient.window = window;
         event.xclient.message_type = XInternAtom(m_x, "WM_PROTOCOLS", False);
         event.xclient.format = 32;
         event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_x, "WM_DELETE_WINDOW", False));
         event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(m_x, m_window, False, NoEventMask, &event);
+        XSendEvent(m_x, window, False, NoEventMask, &event);
         XFlush(m_x);
     }
 
@@ -337,6 +339,145 @@ TEST_F(WindowSession, AWindowDestroyedByAnotherClientClosesTheProgramInOrder)
     ASSERT_TRUE(Eventually([&] { return PixelAt(m_width / 2, m_height / 2) == kWhite; })) << "the view never showed";
     ASSERT_TRUE(Succeeds("xdotool windowclose " + std::to_string(m_window)));
     ExpectEndedInOrderWithoutADriver("when another client destroyed its window");
+}
+
+// The same program under a window manager: its windows are the manager's
+// to frame, move and resize.
+class WindowSessionUnderAManager : public WindowSession {
+protected:
+    void SetUp() override
+    {
+        WindowSession::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (!Succeeds("command -v openbox >/dev/null"))
+            GTEST_SKIP() << "openbox is not installed (scripts/setup installs it)";
+        m_manager = ::fork();
+        if (m_manager == 0) {
+            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_GT(m_manager, 0);
+        const Atom check = XInternAtom(m_x, "_NET_SUPPORTING_WM_CHECK", False);
+        ASSERT_TRUE(Eventually([&] {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, left = 0;
+            unsigned char* data = nullptr;
+            const bool set = XGetWindowProperty(m_x, DefaultRootWindow(m_x), check, 0, 1, False, AnyPropertyType, &type,
+                                                &format, &count, &left, &data) == Success &&
+                             count == 1;
+            if (data)
+                XFree(data);
+            return set;
+        })) << "the window manager never started";
+    }
+
+    void TearDown() override
+    {
+        WindowSession::TearDown();
+        if (m_manager > 0) {
+            ::kill(m_manager, SIGTERM);
+            ::waitpid(m_manager, nullptr, 0);
+        }
+    }
+
+    bool HasFrameExtents(Window window)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, left = 0;
+        unsigned char* data = nullptr;
+        const bool has = XGetWindowProperty(m_x, window, XInternAtom(m_x, "_NET_FRAME_EXTENTS", False), 0, 4, False,
+                                            AnyPropertyType, &type, &format, &count, &left, &data) == Success &&
+                         count == 4;
+        if (data)
+            XFree(data);
+        return has;
+    }
+
+    struct ScreenBox {
+        int left, top, right, bottom;
+        bool overrideRedirect;
+    };
+    ScreenBox BoxOf(Window window)
+    {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(m_x, window, &attributes);
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(m_x, window, DefaultRootWindow(m_x), 0, 0, &x, &y, &child);
+        return {x, y, x + attributes.width, y + attributes.height, attributes.override_redirect != 0};
+    }
+
+    // The program's shown popups (menus and the like): windows the manager never frames.
+    std::vector<ScreenBox> ShownPopups()
+    {
+        std::vector<ScreenBox> popups;
+        const std::string found =
+            Output("xdotool search --onlyvisible --pid " + std::to_string(m_child) + " 2>/dev/null");
+        for (std::size_t at = 0; at < found.size();) {
+            std::size_t end = found.find('\n', at);
+            if (end == std::string::npos)
+                end = found.size();
+            const Window window = std::strtoul(found.substr(at, end - at).c_str(), nullptr, 10);
+            if (window)
+                if (ScreenBox box = BoxOf(window); box.overrideRedirect)
+                    popups.push_back(box);
+            at = end + 1;
+        }
+        return popups;
+    }
+
+    pid_t m_manager = -1;
+};
+
+TEST_F(WindowSessionUnderAManager, ItsWindowsAreTheManagersToFrameMoveAndResize)
+{
+    StartProgram();
+    ASSERT_TRUE(Eventually([&] { return PixelAt(m_width / 2, m_height / 2) == kWhite; })) << "the view never showed";
+    // One caption, the manager's: the window's own pixels start with its menu bar.
+    EXPECT_TRUE(HasFrameExtents(m_window));
+    EXPECT_EQ(PixelAt(m_width / 2, 2), kFace);
+
+    // Moved and resized from outside: the frame's layout follows.
+    const int newWidth = 700, newHeight = 420;
+    ASSERT_TRUE(Succeeds("xdotool windowmove " + std::to_string(m_window) + " 40 30 windowsize " +
+                         std::to_string(m_window) + " " + std::to_string(newWidth) + " " + std::to_string(newHeight)));
+    EXPECT_TRUE(Eventually([&] { return PixelAt(newWidth - 20, newHeight - 8) == kFace; }))
+        << "the main window did not follow the new size";
+
+    // The About box: a window of its own, over the main window, closed by the manager's close box.
+    Key("alt+h");
+    Key("a");
+    Window about = 0;
+    ASSERT_TRUE(Eventually([&] { return (about = ShownWindowNamed("About Zavex")) != 0; })) << "no About box";
+    EXPECT_EQ(TransientFor(about), m_window);
+    EXPECT_TRUE(HasFrameExtents(about));
+    PressCloseBox(about);
+    EXPECT_TRUE(Eventually([&] { return ShownWindowNamed("About Zavex") == 0; })) << "the close box left it open";
+
+    // Save As: the file dialog is a window of its own too.
+    Key("ctrl+s");
+    Window saveAs = 0;
+    ASSERT_TRUE(Eventually([&] { return (saveAs = ShownWindowNamed("Save As")) != 0; })) << "no Save As";
+    EXPECT_EQ(TransientFor(saveAs), m_window);
+    Key("Escape");
+    EXPECT_TRUE(Eventually([&] { return ShownWindowNamed("Save As") == 0; }));
+
+    // A menu of a small window reaches beyond it.
+    const int smallHeight = 60;
+    ASSERT_TRUE(Succeeds("xdotool windowsize " + std::to_string(m_window) + " 320 " + std::to_string(smallHeight)));
+    ASSERT_TRUE(Eventually([&] { return BoxOf(m_window).bottom - BoxOf(m_window).top == smallHeight; }));
+    Key("alt+f");
+    std::vector<ScreenBox> popups;
+    ASSERT_TRUE(Eventually([&] { return !(popups = ShownPopups()).empty(); })) << "no menu";
+    EXPECT_GT(popups.front().bottom, BoxOf(m_window).bottom) << "the menu stays inside the window";
+    Key("Escape");
+    Key("Escape");
+
+    PressCloseBox();
+    ExpectEndedInOrderWithoutADriver("after the manager's close box");
 }
 
 } // namespace

@@ -104,6 +104,19 @@ struct ShownWindow {
     DesktopWindow wanted;
     SDL_Window* window = nullptr;
     bool anchor = false; // the window opened at start, which the first main window takes
+    // Where the manager put it, as told to the window system and not yet
+    // heard back: hearing one back is no news to pass on to the manager.
+    std::vector<PlaceEvent> told;
+    // True when `wanted` is one of them, which drops it and those before.
+    bool isEcho(const DesktopWindow& w)
+    {
+        for (auto it = told.begin(); it != told.end(); ++it)
+            if (PixelRect{it->x, it->y, it->x + it->width, it->y + it->height} == w.rect && it->state == w.state) {
+                told.erase(told.begin(), it + 1);
+                return true;
+            }
+        return false;
+    }
 };
 
 class WindowDisplay final : public Display {
@@ -377,7 +390,8 @@ private:
     void open(const DesktopWindow& wanted)
     {
         const PixelRect& r = wanted.rect;
-        const bool anchorFree = std::none_of(m_shown.begin(), m_shown.end(), [](const ShownWindow& s) { return s.anchor; });
+        const bool anchorFree =
+            std::none_of(m_shown.begin(), m_shown.end(), [](const ShownWindow& s) { return s.anchor; });
         ShownWindow shown{wanted, nullptr, false};
         if (wanted.kind == DesktopWindowKind::Main && anchorFree && !m_anchorTaken) {
             m_anchorTaken = true; // once: a window shown again later gets a window of its own
@@ -388,9 +402,9 @@ private:
             SDL_SetWindowPosition(m_anchor, r.left, r.top);
             SDL_SetWindowSize(m_anchor, std::max(r.right - r.left, 1), std::max(r.bottom - r.top, 1));
         } else {
-            shown.window = SDL_CreateWindow(PrintableUtf8(wanted.title).c_str(), r.left, r.top,
-                                            std::max(r.right - r.left, 1), std::max(r.bottom - r.top, 1),
-                                            FlagsFor(wanted) | SDL_WINDOW_HIDDEN);
+            shown.window =
+                SDL_CreateWindow(PrintableUtf8(wanted.title).c_str(), r.left, r.top, std::max(r.right - r.left, 1),
+                                 std::max(r.bottom - r.top, 1), FlagsFor(wanted) | SDL_WINDOW_HIDDEN);
             if (!shown.window) {
                 std::fprintf(stderr, "Zavex: a window cannot be opened: %s\n", SDL_GetError());
                 return;
@@ -413,6 +427,12 @@ private:
         const PixelRect& r = wanted.rect;
         if (was.title != wanted.title)
             SDL_SetWindowTitle(shown.window, PrintableUtf8(wanted.title).c_str());
+        if (was.rect != wanted.rect)
+            m_surface.changed(r);
+        if (shown.isEcho(wanted)) {
+            m_presenter.wantFrame();
+            return;
+        }
         if (was.state != wanted.state && m_managerFrames) {
             if (wanted.state == WindowState::Maximized)
                 SDL_MaximizeWindow(shown.window);
@@ -443,12 +463,18 @@ private:
         SDL_GetWindowSize(shown.window, &width, &height);
         const WindowState state = StateOfSdl(SDL_GetWindowFlags(shown.window));
         const PixelRect now{x, y, x + width, y + height};
-        std::fprintf(stderr, "DBG where %d,%d %dx%d state %d wanted %d,%d\n", x, y, width, height, int(state), shown.wanted.rect.left, shown.wanted.rect.top);
         if (now == shown.wanted.rect && state == shown.wanted.state)
             return;
         if (state == WindowState::Minimized && shown.wanted.state == WindowState::Minimized)
             return;
-        deliver(PlaceEvent{shown.wanted.id, x, y, width, height, state});
+        const PlaceEvent place{shown.wanted.id, x, y, width, height, state};
+        if (!shown.told.empty() && shown.told.back() == place)
+            return;
+        // Bounded: a window system that never answers keeps the last few.
+        if (shown.told.size() == 16)
+            shown.told.erase(shown.told.begin());
+        shown.told.push_back(place);
+        deliver(place);
     }
 
     // Where a pointer's event happened on the screen (the back buffer's
@@ -500,15 +526,14 @@ private:
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            std::fprintf(stderr, "DBG button %d,%d seen %d root %d,%d\n", event.button.x, event.button.y, int(m_pointerSeen), m_pointer.first, m_pointer.second);
             // While a button is held the window keeps the pointer, so a drag
             // that leaves it goes on reporting to whatever captured it.
             SDL_CaptureMouse(SDL_GetMouseState(nullptr, nullptr) != 0 ? SDL_TRUE : SDL_FALSE);
             const auto [x, y] = onScreen(event.button.windowID, event.button.x, event.button.y);
             m_lastPointer = {x, y};
             if (MouseButton button = ButtonOf(event.button.button); button != MouseButton::None)
-                deliver(Mouse(event.type == SDL_MOUSEBUTTONDOWN ? MouseAction::Press : MouseAction::Release, button,
-                              x, y, modifiers));
+                deliver(Mouse(event.type == SDL_MOUSEBUTTONDOWN ? MouseAction::Press : MouseAction::Release, button, x,
+                              y, modifiers));
             break;
         }
         case SDL_MOUSEWHEEL:
@@ -587,7 +612,7 @@ private:
     bool m_anchorTaken = false;
     std::vector<ShownWindow> m_shown; // bottom to top
     std::mutex m_wantedMutex;
-    DesktopWindows m_wanted; // as the window system last told
+    DesktopWindows m_wanted;             // as the window system last told
     std::pair<int, int> m_pointer{0, 0}; // where the server last saw the pointer, for the event that follows
     bool m_pointerSeen = false;
     std::pair<int, int> m_lastPointer{0, 0};
