@@ -43,6 +43,9 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     if (!CreateEx(0, nullptr, m_strTitle, dwDefaultStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                   pParentWnd != nullptr ? pParentWnd->m_hWnd : nullptr, m_hMenuDefault, pContext))
         return FALSE;
+    // The frame's icon is the resource's of the same number, where there is one.
+    if (HICON icon = ::LoadIconA(nullptr, MAKEINTRESOURCEA(static_cast<WORD>(nIDResource))))
+        SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     LoadFrameResources(nIDResource);
     return TRUE;
 }

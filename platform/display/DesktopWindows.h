@@ -3,6 +3,7 @@
 // one a window of the desktop sees them: where each is on the screen, what
 // kind of desktop window it needs, whom it belongs to.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,14 @@ enum class DesktopWindowKind {
     Popup, // menus, tooltips, drop-down lists, outlines: no frame, never managed
 };
 
+// A window's icon for the desktop's title bars and task lists: pixels
+// 0xAARRGGBB, rows top to bottom. Shared and never changed once made.
+struct DesktopIcon {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
 struct DesktopWindow {
     std::uintptr_t id = 0;    // the window system's handle
     std::uintptr_t owner = 0; // 0 for none
@@ -26,6 +35,7 @@ struct DesktopWindow {
     std::string title;
     WindowState state = WindowState::Normal;
     bool resizable = false;
+    std::shared_ptr<const DesktopIcon> icon; // null for none
     friend bool operator==(const DesktopWindow&, const DesktopWindow&) = default;
 };
 

@@ -1,4 +1,5 @@
 #include <cctype>
+#include <utility>
 
 #include "platform/display/Display.h"
 #include "platform/user32/OnTheDesktop.h"
@@ -187,6 +188,23 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSKEYDOWN:
     case WM_SYSCHAR:
         return SystemKey(window, message, wParam, lParam);
+    case WM_SETICON: {
+        HICON previous = nullptr;
+        {
+            auto lock = Lock();
+            Window* w = Find(window);
+            if (!w)
+                return 0;
+            previous = std::exchange(w->icon, reinterpret_cast<HICON>(lParam));
+        }
+        PublishDesktopWindows();
+        return reinterpret_cast<LRESULT>(previous);
+    }
+    case WM_GETICON: {
+        auto lock = Lock();
+        Window* w = Find(window);
+        return w ? reinterpret_cast<LRESULT>(w->icon) : 0;
+    }
     case WM_SETTEXT: {
         LRESULT result = DefaultText(window, message, wParam, lParam);
         // The caption shows the text.

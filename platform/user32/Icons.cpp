@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/display/DesktopWindows.h"
 #include "platform/kernel32/Resources.h"
 #include "platform/user32/metrics.h"
 #include "platform/user32/resources.h"
@@ -16,8 +17,9 @@ namespace {
 
 struct IconObject {
     const zx::res::Icon* resource = nullptr;
-    std::vector<HBITMAP> images; // as the resource lists them
-    const char* glyph = nullptr; // the platform's icons
+    std::shared_ptr<const zx::display::DesktopIcon> desktop; // made on first use
+    std::vector<HBITMAP> images;                             // as the resource lists them
+    const char* glyph = nullptr;                             // the platform's icons
     COLORREF glyphBack = 0;
     COLORREF glyphText = 0;
 };
@@ -152,3 +154,27 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT, HBRUSH, 
 }
 
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon) { return DrawIconEx(dc, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL); }
+
+namespace zx::user32 {
+
+// The largest image, its corner's colour transparent as when it is drawn.
+std::shared_ptr<const zx::display::DesktopIcon> DesktopIconOf(HICON icon)
+{
+    auto* object = const_cast<IconObject*>(Lookup(icon));
+    if (!object || !object->resource || object->resource->images.empty())
+        return nullptr;
+    std::lock_guard lock(Icons().mutex);
+    if (!object->desktop) {
+        const zx::res::Bitmap& image = object->resource->images.front();
+        auto made = std::make_shared<zx::display::DesktopIcon>();
+        made->width = image.width;
+        made->height = image.height;
+        const DWORD clear = image.pixels.empty() ? 0 : image.pixels[0];
+        for (DWORD pixel : image.pixels)
+            made->pixels.push_back(pixel == clear ? 0u : (0xFF000000u | (pixel & 0xFFFFFFu)));
+        object->desktop = std::move(made);
+    }
+    return object->desktop;
+}
+
+} // namespace zx::user32

@@ -48,6 +48,9 @@ DesktopWindows ShownTopLevelLocked()
             .title = w->text,
             .state = StateOf(*w),
             .resizable = (w->style & WS_THICKFRAME) != 0,
+            .icon = DesktopIconOf(w->icon          ? w->icon
+                                  : w->windowClass ? w->windowClass->info.hIcon
+                                                   : nullptr),
         });
     }
     return shown;

@@ -3,10 +3,16 @@
 // each its own: what they are is told to the display whenever it changes,
 // and what the window manager did to one (moved, resized, minimised,
 // maximised, asked to close) comes back as that window's own change.
+#include <memory>
+
+#include "platform/display/DesktopWindows.h"
 #include "platform/display/InputEvent.h"
 #include "platform/user32/user32.h"
 
 namespace zx::user32 {
+
+// The icon's pixels for the desktop, made once per icon; null for none.
+std::shared_ptr<const zx::display::DesktopIcon> DesktopIconOf(HICON icon);
 
 // Without the lock, on any thread, after a top-level window was created,
 // shown, hidden, moved, restacked, renamed or destroyed.

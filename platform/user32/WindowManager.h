@@ -61,6 +61,7 @@ struct Window {
     std::string text;
     HMENU menu = nullptr;       // top-level windows' menu bar
     HMENU systemMenu = nullptr; // made on first use
+    HICON icon = nullptr;       // WM_SETICON's, else the class's
     bool destroying = false;
 
     // Painting: the update region is the bounding box of what was invalidated.

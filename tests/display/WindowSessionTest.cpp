@@ -396,6 +396,36 @@ protected:
         return has;
     }
 
+    bool HasProperty(Window window, const char* name)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, left = 0;
+        unsigned char* data = nullptr;
+        const bool has = XGetWindowProperty(m_x, window, XInternAtom(m_x, name, False), 0, 1, False, AnyPropertyType,
+                                            &type, &format, &count, &left, &data) == Success &&
+                         count > 0;
+        if (data)
+            XFree(data);
+        return has;
+    }
+
+    // A client's request to the manager about one of its windows.
+    void AskTheManager(Window window, const char* request, long action, const char* first, const char* second)
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(m_x, request, False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = action;
+        event.xclient.data.l[1] = static_cast<long>(XInternAtom(m_x, first, False));
+        event.xclient.data.l[2] = static_cast<long>(XInternAtom(m_x, second, False));
+        event.xclient.data.l[3] = 1;
+        XSendEvent(m_x, DefaultRootWindow(m_x), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XFlush(m_x);
+    }
+
     struct ScreenBox {
         int left, top, right, bottom;
         bool overrideRedirect;
@@ -439,6 +469,17 @@ TEST_F(WindowSessionUnderAManager, ItsWindowsAreTheManagersToFrameMoveAndResize)
     // One caption, the manager's: the window's own pixels start with its menu bar.
     EXPECT_TRUE(HasFrameExtents(m_window));
     EXPECT_EQ(PixelAt(m_width / 2, 2), kFace);
+    EXPECT_TRUE(HasProperty(m_window, "_NET_WM_ICON")) << "no icon for the manager's title bar";
+
+    // Maximised by the manager: the frame fills the screen and lays itself out again.
+    AskTheManager(m_window, "_NET_WM_STATE", 1, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+    ASSERT_TRUE(Eventually([&] { return BoxOf(m_window).bottom - BoxOf(m_window).top > m_height; })) << "not maximised";
+    ASSERT_TRUE(Eventually([&] {
+        const ScreenBox box = BoxOf(m_window);
+        return PixelAt(box.right - box.left - 20, box.bottom - box.top - 8) == kFace;
+    })) << "the maximised frame did not lay itself out again";
+    AskTheManager(m_window, "_NET_WM_STATE", 0, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+    ASSERT_TRUE(Eventually([&] { return BoxOf(m_window).bottom - BoxOf(m_window).top == m_height; })) << "not restored";
 
     // Moved and resized from outside: the frame's layout follows.
     const int newWidth = 700, newHeight = 420;

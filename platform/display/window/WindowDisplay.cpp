@@ -77,6 +77,19 @@ PixelRect Bounds(PixelRect a, PixelRect b)
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
+void ShowIcon(SDL_Window* window, const DesktopIcon* icon)
+{
+    if (!icon || icon->pixels.size() != static_cast<std::size_t>(icon->width) * icon->height)
+        return;
+    SDL_Surface* image =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon->pixels.data()), icon->width, icon->height,
+                                           32, icon->width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!image)
+        return;
+    SDL_SetWindowIcon(window, image);
+    SDL_FreeSurface(image);
+}
+
 Uint32 FlagsFor(const DesktopWindow& wanted)
 {
     switch (wanted.kind) {
@@ -410,6 +423,7 @@ private:
                 return;
             }
         }
+        ShowIcon(shown.window, wanted.icon.get());
         if (ShownWindow* owner = shownOf(wanted.owner); owner && wanted.kind != DesktopWindowKind::Popup)
             m_connection->setTransientFor(shown.window, owner->window);
         SDL_ShowWindow(shown.window);
@@ -427,6 +441,8 @@ private:
         const PixelRect& r = wanted.rect;
         if (was.title != wanted.title)
             SDL_SetWindowTitle(shown.window, PrintableUtf8(wanted.title).c_str());
+        if (was.icon != wanted.icon)
+            ShowIcon(shown.window, wanted.icon.get());
         if (was.rect != wanted.rect)
             m_surface.changed(r);
         if (shown.isEcho(wanted)) {
