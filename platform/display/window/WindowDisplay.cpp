@@ -186,9 +186,14 @@ private:
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         SDL_GetWindowSize(m_window, &width, &height);
         m_surface.resize(width, height);
-        m_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+        // In the order of Display::Pointer.
+        constexpr SDL_SystemCursor kShapes[kPointerShapes] = {
+            SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_SIZEWE,   SDL_SYSTEM_CURSOR_SIZENS,
+            SDL_SYSTEM_CURSOR_SIZENWSE, SDL_SYSTEM_CURSOR_SIZENESW, SDL_SYSTEM_CURSOR_SIZEALL,
+        };
+        for (int i = 0; i < kPointerShapes; ++i)
+            m_pointers[i] = SDL_CreateSystemCursor(kShapes[i]);
         m_wait = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
-        m_sizeWestEast = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZEWE);
         m_modifierState.store(SDL_GetModState());
         SDL_StartTextInput();
         return {};
@@ -222,9 +227,9 @@ private:
 
     void close()
     {
-        SDL_FreeCursor(m_arrow);
+        for (SDL_Cursor* shape : m_pointers)
+            SDL_FreeCursor(shape);
         SDL_FreeCursor(m_wait);
-        SDL_FreeCursor(m_sizeWestEast);
         SDL_DestroyWindow(m_window);
         WhenWindowSystemGoes(nullptr);
         SDL_Quit();
@@ -235,7 +240,7 @@ private:
         if (m_windowLost.load())
             return;
         if (m_cursorWanted.exchange(false))
-            SDL_SetCursor(m_waiting.load() ? m_wait : pointer() == Pointer::SizeWestEast ? m_sizeWestEast : m_arrow);
+            SDL_SetCursor(m_waiting.load() ? m_wait : m_pointers[static_cast<int>(pointer())]);
         if (m_titleWanted.exchange(false))
             SDL_SetWindowTitle(m_window, PrintableUtf8(title()).c_str());
     }
@@ -329,9 +334,8 @@ private:
     SharedSurface m_surface;
     std::vector<Rgb> m_band; // a band of what changed, copied out of the back buffer
     SDL_Window* m_window = nullptr;
-    SDL_Cursor* m_arrow = nullptr;
+    SDL_Cursor* m_pointers[kPointerShapes] = {}; // by Display::Pointer
     SDL_Cursor* m_wait = nullptr;
-    SDL_Cursor* m_sizeWestEast = nullptr;
     std::optional<XConnection> m_connection;
     Presenter m_presenter;
     std::promise<std::string>* m_opening = nullptr; // until the window is open, or its system gone
