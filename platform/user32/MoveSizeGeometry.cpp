@@ -10,11 +10,11 @@ namespace {
 // Clamps without asking lo <= hi: lo wins where the range is empty.
 int Bound(int value, int lo, int hi) { return std::max(lo, std::min(value, hi)); }
 
-// Keeps the length between a fixed side and a moving one in the limits,
-// and the moving side within the screen's extent.
-void SizeAlong(LONG& moving, LONG fixed, bool movingIsLow, int minimum, int maximum, int screen)
+// Moves a side `by` and keeps the length between it and the fixed side in
+// the limits; the side goes no further off the screen than it started.
+void SizeAlong(LONG& moving, int by, LONG fixed, bool movingIsLow, int minimum, int maximum, int screen)
 {
-    moving = Bound(moving, 0, screen);
+    moving = Bound(moving + by, std::min<int>(0, moving), std::max<int>(screen, moving));
     const int length = movingIsLow ? fixed - moving : moving - fixed;
     const int kept = Bound(length, minimum, std::max(minimum, maximum));
     moving = movingIsLow ? fixed - kept : fixed + kept;
@@ -74,18 +74,14 @@ RECT SizedRect(const RECT& start, SizingSides sides, POINT offset, const SizeLim
 {
     RECT r = start;
     if (sides.left) {
-        r.left += offset.x;
-        SizeAlong(r.left, r.right, true, limits.minimum.cx, limits.maximum.cx, screen.cx);
+        SizeAlong(r.left, offset.x, r.right, true, limits.minimum.cx, limits.maximum.cx, screen.cx);
     } else if (sides.right) {
-        r.right += offset.x;
-        SizeAlong(r.right, r.left, false, limits.minimum.cx, limits.maximum.cx, screen.cx);
+        SizeAlong(r.right, offset.x, r.left, false, limits.minimum.cx, limits.maximum.cx, screen.cx);
     }
     if (sides.top) {
-        r.top += offset.y;
-        SizeAlong(r.top, r.bottom, true, limits.minimum.cy, limits.maximum.cy, screen.cy);
+        SizeAlong(r.top, offset.y, r.bottom, true, limits.minimum.cy, limits.maximum.cy, screen.cy);
     } else if (sides.bottom) {
-        r.bottom += offset.y;
-        SizeAlong(r.bottom, r.top, false, limits.minimum.cy, limits.maximum.cy, screen.cy);
+        SizeAlong(r.bottom, offset.y, r.top, false, limits.minimum.cy, limits.maximum.cy, screen.cy);
     }
     return r;
 }

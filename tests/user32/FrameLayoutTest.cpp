@@ -145,6 +145,7 @@ TEST(MoveSizeGeometry, SizingMovesOnlyThePickedSidesWithinTheLimitsAndTheScreen)
         WPARAM edge;
         POINT offset;
         RECT expected;
+        RECT from{}; // the start when not empty
     } cases[] = {
         {"right, wider", WMSZ_RIGHT, {30, 99}, {100, 100, 330, 250}},
         {"left, narrower", WMSZ_LEFT, {50, -7}, {150, 100, 300, 250}},
@@ -154,9 +155,12 @@ TEST(MoveSizeGeometry, SizingMovesOnlyThePickedSidesWithinTheLimitsAndTheScreen)
         {"left past the screen", WMSZ_LEFT, {-150, 0}, {0, 100, 300, 250}},
         {"bottom past the screen", WMSZ_BOTTOM, {0, 300}, {100, 100, 300, 400}},
         {"no side", 0, {40, 40}, start},
+        {"a side off the screen goes no further", WMSZ_RIGHT, {20, 0}, {500, 100, 700, 250}, {500, 100, 700, 250}},
+        {"but comes back without a jump", WMSZ_RIGHT, {-20, 0}, {500, 100, 680, 250}, {500, 100, 700, 250}},
     };
     for (const Case& c : cases) {
-        const RECT r = SizedRect(start, SidesOfEdge(c.edge), c.offset, limits, screen);
+        const RECT from = IsRectEmpty(&c.from) ? start : c.from;
+        const RECT r = SizedRect(from, SidesOfEdge(c.edge), c.offset, limits, screen);
         EXPECT_TRUE(Same(r, c.expected)) << c.what << ": " << r.left << "," << r.top << "," << r.right << ","
                                          << r.bottom;
     }
