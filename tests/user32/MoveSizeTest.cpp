@@ -130,8 +130,14 @@ protected:
 TEST_F(MoveSizeTest, TheCaptionHeldAndDraggedMovesTheWindowStepByStep)
 {
     StepBy(WM_MOVING, {MoveTo(30, 6), Release(30, 6)});
+    WPARAM command = 0;
+    RecordingClass::Get().OnMessage(WM_SYSCOMMAND, [&](HWND window, WPARAM wParam, LPARAM lParam) {
+        command = wParam;
+        return DefWindowProcA(window, WM_SYSCOMMAND, wParam, lParam);
+    });
     Deliver({Press(20, 2), MoveTo(25, 4)});
     zx::test::PumpUntilQuiet();
+    EXPECT_EQ(command, SC_MOVE | HTCAPTION);
     EXPECT_EQ(Text(WindowRect(m_window)), Text(Shifted(10, 4)));
     EXPECT_EQ(Heard(), (std::vector<UINT>{WM_ENTERSIZEMOVE, WM_MOVING, WM_MOVE, WM_MOVING, WM_MOVE, WM_EXITSIZEMOVE}));
     // What the user sees: the caption on the row it was dropped on, nothing left behind.
@@ -176,6 +182,34 @@ TEST_F(MoveSizeTest, EscapePutsTheWindowBackWhereverTheLoopCameFrom)
         ASSERT_FALSE(heard.empty());
         EXPECT_EQ(heard.back(), WM_EXITSIZEMOVE) << c.what;
     }
+}
+
+TEST_F(MoveSizeTest, TheLoopEndsWhenTheWindowGoesOrTheProgramQuits)
+{
+    // No release comes: the window, destroyed by a handler of its own, ends the loop.
+    RecordingClass::Get().OnMessage(WM_MOVING, [](HWND window, WPARAM, LPARAM) {
+        DestroyWindow(window);
+        return LRESULT{0};
+    });
+    Deliver({Press(20, 2), MoveTo(25, 4)});
+    zx::test::PumpUntilQuiet();
+    EXPECT_FALSE(IsWindow(m_window));
+    Deliver({Release(25, 4)});
+    zx::test::PumpUntilQuiet();
+    // A quit asked for while the keys move a window ends the loop where the
+    // window is, and is there again for the thread's own loop.
+    m_window = RecordingClass::Get().Create(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE, m_start);
+    RecordingClass::Get().OnMessage(WM_MOVING, [](HWND, WPARAM, LPARAM) {
+        PostQuitMessage(7);
+        return LRESULT{0};
+    });
+    Deliver({Key(VK_RIGHT)});
+    SendMessageA(m_window, WM_SYSCOMMAND, SC_MOVE, 0);
+    MSG quit{};
+    EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(quit.wParam, 7u);
+    EXPECT_EQ(Text(WindowRect(m_window)), Text(Shifted(1, 0)));
+    EXPECT_EQ(Heard().back(), WM_EXITSIZEMOVE);
 }
 
 TEST_F(MoveSizeTest, TheScreensEdgesKeepTheCaptionWithinReach)
