@@ -6,6 +6,7 @@
 #include "platform/user32/FrameLayout.h"
 #include "platform/user32/MoveSizeGeometry.h"
 #include "platform/user32/NonClient.h"
+#include "platform/user32/WindowManager.h"
 
 namespace zx::user32 {
 namespace {
@@ -69,28 +70,30 @@ Pointer PointerForSides(SizingSides sides)
     return edge ? PointerForHit(static_cast<LRESULT>(edge - WMSZ_LEFT) + HTLEFT) : Pointer::SizeAll;
 }
 
-// Where a window left the screen bare, the desktop shows; whatever lies
-// there was told to paint again over it.
-void ShowDesktopUncovered(const RECT& before, const RECT& after)
+// The screen rectangles of the shown top-level windows but one.
+std::vector<RECT> OtherTopLevelWindows(HWND moved)
 {
-    const RECT strips[] = {
-        {before.left, before.top, before.right, std::min(before.bottom, after.top)},
-        {before.left, std::max(before.top, after.bottom), before.right, before.bottom},
-        {before.left, std::max(before.top, after.top), std::min(before.right, after.left),
-         std::min(before.bottom, after.bottom)},
-        {std::max(before.left, after.right), std::max(before.top, after.top), before.right,
-         std::min(before.bottom, after.bottom)},
-    };
-    HDC screen = nullptr;
-    for (const RECT& strip : strips) {
-        if (IsRectEmpty(&strip))
-            continue;
-        if (!screen && !(screen = GetDC(nullptr)))
-            return;
-        FillRect(screen, &strip, GetSysColorBrush(COLOR_BACKGROUND));
-    }
-    if (screen)
-        ReleaseDC(nullptr, screen);
+    auto lock = Lock();
+    std::vector<RECT> rects;
+    for (HWND top : Manager().topLevel)
+        if (Window* w = Find(top); w && top != moved && IsShown(*w))
+            rects.push_back(w->rect);
+    return rects;
+}
+
+// Where a window left the screen bare, the desktop shows; what other
+// windows lie there they paint again themselves.
+void ShowDesktopUncovered(HWND moved, const RECT& before, const RECT& after)
+{
+    const std::vector<RECT> bare = BareAfterMove(before, after, OtherTopLevelWindows(moved));
+    if (bare.empty())
+        return;
+    HDC screen = GetDC(nullptr);
+    if (!screen)
+        return;
+    for (const RECT& piece : bare)
+        FillRect(screen, &piece, GetSysColorBrush(COLOR_BACKGROUND));
+    ReleaseDC(nullptr, screen);
 }
 
 void ShowPointer(Pointer pointer) { zx::display::CurrentDisplay().showPointer(pointer); }
@@ -243,7 +246,7 @@ private:
         const RECT before = std::exchange(m_current, r);
         const SIZE size = SizeOf(r);
         SetWindowPos(m_window, nullptr, r.left, r.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-        ShowDesktopUncovered(before, r);
+        ShowDesktopUncovered(m_window, before, r);
     }
 
     void showPointer()

@@ -1,6 +1,7 @@
 #include "platform/user32/MoveSizeGeometry.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/user32/FrameLayout.h"
 
@@ -26,6 +27,25 @@ int RoundToStep(int value, int step)
         return value;
     const int half = step / 2;
     return (value >= 0 ? (value + half) / step : -((-value + half) / step)) * step;
+}
+
+// The parts of `piece` outside `hole`: up to four bands.
+void CutOut(const RECT& piece, const RECT& hole, std::vector<RECT>& out)
+{
+    RECT overlap;
+    if (!IntersectRect(&overlap, &piece, &hole)) {
+        out.push_back(piece);
+        return;
+    }
+    const RECT bands[] = {
+        {piece.left, piece.top, piece.right, overlap.top},
+        {piece.left, overlap.bottom, piece.right, piece.bottom},
+        {piece.left, overlap.top, overlap.left, overlap.bottom},
+        {overlap.right, overlap.top, piece.right, overlap.bottom},
+    };
+    for (const RECT& band : bands)
+        if (!IsRectEmpty(&band))
+            out.push_back(band);
 }
 
 } // namespace
@@ -93,6 +113,19 @@ RECT MovedRect(const RECT& start, POINT offset, SIZE screen, SIZE reach)
     const int left = Bound(start.left + offset.x, keepX - width, screen.cx - keepX);
     const int top = Bound(start.top + offset.y, 0, screen.cy - keepY);
     return RECT{left, top, left + width, top + height};
+}
+
+std::vector<RECT> BareAfterMove(const RECT& before, const RECT& after, std::span<const RECT> others)
+{
+    std::vector<RECT> bare;
+    CutOut(before, after, bare);
+    for (const RECT& other : others) {
+        std::vector<RECT> left;
+        for (const RECT& piece : bare)
+            CutOut(piece, other, left);
+        bare = std::move(left);
+    }
+    return bare;
 }
 
 POINT SnapToGrain(POINT offset, SIZE grain)

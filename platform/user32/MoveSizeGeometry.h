@@ -1,6 +1,9 @@
 #pragma once
 // Where a window goes while it is moved or sized: pure functions of where
 // it started, how far the pointer or the keys took it, and its limits.
+#include <span>
+#include <vector>
+
 #include "platform/user32/user32.h"
 
 namespace zx::user32 {
@@ -31,6 +34,10 @@ RECT SizedRect(const RECT& start, SizingSides sides, POINT offset, const SizeLim
 // left stays on the screen, and its top never above it: the caption can
 // always be reached again.
 RECT MovedRect(const RECT& start, POINT offset, SIZE screen, SIZE reach);
+// What a window at `before` covered that neither it, now at `after`, nor
+// any of `others` covers: the bare screen it leaves, in pieces that do not
+// overlap.
+std::vector<RECT> BareAfterMove(const RECT& before, const RECT& after, std::span<const RECT> others);
 // An offset rounded to whole steps of the screen's grain.
 POINT SnapToGrain(POINT offset, SIZE grain);
 // One press of an arrow key, `step` far; zero for any other key.

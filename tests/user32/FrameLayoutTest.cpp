@@ -192,6 +192,21 @@ TEST(MoveSizeGeometry, AMoveKeepsTheTopOnTheScreenAndAPartOfTheWindowBesideIt)
         EXPECT_EQ(r.right - r.left, 200) << c.what;
         EXPECT_EQ(r.bottom - r.top, 150) << c.what;
     }
+    // What a move leaves bare: the old place less the new one and less the
+    // other windows, in pieces that add up.
+    const RECT others[] = {{0, 0, 150, 120}};
+    const std::vector<RECT> bare = BareAfterMove(start, {150, 130, 350, 280}, others);
+    int area = 0;
+    for (const RECT& piece : bare) {
+        area += (piece.right - piece.left) * (piece.bottom - piece.top);
+        RECT overlap;
+        EXPECT_FALSE(IntersectRect(&overlap, &piece, &others[0]));
+        const RECT moved{150, 130, 350, 280};
+        EXPECT_FALSE(IntersectRect(&overlap, &piece, &moved));
+    }
+    // 200 x 150 less the 150 x 120 the window still covers, less the
+    // 50 x 20 under the other one.
+    EXPECT_EQ(area, 200 * 150 - 150 * 120 - 50 * 20);
     const POINT snapped = SnapToGrain({12, -9}, {5, 16});
     EXPECT_EQ(snapped.x, 10);
     EXPECT_EQ(snapped.y, -16);
