@@ -98,9 +98,18 @@ public:
     // While a wait runs, where the display has a pointer of its own.
     virtual void showWaitCursor(bool) {}
     // The pointer's shape where the display has a pointer of its own: the
-    // arrow, or the two-way arrow of a divider that resizes sideways. The
-    // wait cursor goes over either while it shows.
-    enum class Pointer { Arrow, SizeWestEast };
+    // arrow, a two-way arrow over what resizes (a divider, a frame's edge or
+    // corner), the four-way one while a window is moved or sized from the
+    // keyboard. The wait cursor goes over any of them while it shows.
+    enum class Pointer {
+        Arrow,
+        SizeWestEast,
+        SizeNorthSouth,
+        SizeNorthWestSouthEast,
+        SizeNorthEastSouthWest,
+        SizeAll,
+    };
+    static constexpr int kPointerShapes = 6;
     void showPointer(Pointer pointer)
     {
         if (m_pointer.exchange(pointer) != pointer)

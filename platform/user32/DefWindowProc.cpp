@@ -4,6 +4,7 @@
 #include "platform/display/Display.h"
 #include "platform/user32/OnTheDesktop.h"
 #include "platform/user32/FrameEdges.h"
+#include "platform/user32/MoveSize.h"
 #include "platform/user32/NonClient.h"
 #include "platform/user32/WindowManager.h"
 
@@ -83,6 +84,10 @@ LRESULT SystemCommand(HWND window, WPARAM command, LPARAM lParam)
                 MessageBeep(0);
         }
         return 0;
+    case SC_MOVE:
+    case SC_SIZE:
+        RunMoveSizeLoop(window, command, PointOf(lParam));
+        return 0;
     case SC_MAXIMIZE:
         ShowWindow(window, SW_MAXIMIZE);
         return 0;
@@ -118,6 +123,19 @@ LRESULT SystemKey(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     (void)lParam;
     return 0;
 }
+
+// A double click on the caption of a window that can maximise toggles it.
+LRESULT CaptionDoubleClick(HWND window, LRESULT hit, LPARAM lParam)
+{
+    const auto style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+    if (hit != HTCAPTION || !(style & WS_MAXIMIZEBOX) || (style & WS_CHILD))
+        return 0;
+    SendMessageA(window, WM_SYSCOMMAND, (style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
+    return 0;
+}
+
+// The frame's own pointer: a two-way arrow over its sizing edges.
+void ShowPointerForHit(LRESULT hit) { zx::display::CurrentDisplay().showPointer(PointerForHit(hit)); }
 
 } // namespace
 
@@ -171,10 +189,15 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONUP:
         return NonClientButton(window, message, static_cast<LRESULT>(wParam), PointOf(lParam));
+    case WM_NCLBUTTONDBLCLK:
+        return CaptionDoubleClick(window, static_cast<LRESULT>(wParam), lParam);
     case WM_NCMOUSEMOVE:
-        // A window that says nothing of the pointer shows the arrow.
-        zx::display::CurrentDisplay().showPointer(zx::display::Display::Pointer::Arrow);
+        // A window that says nothing of the pointer shows what its frame offers.
+        ShowPointerForHit(static_cast<LRESULT>(wParam));
         return 0;
+    case WM_SETCURSOR:
+        ShowPointerForHit(static_cast<LRESULT>(static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam)))));
+        return TRUE;
     case WM_MOUSEMOVE:
         zx::display::CurrentDisplay().showPointer(zx::display::Display::Pointer::Arrow);
         [[fallthrough]];

@@ -25,6 +25,28 @@ RECT TakeTop(RECT& area, int height)
     return strip;
 }
 
+// The edge or corner of a sizing ring at `p`, or HTNOWHERE off the ring.
+LRESULT SizingEdgeAt(const FrameParts& parts, SIZE window, POINT p)
+{
+    const int ring = parts.sizingBorder;
+    if (ring <= 0)
+        return HTNOWHERE;
+    const bool left = p.x < ring, right = p.x >= window.cx - ring;
+    const bool top = p.y < ring, bottom = p.y >= window.cy - ring;
+    if (!left && !right && !top && !bottom)
+        return HTNOWHERE;
+    const int corner = std::max(parts.sizingCorner, ring);
+    const bool west = left || ((top || bottom) && p.x < corner);
+    const bool east = !west && (right || ((top || bottom) && p.x >= window.cx - corner));
+    const bool north = top || ((left || right) && p.y < corner);
+    const bool south = !north && (bottom || ((left || right) && p.y >= window.cy - corner));
+    if (north)
+        return west ? HTTOPLEFT : east ? HTTOPRIGHT : HTTOP;
+    if (south)
+        return west ? HTBOTTOMLEFT : east ? HTBOTTOMRIGHT : HTBOTTOM;
+    return west ? HTLEFT : HTRIGHT;
+}
+
 } // namespace
 
 OuterFrame OuterFrameOf(const FrameStyle& f)
@@ -99,6 +121,10 @@ FrameParts LayOutFrame(SIZE window, const FrameStyle& frame, const FrameMetrics&
         area.bottom -= m.horizontalScrollHeight;
     }
     parts.client = area;
+    if (OuterFrameOf(f) == OuterFrame::Sizing && !(f.style & WS_MAXIMIZE)) {
+        parts.sizingBorder = m.sizingFrame;
+        parts.sizingCorner = m.sizingFrame + m.captionHeight;
+    }
     return parts;
 }
 
@@ -126,6 +152,8 @@ LRESULT HitTestFrame(const FrameParts& parts, SIZE window, POINT p)
         return HTNOWHERE;
     if (PtInRect(&parts.client, p))
         return HTCLIENT;
+    if (const LRESULT edge = SizingEdgeAt(parts, window, p); edge != HTNOWHERE)
+        return edge;
     if (PtInRect(&parts.closeBox, p))
         return HTCLOSE;
     if (PtInRect(&parts.systemBox, p))

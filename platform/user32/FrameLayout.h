@@ -28,6 +28,11 @@ struct FrameParts {
     RECT verticalScroll{};
     RECT horizontalScroll{};
     RECT client{};
+    // A sizable window's outer ring sizes it, along one edge or, near a
+    // corner, both; none while it is maximised or where the ring is too
+    // thin to show.
+    int sizingBorder = 0;
+    int sizingCorner = 0; // how far from a corner along an edge sizes both ways
 };
 
 struct FrameStyle {
@@ -62,10 +67,19 @@ constexpr LRESULT HTSYSMENU = 3;
 constexpr LRESULT HTMENU = 5;
 constexpr LRESULT HTHSCROLL = 6;
 constexpr LRESULT HTVSCROLL = 7;
+constexpr LRESULT HTLEFT = 10;
+constexpr LRESULT HTRIGHT = 11;
+constexpr LRESULT HTTOP = 12;
+constexpr LRESULT HTTOPLEFT = 13;
+constexpr LRESULT HTTOPRIGHT = 14;
+constexpr LRESULT HTBOTTOM = 15;
+constexpr LRESULT HTBOTTOMLEFT = 16;
+constexpr LRESULT HTBOTTOMRIGHT = 17;
 constexpr LRESULT HTBORDER = 18;
 constexpr LRESULT HTCLOSE = 20;
 
-// What lies at a point in window coordinates.
+// What lies at a point in window coordinates: HTLEFT .. HTBOTTOMRIGHT on a
+// sizing ring.
 LRESULT HitTestFrame(const FrameParts& parts, SIZE window, POINT point);
 
 } // namespace zx::user32

@@ -224,6 +224,17 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
                         SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
+namespace {
+
+bool Maximised(HWND window)
+{
+    auto lock = Lock();
+    Window* w = Find(window);
+    return w && (w->style & WS_MAXIMIZE);
+}
+
+} // namespace
+
 BOOL ShowWindow(HWND window, int command)
 {
     bool wasVisible, topLevel;
@@ -249,11 +260,29 @@ BOOL ShowWindow(HWND window, int command)
     if ((command == SW_SHOWMAXIMIZED) && topLevel) {
         {
             auto lock = Lock();
-            if (Window* w = Find(window))
+            if (Window* w = Find(window)) {
+                if (!(w->style & WS_MAXIMIZE))
+                    w->restored = w->rect;
                 w->style |= WS_MAXIMIZE;
+            }
         }
         const auto screen = zx::display::CurrentDisplay().size();
         SetWindowPos(window, HWND_TOP, 0, 0, screen.width, screen.height, SWP_SHOWWINDOW);
+    } else if ((command == SW_RESTORE || command == SW_SHOWNORMAL) && topLevel && Maximised(window)) {
+        RECT restored{};
+        {
+            auto lock = Lock();
+            if (Window* w = Find(window)) {
+                w->style &= ~WS_MAXIMIZE;
+                restored = w->restored;
+            }
+        }
+        // A window made maximised has no place of its own to go back to.
+        if (IsRectEmpty(&restored))
+            SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+        else
+            SetWindowPos(window, nullptr, restored.left, restored.top, restored.right - restored.left,
+                         restored.bottom - restored.top, SWP_NOZORDER | SWP_SHOWWINDOW);
     } else {
         SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
     }

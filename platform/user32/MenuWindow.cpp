@@ -2,6 +2,7 @@
 // from resources.
 #include "platform/kernel32/Resources.h"
 #include "platform/user32/MenuStore.h"
+#include "platform/user32/MoveSize.h"
 #include "platform/user32/WindowManager.h"
 
 using namespace zx::user32;
@@ -42,17 +43,16 @@ HMENU MakeSystemMenu()
 
 namespace zx::user32 {
 
-// What the window can do now decides which system entries are offered. A
-// terminal shows one size of window and has nowhere to put an icon, so
-// Move, Size and Minimize are never offered.
+// What the window can do now decides which system entries are offered.
+// There is nowhere to put an icon, so Minimize is never offered.
 void UpdateSystemMenu(HWND window, HMENU menu)
 {
     DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
     bool maximized = (style & WS_MAXIMIZE) != 0;
     auto offer = [&](UINT command, bool enabled) { EnableMenuItem(menu, command, enabled ? MF_ENABLED : MF_GRAYED); };
     offer(SC_RESTORE, maximized);
-    offer(SC_MOVE, false);
-    offer(SC_SIZE, false);
+    offer(SC_MOVE, CanMoveWindow(window));
+    offer(SC_SIZE, CanSizeWindow(window));
     offer(SC_MINIMIZE, false);
     offer(SC_MAXIMIZE, (style & WS_MAXIMIZEBOX) && !maximized);
     offer(SC_CLOSE, true);

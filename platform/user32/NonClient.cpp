@@ -9,6 +9,7 @@
 #include "platform/gdi32/TextWidth.h"
 #include "platform/user32/FrameEdges.h"
 #include "platform/user32/MenuStore.h"
+#include "platform/user32/MoveSizeGeometry.h"
 #include "platform/user32/WindowManager.h"
 #include "platform/user32/resources.h"
 #include "platform/user32/scrolling.h"
@@ -265,6 +266,11 @@ LRESULT NonClientButton(HWND window, UINT message, LRESULT hit, POINT screen)
                 TrackMenuBar(window, index, false);
         } else if (hit == HTVSCROLL || hit == HTHSCROLL) {
             TrackScrollBar(window, hit == HTVSCROLL ? SB_VERT : SB_HORZ, screen);
+        } else if (hit == HTCAPTION || SizingEdgeOfHit(hit)) {
+            // Held on the caption it moves the window, on the ring it sizes it.
+            const WPARAM command = hit == HTCAPTION ? SC_MOVE | HTCAPTION : SC_SIZE | SizingEdgeOfHit(hit);
+            SendMessageA(window, WM_SYSCOMMAND, command,
+                         MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
         }
         return 0;
     case WM_NCLBUTTONUP:

@@ -58,6 +58,7 @@ struct Window {
     std::vector<HWND> children; // bottom to top
     RECT rect{};                // in the parent's client coordinates (screen for top-level)
     RECT client{};              // the client area in window coordinates, as WM_NCCALCSIZE gave it
+    RECT restored{};            // where a maximised top-level window goes back to
     std::string text;
     HMENU menu = nullptr;       // top-level windows' menu bar
     HMENU systemMenu = nullptr; // made on first use

@@ -168,6 +168,16 @@ struct WINDOWPOS {
     UINT flags;
 };
 
+// WM_GETMINMAXINFO: what a window may become, filled in with the defaults
+// before it is sent.
+struct MINMAXINFO {
+    POINT ptReserved;
+    POINT ptMaxSize;
+    POINT ptMaxPosition;
+    POINT ptMinTrackSize;
+    POINT ptMaxTrackSize;
+};
+
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_NORMAL = 1;

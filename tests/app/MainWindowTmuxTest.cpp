@@ -414,6 +414,42 @@ TEST_F(MainWindowTerminal, AtEightyColumnsAHorizontalBarScrollsToTheTimeColumn)
     EXPECT_EQ(Terminate(), "EXIT=0");
 }
 
+// Mouse reports in the terminal's SGR form, sent together so that they
+// arrive as one burst: "M" a press or a motion, "m" a release.
+std::string MouseReport(int button, int column, int row, char kind)
+{
+    return "\\033[<" + std::to_string(button) + ";" + std::to_string(column + 1) + ";" + std::to_string(row + 1) + kind;
+}
+
+TEST_F(MainWindowTerminal, TheMainWindowSizesByTheKeysMovesByItsCaptionAndADoubleClickFillsTheScreen)
+{
+    Start(SimFolder(), 110, 30);
+    const auto captionAt = [](const std::string& pane, int column, int row) {
+        return RowOf(pane, "[-] Zavex") == row && LineOf(pane, row).find("[-] Zavex") == static_cast<size_t>(column);
+    };
+    ASSERT_TRUE(captionAt(Pane(), 0, 0)) << Pane();
+    const int ready = RowOf(Pane(), "Ready");
+    // The system menu's Size: Down picks the bottom, each Up takes a row off.
+    OpenMenu("M-Space", "Size");
+    Keys("s Down Up Up Enter");
+    ASSERT_TRUE(WaitUntil([&](const std::string& pane) { return RowOf(pane, "Ready") == ready - 2; })) << Pane();
+    // Dragged by its caption ten columns right and two rows down.
+    const auto mouse = [&](const std::string& reports) {
+        m_tmux.run("send-keys -t main -l \"$(printf '" + reports + "')\"");
+    };
+    mouse(MouseReport(0, 40, 0, 'M') + MouseReport(32, 45, 1, 'M') + MouseReport(32, 50, 2, 'M') +
+          MouseReport(0, 50, 2, 'm'));
+    ASSERT_TRUE(WaitUntil([&](const std::string& pane) { return captionAt(pane, 10, 2); })) << Pane();
+    EXPECT_EQ(LineOf(Pane(), 0), "") << "the screen it left is bare";
+    EXPECT_TRUE(WaitUntil([&](const std::string& pane) { return RowOf(pane, "Ready") == ready; }))
+        << "the status line went with it\n"
+        << Pane();
+    mouse(MouseReport(0, 50, 2, 'M') + MouseReport(0, 50, 2, 'm') + MouseReport(0, 50, 2, 'M') +
+          MouseReport(0, 50, 2, 'm'));
+    EXPECT_TRUE(WaitUntil([&](const std::string& pane) { return captionAt(pane, 0, 0); })) << Pane();
+    EXPECT_EQ(Terminate(), "EXIT=0");
+}
+
 } // namespace
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "platform/user32/FrameLayout.h"
 #include "platform/user32/MenuLayout.h"
+#include "platform/user32/MoveSizeGeometry.h"
 #include "platform/user32/ScrollGeometry.h"
 #include "platform/user32/dialogs.h"
 
@@ -88,10 +89,130 @@ TEST(FrameLayout, HitTestNamesEachPart)
         LRESULT hit;
     } cases[] = {
         {{200, 150}, HTCLIENT}, {{10, 10}, HTSYSMENU},   {{390, 10}, HTCLOSE}, {{200, 10}, HTCAPTION},
-        {{200, 30}, HTMENU},    {{390, 150}, HTVSCROLL}, {{1, 150}, HTBORDER}, {{500, 10}, HTNOWHERE},
+        {{200, 30}, HTMENU},    {{390, 150}, HTVSCROLL}, {{1, 150}, HTLEFT},   {{500, 10}, HTNOWHERE},
     };
     for (const Case& c : cases)
         EXPECT_EQ(HitTestFrame(parts, size, c.at), c.hit) << c.at.x << "," << c.at.y;
+}
+
+TEST(FrameLayout, ASizingFramesRingSizesAlongItsEdgesAndBothWaysNearItsCorners)
+{
+    const SIZE size{400, 300};
+    // The ring is 4 pixels; a corner reaches 22 (the ring and a caption) along each edge.
+    const FrameParts sizable = LayOutFrame(size, {WS_OVERLAPPEDWINDOW, 0, true}, PixelMetrics());
+    struct Case {
+        POINT at;
+        LRESULT hit;
+    } cases[] = {
+        {{0, 150}, HTLEFT},       {{3, 150}, HTLEFT},          {{4, 150}, HTCLIENT},        {{399, 150}, HTRIGHT},
+        {{200, 0}, HTTOP},        {{200, 299}, HTBOTTOM},      {{0, 0}, HTTOPLEFT},         {{21, 1}, HTTOPLEFT},
+        {{22, 1}, HTTOP},         {{1, 21}, HTTOPLEFT},        {{1, 22}, HTLEFT},           {{399, 0}, HTTOPRIGHT},
+        {{378, 2}, HTTOPRIGHT},   {{397, 21}, HTTOPRIGHT},     {{0, 299}, HTBOTTOMLEFT},    {{21, 298}, HTBOTTOMLEFT},
+        {{2, 278}, HTBOTTOMLEFT}, {{399, 299}, HTBOTTOMRIGHT}, {{378, 297}, HTBOTTOMRIGHT}, {{398, 278}, HTBOTTOMRIGHT},
+        {{200, 10}, HTCAPTION},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HitTestFrame(sizable, size, c.at), c.hit) << c.at.x << "," << c.at.y;
+    struct Unsized {
+        const char* what;
+        FrameStyle frame;
+        const FrameMetrics metrics;
+    } unsized[] = {
+        {"maximised", {WS_OVERLAPPEDWINDOW | WS_MAXIMIZE, 0, true}, PixelMetrics()},
+        {"a dialog frame", {WS_POPUP | WS_CAPTION, WS_EX_DLGMODALFRAME, false}, PixelMetrics()},
+        {"a ring too thin to show",
+         {WS_OVERLAPPEDWINDOW, 0, true},
+         [] {
+             FrameMetrics cells = PixelMetrics();
+             cells.sizingFrame = 0;
+             return cells;
+         }()},
+    };
+    for (const Unsized& u : unsized) {
+        const FrameParts parts = LayOutFrame(size, u.frame, u.metrics);
+        const LRESULT edge = HitTestFrame(parts, size, {0, 0});
+        EXPECT_TRUE(edge < HTLEFT || edge > HTBOTTOMRIGHT) << u.what << ": " << edge;
+    }
+}
+
+TEST(MoveSizeGeometry, SizingMovesOnlyThePickedSidesWithinTheLimitsAndTheScreen)
+{
+    const RECT start{100, 100, 300, 250};
+    const SizeLimits limits{{120, 60}, {400, 300}};
+    const SIZE screen{640, 480};
+    struct Case {
+        const char* what;
+        WPARAM edge;
+        POINT offset;
+        RECT expected;
+        RECT from{}; // the start when not empty
+    } cases[] = {
+        {"right, wider", WMSZ_RIGHT, {30, 99}, {100, 100, 330, 250}},
+        {"left, narrower", WMSZ_LEFT, {50, -7}, {150, 100, 300, 250}},
+        {"top, down to the smallest", WMSZ_TOP, {0, 200}, {100, 190, 300, 250}},
+        {"bottom left both ways", WMSZ_BOTTOMLEFT, {-20, 10}, {80, 100, 300, 260}},
+        {"top right to the largest", WMSZ_TOPRIGHT, {500, -90}, {100, 10, 500, 250}},
+        {"left past the screen", WMSZ_LEFT, {-150, 0}, {0, 100, 300, 250}},
+        {"bottom past the screen", WMSZ_BOTTOM, {0, 300}, {100, 100, 300, 400}},
+        {"no side", 0, {40, 40}, start},
+        {"a side off the screen goes no further", WMSZ_RIGHT, {20, 0}, {500, 100, 700, 250}, {500, 100, 700, 250}},
+        {"but comes back without a jump", WMSZ_RIGHT, {-20, 0}, {500, 100, 680, 250}, {500, 100, 700, 250}},
+    };
+    for (const Case& c : cases) {
+        const RECT from = IsRectEmpty(&c.from) ? start : c.from;
+        const RECT r = SizedRect(from, SidesOfEdge(c.edge), c.offset, limits, screen);
+        EXPECT_TRUE(Same(r, c.expected)) << c.what << ": " << r.left << "," << r.top << "," << r.right << ","
+                                         << r.bottom;
+    }
+    for (WPARAM edge = WMSZ_LEFT; edge <= WMSZ_BOTTOMRIGHT; ++edge) {
+        EXPECT_EQ(EdgeOfSides(SidesOfEdge(edge)), edge);
+        EXPECT_EQ(SizingEdgeOfHit(static_cast<LRESULT>(edge) - WMSZ_LEFT + HTLEFT), edge);
+    }
+    EXPECT_EQ(SizingEdgeOfHit(HTCAPTION), 0u);
+    EXPECT_EQ(SizingEdgeOfHit(HTBORDER), 0u);
+}
+
+TEST(MoveSizeGeometry, AMoveKeepsTheTopOnTheScreenAndAPartOfTheWindowBesideIt)
+{
+    const RECT start{100, 100, 300, 250};
+    const SIZE screen{640, 480}, reach{60, 20};
+    struct Case {
+        const char* what;
+        POINT offset;
+        POINT topLeft;
+    } cases[] = {
+        {"anywhere inside", {-50, 30}, {50, 130}}, {"above the screen", {0, -300}, {100, 0}},
+        {"below it", {0, 900}, {100, 460}},        {"far left", {-900, 0}, {-140, 100}},
+        {"far right", {900, 0}, {580, 100}},
+    };
+    for (const Case& c : cases) {
+        const RECT r = MovedRect(start, c.offset, screen, reach);
+        EXPECT_EQ(r.left, c.topLeft.x) << c.what;
+        EXPECT_EQ(r.top, c.topLeft.y) << c.what;
+        EXPECT_EQ(r.right - r.left, 200) << c.what;
+        EXPECT_EQ(r.bottom - r.top, 150) << c.what;
+    }
+    // What a move leaves bare: the old place less the new one and less the
+    // other windows, in pieces that add up.
+    const RECT others[] = {{0, 0, 150, 120}};
+    const std::vector<RECT> bare = BareAfterMove(start, {150, 130, 350, 280}, others);
+    int area = 0;
+    for (const RECT& piece : bare) {
+        area += (piece.right - piece.left) * (piece.bottom - piece.top);
+        RECT overlap;
+        EXPECT_FALSE(IntersectRect(&overlap, &piece, &others[0]));
+        const RECT moved{150, 130, 350, 280};
+        EXPECT_FALSE(IntersectRect(&overlap, &piece, &moved));
+    }
+    // 200 x 150 less the 150 x 120 the window still covers, less the
+    // 50 x 20 under the other one.
+    EXPECT_EQ(area, 200 * 150 - 150 * 120 - 50 * 20);
+    const POINT snapped = SnapToGrain({12, -9}, {5, 16});
+    EXPECT_EQ(snapped.x, 10);
+    EXPECT_EQ(snapped.y, -16);
+    const POINT fine = SnapToGrain({12, -9}, {1, 1});
+    EXPECT_EQ(fine.x, 12);
+    EXPECT_EQ(fine.y, -9);
 }
 
 TEST(ScrollGeometry, ThumbFollowsThePositionAndDraggingGivesItBack)

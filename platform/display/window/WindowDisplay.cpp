@@ -279,9 +279,14 @@ private:
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         m_managerFrames = m_connection->managerRuns();
         m_surface.resize(std::max(m_connection->screenWidth(), 1), std::max(m_connection->screenHeight(), 1));
-        m_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+        // In the order of Display::Pointer.
+        constexpr SDL_SystemCursor kShapes[kPointerShapes] = {
+            SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_SIZEWE,   SDL_SYSTEM_CURSOR_SIZENS,
+            SDL_SYSTEM_CURSOR_SIZENWSE, SDL_SYSTEM_CURSOR_SIZENESW, SDL_SYSTEM_CURSOR_SIZEALL,
+        };
+        for (int i = 0; i < kPointerShapes; ++i)
+            m_pointers[i] = SDL_CreateSystemCursor(kShapes[i]);
         m_wait = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
-        m_sizeWestEast = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZEWE);
         m_modifierState.store(SDL_GetModState());
         SDL_StartTextInput();
         return {};
@@ -315,9 +320,9 @@ private:
 
     void close()
     {
-        SDL_FreeCursor(m_arrow);
+        for (SDL_Cursor* shape : m_pointers)
+            SDL_FreeCursor(shape);
         SDL_FreeCursor(m_wait);
-        SDL_FreeCursor(m_sizeWestEast);
         for (ShownWindow& shown : m_shown)
             if (!shown.anchor)
                 SDL_DestroyWindow(shown.window);
@@ -334,7 +339,7 @@ private:
         if (m_windowsWanted.exchange(false))
             followTheWindowSystem();
         if (m_cursorWanted.exchange(false))
-            SDL_SetCursor(m_waiting.load() ? m_wait : pointer() == Pointer::SizeWestEast ? m_sizeWestEast : m_arrow);
+            SDL_SetCursor(m_waiting.load() ? m_wait : m_pointers[static_cast<int>(pointer())]);
     }
 
     ShownWindow* shownOf(std::uintptr_t id)
@@ -632,9 +637,8 @@ private:
     std::pair<int, int> m_pointer{0, 0}; // where the server last saw the pointer, for the event that follows
     bool m_pointerSeen = false;
     std::pair<int, int> m_lastPointer{0, 0};
-    SDL_Cursor* m_arrow = nullptr;
+    SDL_Cursor* m_pointers[kPointerShapes] = {}; // by Display::Pointer
     SDL_Cursor* m_wait = nullptr;
-    SDL_Cursor* m_sizeWestEast = nullptr;
     std::optional<XConnection> m_connection;
     Presenter m_presenter;
     std::promise<std::string>* m_opening = nullptr; // until the window is open, or its system gone
