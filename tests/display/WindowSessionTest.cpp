@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -339,6 +340,37 @@ TEST_F(WindowSession, AWindowDestroyedByAnotherClientClosesTheProgramInOrder)
     ASSERT_TRUE(Eventually([&] { return PixelAt(m_width / 2, m_height / 2) == kWhite; })) << "the view never showed";
     ASSERT_TRUE(Succeeds("xdotool windowclose " + std::to_string(m_window)));
     ExpectEndedInOrderWithoutADriver("when another client destroyed its window");
+}
+
+// Without a window manager the frame draws its own caption and border, and
+// they move and size it on the desktop.
+TEST_F(WindowSession, OnABareServerTheFrameMovesByItsCaptionAndSizesByItsBorder)
+{
+    StartProgram();
+    ASSERT_TRUE(Eventually([&] { return PixelAt(m_width / 2, m_height / 2) == kWhite; })) << "the view never showed";
+    auto where = [&] {
+        XWindowAttributes a{};
+        XGetWindowAttributes(m_x, m_window, &a);
+        return std::array<int, 4>{a.x, a.y, a.width, a.height};
+    };
+    const auto before = where();
+    // The left border, dragged 100 to the right: narrower by as much, the right side stays.
+    ASSERT_TRUE(Succeeds("xdotool mousemove --window " + std::to_string(m_window) + " 1 " +
+                         std::to_string(m_height / 2) +
+                         " mousedown 1 mousemove_relative 50 0 mousemove_relative 50 0 "
+                         "mouseup 1"));
+    EXPECT_TRUE(Eventually([&] { return where()[0] == before[0] + 100 && where()[2] == before[2] - 100; }))
+        << "the border did not size the window";
+    // The caption, held and dragged by (-60, 40).
+    ASSERT_TRUE(Succeeds("xdotool mousemove --window " + std::to_string(m_window) + " " + std::to_string(m_width / 2) +
+                         " 8 mousedown 1 mousemove_relative -- -20 10 mousemove_relative -- -40 30 mouseup 1"));
+    EXPECT_TRUE(Eventually([&] { return where()[0] == before[0] + 40 && where()[1] == before[1] + 40; }))
+        << "the caption did not move the window";
+    // The status line ends at the new right side.
+    EXPECT_TRUE(Eventually([&] { return PixelAt(where()[2] - 20, where()[3] - 8) == kFace; }))
+        << "the layout did not follow";
+    PressCloseBox();
+    ExpectEndedInOrderWithoutADriver("after the close box");
 }
 
 // The same program under a window manager: its windows are the manager's
