@@ -88,6 +88,9 @@ LRESULT SystemCommand(HWND window, WPARAM command, LPARAM lParam)
     case SC_SIZE:
         RunMoveSizeLoop(window, command, PointOf(lParam));
         return 0;
+    case SC_MINIMIZE:
+        ShowWindow(window, SW_MINIMIZE);
+        return 0;
     case SC_MAXIMIZE:
         ShowWindow(window, SW_MAXIMIZE);
         return 0;

@@ -233,6 +233,36 @@ bool Maximised(HWND window)
     return w && (w->style & WS_MAXIMIZE);
 }
 
+bool IsMinimiseCommand(int command)
+{
+    return command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE;
+}
+
+// Minimised and back, where the desktop keeps minimised windows: the window
+// keeps its place and size, and hears its new state.
+void SetMinimised(HWND window, bool minimised)
+{
+    RECT client{};
+    {
+        auto lock = Lock();
+        Window* w = Find(window);
+        if (!w || ((w->style & WS_MINIMIZE) != 0) == minimised)
+            return;
+        if (minimised)
+            w->style |= WS_MINIMIZE;
+        else
+            w->style &= ~WS_MINIMIZE;
+        client = ClientRectOf(*w);
+    }
+    const bool maximised = Maximised(window);
+    SendMessageA(window, WM_SIZE,
+                 minimised   ? SIZE_MINIMIZED
+                 : maximised ? SIZE_MAXIMIZED
+                             : SIZE_RESTORED,
+                 minimised ? 0 : MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
+    PublishDesktopWindows();
+}
+
 } // namespace
 
 BOOL ShowWindow(HWND window, int command)
@@ -257,6 +287,9 @@ BOOL ShowWindow(HWND window, int command)
     }
     if (!wasVisible)
         SendMessageA(window, WM_SHOWWINDOW, TRUE, 0);
+    if (topLevel && CanMinimiseWindow(window))
+        if (IsMinimiseCommand(command) || command == SW_RESTORE || command == SW_SHOWNORMAL)
+            SetMinimised(window, IsMinimiseCommand(command));
     if ((command == SW_SHOWMAXIMIZED) && topLevel) {
         {
             auto lock = Lock();

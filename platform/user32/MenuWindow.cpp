@@ -3,6 +3,7 @@
 #include "platform/kernel32/Resources.h"
 #include "platform/user32/MenuStore.h"
 #include "platform/user32/MoveSize.h"
+#include "platform/user32/OnTheDesktop.h"
 #include "platform/user32/WindowManager.h"
 
 using namespace zx::user32;
@@ -44,16 +45,17 @@ HMENU MakeSystemMenu()
 namespace zx::user32 {
 
 // What the window can do now decides which system entries are offered.
-// There is nowhere to put an icon, so Minimize is never offered.
+// Minimize only where a desktop keeps minimised windows.
 void UpdateSystemMenu(HWND window, HMENU menu)
 {
     DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
     bool maximized = (style & WS_MAXIMIZE) != 0;
     auto offer = [&](UINT command, bool enabled) { EnableMenuItem(menu, command, enabled ? MF_ENABLED : MF_GRAYED); };
-    offer(SC_RESTORE, maximized);
+    const bool minimized = (style & WS_MINIMIZE) != 0;
+    offer(SC_RESTORE, maximized || minimized);
     offer(SC_MOVE, CanMoveWindow(window));
     offer(SC_SIZE, CanSizeWindow(window));
-    offer(SC_MINIMIZE, false);
+    offer(SC_MINIMIZE, (style & WS_MINIMIZEBOX) && !minimized && CanMinimiseWindow(window));
     offer(SC_MAXIMIZE, (style & WS_MAXIMIZEBOX) && !maximized);
     offer(SC_CLOSE, true);
 }

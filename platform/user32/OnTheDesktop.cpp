@@ -87,6 +87,16 @@ bool DisplayHasDesktopWindows() { return zx::display::CurrentDisplay().capabilit
 
 namespace zx::user32 {
 
+bool CanMinimiseWindow(HWND window)
+{
+    const auto can = zx::display::CurrentDisplay().capabilities();
+    if (!can.windowPerTopLevel || !can.managerFrames)
+        return false;
+    auto lock = Lock();
+    Window* w = Find(window);
+    return w && !w->parent;
+}
+
 void PublishDesktopWindows()
 {
     if (!DisplayHasDesktopWindows())

@@ -14,6 +14,10 @@ namespace zx::user32 {
 // The icon's pixels for the desktop, made once per icon; null for none.
 std::shared_ptr<const zx::display::DesktopIcon> DesktopIconOf(HICON icon);
 
+// A top-level window can be minimised: the display's desktop has a window
+// manager to keep it.
+bool CanMinimiseWindow(HWND window);
+
 // Without the lock, on any thread, after a top-level window was created,
 // shown, hidden, moved, restacked, renamed or destroyed.
 void PublishDesktopWindows();

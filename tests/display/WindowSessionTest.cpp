@@ -513,6 +513,13 @@ TEST_F(WindowSessionUnderAManager, ItsWindowsAreTheManagersToFrameMoveAndResize)
     AskTheManager(m_window, "_NET_WM_STATE", 0, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
     ASSERT_TRUE(Eventually([&] { return BoxOf(m_window).bottom - BoxOf(m_window).top == m_height; })) << "not restored";
 
+    // Minimised by the manager and shown again: the frame comes back whole.
+    ASSERT_TRUE(Succeeds("xdotool windowminimize --sync " + std::to_string(m_window)));
+    ASSERT_TRUE(Succeeds("xdotool windowactivate --sync " + std::to_string(m_window)));
+    EXPECT_TRUE(Eventually([&] {
+        return PixelAt(m_width / 2, m_height / 2) == kWhite && PixelAt(m_width - 20, m_height - 8) == kFace;
+    })) << "the frame did not come back from its icon";
+
     // Moved and resized from outside: the frame's layout follows.
     const int newWidth = 700, newHeight = 420;
     ASSERT_TRUE(Succeeds("xdotool windowmove " + std::to_string(m_window) + " 40 30 windowsize " +
