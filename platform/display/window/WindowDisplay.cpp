@@ -526,12 +526,20 @@ private:
             if (m_connection->destroysWindow(*event.syswm.msg))
                 windowLost();
             m_pointerSeen = XConnection::pointerOnScreen(*event.syswm.msg, m_pointer.first, m_pointer.second);
+            m_keyFromServer = XConnection::isKeyEvent(*event.syswm.msg);
             break;
         case SDL_KEYDOWN:
+            // As the keyboard's focus moves to another of the windows, the
+            // library presses the keys still held once more: the Return that
+            // opened a box would press its default button.
+            if (!std::exchange(m_keyFromServer, false))
+                break;
             if (auto key = KeyOfSdl(event.key.keysym.sym, state))
                 deliver(*key);
             break;
         case SDL_KEYUP:
+            if (!std::exchange(m_keyFromServer, false))
+                break;
             if (auto key = KeyOfSdl(event.key.keysym.sym, state))
                 deliver(KeyUp(key->virtualKey, key->modifiers));
             break;
@@ -636,6 +644,7 @@ private:
     DesktopWindows m_wanted;             // as the window system last told
     std::pair<int, int> m_pointer{0, 0}; // where the server last saw the pointer, for the event that follows
     bool m_pointerSeen = false;
+    bool m_keyFromServer = false; // the event before was a key's own on the server
     std::pair<int, int> m_lastPointer{0, 0};
     SDL_Cursor* m_pointers[kPointerShapes] = {}; // by Display::Pointer
     SDL_Cursor* m_wait = nullptr;

@@ -134,6 +134,14 @@ void XConnection::setTransientFor(SDL_Window* window, SDL_Window* owner) const
         XSetTransientForHint(static_cast<::Display*>(m_display), child, parent);
 }
 
+bool XConnection::isKeyEvent(const SDL_SysWMmsg& message)
+{
+    if (message.subsystem != SDL_SYSWM_X11)
+        return false;
+    const int type = message.msg.x11.event.type;
+    return type == KeyPress || type == KeyRelease;
+}
+
 bool XConnection::pointerOnScreen(const SDL_SysWMmsg& message, int& x, int& y)
 {
     if (message.subsystem != SDL_SYSWM_X11)

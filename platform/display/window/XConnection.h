@@ -41,6 +41,9 @@ public:
     // Where the pointer was on the screen when the event happened, for the
     // pointer's own events; false for others.
     static bool pointerOnScreen(const SDL_SysWMmsg& message, int& x, int& y);
+    // A key pressed or released on the server (not one the library makes up
+    // for keys held as the focus moves between windows).
+    static bool isKeyEvent(const SDL_SysWMmsg& message);
 
 private:
     XConnection(void* display, unsigned long window) : m_display(display), m_window(window) {}
