@@ -545,6 +545,33 @@ TEST_F(WindowSessionUnderAManager, ItsWindowsAreTheManagersToFrameMoveAndResize)
     Key("Escape");
     EXPECT_TRUE(Eventually([&] { return ShownWindowNamed("Save As") == 0; }));
 
+    // A message box over the Open dialog: a window of its own again, kept above the dialog.
+    Key("ctrl+o");
+    Window open = 0;
+    ASSERT_TRUE(Eventually([&] { return (open = ShownWindowNamed("Open")) != 0; })) << "no Open dialog";
+    ASSERT_TRUE(Succeeds("xdotool type /nonexistent-zavex-session.txt"));
+    Key("Return");
+    Window box = 0;
+    ASSERT_TRUE(Eventually([&] {
+        const std::string found = Output("xdotool search --all --onlyvisible --pid " + std::to_string(m_child) +
+                                         " --name '^Open$' 2>/dev/null");
+        for (std::size_t at = 0; at < found.size();) {
+            std::size_t end = found.find('\n', at);
+            if (end == std::string::npos)
+                end = found.size();
+            const Window window = std::strtoul(found.substr(at, end - at).c_str(), nullptr, 10);
+            if (window && window != open)
+                box = window;
+            at = end + 1;
+        }
+        return box != 0;
+    })) << "no message box for a file that does not exist";
+    EXPECT_EQ(TransientFor(box), open);
+    EXPECT_TRUE(HasFrameExtents(box));
+    Key("Return");
+    Key("Escape");
+    EXPECT_TRUE(Eventually([&] { return ShownWindowNamed("Open") == 0; }));
+
     // A menu of a small window reaches beyond it.
     const int smallHeight = 60;
     ASSERT_TRUE(Succeeds("xdotool windowsize " + std::to_string(m_window) + " 320 " + std::to_string(smallHeight)));
