@@ -18,6 +18,17 @@ public:
     explicit ListView(HWND hwnd);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
+    // The reads a caller makes in streams (a save asks every row's cells),
+    // answered from the model: they call nothing outside the list.
+    static constexpr UINT kSelfContainedQueries[] = {LVM_GETITEMCOUNT, LVM_GETCOLUMNA, LVM_GETITEMTEXTA};
+    static constexpr bool isSelfContainedQuery(UINT message)
+    {
+        return message == LVM_GETITEMCOUNT || message == LVM_GETCOLUMNA || message == LVM_GETITEMTEXTA;
+    }
+    LRESULT answerQuery(UINT message, WPARAM wParam, LPARAM lParam) const;
+    // Answers the queries itself, straight from the model.
+    friend LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
 private:
     DWORD style() const;
     bool ownerDrawn() const { return (style() & LVS_OWNERDRAWFIXED) != 0; }
@@ -49,7 +60,6 @@ private:
     LRESULT insertItem(const LVITEMA* item);
     LRESULT setItem(const LVITEMA* item);
     LRESULT getItem(LVITEMA* item) const;
-    LRESULT getItemText(int index, LVITEMA* item) const;
     LRESULT setItemText(int index, const LVITEMA* item);
     LRESULT getItemState(int index, UINT mask) const;
     LRESULT setItemState(int index, const LVITEMA* item);
@@ -59,7 +69,6 @@ private:
     LRESULT deleteColumn(int index);
     LRESULT getColumnWidth(int index) const;
     LRESULT setColumn(int index, const LVCOLUMNA* column);
-    LRESULT getColumn(int index, LVCOLUMNA* column) const;
     LRESULT setColumnWidth(int index, int width);
     LRESULT setImageList(int kind, HIMAGELIST list);
     HIMAGELIST getImageList(int kind) const;

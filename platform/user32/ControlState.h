@@ -72,6 +72,16 @@ public:
         Holder* const m_holder;
     };
 
+    // The state of the window this thread asked about last, when it is
+    // `window`, with no hold on it: only for a handler that calls nothing
+    // outside its control, so nothing can let the state go meanwhile. Null
+    // otherwise (then dispatch as usual).
+    static State* lastAskedUnheld(HWND window)
+    {
+        return t_lastAsked.window == window && t_lastAsked.holder != nullptr ? t_lastAsked.holder->state.get()
+                                                                             : nullptr;
+    }
+
     // Keeps `state` for the window and returns it; replaces (and lets go of)
     // an earlier one. Without the slot nothing is kept.
     static std::shared_ptr<State> attach(HWND window, std::shared_ptr<State> state)
