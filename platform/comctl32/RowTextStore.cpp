@@ -98,8 +98,9 @@ constexpr char kDigitPairs[] = "000102030405060708091011121314151617181920212223
 }
 
 // `n` characters (at most TextPool::kMaxLength) in two moves of one width
-// that overlap: a shape's runs are a few characters, fewer than a call to
-// copy them costs. Reads and writes stay within the n characters.
+// that overlap: a shape's runs are a few characters, and a call or the
+// compiler's inline string copy costs more than they do. Reads and writes
+// stay within the n characters.
 template <size_t Width>
 [[gnu::always_inline]] inline void CopyTwoOverlapping(char* out, const char* in, size_t n)
 {
@@ -109,6 +110,8 @@ template <size_t Width>
     std::memcpy(out, head, Width);
     std::memcpy(out + n - Width, tail, Width);
 }
+
+static_assert(TextPool::kMaxLength <= 64, "two moves of 32 cover a run");
 
 [[gnu::always_inline]] inline void CopyRun(char* out, const char* in, size_t n)
 {
@@ -125,7 +128,7 @@ template <size_t Width>
     } else if (n <= 32) {
         CopyTwoOverlapping<16>(out, in, n);
     } else {
-        std::memcpy(out, in, n);
+        CopyTwoOverlapping<32>(out, in, n);
     }
 }
 
