@@ -311,16 +311,15 @@ int RowTextStore::copy(Row row, int cell, char* buffer, int capacity) const
 {
     if (buffer == nullptr || capacity <= 0)
         return 0;
+    const size_t room = static_cast<size_t>(capacity - 1);
     // Reading on from the cell before costs no walk at all (forgotten, the
     // position has no cells).
-    const unsigned char* start = nullptr;
     if (m_lastRead.row == row && m_lastRead.cell == cell && cell < m_lastRead.cells)
-        start = m_lastRead.at;
-    else if (row != 0 && cell >= 0 && cell < m_arena.data(row)[0])
-        start = findCell(row, cell);
-    const size_t copied = start != nullptr ? copyCell(cell, start, buffer, static_cast<size_t>(capacity - 1)) : 0;
-    buffer[copied] = '\0';
-    return static_cast<int>(copied);
+        return static_cast<int>(copyCell(cell, m_lastRead.at, buffer, room));
+    if (row != 0 && cell >= 0 && cell < m_arena.data(row)[0])
+        return static_cast<int>(copyCell(cell, findCell(row, cell), buffer, room));
+    buffer[0] = '\0';
+    return 0;
 }
 
 size_t RowTextStore::copyCell(int cell, const unsigned char* start, char* buffer, size_t room) const
@@ -335,11 +334,13 @@ size_t RowTextStore::copyCell(int cell, const unsigned char* start, char* buffer
         m_lastRead.at = p + length;
         const size_t n = std::min(length, room);
         std::memcpy(buffer, p, n);
+        buffer[n] = '\0';
         return n;
     }
     if (tag == 0) {
         m_lastRead.cell = cell + 1;
         m_lastRead.at = p;
+        buffer[0] = '\0';
         return 0;
     }
     const auto shape = static_cast<std::uint32_t>(tag / 2 - 1);
@@ -349,6 +350,7 @@ size_t RowTextStore::copyCell(int cell, const unsigned char* start, char* buffer
         const Filled filled = FillShape(text.data(), m_pool.runs(shape), holes, p, buffer);
         m_lastRead.cell = cell + 1;
         m_lastRead.at = filled.cellEnd;
+        *filled.out = '\0';
         return static_cast<size_t>(filled.out - buffer);
     }
     BoundedCopy out{buffer, room};
@@ -358,6 +360,7 @@ size_t RowTextStore::copyCell(int cell, const unsigned char* start, char* buffer
         out.push(c);
         return true;
     });
+    buffer[out.copied()] = '\0';
     return out.copied();
 }
 

@@ -44,7 +44,7 @@ private:
     const unsigned char* findCell(Row row, int cell) const;
     void appendCell(const unsigned char* p, std::string& out) const;
     // copy() of a cell that exists and starts at `start`, into `room`
-    // characters; the read position moves past it.
+    // characters and a terminator; the read position moves past it.
     size_t copyCell(int cell, const unsigned char* start, char* buffer, size_t room) const;
 
     CellArena m_arena;
