@@ -3,6 +3,7 @@
 // header control of its own (a child window, LVM_GETHEADER), a vertical
 // scroll bar, keyboard and mouse selection, owner-drawn rows, and the LVM_
 // messages. One object per window, living on the window's thread.
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -23,13 +24,16 @@ public:
     static constexpr UINT kSelfContainedQueries[] = {LVM_GETITEMCOUNT, LVM_GETCOLUMNA, LVM_GETITEMTEXTA};
     static constexpr bool isSelfContainedQuery(UINT message)
     {
+        // Spelled out: a search of the table costs a save more than these compares.
+        static_assert(std::size(kSelfContainedQueries) == 3);
         return message == LVM_GETITEMCOUNT || message == LVM_GETCOLUMNA || message == LVM_GETITEMTEXTA;
     }
-    LRESULT answerQuery(UINT message, WPARAM wParam, LPARAM lParam) const;
-    // Answers the queries itself, straight from the model.
-    friend LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
+    // Answers the queries straight from the model, before any dispatch.
+    friend LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT answerQuery(UINT message, WPARAM wParam, LPARAM lParam) const;
+
     DWORD style() const;
     bool ownerDrawn() const { return (style() & LVS_OWNERDRAWFIXED) != 0; }
     ListLayout layout() const;
