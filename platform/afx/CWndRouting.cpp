@@ -39,14 +39,18 @@ private:
 // unchanged, remembered per thread by the object's dynamic type: a class's
 // routing and its maps never change, and a type's type_info outlives every
 // object of it. Direct-mapped: a colliding key replaces the slot's.
+// Stands for no procedure where a null one would match an object's own.
+LRESULT CALLBACK NoProcedure(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
 struct PassThroughAnswer {
     const std::type_info* type = nullptr; // null: an empty slot
     UINT message = 0;
     bool passes = false;
-    // The own procedure of the object that learned the answer, when that
-    // procedure answers the message alone: nothing inside it can ask for
-    // the current message, so a send to it needs none set.
-    WNDPROC selfContained = nullptr;
+    // The own procedure of the object that learned the answer, when it
+    // passes the message to it and it answers the message alone (else
+    // NoProcedure): nothing inside can ask for the current message, so a
+    // send to it needs none set.
+    WNDPROC selfContained = &NoProcedure;
 };
 constexpr std::size_t kPassThroughSlots = 256; // the hash's top 8 bits
 [[gnu::tls_model("initial-exec")]] thread_local std::array<PassThroughAnswer, kPassThroughSlots> t_passThrough;
@@ -158,8 +162,9 @@ namespace {
 {
     const std::type_info& type = typeid(*pWnd);
     const bool passes = pWnd->passesToOwnProcedure(message);
+    WNDPROC selfContained = passes ? pWnd->selfContainedProcedure(message) : nullptr;
     PassThroughSlotFor(type, message) = {&type, message, passes,
-                                         passes ? pWnd->selfContainedProcedure(message) : nullptr};
+                                         selfContained != nullptr ? selfContained : &NoProcedure};
     return AfxCallWndProc(pWnd, hWnd, message, wParam, lParam);
 }
 
@@ -174,7 +179,7 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARA
         return RouteUnremembered(pWnd, hWnd, message, wParam, lParam);
     // Where WindowProc, OnWndMsg and DefWindowProc would end, in one call.
     if (answer.passes) {
-        if (answer.selfContained != nullptr && answer.selfContained == pWnd->m_pfnSuper)
+        if (answer.selfContained == pWnd->m_pfnSuper)
             return answer.selfContained(pWnd->m_hWnd, message, wParam, lParam);
         return PassToOwnProcedure(pWnd->m_pfnSuper, pWnd->m_hWnd, hWnd, message, wParam, lParam);
     }
@@ -204,10 +209,11 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const
     const CWnd* object = m_pWindowObject;
     const std::type_info& type = typeid(*object);
     const PassThroughAnswer& answer = PassThroughSlotFor(type, message);
-    if (answer.type != &type || answer.message != message || !answer.passes)
-        return AfxCallWndProc(m_pWindowObject, m_hWnd, message, wParam, lParam);
-    if (answer.selfContained != nullptr && answer.selfContained == object->m_pfnSuper)
+    const bool remembered = answer.type == &type && answer.message == message;
+    if (remembered && answer.selfContained == object->m_pfnSuper)
         return answer.selfContained(object->m_hWnd, message, wParam, lParam);
+    if (!remembered || !answer.passes)
+        return AfxCallWndProc(m_pWindowObject, m_hWnd, message, wParam, lParam);
     const MSG current{m_hWnd, message, wParam, lParam, 0, {0, 0}};
     CurrentMessageScope scope(current);
     return (object->m_pfnSuper != nullptr ? object->m_pfnSuper : &DefWindowProcA)(object->m_hWnd, message, wParam,
