@@ -99,6 +99,26 @@ std::string TempPath()
     return pattern;
 }
 
+// Whether the file holds exactly the trace's lines.
+bool HoldsTheLines(const std::string& path, const Trace& trace)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    std::string line;
+    bool same = true;
+    for (const std::string& expected : trace.lines) {
+        line.resize(expected.size());
+        if (std::fread(line.data(), 1, line.size(), file) != line.size() || line != expected) {
+            same = false;
+            break;
+        }
+    }
+    same = same && std::fgetc(file) == EOF;
+    std::fclose(file);
+    return same;
+}
+
 void BM_SaveThroughDocument(benchmark::State& state)
 {
     Trace& trace = TheTrace();
@@ -107,6 +127,8 @@ void BM_SaveThroughDocument(benchmark::State& state)
         if (!trace.doc->OnSaveDocument(path.c_str()))
             state.SkipWithError("the save failed");
     }
+    if (!HoldsTheLines(path, trace))
+        state.SkipWithError("the saved file differs from the trace's lines");
     state.SetBytesProcessed(state.iterations() * trace.bytes);
     state.counters["rows/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * RowCount(), benchmark::Counter::kIsRate);

@@ -27,6 +27,10 @@ CArchive::~CArchive()
         Flush();
 }
 
+// Out of line: the library's copy of a run of any length, where an inline
+// one would know the caller's buffer and start slowly.
+void CArchive::CopyLong(char* out, const char* in, UINT n) { std::memcpy(out, in, n); }
+
 void CArchive::Fail()
 {
     if (m_dwError == ERROR_SUCCESS) {

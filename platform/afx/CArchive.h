@@ -28,7 +28,7 @@ public:
     void Write(const void* lpBuf, UINT nMax)
     {
         if (nMax > 0 && nMax <= m_nRoom) {
-            std::memcpy(m_buffer.get() + m_nUsed, lpBuf, nMax);
+            CopyBytes(m_buffer.get() + m_nUsed, static_cast<const char*>(lpBuf), nMax);
             m_nUsed += nMax;
             m_nRoom -= nMax;
             return;
@@ -57,6 +57,35 @@ public:
     CDocument* m_pDocument = nullptr;
 
 private:
+    // `n` bytes (at least one): up to 32 in two moves of one width that
+    // overlap, within the n bytes, since a compiler's inline copy of a
+    // short run starts slowly; longer runs through the library's copy.
+    static void CopyBytes(char* out, const char* in, UINT n)
+    {
+        if (n < 4) {
+            out[0] = in[0];
+            out[n / 2] = in[n / 2];
+            out[n - 1] = in[n - 1];
+        } else if (n < 8) {
+            CopyTwoOverlapping<4>(out, in, n);
+        } else if (n <= 16) {
+            CopyTwoOverlapping<8>(out, in, n);
+        } else if (n <= 32) {
+            CopyTwoOverlapping<16>(out, in, n);
+        } else {
+            CopyLong(out, in, n);
+        }
+    }
+    template <UINT Width>
+    static void CopyTwoOverlapping(char* out, const char* in, UINT n)
+    {
+        char head[Width], tail[Width];
+        std::memcpy(head, in, Width);
+        std::memcpy(tail, in + n - Width, Width);
+        std::memcpy(out, head, Width);
+        std::memcpy(out + n - Width, tail, Width);
+    }
+    static void CopyLong(char* out, const char* in, UINT n);
     void Fail();
     // A write the buffer can't take as it is: flushes first.
     void WriteThroughFile(const void* lpBuf, UINT nMax);

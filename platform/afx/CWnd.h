@@ -135,6 +135,9 @@ public:
     // window's own procedure exactly as it came: the class keeps CWnd's
     // routing and no map of its chain has an entry for the message.
     bool passesToOwnProcedure(UINT message) const;
+    // The window's own procedure, when it answers `message` alone (calling
+    // nothing outside its control); null otherwise.
+    WNDPROC selfContainedProcedure(UINT message) const;
 
 protected:
     WNDPROC m_pfnSuper = nullptr;

@@ -39,10 +39,18 @@ private:
 // unchanged, remembered per thread by the object's dynamic type: a class's
 // routing and its maps never change, and a type's type_info outlives every
 // object of it. Direct-mapped: a colliding key replaces the slot's.
+// Stands for no procedure where a null one would match an object's own.
+LRESULT CALLBACK NoProcedure(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
 struct PassThroughAnswer {
     const std::type_info* type = nullptr; // null: an empty slot
     UINT message = 0;
     bool passes = false;
+    // The own procedure of the object that learned the answer, when it
+    // passes the message to it and it answers the message alone (else
+    // NoProcedure): nothing inside can ask for the current message, so a
+    // send to it needs none set.
+    WNDPROC selfContained = &NoProcedure;
 };
 constexpr std::size_t kPassThroughSlots = 256; // the hash's top 8 bits
 [[gnu::tls_model("initial-exec")]] thread_local std::array<PassThroughAnswer, kPassThroughSlots> t_passThrough;
@@ -59,12 +67,11 @@ PassThroughAnswer& PassThroughSlotFor(const std::type_info& type, UINT message)
     return t_passThrough[PassThroughSlot(&type, message)];
 }
 
-// Whether a window is this thread's and runs the framework's procedure,
-// remembered for the last window asked about while the window table holds.
+// The last window asked about, when it is this thread's and runs the
+// framework's procedure (null otherwise), while the window table holds.
 struct OwnFrameworkWindow {
     HWND window = nullptr;
     std::uint64_t tableChanges = 0;
-    bool framework = false;
 };
 [[gnu::tls_model("initial-exec")]] thread_local OwnFrameworkWindow t_ownFrameworkWindow;
 // The window table's change count, known after the first look-up.
@@ -72,19 +79,22 @@ std::atomic<const std::atomic<std::uint64_t>*> g_tableChanges{nullptr};
 
 [[gnu::always_inline]] inline bool RememberedOwnFrameworkWindow(HWND window)
 {
-    const std::atomic<std::uint64_t>* changes = g_tableChanges.load(std::memory_order_acquire);
+    // A window remembered was looked up, which made the count known.
     const OwnFrameworkWindow& last = t_ownFrameworkWindow;
-    return changes != nullptr && last.window == window && window != nullptr && last.framework &&
-           last.tableChanges == changes->load(std::memory_order_acquire);
+    return last.window == window && last.window != nullptr &&
+           last.tableChanges == g_tableChanges.load(std::memory_order_relaxed)->load(std::memory_order_acquire);
 }
 
-void LookUpOwnFrameworkWindow(HWND window)
+// Whether the window is this thread's framework window, remembered.
+bool LookUpOwnFrameworkWindow(HWND window)
 {
     const std::atomic<std::uint64_t>& changes = zx::user32::WindowTableChanges();
-    g_tableChanges.store(&changes, std::memory_order_release);
+    g_tableChanges.store(&changes, std::memory_order_relaxed);
     // Read before the look-up: a change meanwhile leaves the answer stale.
     const std::uint64_t seen = changes.load(std::memory_order_acquire);
-    t_ownFrameworkWindow = {window, seen, zx::user32::OwnWindowProcedure(window) == &AfxWndProc};
+    const bool framework = zx::user32::OwnWindowProcedure(window) == &AfxWndProc;
+    t_ownFrameworkWindow = {framework ? window : nullptr, seen};
+    return framework;
 }
 
 // Messages CWnd's routing treats apart from its map (commands,
@@ -107,6 +117,11 @@ bool CWnd::passesToOwnProcedure(UINT message) const
         !runtimeClass->keepsWindowRouting)
         return false;
     return zx::afx::SearchMessageMaps(GetMessageMap(), message, 0, 0) == nullptr;
+}
+
+WNDPROC CWnd::selfContainedProcedure(UINT message) const
+{
+    return zx::user32::AnswersSelfContained(m_pfnSuper, message) ? m_pfnSuper : nullptr;
 }
 
 namespace {
@@ -146,7 +161,10 @@ namespace {
 [[gnu::noinline]] LRESULT RouteUnremembered(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const std::type_info& type = typeid(*pWnd);
-    PassThroughSlotFor(type, message) = {&type, message, pWnd->passesToOwnProcedure(message)};
+    const bool passes = pWnd->passesToOwnProcedure(message);
+    WNDPROC selfContained = passes ? pWnd->selfContainedProcedure(message) : nullptr;
+    PassThroughSlotFor(type, message) = {&type, message, passes,
+                                         selfContained != nullptr ? selfContained : &NoProcedure};
     return AfxCallWndProc(pWnd, hWnd, message, wParam, lParam);
 }
 
@@ -160,15 +178,17 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARA
     if (answer.type != &type || answer.message != message)
         return RouteUnremembered(pWnd, hWnd, message, wParam, lParam);
     // Where WindowProc, OnWndMsg and DefWindowProc would end, in one call.
-    if (answer.passes)
+    if (answer.passes) {
+        if (answer.selfContained == pWnd->m_pfnSuper)
+            return answer.selfContained(pWnd->m_hWnd, message, wParam, lParam);
         return PassToOwnProcedure(pWnd->m_pfnSuper, pWnd->m_hWnd, hWnd, message, wParam, lParam);
+    }
     return CallThroughObject(pWnd, hWnd, message, wParam, lParam);
 }
 
 [[gnu::noinline]] LRESULT CWnd::sendUnremembered(UINT message, WPARAM wParam, LPARAM lParam) const
 {
-    LookUpOwnFrameworkWindow(m_hWnd);
-    if (!t_ownFrameworkWindow.framework || m_pWindowObject == nullptr)
+    if (!LookUpOwnFrameworkWindow(m_hWnd) || m_pWindowObject == nullptr)
         return ::SendMessageA(m_hWnd, message, wParam, lParam);
     return AfxCallWndProc(m_pWindowObject, m_hWnd, message, wParam, lParam);
 }
@@ -189,7 +209,10 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const
     const CWnd* object = m_pWindowObject;
     const std::type_info& type = typeid(*object);
     const PassThroughAnswer& answer = PassThroughSlotFor(type, message);
-    if (answer.type != &type || answer.message != message || !answer.passes)
+    const bool remembered = answer.type == &type && answer.message == message;
+    if (remembered && answer.selfContained == object->m_pfnSuper)
+        return answer.selfContained(object->m_hWnd, message, wParam, lParam);
+    if (!remembered || !answer.passes)
         return AfxCallWndProc(m_pWindowObject, m_hWnd, message, wParam, lParam);
     const MSG current{m_hWnd, message, wParam, lParam, 0, {0, 0}};
     CurrentMessageScope scope(current);

@@ -6,6 +6,7 @@
 #include "platform/comctl32/Toolbar.h"
 #include "platform/comctl32/Tooltip.h"
 #include "platform/user32/ControlState.h"
+#include "platform/user32/extensions.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ void InitCommonControls()
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterControl(WC_LISTVIEWA, zx::comctl32::ListViewProc, CS_DBLCLKS, -1);
+        zx::user32::DeclareSelfContained(zx::comctl32::ListViewProc, zx::comctl32::ListView::kSelfContainedQueries);
         RegisterControl(WC_HEADERA, zx::comctl32::HeaderProc, CS_DBLCLKS, -1);
         RegisterControl(TOOLBARCLASSNAMEA, zx::comctl32::ToolbarProc, CS_DBLCLKS, COLOR_BTNFACE);
         RegisterControl(STATUSCLASSNAMEA, zx::comctl32::StatusBarProc, CS_DBLCLKS, COLOR_BTNFACE);

@@ -165,12 +165,6 @@ void ListModel::text(int index, int subItem, std::string& out) const
     m_texts.get(m_rows[static_cast<size_t>(index)].texts, subItem, out);
 }
 
-int ListModel::copyText(int index, int subItem, char* buffer, int capacity) const
-{
-    const RowTextStore::Row texts = valid(index) ? m_rows[static_cast<size_t>(index)].texts : 0;
-    return m_texts.copy(texts, subItem, buffer, capacity);
-}
-
 bool ListModel::setText(int index, int subItem, std::string_view text)
 {
     if (!valid(index))

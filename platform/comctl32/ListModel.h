@@ -64,7 +64,10 @@ public:
     void text(int index, int subItem, std::string& out) const;
     // The same text into a caller's buffer of `capacity` characters,
     // terminator included, cut to fit; returns the characters copied.
-    int copyText(int index, int subItem, char* buffer, int capacity) const;
+    int copyText(int index, int subItem, char* buffer, int capacity) const
+    {
+        return m_texts.copy(valid(index) ? m_rows[static_cast<size_t>(index)].texts : 0, subItem, buffer, capacity);
+    }
     bool setText(int index, int subItem, std::string_view text);
     void setImage(int index, int image);
     void setParam(int index, LPARAM lParam);

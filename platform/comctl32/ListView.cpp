@@ -369,15 +369,6 @@ LRESULT ListView::getItem(LVITEMA* item) const
     return TRUE;
 }
 
-LRESULT ListView::getItemText(int index, LVITEMA* item) const
-{
-    if (item == nullptr)
-        return 0;
-    if (item->pszText == LPSTR_TEXTCALLBACKA)
-        return 0;
-    return m_model.copyText(index, item->iSubItem, item->pszText, item->cchTextMax);
-}
-
 LRESULT ListView::setItemText(int index, const LVITEMA* item)
 {
     if (item == nullptr || !m_model.valid(index))
@@ -495,22 +486,6 @@ LRESULT ListView::setColumn(int index, const LVCOLUMNA* column)
     rebuildWidths();
     syncHeaderItem(index);
     InvalidateRect(m_hwnd, nullptr, FALSE);
-    return TRUE;
-}
-
-LRESULT ListView::getColumn(int index, LVCOLUMNA* column) const
-{
-    const ListColumn* c = m_model.column(index);
-    if (column == nullptr || c == nullptr)
-        return FALSE;
-    if (column->mask & LVCF_FMT)
-        column->fmt = c->fmt;
-    if (column->mask & LVCF_WIDTH)
-        column->cx = c->cx;
-    if (column->mask & LVCF_TEXT)
-        CopyOut(c->text, column->pszText, column->cchTextMax);
-    if (column->mask & LVCF_SUBITEM)
-        column->iSubItem = c->subItem;
     return TRUE;
 }
 

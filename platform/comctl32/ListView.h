@@ -3,6 +3,7 @@
 // header control of its own (a child window, LVM_GETHEADER), a vertical
 // scroll bar, keyboard and mouse selection, owner-drawn rows, and the LVM_
 // messages. One object per window, living on the window's thread.
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -18,7 +19,21 @@ public:
     explicit ListView(HWND hwnd);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
+    // The reads a caller makes in streams (a save asks every row's cells),
+    // answered from the model: they call nothing outside the list.
+    static constexpr UINT kSelfContainedQueries[] = {LVM_GETITEMCOUNT, LVM_GETCOLUMNA, LVM_GETITEMTEXTA};
+    static constexpr bool isSelfContainedQuery(UINT message)
+    {
+        // Spelled out: a search of the table costs a save more than these compares.
+        static_assert(std::size(kSelfContainedQueries) == 3);
+        return message == LVM_GETITEMCOUNT || message == LVM_GETCOLUMNA || message == LVM_GETITEMTEXTA;
+    }
+
 private:
+    // Answers the queries straight from the model, before any dispatch.
+    friend LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT answerQuery(UINT message, WPARAM wParam, LPARAM lParam) const;
+
     DWORD style() const;
     bool ownerDrawn() const { return (style() & LVS_OWNERDRAWFIXED) != 0; }
     ListLayout layout() const;
@@ -49,7 +64,6 @@ private:
     LRESULT insertItem(const LVITEMA* item);
     LRESULT setItem(const LVITEMA* item);
     LRESULT getItem(LVITEMA* item) const;
-    LRESULT getItemText(int index, LVITEMA* item) const;
     LRESULT setItemText(int index, const LVITEMA* item);
     LRESULT getItemState(int index, UINT mask) const;
     LRESULT setItemState(int index, const LVITEMA* item);
@@ -59,7 +73,6 @@ private:
     LRESULT deleteColumn(int index);
     LRESULT getColumnWidth(int index) const;
     LRESULT setColumn(int index, const LVCOLUMNA* column);
-    LRESULT getColumn(int index, LVCOLUMNA* column) const;
     LRESULT setColumnWidth(int index, int width);
     LRESULT setImageList(int kind, HIMAGELIST list);
     HIMAGELIST getImageList(int kind) const;

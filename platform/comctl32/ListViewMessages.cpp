@@ -5,11 +5,6 @@
 #include "platform/user32/scrolling.h"
 
 namespace zx::comctl32 {
-LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return zx::user32::ControlProc<ListView>(hwnd, message, wParam, lParam);
-}
-
 LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -71,15 +66,15 @@ LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
 
     case LVM_GETITEMCOUNT:
-        return m_model.count();
+    case LVM_GETITEMTEXTA:
+    case LVM_GETCOLUMNA:
+        return answerQuery(message, wParam, lParam);
     case LVM_INSERTITEMA:
         return insertItem(reinterpret_cast<const LVITEMA*>(lParam));
     case LVM_SETITEMA:
         return setItem(reinterpret_cast<const LVITEMA*>(lParam));
     case LVM_GETITEMA:
         return getItem(reinterpret_cast<LVITEMA*>(lParam));
-    case LVM_GETITEMTEXTA:
-        return getItemText(static_cast<int>(wParam), reinterpret_cast<LVITEMA*>(lParam));
     case LVM_SETITEMTEXTA:
         return setItemText(static_cast<int>(wParam), reinterpret_cast<const LVITEMA*>(lParam));
     case LVM_GETITEMSTATE:
@@ -120,8 +115,6 @@ LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam)
         return insertColumn(static_cast<int>(wParam), reinterpret_cast<const LVCOLUMNA*>(lParam));
     case LVM_SETCOLUMNA:
         return setColumn(static_cast<int>(wParam), reinterpret_cast<const LVCOLUMNA*>(lParam));
-    case LVM_GETCOLUMNA:
-        return getColumn(static_cast<int>(wParam), reinterpret_cast<LVCOLUMNA*>(lParam));
     case LVM_DELETECOLUMN:
         return deleteColumn(static_cast<int>(wParam));
     case LVM_GETCOLUMNWIDTH:

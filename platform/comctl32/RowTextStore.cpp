@@ -68,7 +68,7 @@ constexpr char kDigitPairs[] = "000102030405060708091011121314151617181920212223
 
 // The decimal digits of `value` at `out`; returns their end. Inline: a
 // trace row's numbers are short, and a call costs more than their digits.
-size_t DecimalLength(std::uint64_t value)
+[[gnu::always_inline]] inline size_t DecimalLength(std::uint64_t value)
 {
     for (size_t length = 1;; length += 4, value /= 10000) {
         if (value < 10)
@@ -82,7 +82,7 @@ size_t DecimalLength(std::uint64_t value)
     }
 }
 
-char* PutDecimal(char* out, std::uint64_t value)
+[[gnu::always_inline]] inline char* PutDecimal(char* out, std::uint64_t value)
 {
     const size_t digits = DecimalLength(value);
     char* p = out + digits;
@@ -97,29 +97,62 @@ char* PutDecimal(char* out, std::uint64_t value)
     return out + digits;
 }
 
+// `n` characters (at most TextPool::kMaxLength) in two moves of one width
+// that overlap: a shape's runs are a few characters, and a call or the
+// compiler's inline string copy costs more than they do. Reads and writes
+// stay within the n characters.
+template <size_t Width>
+[[gnu::always_inline]] inline void CopyTwoOverlapping(char* out, const char* in, size_t n)
+{
+    char head[Width], tail[Width];
+    std::memcpy(head, in, Width);
+    std::memcpy(tail, in + n - Width, Width);
+    std::memcpy(out, head, Width);
+    std::memcpy(out + n - Width, tail, Width);
+}
+
+static_assert(TextPool::kMaxLength <= 64, "two moves of 32 cover a run");
+
+[[gnu::always_inline]] inline void CopyRun(char* out, const char* in, size_t n)
+{
+    if (n < 4) {
+        if (n > 0) {
+            out[0] = in[0];
+            out[n / 2] = in[n / 2];
+            out[n - 1] = in[n - 1];
+        }
+    } else if (n < 8) {
+        CopyTwoOverlapping<4>(out, in, n);
+    } else if (n <= 16) {
+        CopyTwoOverlapping<8>(out, in, n);
+    } else if (n <= 32) {
+        CopyTwoOverlapping<16>(out, in, n);
+    } else {
+        CopyTwoOverlapping<32>(out, in, n);
+    }
+}
+
 struct Filled {
     char* out;                    // the end of the characters written
     const unsigned char* cellEnd; // past the shape's last number
 };
 
 // A shape with its holes filled from the numbers at `numbers`, into room
-// known to be enough.
-Filled FillShape(std::string_view shape, int holes, const unsigned char* numbers, char* out)
+// known to be enough: run, number, run, ..., run.
+[[gnu::always_inline]] inline Filled FillShape(const char* shape, const std::uint8_t* runs, int holes,
+                                               const unsigned char* numbers, char* out)
 {
-    if (holes == 0) {
-        std::memcpy(out, shape.data(), shape.size());
-        return {out + shape.size(), numbers};
-    }
-    for (const char c : shape) {
-        if (c != '\0') {
-            *out++ = c;
-            continue;
-        }
+    for (int i = 0;; ++i) {
+        const size_t run = runs[i];
+        CopyRun(out, shape, run);
+        out += run;
+        if (i == holes)
+            return {out, numbers};
+        shape += run + 1;
         std::uint64_t number = 0;
         numbers = GetVarint(numbers, number);
         out = PutDecimal(out, number);
     }
-    return {out, numbers};
 }
 
 // A shape with its holes filled, character by character into `put`, which
@@ -262,7 +295,7 @@ const unsigned char* RowTextStore::findCell(Row row, int cell) const
     const unsigned char* p = onward ? m_lastRead.at : m_arena.data(row) + 1;
     for (int i = onward ? m_lastRead.cell : 0; i < cell; ++i)
         p = skipCell(p);
-    m_lastRead = {row, cell, p};
+    m_lastRead = {row, cell, m_arena.data(row)[0], p};
     return p;
 }
 
@@ -278,38 +311,46 @@ int RowTextStore::copy(Row row, int cell, char* buffer, int capacity) const
 {
     if (buffer == nullptr || capacity <= 0)
         return 0;
-    size_t copied = 0;
+    const size_t room = static_cast<size_t>(capacity - 1);
+    // Reading on from the cell before costs no walk at all (forgotten, the
+    // position has no cells).
+    if (m_lastRead.row == row && m_lastRead.cell == cell && cell < m_lastRead.cells)
+        return static_cast<int>(copyCell(cell, m_lastRead.at, buffer, room));
     if (row != 0 && cell >= 0 && cell < m_arena.data(row)[0])
-        copied = copyCell(row, cell, buffer, static_cast<size_t>(capacity - 1));
-    buffer[copied] = '\0';
-    return static_cast<int>(copied);
+        return static_cast<int>(copyCell(cell, findCell(row, cell), buffer, room));
+    buffer[0] = '\0';
+    return 0;
 }
 
-size_t RowTextStore::copyCell(Row row, int cell, char* buffer, size_t room) const
+size_t RowTextStore::copyCell(int cell, const unsigned char* start, char* buffer, size_t room) const
 {
-    // Reading on from the cell before costs no walk at all.
-    const unsigned char* start = m_lastRead.row == row && m_lastRead.cell == cell ? m_lastRead.at : findCell(row, cell);
     std::uint64_t tag = 0;
     const unsigned char* p = GetVarint(start, tag);
     // Where this cell ends is where the next one starts: a row read cell
     // after cell decodes each once.
     if (tag & 1) {
         const size_t length = tag >> 1;
-        m_lastRead = {row, cell + 1, p + length};
+        m_lastRead.cell = cell + 1;
+        m_lastRead.at = p + length;
         const size_t n = std::min(length, room);
         std::memcpy(buffer, p, n);
+        buffer[n] = '\0';
         return n;
     }
     if (tag == 0) {
-        m_lastRead = {row, cell + 1, p};
+        m_lastRead.cell = cell + 1;
+        m_lastRead.at = p;
+        buffer[0] = '\0';
         return 0;
     }
     const auto shape = static_cast<std::uint32_t>(tag / 2 - 1);
     const std::string_view text = m_pool.text(shape);
     const int holes = m_pool.holes(shape);
     if (text.size() + static_cast<size_t>(holes) * kMaxDecimalDigits <= room) {
-        const Filled filled = FillShape(text, holes, p, buffer);
-        m_lastRead = {row, cell + 1, filled.cellEnd};
+        const Filled filled = FillShape(text.data(), m_pool.runs(shape), holes, p, buffer);
+        m_lastRead.cell = cell + 1;
+        m_lastRead.at = filled.cellEnd;
+        *filled.out = '\0';
         return static_cast<size_t>(filled.out - buffer);
     }
     BoundedCopy out{buffer, room};
@@ -319,6 +360,7 @@ size_t RowTextStore::copyCell(Row row, int cell, char* buffer, size_t room) cons
         out.push(c);
         return true;
     });
+    buffer[out.copied()] = '\0';
     return out.copied();
 }
 

@@ -43,8 +43,9 @@ private:
     // The start of a cell that exists.
     const unsigned char* findCell(Row row, int cell) const;
     void appendCell(const unsigned char* p, std::string& out) const;
-    // copy() of a cell that exists, into `room` characters.
-    size_t copyCell(Row row, int cell, char* buffer, size_t room) const;
+    // copy() of a cell that exists and starts at `start`, into `room`
+    // characters and a terminator; the read position moves past it.
+    size_t copyCell(int cell, const unsigned char* start, char* buffer, size_t room) const;
 
     CellArena m_arena;
     TextPool m_pool;
@@ -66,6 +67,7 @@ private:
     struct ReadPosition {
         Row row = 0;
         int cell = 0;
+        int cells = 0; // the row's
         const unsigned char* at = nullptr;
     };
     mutable ReadPosition m_lastRead;

@@ -72,6 +72,12 @@ public:
         Holder* const m_holder;
     };
 
+    // The state of the window this thread asked about last, when it is
+    // `window`, with no hold on it: only for a handler that calls nothing
+    // outside its control, so nothing can let the state go meanwhile. Null
+    // otherwise (then dispatch as usual).
+    static State* lastAskedUnheld(HWND window) { return t_lastAsked.window == window ? t_lastAsked.state : nullptr; }
+
     // Keeps `state` for the window and returns it; replaces (and lets go of)
     // an earlier one. Without the slot nothing is kept.
     static std::shared_ptr<State> attach(HWND window, std::shared_ptr<State> state)
@@ -97,6 +103,7 @@ private:
     struct Remembered {
         HWND window = nullptr;
         Holder* holder = nullptr;
+        State* state = nullptr; // the holder's, which never changes
     };
 
     // Initial-exec: the platform is linked into programs, never loaded
@@ -105,8 +112,10 @@ private:
 
     static Holder* holderOf(HWND window)
     {
-        if (t_lastAsked.window != window || !t_lastAsked.holder)
-            t_lastAsked = {window, reinterpret_cast<Holder*>(OwnedSlotValue(window, Slot, &drop))};
+        if (t_lastAsked.window != window || !t_lastAsked.holder) {
+            auto* holder = reinterpret_cast<Holder*>(OwnedSlotValue(window, Slot, &drop));
+            t_lastAsked = {window, holder, holder != nullptr ? holder->state.get() : nullptr};
+        }
         return t_lastAsked.holder;
     }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,14 @@ WNDPROC OwnWindowProcedure(HWND window);
 // Counts the window table's changes (a window gone, a procedure replaced):
 // an answer OwnWindowProcedure gave stays true while the count holds.
 const std::atomic<std::uint64_t>& WindowTableChanges();
+
+// Messages a window procedure answers from its window's own state alone:
+// it sends nothing, notifies nobody, frees nothing and reads nothing its
+// caller set up, so a caller on the window's thread may call it directly
+// with nothing set up around the call. Declared by the procedure's owner
+// once; asked when a caller learns how to route a message.
+void DeclareSelfContained(WNDPROC procedure, std::span<const UINT> messages);
+bool AnswersSelfContained(WNDPROC procedure, UINT message);
 
 // Opens the display and takes its input from now on, before the first
 // window (which would do it otherwise): a close asked for while a program

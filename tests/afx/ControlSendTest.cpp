@@ -157,6 +157,60 @@ TEST_F(ControlSendTest, TheControlRunsInsideTheFrameworksMessage)
     EXPECT_EQ(AfxGetCurrentMessage()->hwnd, nullptr) << "and nothing after it";
 }
 
+// A procedure between a list and its control's own, noting the sends it
+// sees and the framework's message around them.
+WNDPROC g_listProc = nullptr;
+std::vector<UINT> g_currentAtSpy;
+LRESULT CALLBACK SpyOnList(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == LVM_GETITEMCOUNT || message == LVM_GETITEMTEXTA)
+        g_currentAtSpy.push_back(AfxGetCurrentMessage()->message);
+    return CallWindowProcA(g_listProc, hWnd, message, wParam, lParam);
+}
+
+// The list's count and its first cell's text, as a save asks them.
+std::string CountAndText(CListCtrl& list)
+{
+    char text[16] = {};
+    list.GetItemText(0, 0, text, sizeof text);
+    return std::to_string(list.GetItemCount()) + text;
+}
+
+TEST_F(ControlSendTest, ProceduresAroundASelfAnsweringControlStillSeeItsQueries)
+{
+    CListCtrl plain;
+    EXPECT_EQ(Count(plain), 2);
+    EXPECT_EQ(CountAndText(plain), "2a") << "learned: the list's procedure answers these alone";
+
+    // Below the framework: the window's own procedure was replaced before
+    // the object took the window over.
+    HWND raw = CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | LVS_REPORT, 0, 0, 10, 10, m_parent.m_hWnd, nullptr,
+                               nullptr, nullptr);
+    ASSERT_NE(raw, nullptr);
+    g_listProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(raw, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SpyOnList)));
+    CListCtrl below;
+    ASSERT_TRUE(below.SubclassWindow(raw));
+    below.InsertColumn(0, "#");
+    below.InsertItem(0, "b");
+    g_currentAtSpy.clear();
+    for (int round = 0; round < 2; ++round)
+        EXPECT_EQ(CountAndText(below), "1b") << "round " << round;
+    EXPECT_EQ(g_currentAtSpy,
+              (std::vector<UINT>{LVM_GETITEMTEXTA, LVM_GETITEMCOUNT, LVM_GETITEMTEXTA, LVM_GETITEMCOUNT}))
+        << "each send seen, inside the framework's message";
+    below.DestroyWindow();
+
+    // In front of the framework: put there after the sends were learned.
+    g_listProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(plain.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SpyOnList)));
+    g_currentAtSpy.clear();
+    EXPECT_EQ(CountAndText(plain), "2a");
+    EXPECT_EQ(g_currentAtSpy.size(), 2u) << "both sends seen";
+    SetWindowLongPtrA(plain.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_listProc));
+    EXPECT_EQ(CountAndText(plain), "2a");
+    plain.DestroyWindow();
+}
+
 // Destroys the list from inside its own notification.
 class CDestroyingParent : public CWnd {
 public:

@@ -47,6 +47,12 @@ const std::string kCellTexts[] = {
     "caf\xc3\xa9 \xe2\x82\xac 42",
     "\xff\xfe\x80\x01\x7f",
     std::string("nul\0inside 5", 12),
+    // Runs of characters around numbers at each width a run is copied by.
+    "abcd1efgh",
+    "abcdefgh1abcdefghijklmnop2abcdefghijklmnopq",
+    std::string(32, 'r') + "3" + std::string(31, 's'),
+    std::string(33, 't') + "4",
+    std::string(64, 'u'),
 };
 
 TEST(RowTextStore, EveryTextReadsBackExactlyInAnyCellAndOrder)
@@ -98,6 +104,7 @@ TEST(RowTextStore, CopiesCutToTheBufferInAnyOrderOfReading)
     for (const int capacity : {1, 2, 4, 255, 400}) {
         for (int i = 0; i < n; ++i)
             EXPECT_EQ(CopyOf(store, row, i, capacity), Cut(kCellTexts[i], capacity)) << "text " << i << " in order";
+        EXPECT_EQ(CopyOf(store, row, n, capacity), "") << "past the last cell, read on from it";
         for (int i = n - 1; i >= 0; --i)
             EXPECT_EQ(CopyOf(store, row, i, capacity), Cut(kCellTexts[i], capacity)) << "text " << i << " backwards";
     }

@@ -121,6 +121,15 @@ TEST_F(ListViewWindow, ItemsColumnsAndTextsThroughMessages)
     EXPECT_TRUE(Send(LVM_GETCOLUMNA, 5, reinterpret_cast<LPARAM>(&column)));
     EXPECT_EQ(column.cx, 100);
     EXPECT_FALSE(Send(LVM_GETCOLUMNA, 6, reinterpret_cast<LPARAM>(&column))) << "column 6 does not exist";
+    char heading[8] = {};
+    LVCOLUMNA named{};
+    named.mask = LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+    named.pszText = heading;
+    named.cchTextMax = sizeof heading;
+    EXPECT_TRUE(Send(LVM_GETCOLUMNA, 4, reinterpret_cast<LPARAM>(&named)));
+    EXPECT_EQ(std::string(heading), "Functio") << "cut to the buffer";
+    EXPECT_EQ(named.cx, 200);
+    EXPECT_EQ(named.iSubItem, 4);
 
     LVITEMA item{};
     item.mask = LVIF_TEXT;
@@ -134,6 +143,43 @@ TEST_F(ListViewWindow, ItemsColumnsAndTextsThroughMessages)
     EXPECT_EQ(Text(0, 0), "1");
     EXPECT_TRUE(Send(LVM_DELETEALLITEMS));
     EXPECT_EQ(Send(LVM_GETITEMCOUNT), 0);
+}
+
+// Each list answers its queries from its own rows, however the queries to
+// two lists interleave, and a list gone answers none.
+TEST_F(ListViewWindow, QueriesToTwoListsInTurnAnswerEachFromItsOwnRows)
+{
+    Create(0);
+    AddRows(3);
+    HWND other = CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | LVS_REPORT, 0, 0, kWidth, kHeight, m_parent,
+                                 reinterpret_cast<HMENU>(8), nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    zx::test::InsertTraceColumns(other);
+    zx::test::AppendRow(other, {"70", "b.exe", "5", "8", "NtOpenFile", "2:3.4'  5"});
+    const auto textOf = [](HWND list, int row, int sub) {
+        char text[32] = {};
+        LVITEMA item{};
+        item.iSubItem = sub;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        return std::string(text);
+    };
+    for (int sub = 0; sub < 6; ++sub) {
+        EXPECT_EQ(textOf(m_list, 0, sub),
+                  (std::vector<std::string>{"0", "a.exe", "4", "7", "NtClose", "1:2.3'  4"}[sub]));
+        EXPECT_EQ(textOf(other, 0, sub),
+                  (std::vector<std::string>{"70", "b.exe", "5", "8", "NtOpenFile", "2:3.4'  5"}[sub]));
+    }
+    EXPECT_EQ(SendMessageA(other, LVM_GETITEMCOUNT, 0, 0), 1);
+    EXPECT_EQ(Send(LVM_GETITEMCOUNT), 3);
+    LVCOLUMNA column{};
+    column.mask = LVCF_WIDTH;
+    EXPECT_TRUE(SendMessageA(other, LVM_GETCOLUMNA, 5, reinterpret_cast<LPARAM>(&column)));
+    DestroyWindow(other);
+    EXPECT_EQ(SendMessageA(other, LVM_GETITEMCOUNT, 0, 0), 0);
+    EXPECT_FALSE(SendMessageA(other, LVM_GETCOLUMNA, 5, reinterpret_cast<LPARAM>(&column)));
+    EXPECT_EQ(Send(LVM_GETITEMCOUNT), 3);
 }
 
 TEST_F(ListViewWindow, SortStyleOrdersInsertionsAndSortItemsUsesItemData)
