@@ -391,6 +391,14 @@ LRESULT CALLBACK ComboBoxProc(HWND combo, UINT message, WPARAM wParam, LPARAM lP
     case WM_MOUSEMOVE:
         OnMouseMove(combo, lParam);
         return 0;
+    case WM_MOUSEWHEEL:
+        // Dropped, the wheel turns the list (or nothing, when it shows every
+        // item) and goes no further: the window behind must not move under it.
+        if (std::shared_ptr<ComboBoxState> state = StateOf(combo); state && state->list != nullptr) {
+            SendMessageA(state->list, WM_MOUSEWHEEL, wParam, lParam);
+            return 0;
+        }
+        return DefWindowProcA(combo, message, wParam, lParam);
     case WM_CAPTURECHANGED:
     case WM_CANCELMODE:
         if (reinterpret_cast<HWND>(lParam) != combo)

@@ -1,7 +1,11 @@
 // The frame's scroll bars: their state, their look and their tracking.
+#include <optional>
+#include <utility>
+
 #include "platform/user32/FrameEdges.h"
 #include "platform/user32/NonClient.h"
 #include "platform/user32/ScrollGeometry.h"
+#include "platform/user32/ScrollRepeat.h"
 #include "platform/user32/WindowManager.h"
 #include "platform/user32/scrolling.h"
 
@@ -245,12 +249,53 @@ void PaintScrollBars(HWND window, HDC dc, const FrameParts& parts)
     }
 }
 
+ScrollRepeatPace& ThreadScrollRepeatPace()
+{
+    thread_local ScrollRepeatPace pace;
+    return pace;
+}
+
+namespace {
+
+// The repeat timer of a press: the pause first, then the quicker pace from
+// the first tick on; gone with the press.
+class RepeatTimer {
+public:
+    explicit RepeatTimer(HWND window) : m_window(window)
+    {
+        SetTimer(m_window, kScrollRepeatTimer, ThreadScrollRepeatPace().pauseMs, nullptr);
+    }
+    RepeatTimer(const RepeatTimer&) = delete;
+    RepeatTimer& operator=(const RepeatTimer&) = delete;
+    ~RepeatTimer()
+    {
+        if (IsWindow(m_window))
+            KillTimer(m_window, kScrollRepeatTimer);
+    }
+    void ticked()
+    {
+        if (!std::exchange(m_paused, false))
+            return;
+        SetTimer(m_window, kScrollRepeatTimer, ThreadScrollRepeatPace().everyMs, nullptr);
+    }
+
+private:
+    HWND m_window;
+    bool m_paused = true;
+};
+
+bool IsRepeatTick(const MSG& msg, HWND window)
+{
+    return msg.message == WM_TIMER && msg.hwnd == window && msg.wParam == kScrollRepeatTimer;
+}
+
 // Takes the mouse for a press held on a part of a scroll bar and serves the
 // thread's messages until `onMouse` (given each move and the release, true
-// to end) is done, the capture goes or the window does. The keyboard waits
-// meanwhile, but for an Escape that ends it where `escapeEnds`.
-template <class OnMouse>
-static void HoldMouse(HWND window, bool escapeEnds, OnMouse onMouse)
+// to end) is done, the capture goes or the window does. The repeat timer's
+// ticks go to `onTick`. The keyboard waits meanwhile, but for an Escape that
+// ends it where `escapeEnds`.
+template <class OnMouse, class OnTick>
+void HoldMouse(HWND window, bool escapeEnds, OnMouse onMouse, OnTick onTick)
 {
     SetCapture(window);
     for (;;) {
@@ -270,8 +315,12 @@ static void HoldMouse(HWND window, bool escapeEnds, OnMouse onMouse)
             break;
         if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST)
             continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        if (IsRepeatTick(msg, window))
+            onTick();
+        else {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
         if (GetCapture() != window || !IsWindow(window))
             break;
     }
@@ -279,9 +328,19 @@ static void HoldMouse(HWND window, bool escapeEnds, OnMouse onMouse)
         ReleaseCapture();
 }
 
-// An arrow held down: a line at the press, drawn pushed while the pointer
-// is on it, until the button is released.
-static void HoldArrow(HWND window, int bar, bool lineDown, const RECT& box)
+// Where the pointer is now: a tick asks for the place the mouse has
+// reached, which may be ahead of the moves served so far.
+POINT PointerNow()
+{
+    POINT at{};
+    GetCursorPos(&at);
+    return at;
+}
+
+// An arrow held down: a line at the press and more as the timer ticks,
+// drawn pushed and repeating while the pointer is on it, until the button
+// is released.
+void HoldArrow(HWND window, int bar, bool lineDown, const RECT& box)
 {
     const WORD code = lineDown ? SB_LINEDOWN : SB_LINEUP;
     if (GetKeyState(VK_LBUTTON) >= 0) {
@@ -293,16 +352,25 @@ static void HoldArrow(HWND window, int bar, bool lineDown, const RECT& box)
     held = {window, bar, lineDown};
     RepaintBar(window, bar);
     Scroll(window, bar, code, 0);
-    HoldMouse(window, false, [&](const MSG& msg, bool release) {
-        if (release)
-            return true;
-        const bool on = PtInRect(&box, msg.pt) != FALSE;
-        if (on != (held.window == window)) {
-            held = on ? HeldArrow{window, bar, lineDown} : HeldArrow{};
-            RepaintBar(window, bar);
-        }
-        return false;
-    });
+    RepeatTimer repeat(window);
+    HoldMouse(
+        window, false,
+        [&](const MSG& msg, bool release) {
+            if (release)
+                return true;
+            const bool on = PtInRect(&box, msg.pt) != FALSE;
+            if (on != (held.window == window)) {
+                held = on ? HeldArrow{window, bar, lineDown} : HeldArrow{};
+                RepaintBar(window, bar);
+            }
+            return false;
+        },
+        [&] {
+            repeat.ticked();
+            const POINT at = PointerNow();
+            if (PtInRect(&box, at))
+                Scroll(window, bar, code, 0);
+        });
     held = {};
     if (IsWindow(window)) {
         RepaintBar(window, bar);
@@ -310,21 +378,74 @@ static void HoldArrow(HWND window, int bar, bool lineDown, const RECT& box)
     }
 }
 
-// A press on an arrow scrolls a line; on the track it pages once; on the thumb it drags the thumb until
-// the button is released, reporting each new position.
-void TrackScrollBar(HWND window, int bar, POINT screen)
+// The bar of a window as it stands on the screen now: its pieces and range;
+// none when the window shows no such bar.
+struct BarOnScreen {
+    BarPieces pieces;
+    ScrollRange range;
+};
+
+std::optional<BarOnScreen> BarNow(HWND window, int bar)
 {
     RECT bounds;
-    GetWindowRect(window, &bounds);
+    if (!GetWindowRect(window, &bounds))
+        return std::nullopt;
     RECT whole = BarRectOf(FramePartsOf(window), bar);
     OffsetRect(&whole, bounds.left, bounds.top);
     SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
     if (IsRectEmpty(&whole) || !GetScrollInfo(window, bar, &info))
+        return std::nullopt;
+    return BarOnScreen{PiecesOf(whole, bar), {info.nMin, info.nMax, static_cast<int>(info.nPage), info.nPos}};
+}
+
+// Whether a point lies on the track beyond the thumb, on the side a page
+// step goes to.
+bool BeyondThumb(const BarOnScreen& now, int bar, bool pageDown, POINT at)
+{
+    const RECT& track = now.pieces.track;
+    if (!PtInRect(&track, at) || !NeedsScrolling(now.range))
+        return false;
+    const ThumbSpan thumb = ThumbOf(now.range, TrackLength(track, bar), ArrowLength(bar));
+    const int along = bar == SB_VERT ? at.y - track.top : at.x - track.left;
+    return pageDown ? along >= thumb.offset + thumb.size : along < thumb.offset;
+}
+
+// The track held beside the thumb: a page at the press and more as the
+// timer ticks, while the pointer stays on the track beyond the thumb (so the
+// paging stops where the thumb reaches it), until the button is released.
+void HoldTrack(HWND window, int bar, bool pageDown)
+{
+    const WORD code = pageDown ? SB_PAGEDOWN : SB_PAGEUP;
+    Scroll(window, bar, code, 0);
+    if (GetKeyState(VK_LBUTTON) >= 0) {
+        Scroll(window, bar, SB_ENDSCROLL, 0);
         return;
-    ScrollRange range{info.nMin, info.nMax, static_cast<int>(info.nPage), info.nPos};
-    if (!NeedsScrolling(range))
+    }
+    RepeatTimer repeat(window);
+    HoldMouse(
+        window, false, [](const MSG&, bool release) { return release; },
+        [&] {
+            repeat.ticked();
+            const std::optional<BarOnScreen> now = BarNow(window, bar);
+            if (now && BeyondThumb(*now, bar, pageDown, PointerNow()))
+                Scroll(window, bar, code, 0);
+        });
+    if (IsWindow(window))
+        Scroll(window, bar, SB_ENDSCROLL, 0);
+}
+
+} // namespace
+
+// A press on an arrow scrolls a line, on the track beside the thumb a page,
+// each repeating while held; on the thumb it drags the thumb until the
+// button is released, reporting each new position.
+void TrackScrollBar(HWND window, int bar, POINT screen)
+{
+    const std::optional<BarOnScreen> now = BarNow(window, bar);
+    if (!now || !NeedsScrolling(now->range))
         return;
-    const BarPieces pieces = PiecesOf(whole, bar);
+    const BarPieces& pieces = now->pieces;
+    const ScrollRange& range = now->range;
     for (bool lineDown : {false, true}) {
         const RECT& box = lineDown ? pieces.lineDown : pieces.lineUp;
         if (PtInRect(&box, screen)) {
@@ -339,8 +460,7 @@ void TrackScrollBar(HWND window, int bar, POINT screen)
     const ThumbSpan thumb = ThumbOf(range, length, minThumb);
     const int along = bar == SB_VERT ? screen.y - track.top : screen.x - track.left;
     if (along < thumb.offset || along >= thumb.offset + thumb.size) {
-        Scroll(window, bar, along < thumb.offset ? SB_PAGEUP : SB_PAGEDOWN, 0);
-        Scroll(window, bar, SB_ENDSCROLL, 0);
+        HoldTrack(window, bar, along >= thumb.offset + thumb.size);
         return;
     }
     const int grab = along - thumb.offset;
@@ -351,18 +471,21 @@ void TrackScrollBar(HWND window, int bar, POINT screen)
             StateOf(*w, bar)->trackPos = at;
     };
     showThumbAt(pos);
-    HoldMouse(window, true, [&](const MSG& msg, bool release) {
-        const int at = (bar == SB_VERT ? msg.pt.y - track.top : msg.pt.x - track.left) - grab;
-        if (const int next = PosForThumb(range, length, minThumb, at); next != pos)
-            showThumbAt(pos = next);
-        if (release) {
-            Scroll(window, bar, SB_THUMBPOSITION, pos);
-            Scroll(window, bar, SB_ENDSCROLL, 0);
-            return true;
-        }
-        Scroll(window, bar, SB_THUMBTRACK, pos);
-        return false;
-    });
+    HoldMouse(
+        window, true,
+        [&](const MSG& msg, bool release) {
+            const int at = (bar == SB_VERT ? msg.pt.y - track.top : msg.pt.x - track.left) - grab;
+            if (const int next = PosForThumb(range, length, minThumb, at); next != pos)
+                showThumbAt(pos = next);
+            if (release) {
+                Scroll(window, bar, SB_THUMBPOSITION, pos);
+                Scroll(window, bar, SB_ENDSCROLL, 0);
+                return true;
+            }
+            Scroll(window, bar, SB_THUMBTRACK, pos);
+            return false;
+        },
+        [] {});
 }
 
 } // namespace zx::user32

@@ -1,8 +1,8 @@
 #pragma once
 // The "ComboBox" class, drop-down lists (CBS_DROPDOWNLIST): the current item
 // shown in a field with a button; a click or F4 (Alt+Down) drops the list
-// of items below it, where the arrows, a click or Enter choose and Escape
-// takes the list away unchanged. Closed, the arrows step through the items.
+// of items below it, where the arrows, a click or Enter choose, the wheel
+// turns the list and Escape takes it away unchanged. Closed, the arrows step through the items.
 // The parent hears CBN_SELCHANGE when the user changes the current item,
 // CBN_DROPDOWN and CBN_CLOSEUP as the list comes and goes.
 #include "platform/user32/handles.h"

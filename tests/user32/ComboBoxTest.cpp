@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/display/Display.h"
 #include "platform/user32/ComboBoxModel.h"
@@ -160,6 +161,52 @@ TEST(ComboBoxWindow, MessagesKeysAndTheDroppedList)
     SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
     DestroyWindow(owner); // with the list down: it goes too
     zx::test::PumpUntilQuiet();
+}
+
+// Dropped, the wheel turns the list, however many notches, and never takes
+// it away; a list that shows every item has nothing to turn.
+TEST(ComboBoxWindow, TheWheelScrollsTheDroppedListAndLeavesItDown)
+{
+    zx::user32::RegisterDialogClasses();
+    auto& parent = zx::test::RecordingClass::Get();
+    const auto cell = zx::display::CurrentDisplay().grain();
+    struct Case {
+        const char* name;
+        int items;
+        std::vector<zx::display::MouseAction> notches;
+        const char* firstShown;
+    };
+    using zx::display::MouseAction;
+    const Case cases[] = {
+        {"a notch down turns three lines", 12, {MouseAction::WheelDown}, "item 3"},
+        {"no further than the last page", 12, {MouseAction::WheelDown, MouseAction::WheelDown}, "item 4"},
+        {"and back up", 12, {MouseAction::WheelDown, MouseAction::WheelDown, MouseAction::WheelUp}, "item 1"},
+        {"a list that fits stays", 3, {MouseAction::WheelDown}, "item 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND owner = parent.Create(nullptr, WS_VISIBLE | WS_POPUP, {0, 0, 640, 20 * cell.height});
+        HWND combo =
+            CreateWindowExA(0, WC_COMBOBOXA, "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, cell.width, cell.height,
+                            20 * cell.width, cell.height, owner, reinterpret_cast<HMENU>(9), nullptr, nullptr);
+        for (int i = 0; i < c.items; ++i)
+            SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("item " + std::to_string(i)).c_str()));
+        SendMessageA(combo, CB_SETCURSEL, 0, 0);
+        SetFocus(combo);
+        SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        zx::test::PumpUntilQuiet();
+        parent.Take();
+        for (MouseAction notch : c.notches)
+            zx::display::CurrentDisplay().deliver(
+                zx::display::Mouse(notch, zx::display::MouseButton::None, 4 * cell.width, 4 * cell.height));
+        zx::test::PumpUntilQuiet();
+        EXPECT_TRUE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+        EXPECT_NE(ScreenRow(2).find(c.firstShown), std::string::npos) << "the list's first row\n" << ScreenRow(2);
+        EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 0) << "turning chooses nothing";
+        EXPECT_TRUE(parent.TakeMessages({WM_MOUSEWHEEL}).empty()) << "the wheel went no further";
+        DestroyWindow(owner);
+        zx::test::PumpUntilQuiet();
+    }
 }
 
 } // namespace
