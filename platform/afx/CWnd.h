@@ -135,6 +135,11 @@ public:
     // window's own procedure exactly as it came: the class keeps CWnd's
     // routing and no map of its chain has an entry for the message.
     bool passesToOwnProcedure(UINT message) const;
+    // Tells the window which messages this object passes on to its own
+    // procedure unchanged, so that other threads' sends of them may go to
+    // the control directly; on the window's thread, once attached and
+    // subclassed (Detach takes it back).
+    void PublishFrontProcedure();
 
 protected:
     WNDPROC m_pfnSuper = nullptr;

@@ -2,7 +2,10 @@
 // The "SysListView32" window: a ListModel shown in report view below a
 // header control of its own (a child window, LVM_GETHEADER), a vertical
 // scroll bar, keyboard and mouse selection, owner-drawn rows, and the LVM_
-// messages. One object per window, living on the window's thread.
+// messages. One object per window, living on the window's thread; another
+// thread's sends that append rows, fill their cells or ask how many fit run
+// on the sender, under the list's own lock, which the window's thread takes
+// around everything it handles.
 #include <memory>
 #include <vector>
 
@@ -10,15 +13,24 @@
 #include "platform/comctl32/ListGeometry.h"
 #include "platform/comctl32/ListModel.h"
 #include "platform/comctl32/TypeToFind.h"
+#include "platform/user32/SenderRunGate.h"
 
 namespace zx::comctl32 {
 
 class ListView {
 public:
     explicit ListView(HWND hwnd);
+    ~ListView();
+    ListView(const ListView&) = delete;
+    ListView& operator=(const ListView&) = delete;
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
+    LRESULT handleEntered(UINT message, WPARAM wParam, LPARAM lParam);
+    // Another thread's send, the list's lock held; false to have it queued.
+    static bool runForSender(void* list, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    bool appendForSender(const LVITEMA* item, LRESULT& result);
+
     DWORD style() const;
     bool ownerDrawn() const { return (style() & LVS_OWNERDRAWFIXED) != 0; }
     ListLayout layout() const;
@@ -47,6 +59,7 @@ private:
 
     // LVM_ messages
     LRESULT insertItem(const LVITEMA* item);
+    int insertRow(const LVITEMA& item);
     LRESULT setItem(const LVITEMA* item);
     LRESULT getItem(LVITEMA* item) const;
     LRESULT getItemText(int index, LVITEMA* item) const;
@@ -77,6 +90,7 @@ private:
     void invalidateRow(int index);
     void invalidateFrom(int index);
     void updateScrollBar();
+    SCROLLINFO verticalBarInfo(int rowCount) const;
     void onVScroll(WORD code);
     void updateHorizontalBar();
     void onHScroll(WORD code);
@@ -101,6 +115,7 @@ private:
     void notify(UINT code, int item = -1, int subItem = 0, UINT newState = 0, UINT oldState = 0, UINT changed = 0);
 
     HWND m_hwnd;
+    std::shared_ptr<zx::user32::SenderRunGate> m_senders;
     int m_lineHeight; // one line of the list's font: a row's height
     HWND m_header = nullptr;
     int m_headerHeight;   // what the header takes, when the style shows it

@@ -12,6 +12,12 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
 LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    const zx::user32::SenderRunGate::Entry entry(*m_senders);
+    return handleEntered(message, wParam, lParam);
+}
+
+LRESULT ListView::handleEntered(UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_NCCREATE:
         return DefWindowProcA(m_hwnd, message, wParam, lParam);

@@ -310,6 +310,7 @@ struct QueueHolder {
     {
         if (!queue)
             return;
+        CloseSenderRunsOfThread(queue->threadId);
         queue->shutDown();
         ForgetWindowsOfThread(queue->threadId);
     }

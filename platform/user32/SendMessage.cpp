@@ -1,7 +1,8 @@
 // The send path: request and reply. A message for a window of the calling
 // thread is a function call; for another thread's window it is queued there
 // and the caller waits for the reply, serving its own incoming sends so two
-// threads sending to each other never deadlock.
+// threads sending to each other never deadlock, unless the window's control
+// runs that message on the sender (SenderRun.cpp).
 #include "platform/user32/WindowManager.h"
 #include "platform/user32/extensions.h"
 
@@ -136,6 +137,10 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     // A window of this thread: a call, without the lock while nothing changed.
     if (WNDPROC own = ProcedureOf(window, CurrentThreadId()))
         return own(window, message, wParam, lParam);
+    // Another thread's control that runs the message on the sender: a call
+    // under the control's lock, no handoff.
+    if (LRESULT result = 0; RunOnSender(window, message, wParam, lParam, result))
+        return result;
     Target target = Resolve(window, message, wParam, lParam);
     if (!target.exists) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);

@@ -1,0 +1,116 @@
+// Sends to another thread's control that run on the sending thread: which
+// windows allow it (their control opened a gate, and nothing in front of
+// the control's procedure would act on the message), remembered per
+// sending thread while the window table holds.
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "platform/user32/SenderRunGate.h"
+#include "platform/user32/WindowManager.h"
+#include "platform/user32/extensions.h"
+
+namespace zx::user32 {
+namespace {
+
+Window* OwnWindow(HWND window)
+{
+    Window* w = Find(window);
+    return w && w->threadId == CurrentThreadId() ? w : nullptr;
+}
+
+// The last window this thread sent to that is another thread's, as it was
+// at a count of table changes.
+struct SenderRunTarget {
+    HWND window = nullptr;
+    std::uint64_t tableChanges = 0;
+    std::shared_ptr<SenderRunGate> gate; // null: every send is queued
+    FrontProcedure front;                // procedure null: none in front
+    // The front's answers for the messages asked so far.
+    struct Answer {
+        UINT message;
+        bool passesOn;
+    };
+    std::array<Answer, 8> answers{};
+    std::size_t answerCount = 0;
+};
+thread_local SenderRunTarget t_target;
+
+void LookUpTarget(SenderRunTarget& target, HWND window)
+{
+    auto lock = Lock();
+    target = {};
+    target.window = window;
+    target.tableChanges = Manager().tableChanges.load();
+    Window* w = Find(window);
+    if (!w || w->threadId == CurrentThreadId() || w->destroying || !w->senderRun)
+        return;
+    if (w->proc == w->senderRun->procedure) {
+        target.gate = w->senderRun;
+    } else if (w->front.procedure == w->proc && w->front.behind == w->senderRun->procedure && w->front.passesOn) {
+        target.gate = w->senderRun;
+        target.front = w->front;
+    }
+}
+
+bool FrontPassesOn(SenderRunTarget& target, UINT message)
+{
+    if (target.front.procedure == nullptr)
+        return true;
+    for (std::size_t i = 0; i < target.answerCount; ++i)
+        if (target.answers[i].message == message)
+            return target.answers[i].passesOn;
+    const bool passes = target.front.passesOn(target.front.context, message);
+    if (target.answerCount < target.answers.size())
+        target.answers[target.answerCount++] = {message, passes};
+    return passes;
+}
+
+} // namespace
+
+bool RunOnSender(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    const std::atomic<std::uint64_t>& changes = Manager().tableChanges;
+    SenderRunTarget& target = t_target;
+    if (target.window != window || target.tableChanges != changes.load(std::memory_order_acquire))
+        LookUpTarget(target, window);
+    if (!target.gate || !FrontPassesOn(target, message))
+        return false;
+    return target.gate->tryRun(message, wParam, lParam, result, changes, target.tableChanges);
+}
+
+void OpenToSenders(HWND window, std::shared_ptr<SenderRunGate> gate)
+{
+    auto lock = Lock();
+    if (Window* w = OwnWindow(window)) {
+        w->senderRun = std::move(gate);
+        Manager().tableChanges.fetch_add(1);
+    }
+}
+
+void SetFrontProcedure(HWND window, const FrontProcedure& front)
+{
+    auto lock = Lock();
+    Window* w = OwnWindow(window);
+    if (!w || (w->front.procedure == front.procedure && w->front.behind == front.behind &&
+               w->front.passesOn == front.passesOn && w->front.context == front.context))
+        return;
+    w->front = front;
+    Manager().tableChanges.fetch_add(1);
+}
+
+void CloseSenderRunsOfThread(DWORD threadId)
+{
+    std::vector<std::shared_ptr<SenderRunGate>> gates;
+    {
+        auto lock = Lock();
+        for (auto& [handle, w] : Manager().windows)
+            if (w->threadId == threadId && w->senderRun)
+                gates.push_back(w->senderRun);
+    }
+    // Outside the lock: a run in progress may need it to finish.
+    for (const auto& gate : gates)
+        gate->close();
+}
+
+} // namespace zx::user32
