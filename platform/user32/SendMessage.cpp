@@ -110,8 +110,12 @@ LRESULT WaitForReply(const std::shared_ptr<SentMessage>& sent, const ThreadQueue
     ThreadQueue& own = CurrentQueue();
     // Spin first: the reply to a message sent to a pumping thread comes
     // within microseconds. Sends to this thread are served meanwhile.
-    while (SpinUntil([&] { return sent->done() || own.sentWaiting(); }, kReplySpin, &owner.ownerProcessor) &&
-           !sent->done())
+    // Its own controls' gates are open while it waits, never while it serves.
+    const auto replyOrSend = [&] {
+        const OwnGatesOpenWhileWaiting open;
+        return SpinUntil([&] { return sent->done() || own.sentWaiting(); }, kReplySpin, &owner.ownerProcessor);
+    };
+    while (replyOrSend() && !sent->done())
         own.serveSentMessages();
     if (sent->done() || !sent->senderMaySleep())
         return sent->result();
@@ -123,7 +127,10 @@ LRESULT WaitForReply(const std::shared_ptr<SentMessage>& sent, const ThreadQueue
         // Set again for every sleep: a send served just above may have
         // waited (and cleared it) itself.
         own.ownerMaySleep(true);
-        zx::kernel32::WaitForAny(objects, std::nullopt);
+        {
+            const OwnGatesOpenWhileWaiting open;
+            zx::kernel32::WaitForAny(objects, std::nullopt);
+        }
         own.ownerMaySleep(false);
     }
     sent->awaitCompleter();

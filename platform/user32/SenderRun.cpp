@@ -36,6 +36,9 @@ struct SenderRunTarget {
 };
 thread_local SenderRunTarget t_target;
 
+// The gates of this thread's controls, which it holds but while it waits.
+thread_local std::vector<std::shared_ptr<SenderRunGate>> t_ownGates;
+
 void LookUpTarget(SenderRunTarget& target, HWND window)
 {
     auto lock = Lock();
@@ -83,9 +86,27 @@ void OpenToSenders(HWND window, std::shared_ptr<SenderRunGate> gate)
 {
     auto lock = Lock();
     if (Window* w = OwnWindow(window)) {
+        gate->holdForOwner();
+        t_ownGates.push_back(gate);
         w->senderRun = std::move(gate);
         Manager().tableChanges.fetch_add(1);
     }
+}
+
+OwnGatesOpenWhileWaiting::OwnGatesOpenWhileWaiting()
+{
+    std::vector<std::shared_ptr<SenderRunGate>>& gates = t_ownGates;
+    if (gates.empty())
+        return;
+    std::erase_if(gates, [](const std::shared_ptr<SenderRunGate>& gate) { return gate->closed(); });
+    for (const auto& gate : gates)
+        gate->openForWait();
+}
+
+OwnGatesOpenWhileWaiting::~OwnGatesOpenWhileWaiting()
+{
+    for (const auto& gate : t_ownGates)
+        gate->closeAfterWait();
 }
 
 void SetFrontProcedure(HWND window, const FrontProcedure& front)

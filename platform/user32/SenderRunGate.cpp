@@ -31,6 +31,25 @@ void SenderRunGate::leave()
         release();
 }
 
+void SenderRunGate::openForWait()
+{
+    // Inside a handler of the control (a wait there) the control keeps it.
+    if (m_depth != 1 || m_holder.load(std::memory_order_relaxed) != CurrentThreadId() || closed())
+        return;
+    m_openForWait = true;
+    m_depth = 0;
+    release();
+}
+
+void SenderRunGate::closeAfterWait()
+{
+    if (!m_openForWait)
+        return;
+    m_openForWait = false;
+    acquire(CurrentThreadId());
+    m_depth = 1;
+}
+
 void SenderRunGate::acquire(DWORD thread)
 {
     DWORD free = 0;

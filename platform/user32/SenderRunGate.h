@@ -4,14 +4,20 @@
 // for its thread to take them off its queue. The messages are the control's
 // to choose: those that touch only its own state and call only window
 // functions that are safe from any thread and send nothing (invalidating,
-// reading a style), and that notify no one. Its own thread takes the same
-// lock around every message it handles, so the two never overlap.
+// reading a style), and that notify no one.
 //
-// A sender never waits for the lock: held by the control's thread (which
-// may be inside a notification's handler, a modal loop, a wait), or with
-// that thread waiting for it, the send goes the usual way through the
-// queue. Closed (the window is being destroyed, its thread ends), it runs
-// nothing any more.
+// The control's thread holds the lock itself at all times but while it
+// waits for messages (spinning or asleep, in GetMessage, a message-aware
+// wait, its own send's wait): a send runs on the sender only where the
+// control's thread would have served it, and between two things that
+// thread does itself, nothing changes the control. It takes the lock again
+// around every message it handles, so that a wait inside a handler keeps
+// it too.
+//
+// A sender never waits for the lock: held, or with the control's thread
+// waiting to take it back, the send goes the usual way through the queue.
+// Closed (the window is being destroyed, its thread ends), it runs nothing
+// any more.
 #include <atomic>
 
 #include "platform/user32/user32.h"
@@ -42,6 +48,14 @@ public:
     void enter();
     void leave();
 
+    // The control's thread: held from the gate's making, given up only
+    // while that thread waits for messages outside any of the control's
+    // handlers, and taken back before it does anything else.
+    void holdForOwner() { enter(); }
+    void openForWait();
+    void closeAfterWait();
+    bool closed() const { return m_closed.load(std::memory_order_relaxed); }
+
     // No sender starts a run after this; one may still be running.
     void closeToNewRuns() { m_closed.store(true); }
     // No sender runs any more once this returns: for the control's end.
@@ -62,6 +76,7 @@ private:
 
     alignas(64) std::atomic<DWORD> m_holder{0}; // a thread's id, 0: free
     unsigned m_depth = 0;                       // the holder's own nesting
+    bool m_openForWait = false;                 // the control's thread's own
     std::atomic<bool> m_ownerWaiting{false};
     std::atomic<bool> m_closed{false};
     void* const m_control;

@@ -175,6 +175,16 @@ void ForgetWindowsOfThread(DWORD threadId);
 // Before the thread's queue shuts down: no sender runs a message of its
 // windows' controls any more.
 void CloseSenderRunsOfThread(DWORD threadId);
+// Around the calling thread's waits for messages, where it runs no code of
+// its own: its controls' gates are open, and senders run there what the
+// thread would have served at that point (SenderRunGate.h).
+class OwnGatesOpenWhileWaiting {
+public:
+    OwnGatesOpenWhileWaiting();
+    ~OwnGatesOpenWhileWaiting();
+    OwnGatesOpenWhileWaiting(const OwnGatesOpenWhileWaiting&) = delete;
+    OwnGatesOpenWhileWaiting& operator=(const OwnGatesOpenWhileWaiting&) = delete;
+};
 std::shared_ptr<ThreadQueue> MainQueue();
 // Repaints every window (after a screen resize, or when a window goes away).
 void InvalidateEverything();

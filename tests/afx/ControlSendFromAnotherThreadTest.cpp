@@ -1,7 +1,7 @@
-// Another thread's sends to a framework object's list: a message nothing in
-// the object's class acts on goes to the list on the sender, without the
-// list's thread pumping; one the class maps or routes itself reaches the
-// object, on the list's thread.
+// Another thread's sends to a framework object's control: a message nothing
+// in the object's class acts on may go to the control on the sender; one
+// the class maps or routes itself reaches the object, on the control's
+// thread.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/afx/afx.h"
+#include "tests/support/GatedPingControl.h"
 #include "tests/support/HeadlessDisplay.h"
 #include "tests/support/MessagePump.h"
 
@@ -96,27 +97,48 @@ protected:
 // the rows' second cells go through LVM_SETITEMA here.
 void SetCell(CListCtrl& list, int row, const char* text) { list.SetItem(row, 1, LVIF_TEXT, text, 0, 0, 0, 0); }
 
-TEST_F(ControlSendFromAnotherThread, APlainListTakesTheRowsWithoutItsThreadPumping)
+// The framework's object in front of a control that runs pings on the
+// sender: a plain one lets them through, one that maps them does not.
+class CMapsPing : public CWnd {
+    DECLARE_DYNAMIC(CMapsPing)
+public:
+    afx_msg LRESULT OnPing(WPARAM, LPARAM)
+    {
+        NoteSeen();
+        return Default();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNAMIC(CMapsPing, CWnd)
+BEGIN_MESSAGE_MAP(CMapsPing, CWnd)
+ON_MESSAGE(zx::test::kPing, OnPing)
+END_MESSAGE_MAP()
+
+TEST_F(ControlSendFromAnotherThread, APlainObjectLetsTheControlRunThePingOnTheSender)
 {
-    CListCtrl list;
-    Create(list);
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        for (int i = kFirstRows; i < 200; ++i) {
-            const std::string label = std::to_string(i);
-            list.InsertItem(i, label.c_str());
-            SetCell(list, i, (label + ".1").c_str());
-        }
-        done = true;
-    });
-    for (int waited = 0; waited < 2000 && !done; ++waited)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(done) << "the list's thread had to serve the sends";
-    EXPECT_TRUE(zavex_test::PumpUntil([&] { return done.load(); }, 60000));
-    worker.join();
-    EXPECT_EQ(list.GetItemCount(), 200);
-    EXPECT_EQ(std::string(static_cast<LPCSTR>(list.GetItemText(199, 1))), "199.1");
-    list.DestroyWindow();
+    zx::test::GatedPing::Register();
+    CWnd plain;
+    CMapsPing mapped;
+    for (CWnd* object : {static_cast<CWnd*>(&plain), static_cast<CWnd*>(&mapped)}) {
+        ASSERT_TRUE(object->Create(zx::test::kGatedPingClass, "", WS_VISIBLE, CRect(0, 0, 10, 10), &m_parent, 2));
+        g_seenByObject = 0;
+        std::atomic<bool> done{false};
+        std::atomic<bool> ranOnSender{false};
+        std::thread worker([&] {
+            // Queued and answered by the window's thread when it is between two waits.
+            for (int i = 0; i < 20000 && !ranOnSender; ++i) {
+                object->SendMessage(zx::test::kPing, 1, 0);
+                ranOnSender = zx::test::GatedPing::Get().lastRunBy == GetCurrentThreadId();
+            }
+            done = true;
+        });
+        EXPECT_TRUE(zavex_test::PumpUntil([&] { return done.load(); }, 60000));
+        worker.join();
+        EXPECT_EQ(ranOnSender, object == &plain);
+        EXPECT_EQ(g_seenByObject == 0, object == &plain);
+        EXPECT_FALSE(g_seenOnAnotherThread);
+        object->DestroyWindow();
+    }
 }
 
 TEST_F(ControlSendFromAnotherThread, AClassThatCouldActSeesEverySendOnTheListsThread)

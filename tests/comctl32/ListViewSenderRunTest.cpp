@@ -1,11 +1,12 @@
 // Another thread's sends to a list: appending rows and filling their cells
-// runs on the sender under the list's lock, so the list's thread need not
-// pump for them; everything else a list does for a send (notifying its
+// runs on the sender under the list's lock while the list's thread waits
+// for messages; everything else a list does for a send (notifying its
 // parent, changing its frame, a procedure in front) still happens on the
 // list's own thread, in the sender's order.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,17 +61,6 @@ void SetSelected(HWND list, int row)
     SendMessageA(list, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
 }
 
-// Waits without dispatching anything; false if the worker still runs
-// then (it is let finish by pumping, so a failure does not hang).
-bool WorkerEndsWithoutPumping(std::atomic<bool>& done)
-{
-    for (int waited = 0; waited < 2000 && !done; ++waited)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const bool ended = done;
-    zavex_test::PumpUntil([&] { return done.load(); }, 60000);
-    return ended;
-}
-
 class ListViewSenderRun : public ::testing::Test {
 protected:
     void SetUp() override
@@ -103,7 +93,7 @@ protected:
     HWND m_list = nullptr;
 };
 
-TEST_F(ListViewSenderRun, RowsPastTheFirstPageNeedNoPumpAndTheBarCameOnTheListsThread)
+TEST_F(ListViewSenderRun, RowsComeOnlyWhileTheListsThreadWaitsAndTheBarCameOnThatThread)
 {
     AppendFromWorkerWhilePumping(0, 30); // the bar comes with row 21: its frame change is queued
     EXPECT_NE(GetWindowLongA(m_list, GWL_STYLE) & WS_VSCROLL, 0);
@@ -111,14 +101,25 @@ TEST_F(ListViewSenderRun, RowsPastTheFirstPageNeedNoPumpAndTheBarCameOnTheListsT
     GetClientRect(m_list, &client);
     EXPECT_LT(client.right, kWidth) << "the list was told its narrower client area";
 
+    std::atomic<bool> sending{false};
     std::atomic<bool> done{false};
     std::vector<int> placed;
     std::thread worker([&] {
+        sending = true;
         for (int i = 30; i < 300; ++i)
             placed.push_back(AppendTraceRow(m_list, i, std::to_string(i)));
         done = true;
     });
-    EXPECT_TRUE(WorkerEndsWithoutPumping(done));
+    while (!sending)
+        std::this_thread::yield();
+    // Busy with something else, as a save is: the list stays as it was.
+    bool unchanged = true;
+    for (int i = 0; i < 50 && unchanged; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        unchanged = SendMessageA(m_list, LVM_GETITEMCOUNT, 0, 0) == 30;
+    }
+    EXPECT_TRUE(unchanged) << "a row came while the list's thread was busy";
+    EXPECT_TRUE(zavex_test::PumpUntil([&] { return done.load(); }, 60000));
     worker.join();
     ASSERT_EQ(placed.size(), 270u);
     for (int i = 0; i < 270; ++i)
@@ -205,14 +206,9 @@ TEST_F(ListViewSenderRun, AProcedurePutInFrontSeesEverySendOnTheListsThread)
     EXPECT_FALSE(g_inFrontOnAnotherThread);
 
     SetWindowLongPtrA(m_list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_listProc));
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        AppendTraceRow(m_list, 40, "40");
-        done = true;
-    });
-    EXPECT_TRUE(WorkerEndsWithoutPumping(done)) << "taken away, the list runs the sends on the sender again";
-    worker.join();
-    EXPECT_EQ(g_inFront, 10 * 7);
+    AppendFromWorkerWhilePumping(40, 50);
+    EXPECT_EQ(g_inFront, 10 * 7) << "taken away, it sees nothing more";
+    EXPECT_EQ(TextOf(m_list, 49, 5), "49.5");
 }
 
 // Appends rows after the first `from` until a send finds the list gone.
