@@ -4,8 +4,8 @@
 // scroll bar, keyboard and mouse selection, owner-drawn rows, and the LVM_
 // messages. One object per window, living on the window's thread; another
 // thread's sends that append rows, fill their cells or ask how many fit run
-// on the sender, under the list's own lock, which the window's thread takes
-// around everything it handles.
+// on the sender, under the list's own lock, which the window's thread holds
+// but while it waits for messages.
 #include <memory>
 #include <vector>
 
