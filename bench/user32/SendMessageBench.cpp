@@ -30,7 +30,7 @@ LRESULT CALLBACK PingProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 // A control whose pings another thread's sends run on the sender, under its
-// lock (its thread takes the lock around what it handles itself).
+// lock, while its thread waits for messages.
 struct GatedPing {
     static bool runForSender(void*, UINT message, WPARAM wParam, LPARAM, LRESULT& result)
     {
@@ -50,9 +50,6 @@ LRESULT CALLBACK GatedPingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
             std::make_shared<zx::user32::SenderRunGate>(GatedPingProc, &g_gatedPing, &GatedPing::runForSender);
         zx::user32::OpenToSenders(window, g_gatedPing.gate);
     }
-    if (!g_gatedPing.gate)
-        return PingProc(window, message, wParam, lParam);
-    const zx::user32::SenderRunGate::Entry entry(*g_gatedPing.gate);
     return PingProc(window, message, wParam, lParam);
 }
 

@@ -26,7 +26,6 @@ public:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    LRESULT handleEntered(UINT message, WPARAM wParam, LPARAM lParam);
     // Another thread's send, the list's lock held; false to have it queued.
     static bool runForSender(void* list, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool appendForSender(const LVITEMA* item, LRESULT& result);

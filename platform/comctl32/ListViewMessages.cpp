@@ -10,13 +10,8 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     return zx::user32::ControlProc<ListView>(hwnd, message, wParam, lParam);
 }
 
+// The list's own thread holds its gate whenever it runs (SenderRunGate.h).
 LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    const zx::user32::SenderRunGate::Entry entry(*m_senders);
-    return handleEntered(message, wParam, lParam);
-}
-
-LRESULT ListView::handleEntered(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_NCCREATE:

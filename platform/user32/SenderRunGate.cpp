@@ -14,30 +14,18 @@ constexpr int kSpinsBeforeYield = 200;
 
 } // namespace
 
-void SenderRunGate::enter()
+void SenderRunGate::holdForOwner()
 {
-    const DWORD self = CurrentThreadId();
-    if (m_holder.load(std::memory_order_relaxed) == self) {
-        ++m_depth;
-        return;
-    }
-    acquire(self);
-    m_depth = 1;
-}
-
-void SenderRunGate::leave()
-{
-    if (--m_depth == 0)
-        release();
+    acquire(CurrentThreadId());
+    m_ownerHolds = true;
 }
 
 void SenderRunGate::openForWait()
 {
-    // Inside a handler of the control (a wait there) the control keeps it.
-    if (m_depth != 1 || m_holder.load(std::memory_order_relaxed) != CurrentThreadId() || closed())
+    if (!m_ownerHolds || closed())
         return;
+    m_ownerHolds = false;
     m_openForWait = true;
-    m_depth = 0;
     release();
 }
 
@@ -47,7 +35,7 @@ void SenderRunGate::closeAfterWait()
         return;
     m_openForWait = false;
     acquire(CurrentThreadId());
-    m_depth = 1;
+    m_ownerHolds = true;
 }
 
 void SenderRunGate::acquire(DWORD thread)

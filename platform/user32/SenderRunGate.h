@@ -8,11 +8,12 @@
 //
 // The control's thread holds the lock itself at all times but while it
 // waits for messages (spinning or asleep, in GetMessage, a message-aware
-// wait, its own send's wait): a send runs on the sender only where the
-// control's thread would have served it, and between two things that
-// thread does itself, nothing changes the control. It takes the lock again
-// around every message it handles, so that a wait inside a handler keeps
-// it too.
+// wait, its own send's wait), where it runs no code: a send runs on the
+// sender only where the control's thread would have served it, and
+// between two things that thread does itself, nothing changes the control.
+// A wait inside one of the control's own handlers (a notification's
+// receiver in a modal loop) opens it too, as such a wait always served
+// sends to the control.
 //
 // A sender never waits for the lock: held, or with the control's thread
 // waiting to take it back, the send goes the usual way through the queue.
@@ -34,24 +35,10 @@ public:
     SenderRunGate(const SenderRunGate&) = delete;
     SenderRunGate& operator=(const SenderRunGate&) = delete;
 
-    // The control's thread, around each message it handles; nests.
-    class Entry {
-    public:
-        explicit Entry(SenderRunGate& gate) : m_gate(gate) { m_gate.enter(); }
-        ~Entry() { m_gate.leave(); }
-        Entry(const Entry&) = delete;
-        Entry& operator=(const Entry&) = delete;
-
-    private:
-        SenderRunGate& m_gate;
-    };
-    void enter();
-    void leave();
-
     // The control's thread: held from the gate's making, given up only
-    // while that thread waits for messages outside any of the control's
-    // handlers, and taken back before it does anything else.
-    void holdForOwner() { enter(); }
+    // while that thread waits for messages, and taken back before it does
+    // anything else.
+    void holdForOwner();
     void openForWait();
     void closeAfterWait();
     bool closed() const { return m_closed.load(std::memory_order_relaxed); }
@@ -75,7 +62,7 @@ private:
     void release() { m_holder.store(0, std::memory_order_release); }
 
     alignas(64) std::atomic<DWORD> m_holder{0}; // a thread's id, 0: free
-    unsigned m_depth = 0;                       // the holder's own nesting
+    bool m_ownerHolds = false;                  // the control's thread's own
     bool m_openForWait = false;                 // the control's thread's own
     std::atomic<bool> m_ownerWaiting{false};
     std::atomic<bool> m_closed{false};

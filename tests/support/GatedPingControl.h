@@ -47,7 +47,6 @@ struct GatedPing {
             ping.gate->close();
         if (message != kPing && message != kOther)
             return DefWindowProcA(window, message, wParam, lParam);
-        const zx::user32::SenderRunGate::Entry entry(*ping.gate);
         return Answer(message, wParam);
     }
     static void Register()
