@@ -62,8 +62,9 @@ void SenderRunGate::acquire(DWORD thread)
 void SenderRunGate::close()
 {
     closeToNewRuns();
-    // A run that started before waits to be over; the gate is not left
-    // held, so a control's thread inside it may close it too.
+    // Held by this thread (the control's own, as it is at any time but a
+    // wait), no sender is inside; otherwise one that started before is
+    // let finish.
     const DWORD self = CurrentThreadId();
     if (m_holder.load(std::memory_order_relaxed) == self)
         return;

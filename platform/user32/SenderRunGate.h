@@ -45,7 +45,8 @@ public:
 
     // No sender starts a run after this; one may still be running.
     void closeToNewRuns() { m_closed.store(true); }
-    // No sender runs any more once this returns: for the control's end.
+    // No sender runs any more once this returns: for the control's end, on
+    // its thread.
     void close();
 
     // A sender's try. `tableChanges` must still read `seen` once the gate
