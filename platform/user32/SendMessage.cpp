@@ -139,11 +139,12 @@ LRESULT WaitForReply(const std::shared_ptr<SentMessage>& sent, const ThreadQueue
 
 } // namespace
 
-LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+namespace {
+
+// Apart from SendMessageA, so that a send to a window of this thread pays
+// for none of it.
+[[gnu::noinline]] LRESULT SendBeyondThisThread(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // A window of this thread: a call, without the lock while nothing changed.
-    if (WNDPROC own = ProcedureOf(window, CurrentThreadId()))
-        return own(window, message, wParam, lParam);
     // Another thread's control that runs the message on the sender: a call
     // under the control's lock, no handoff.
     if (LRESULT result = 0; RunOnSender(window, message, wParam, lParam, result))
@@ -156,6 +157,16 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     if (target.proc)
         return target.proc(window, message, wParam, lParam);
     return target.queued ? WaitForReply(target.queued, *target.owner) : 0;
+}
+
+} // namespace
+
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // A window of this thread: a call, without the lock while nothing changed.
+    if (WNDPROC own = ProcedureOf(window, CurrentThreadId()))
+        return own(window, message, wParam, lParam);
+    return SendBeyondThisThread(window, message, wParam, lParam);
 }
 
 WNDPROC zx::user32::OwnWindowProcedure(HWND window)
