@@ -36,8 +36,21 @@ struct SenderRunTarget {
 };
 thread_local SenderRunTarget t_target;
 
-// The gates of this thread's controls, which it holds but while it waits.
+// The same window and count, and whether it had a gate, in plain words:
+// every send to another thread looks at them, and a type with nothing to
+// construct or destroy costs its access no call. Initial-exec: the
+// platform is linked into programs, never loaded later.
+struct SenderRunGlance {
+    HWND window = nullptr;
+    std::uint64_t tableChanges = 0;
+    bool gate = false;
+};
+[[gnu::tls_model("initial-exec")]] thread_local SenderRunGlance t_glance;
+
+// The gates of this thread's controls, which it holds but while it waits;
+// the flag spares every wait of a thread without any a look at the list.
 thread_local std::vector<std::shared_ptr<SenderRunGate>> t_ownGates;
+[[gnu::tls_model("initial-exec")]] thread_local bool t_hasOwnGates = false;
 
 void LookUpTarget(SenderRunTarget& target, HWND window)
 {
@@ -74,9 +87,13 @@ bool FrontPassesOn(SenderRunTarget& target, UINT message)
 bool RunOnSender(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     const std::atomic<std::uint64_t>& changes = Manager().tableChanges;
+    SenderRunGlance& glance = t_glance;
+    if (glance.window == window && glance.tableChanges == changes.load(std::memory_order_acquire) && !glance.gate)
+        return false;
     SenderRunTarget& target = t_target;
     if (target.window != window || target.tableChanges != changes.load(std::memory_order_acquire))
         LookUpTarget(target, window);
+    glance = {target.window, target.tableChanges, target.gate != nullptr};
     if (!target.gate || !FrontPassesOn(target, message))
         return false;
     return target.gate->tryRun(message, wParam, lParam, result, changes, target.tableChanges);
@@ -88,6 +105,7 @@ void OpenToSenders(HWND window, std::shared_ptr<SenderRunGate> gate)
     if (Window* w = OwnWindow(window)) {
         gate->holdForOwner();
         t_ownGates.push_back(gate);
+        t_hasOwnGates = true;
         w->senderRun = std::move(gate);
         Manager().tableChanges.fetch_add(1);
     }
@@ -95,16 +113,19 @@ void OpenToSenders(HWND window, std::shared_ptr<SenderRunGate> gate)
 
 OwnGatesOpenWhileWaiting::OwnGatesOpenWhileWaiting()
 {
-    std::vector<std::shared_ptr<SenderRunGate>>& gates = t_ownGates;
-    if (gates.empty())
+    if (!t_hasOwnGates)
         return;
+    std::vector<std::shared_ptr<SenderRunGate>>& gates = t_ownGates;
     std::erase_if(gates, [](const std::shared_ptr<SenderRunGate>& gate) { return gate->closed(); });
+    t_hasOwnGates = !gates.empty();
     for (const auto& gate : gates)
         gate->openForWait();
 }
 
 OwnGatesOpenWhileWaiting::~OwnGatesOpenWhileWaiting()
 {
+    if (!t_hasOwnGates)
+        return;
     for (const auto& gate : t_ownGates)
         gate->closeAfterWait();
 }
