@@ -1,15 +1,20 @@
 // One SendMessageA from a worker to a window whose thread pumps with
-// GetMessageA: the cost of one synchronous list change of a capture.
+// GetMessageA: the cost of one synchronous list change of a capture,
+// queued for the window's thread or run on the sender.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
 
 #include "SpinningHandoff.h"
+#include "platform/user32/SenderRunGate.h"
+#include "platform/user32/extensions.h"
 #include "platform/user32/user32.h"
 
 namespace {
@@ -24,20 +29,42 @@ LRESULT CALLBACK PingProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// A control whose pings another thread's sends run on the sender, under its
+// lock, while its thread waits for messages.
+struct GatedPing {
+    static bool runForSender(void*, UINT message, WPARAM wParam, LPARAM, LRESULT& result)
+    {
+        if (message != kPing)
+            return false;
+        result = static_cast<LRESULT>(wParam + 1);
+        return true;
+    }
+    std::shared_ptr<zx::user32::SenderRunGate> gate;
+};
+GatedPing g_gatedPing; // one window at a time
+
+LRESULT CALLBACK GatedPingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        g_gatedPing.gate =
+            std::make_shared<zx::user32::SenderRunGate>(GatedPingProc, &g_gatedPing, &GatedPing::runForSender);
+        zx::user32::OpenToSenders(window, g_gatedPing.gate);
+    }
+    return PingProc(window, message, wParam, lParam);
+}
+
 class PumpingThread {
 public:
-    PumpingThread()
+    explicit PumpingThread(WNDPROC procedure = PingProc)
     {
         ::setenv("ZAVEX_DISPLAY", "headless", 1);
-        m_thread = std::thread([this] {
-            static const bool registered = [] {
-                WNDCLASSA c{};
-                c.lpfnWndProc = PingProc;
-                c.lpszClassName = "BenchPing";
-                return RegisterClassA(&c) != 0;
-            }();
-            (void)registered;
-            m_window = CreateWindowExA(0, "BenchPing", "", 0, 0, 0, 8, 16, nullptr, nullptr, nullptr, nullptr);
+        m_thread = std::thread([this, procedure] {
+            const std::string className = procedure == PingProc ? "BenchPing" : "BenchGatedPing";
+            WNDCLASSA c{};
+            c.lpfnWndProc = procedure;
+            c.lpszClassName = className.c_str();
+            RegisterClassA(&c); // again for a later run: already there
+            m_window = CreateWindowExA(0, className.c_str(), "", 0, 0, 0, 8, 16, nullptr, nullptr, nullptr, nullptr);
             m_window.notify_one();
             MSG msg;
             while (GetMessageA(&msg, nullptr, 0, 0) && msg.message != kStop)
@@ -70,6 +97,20 @@ void BM_CrossThreadSendMessage(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CrossThreadSendMessage)->UseRealTime();
+
+// The same to a control that runs the message on the sender.
+void BM_CrossThreadSendRunOnSender(benchmark::State& state)
+{
+    PumpingThread pump(GatedPingProc);
+    WPARAM i = 0;
+    for (auto _ : state) {
+        LRESULT r = SendMessageA(pump.window(), kPing, i, 0);
+        benchmark::DoNotOptimize(r);
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CrossThreadSendRunOnSender)->UseRealTime();
 
 // For comparison in the same run: the plain sleeping handoff (condition
 // variable, no spinning) that a send must beat.

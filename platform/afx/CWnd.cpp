@@ -53,6 +53,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
     m_pfnSuper = previous == AfxWndProc ? zx::afx::SuperProcOf(hWnd) : previous;
     if (m_pfnSuper == nullptr)
         m_pfnSuper = DefWindowProcA;
+    PublishFrontProcedure();
     return TRUE;
 }
 

@@ -138,6 +138,11 @@ public:
     // The window's own procedure, when it answers `message` alone (calling
     // nothing outside its control); null otherwise.
     WNDPROC selfContainedProcedure(UINT message) const;
+    // Tells the window which messages this object passes on to its own
+    // procedure unchanged, so that other threads' sends of them may go to
+    // the control directly; on the window's thread, once attached and
+    // subclassed (Detach takes it back).
+    void PublishFrontProcedure();
 
 protected:
     WNDPROC m_pfnSuper = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/afx/CDC.h"
 #include "platform/afx/CImageList.h"
 #include "platform/afx/CWnd.h"
+#include "platform/user32/extensions.h"
 
 namespace {
 
@@ -103,6 +104,8 @@ BOOL CWnd::Attach(HWND hWnd)
 HWND CWnd::Detach()
 {
     HWND hWnd = m_hWnd;
+    if (hWnd != nullptr && m_pWindowObject == this)
+        zx::user32::SetFrontProcedure(hWnd, {});
     if (hWnd != nullptr) {
         PermanentMap& map = Permanent();
         std::lock_guard guard(map.lock);

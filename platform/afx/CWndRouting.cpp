@@ -104,19 +104,36 @@ bool RoutedApartFromMap(UINT message)
     return message == WM_COMMAND || message == WM_NOTIFY || message == WM_DRAWITEM || message == WM_NCDESTROY;
 }
 
+// The runtime class speaks for the object only when it is the object's own
+// class, not a base's inherited by a class without one.
+bool RoutesByMapAlone(const CWnd& object)
+{
+    const CRuntimeClass* runtimeClass = object.GetRuntimeClass();
+    return runtimeClass->exactType != nullptr && *runtimeClass->exactType == typeid(object) &&
+           runtimeClass->keepsWindowRouting;
+}
+
+// For a class that routes by its map alone: maps never change, so this
+// holds on any thread, for ever.
+bool MapPassesOn(const void* map, UINT message)
+{
+    return !RoutedApartFromMap(message) &&
+           zx::afx::SearchMessageMaps(static_cast<const AFX_MSGMAP*>(map), message, 0, 0) == nullptr;
+}
+
 } // namespace
 
 bool CWnd::passesToOwnProcedure(UINT message) const
 {
-    if (RoutedApartFromMap(message))
-        return false;
-    // The runtime class speaks for the object only when it is the object's
-    // own class, not a base's inherited by a class without one.
-    const CRuntimeClass* runtimeClass = GetRuntimeClass();
-    if (runtimeClass->exactType == nullptr || *runtimeClass->exactType != typeid(*this) ||
-        !runtimeClass->keepsWindowRouting)
-        return false;
-    return zx::afx::SearchMessageMaps(GetMessageMap(), message, 0, 0) == nullptr;
+    return RoutesByMapAlone(*this) && MapPassesOn(GetMessageMap(), message);
+}
+
+void CWnd::PublishFrontProcedure()
+{
+    zx::user32::FrontProcedure front;
+    if (m_pfnSuper != nullptr && RoutesByMapAlone(*this))
+        front = {&AfxWndProc, m_pfnSuper, &MapPassesOn, GetMessageMap()};
+    zx::user32::SetFrontProcedure(m_hWnd, front);
 }
 
 WNDPROC CWnd::selfContainedProcedure(UINT message) const
@@ -225,8 +242,8 @@ LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
     if (pWnd == nullptr) {
         pWnd = zx::afx::CreationHook::TakeUnattached();
-        if (pWnd != nullptr)
-            pWnd->Attach(hWnd);
+        if (pWnd != nullptr && pWnd->Attach(hWnd))
+            pWnd->PublishFrontProcedure();
     }
     if (pWnd == nullptr)
         return CallWindowProcA(zx::afx::SuperProcOf(hWnd), hWnd, message, wParam, lParam);

@@ -8,6 +8,7 @@
 #include "platform/comctl32/CellText.h"
 #include "platform/comctl32/NotifyParent.h"
 #include "platform/gdi32/TextWidth.h"
+#include "platform/user32/extensions.h"
 #include "platform/user32/scrolling.h"
 
 namespace zx::comctl32 {
@@ -17,13 +18,18 @@ namespace {
 
 ListView::ListView(HWND hwnd)
     : m_hwnd(hwnd),
+      m_senders(std::make_shared<zx::user32::SenderRunGate>(ListViewProc, this, &ListView::runForSender)),
       m_lineHeight(LineHeightOf(hwnd)),
       m_headerHeight(HeaderHeightFor(m_lineHeight, GetSystemMetrics(SM_CYEDGE))),
       m_textColour(GetSysColor(COLOR_WINDOWTEXT)),
       m_textBkColour(GetSysColor(COLOR_WINDOW)),
       m_bkColour(GetSysColor(COLOR_WINDOW))
 {
+    zx::user32::OpenToSenders(m_hwnd, m_senders);
 }
+
+// A sender still running inside finishes first; none starts after.
+ListView::~ListView() { m_senders->close(); }
 
 DWORD ListView::style() const { return static_cast<DWORD>(GetWindowLongA(m_hwnd, GWL_STYLE)); }
 
@@ -123,15 +129,19 @@ void ListView::setTopIndex(int top)
 // the rows that fit, the top index as the position.
 void ListView::updateScrollBar()
 {
-    const ListLayout layout = this->layout();
-    SCROLLINFO info{sizeof info,
-                    SIF_RANGE | SIF_PAGE | SIF_POS,
-                    0,
-                    std::max(0, layout.rowCount - 1),
-                    static_cast<UINT>(std::max(1, CountPerPage(layout))),
-                    m_topIndex,
-                    0};
+    const SCROLLINFO info = verticalBarInfo(m_model.count());
     SetScrollInfo(m_hwnd, SB_VERT, &info, m_redraw ? TRUE : FALSE);
+}
+
+SCROLLINFO ListView::verticalBarInfo(int rowCount) const
+{
+    return SCROLLINFO{sizeof(SCROLLINFO),
+                      SIF_RANGE | SIF_PAGE | SIF_POS,
+                      0,
+                      std::max(0, rowCount - 1),
+                      static_cast<UINT>(std::max(1, CountPerPage(layout()))),
+                      m_topIndex,
+                      0};
 }
 
 // The horizontal bar shows whenever the columns are wider than the client,
@@ -311,24 +321,31 @@ LRESULT ListView::insertItem(const LVITEMA* item)
 {
     if (item == nullptr || item->iItem < 0 || item->iSubItem != 0)
         return -1;
+    const int index = insertRow(*item);
+    updateScrollBar();
+    return index;
+}
+
+// A valid item in, without the scroll bar's update.
+int ListView::insertRow(const LVITEMA& item)
+{
     ListRow row;
-    if (item->mask & LVIF_TEXT)
-        row.label = TextIn(item->pszText);
-    if (item->mask & LVIF_IMAGE)
-        row.image = item->iImage;
-    if (item->mask & LVIF_PARAM)
-        row.lParam = item->lParam;
-    if (item->mask & LVIF_STATE)
-        row.state = item->state & item->stateMask;
+    if (item.mask & LVIF_TEXT)
+        row.label = TextIn(item.pszText);
+    if (item.mask & LVIF_IMAGE)
+        row.image = item.iImage;
+    if (item.mask & LVIF_PARAM)
+        row.lParam = item.lParam;
+    if (item.mask & LVIF_STATE)
+        row.state = item.state & item.stateMask;
     const DWORD style = this->style();
     const SortOrder order = (style & LVS_SORTASCENDING)    ? SortOrder::Ascending
                             : (style & LVS_SORTDESCENDING) ? SortOrder::Descending
                                                            : SortOrder::None;
-    const int index = m_model.insertRow(item->iItem, std::move(row), order);
+    const int index = m_model.insertRow(item.iItem, std::move(row), order);
     if (m_anchor >= index)
         ++m_anchor;
     invalidateFrom(index);
-    updateScrollBar();
     return index;
 }
 

@@ -2,7 +2,10 @@
 // The "SysListView32" window: a ListModel shown in report view below a
 // header control of its own (a child window, LVM_GETHEADER), a vertical
 // scroll bar, keyboard and mouse selection, owner-drawn rows, and the LVM_
-// messages. One object per window, living on the window's thread.
+// messages. One object per window, living on the window's thread; another
+// thread's sends that append rows, fill their cells or ask how many fit run
+// on the sender, under the list's own lock, which the window's thread holds
+// but while it waits for messages.
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -11,12 +14,16 @@
 #include "platform/comctl32/ListGeometry.h"
 #include "platform/comctl32/ListModel.h"
 #include "platform/comctl32/TypeToFind.h"
+#include "platform/user32/SenderRunGate.h"
 
 namespace zx::comctl32 {
 
 class ListView {
 public:
     explicit ListView(HWND hwnd);
+    ~ListView();
+    ListView(const ListView&) = delete;
+    ListView& operator=(const ListView&) = delete;
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     // The reads a caller makes in streams (a save asks every row's cells),
@@ -33,6 +40,9 @@ private:
     // Answers the queries straight from the model, before any dispatch.
     friend LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT answerQuery(UINT message, WPARAM wParam, LPARAM lParam) const;
+    // Another thread's send, the list's lock held; false to have it queued.
+    static bool runForSender(void* list, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    bool appendForSender(const LVITEMA* item, LRESULT& result);
 
     DWORD style() const;
     bool ownerDrawn() const { return (style() & LVS_OWNERDRAWFIXED) != 0; }
@@ -62,6 +72,7 @@ private:
 
     // LVM_ messages
     LRESULT insertItem(const LVITEMA* item);
+    int insertRow(const LVITEMA& item);
     LRESULT setItem(const LVITEMA* item);
     LRESULT getItem(LVITEMA* item) const;
     LRESULT setItemText(int index, const LVITEMA* item);
@@ -90,6 +101,7 @@ private:
     void invalidateRow(int index);
     void invalidateFrom(int index);
     void updateScrollBar();
+    SCROLLINFO verticalBarInfo(int rowCount) const;
     void onVScroll(WORD code);
     void updateHorizontalBar();
     void onHScroll(WORD code);
@@ -114,6 +126,7 @@ private:
     void notify(UINT code, int item = -1, int subItem = 0, UINT newState = 0, UINT oldState = 0, UINT changed = 0);
 
     HWND m_hwnd;
+    std::shared_ptr<zx::user32::SenderRunGate> m_senders;
     int m_lineHeight; // one line of the list's font: a row's height
     HWND m_header = nullptr;
     int m_headerHeight;   // what the header takes, when the style shows it

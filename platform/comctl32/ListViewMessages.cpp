@@ -5,6 +5,7 @@
 #include "platform/user32/scrolling.h"
 
 namespace zx::comctl32 {
+// The list's own thread holds its gate whenever it runs (SenderRunGate.h).
 LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {

@@ -22,7 +22,10 @@ void WaitForChange(ThreadQueue& queue)
         return;
     zx::kernel32::Waitable* objects[] = {&queue};
     queue.ownerMaySleep(true);
-    zx::kernel32::WaitForAny(objects, NextWake(queue));
+    {
+        const OwnGatesOpenWhileWaiting open;
+        zx::kernel32::WaitForAny(objects, NextWake(queue));
+    }
     queue.ownerMaySleep(false);
 }
 
@@ -133,7 +136,11 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll
             if (auto next = NextWake(queue); next && (!wake || *next < *wake))
                 wake = next;
         queue.ownerMaySleep(true);
-        auto index = zx::kernel32::WaitForAny(objects, wake);
+        std::optional<std::size_t> index;
+        {
+            const OwnGatesOpenWhileWaiting open;
+            index = zx::kernel32::WaitForAny(objects, wake);
+        }
         queue.ownerMaySleep(false);
         if (index && *index < count)
             return WAIT_OBJECT_0 + static_cast<DWORD>(*index);

@@ -76,6 +76,7 @@ std::shared_ptr<SentMessage> SentMessage::make(HWND w, UINT m, WPARAM wp, LPARAM
 bool ThreadQueue::spinForActivity()
 {
     ownerProcessor.store(zx::kernel32::CurrentProcessor(), std::memory_order_relaxed);
+    const OwnGatesOpenWhileWaiting open;
     return SpinUntil([this] { return m_activity.load(std::memory_order_acquire); }, kHandoffSpin);
 }
 
@@ -153,8 +154,12 @@ bool ThreadQueue::serveSentStream()
     if (!serveSentMessages())
         return false;
     const auto turnEnd = Clock::now() + kStreamTurn;
+    const auto nextArrives = [this] {
+        const OwnGatesOpenWhileWaiting open;
+        return SpinUntil([this] { return sentWaiting(); }, kStreamGap, &senderProcessor);
+    };
     // The clock every few messages: a stream's message comes every microsecond or so.
-    for (unsigned served = 1; SpinUntil([this] { return sentWaiting(); }, kStreamGap, &senderProcessor); ++served) {
+    for (unsigned served = 1; nextArrives(); ++served) {
         serveSentMessages();
         if ((served & 15) == 0 && Clock::now() >= turnEnd)
             break;
@@ -310,6 +315,7 @@ struct QueueHolder {
     {
         if (!queue)
             return;
+        CloseSenderRunsOfThread(queue->threadId);
         queue->shutDown();
         ForgetWindowsOfThread(queue->threadId);
     }

@@ -78,8 +78,15 @@ void Scroll(HWND window, int bar, WORD code, int pos)
 
 } // namespace
 
-int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw)
+namespace {
+
+enum class FrameChange { Allowed, Refused };
+
+// SetScrollInfo's work; `applied` false when the frame would have to change
+// and that was refused, or the window or bar is not there.
+int ApplyScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw, FrameChange frameChange, bool& applied)
 {
+    applied = false;
     if (!info) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -94,21 +101,26 @@ int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw)
             SetLastError(w ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
             return 0;
         }
+        ScrollState next = *s;
         if (info->fMask & SIF_RANGE) {
-            s->min = info->nMin;
-            s->max = std::max(info->nMin, info->nMax);
+            next.min = info->nMin;
+            next.max = std::max(info->nMin, info->nMax);
         }
         if (info->fMask & SIF_PAGE)
-            s->page = static_cast<int>(std::min<UINT>(info->nPage, 0x7FFFFFFF));
+            next.page = static_cast<int>(std::min<UINT>(info->nPage, 0x7FFFFFFF));
         if (info->fMask & SIF_POS)
-            s->pos = info->nPos;
-        s->pos = std::clamp(s->pos, s->min, MaxScrollPos(RangeOf(*s)));
-        pos = s->pos;
-        const bool needed = NeedsScrolling(RangeOf(*s));
+            next.pos = info->nPos;
+        next.pos = std::clamp(next.pos, next.min, MaxScrollPos(RangeOf(next)));
+        const bool needed = NeedsScrolling(RangeOf(next));
         const bool keep = (info->fMask & SIF_DISABLENOSCROLL) != 0;
         const bool shown = (w->style & StyleBitOf(bar)) != 0;
         const bool show = needed || (shown && keep);
-        s->disabled = !needed;
+        if (show != shown && frameChange == FrameChange::Refused)
+            return 0;
+        next.disabled = !needed;
+        *s = next;
+        pos = s->pos;
+        applied = true;
         if (show != shown) {
             w->style = show ? (w->style | StyleBitOf(bar)) : (w->style & ~StyleBitOf(bar));
             frameChanged = true;
@@ -119,6 +131,21 @@ int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw)
     if (frameChanged)
         ChangeFrame(window);
     return pos;
+}
+
+} // namespace
+
+int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw)
+{
+    bool applied = false;
+    return ApplyScrollInfo(window, bar, info, redraw, FrameChange::Allowed, applied);
+}
+
+BOOL zx::user32::SetScrollInfoWithinFrame(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw)
+{
+    bool applied = false;
+    ApplyScrollInfo(window, bar, info, redraw, FrameChange::Refused, applied);
+    return applied ? TRUE : FALSE;
 }
 
 BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info)

@@ -1,7 +1,8 @@
 // The send path: request and reply. A message for a window of the calling
 // thread is a function call; for another thread's window it is queued there
 // and the caller waits for the reply, serving its own incoming sends so two
-// threads sending to each other never deadlock.
+// threads sending to each other never deadlock, unless the window's control
+// runs that message on the sender (SenderRun.cpp).
 #include "platform/user32/WindowManager.h"
 #include "platform/user32/extensions.h"
 
@@ -109,8 +110,12 @@ LRESULT WaitForReply(const std::shared_ptr<SentMessage>& sent, const ThreadQueue
     ThreadQueue& own = CurrentQueue();
     // Spin first: the reply to a message sent to a pumping thread comes
     // within microseconds. Sends to this thread are served meanwhile.
-    while (SpinUntil([&] { return sent->done() || own.sentWaiting(); }, kReplySpin, &owner.ownerProcessor) &&
-           !sent->done())
+    // Its own controls' gates are open while it waits, never while it serves.
+    const auto replyOrSend = [&] {
+        const OwnGatesOpenWhileWaiting open;
+        return SpinUntil([&] { return sent->done() || own.sentWaiting(); }, kReplySpin, &owner.ownerProcessor);
+    };
+    while (replyOrSend() && !sent->done())
         own.serveSentMessages();
     if (sent->done() || !sent->senderMaySleep())
         return sent->result();
@@ -122,11 +127,36 @@ LRESULT WaitForReply(const std::shared_ptr<SentMessage>& sent, const ThreadQueue
         // Set again for every sleep: a send served just above may have
         // waited (and cleared it) itself.
         own.ownerMaySleep(true);
-        zx::kernel32::WaitForAny(objects, std::nullopt);
+        {
+            const OwnGatesOpenWhileWaiting open;
+            zx::kernel32::WaitForAny(objects, std::nullopt);
+        }
         own.ownerMaySleep(false);
     }
     sent->awaitCompleter();
     return sent->result();
+}
+
+} // namespace
+
+namespace {
+
+// Apart from SendMessageA, so that a send to a window of this thread pays
+// for none of it.
+[[gnu::noinline]] LRESULT SendBeyondThisThread(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // Another thread's control that runs the message on the sender: a call
+    // under the control's lock, no handoff.
+    if (LRESULT result = 0; RunOnSender(window, message, wParam, lParam, result))
+        return result;
+    Target target = Resolve(window, message, wParam, lParam);
+    if (!target.exists) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (target.proc)
+        return target.proc(window, message, wParam, lParam);
+    return target.queued ? WaitForReply(target.queued, *target.owner) : 0;
 }
 
 } // namespace
@@ -136,14 +166,7 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     // A window of this thread: a call, without the lock while nothing changed.
     if (WNDPROC own = ProcedureOf(window, CurrentThreadId()))
         return own(window, message, wParam, lParam);
-    Target target = Resolve(window, message, wParam, lParam);
-    if (!target.exists) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
-    if (target.proc)
-        return target.proc(window, message, wParam, lParam);
-    return target.queued ? WaitForReply(target.queued, *target.owner) : 0;
+    return SendBeyondThisThread(window, message, wParam, lParam);
 }
 
 WNDPROC zx::user32::OwnWindowProcedure(HWND window)

@@ -117,6 +117,11 @@ void Wake(Window& w)
     }
 }
 
+// A part already waiting for its paint, its thread told so, needs no
+// second wake: the round that paints it comes anyway (and another thread
+// invalidating row after row would wake it for nothing every time).
+bool ToldOfPaint(const Window& w, bool partInvalid) { return partInvalid && w.queue && w.queue->maybePaint.load(); }
+
 void NoteInvalid(Window& w)
 {
     if (!w.invalid && !w.frameInvalid)
@@ -131,6 +136,7 @@ void MarkInvalid(Window& w, const RECT& rect, bool erase)
     if (!IntersectRect(&part, &rect, &client))
         return;
     NoteInvalid(w);
+    const bool told = ToldOfPaint(w, w.invalid);
     if (w.invalid)
         UnionRect(&w.update, &w.update, &part);
     else {
@@ -138,7 +144,8 @@ void MarkInvalid(Window& w, const RECT& rect, bool erase)
         w.invalid = true;
     }
     w.erase = w.erase || erase;
-    Wake(w);
+    if (!told)
+        Wake(w);
 }
 
 void InvalidateTree(Window& w, const RECT& rect, bool erase);
@@ -155,8 +162,10 @@ void InvalidateWindowTree(Window& w, const RECT& rect, bool erase)
     IntersectRect(&inClient, &part, &w.client);
     if (!EqualRect(&inClient, &part) && !EqualRect(&w.client, &whole)) {
         NoteInvalid(w);
+        const bool told = ToldOfPaint(w, w.frameInvalid);
         w.frameInvalid = true;
-        Wake(w);
+        if (!told)
+            Wake(w);
     }
     if (!IsRectEmpty(&inClient)) {
         OffsetRect(&inClient, -w.client.left, -w.client.top);

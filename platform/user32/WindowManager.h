@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/user32/MessageQueue.h"
+#include "platform/user32/SenderRunGate.h"
+#include "platform/user32/extensions.h"
 #include "platform/user32/user32.h"
 
 namespace zx::user32 {
@@ -75,6 +77,12 @@ struct Window {
     ScrollState vertical;
     ScrollState horizontal;
     CloseBoxPress closeBox;
+
+    // Sends from other threads its control may run on the sender, and the
+    // procedure in front of the control's; changing either counts as a
+    // table change.
+    std::shared_ptr<SenderRunGate> senderRun;
+    FrontProcedure front;
 };
 
 struct WindowManager {
@@ -152,6 +160,9 @@ void InvalidateWindowPartLocked(Window& w, const RECT& rect, bool erase);
 void RepaintChildrenUnderLocked(Window& w, const RECT& rect);
 
 // Without the lock:
+// Another thread's window whose control runs `message` on the sender: runs
+// it and gives its result. False when the send must be queued.
+bool RunOnSender(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 // The procedure of a window of `threadId` (null if it has none, or is
 // another thread's), looked up once per window while the table does not
 // change.
@@ -163,6 +174,19 @@ bool ValidateFrame(HWND window);
 void RecalculateClient(HWND window, const RECT& windowRect);
 void RegisterQueue(const std::shared_ptr<ThreadQueue>& queue);
 void ForgetWindowsOfThread(DWORD threadId);
+// Before the thread's queue shuts down: no sender runs a message of its
+// windows' controls any more.
+void CloseSenderRunsOfThread(DWORD threadId);
+// Around the calling thread's waits for messages, where it runs no code of
+// its own: its controls' gates are open, and senders run there what the
+// thread would have served at that point (SenderRunGate.h).
+class OwnGatesOpenWhileWaiting {
+public:
+    OwnGatesOpenWhileWaiting();
+    ~OwnGatesOpenWhileWaiting();
+    OwnGatesOpenWhileWaiting(const OwnGatesOpenWhileWaiting&) = delete;
+    OwnGatesOpenWhileWaiting& operator=(const OwnGatesOpenWhileWaiting&) = delete;
+};
 std::shared_ptr<ThreadQueue> MainQueue();
 // Repaints every window (after a screen resize, or when a window goes away).
 void InvalidateEverything();

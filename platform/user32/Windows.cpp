@@ -129,6 +129,8 @@ void DestroyTree(HWND handle)
         if (!w || w->destroying)
             return;
         w->destroying = true;
+        if (w->senderRun)
+            w->senderRun->closeToNewRuns();
         if (Manager().capture == handle)
             Manager().capture = nullptr;
         if (Manager().focus == handle)

@@ -5,11 +5,13 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/user32/handles.h"
+#include "platform/user32/scrolling.h"
 
 namespace zx::user32 {
 
@@ -47,6 +49,31 @@ const std::atomic<std::uint64_t>& WindowTableChanges();
 // once; asked when a caller learns how to route a message.
 void DeclareSelfContained(WNDPROC procedure, std::span<const UINT> messages);
 bool AnswersSelfContained(WNDPROC procedure, UINT message);
+
+// Another thread's sends that a control runs on the sender (SenderRunGate.h).
+class SenderRunGate;
+// The window's thread, as its control is made: sends from other threads
+// to the window may run through `gate`, while the window runs the gate's
+// procedure or a front procedure that passes the message on unchanged.
+void OpenToSenders(HWND window, std::shared_ptr<SenderRunGate> gate);
+
+// A procedure put in front of a window's own that passes some messages on
+// to it unchanged and does nothing else with them (a framework's).
+struct FrontProcedure {
+    WNDPROC procedure = nullptr; // in front: the window's procedure
+    WNDPROC behind = nullptr;    // the one it passes messages on to
+    // Whether `procedure` passes `message` on unchanged. Asked from any
+    // thread: it reads only `context`, which never changes.
+    bool (*passesOn)(const void* context, UINT message) = nullptr;
+    const void* context = nullptr;
+};
+// The window's thread, whenever what is in front changes; {} for none.
+void SetFrontProcedure(HWND window, const FrontProcedure& front);
+
+// SetScrollInfo, but only when the bar stays as shown or hidden as it is:
+// a bar that comes or goes changes the frame, which sends the window
+// messages. FALSE, and nothing changed, when it would.
+BOOL SetScrollInfoWithinFrame(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw);
 
 // Opens the display and takes its input from now on, before the first
 // window (which would do it otherwise): a close asked for while a program
