@@ -23,7 +23,10 @@ int ProbeCaptureRights()
     if (!loaded)
         return AsPermissionError(NegativeErrno(loaded.get()));
     errno = 0;
-    const zx::kernel32::UniqueFd attached(bpf_raw_tracepoint_open("sys_enter", loaded.get()));
+    // A quiet tracepoint: attaching to the system calls' own would switch their
+    // tracing on for every thread of the machine, and off again, which a
+    // daemon that just ended may still be doing.
+    const zx::kernel32::UniqueFd attached(bpf_raw_tracepoint_open("sched_process_exec", loaded.get()));
     if (!attached)
         return AsPermissionError(NegativeErrno(attached.get()));
     return 0;

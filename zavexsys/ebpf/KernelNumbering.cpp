@@ -41,7 +41,22 @@ std::optional<Region> ReadOnlyDataRegion(std::string_view kallsyms)
     return std::nullopt;
 }
 
-// The region as 64-bit words; chunks the kernel refuses to copy read as 0.
+// Copies `bytes` at `address` with `program`; false when the run itself failed.
+// `copied` tells whether the kernel copied them.
+bool RunCopy(zavex_kernel_memory& skeleton, int program, std::uint64_t address, bool& copied)
+{
+    skeleton.bss->chunk_address = address;
+    skeleton.bss->chunk_result = -1;
+    LIBBPF_OPTS(bpf_test_run_opts, run);
+    if (bpf_prog_test_run_opts(program, &run) != 0)
+        return false;
+    copied = skeleton.bss->chunk_result == 0;
+    return true;
+}
+
+// The region as 64-bit words, read a span at a time (a few runs for the
+// whole region); a span the kernel refuses is read again a chunk at a time,
+// and chunks it refuses read as 0.
 std::optional<std::vector<std::uint64_t>> ReadKernelWords(const Region& region)
 {
     BeginLibbpfCapture();
@@ -49,21 +64,30 @@ std::optional<std::vector<std::uint64_t>> ReadKernelWords(const Region& region)
     TakeLibbpfWarnings();
     if (!skeleton)
         return std::nullopt;
-    const int program = bpf_program__fd(skeleton->progs.zavex_read_kernel_chunk);
+    const int spanProgram = bpf_program__fd(skeleton->progs.zavex_read_kernel_span);
+    const int chunkProgram = bpf_program__fd(skeleton->progs.zavex_read_kernel_chunk);
 
-    std::vector<std::uint64_t> words;
-    words.reserve((region.end - region.start) / sizeof(std::uint64_t) + 1);
-    for (std::uint64_t address = region.start; address < region.end; address += ZAVEX_KERNEL_CHUNK_BYTES) {
-        skeleton->bss->chunk_address = address;
-        skeleton->bss->chunk_result = -1;
-        LIBBPF_OPTS(bpf_test_run_opts, run);
-        if (bpf_prog_test_run_opts(program, &run) != 0)
+    std::vector<std::uint64_t> words((region.end - region.start) / sizeof(std::uint64_t), 0);
+    auto keep = [&](std::uint64_t address, std::uint64_t bytes) {
+        const std::size_t first = (address - region.start) / sizeof(std::uint64_t);
+        const std::size_t count = std::min<std::uint64_t>(bytes, region.end - address) / sizeof(std::uint64_t);
+        std::memcpy(words.data() + first, skeleton->bss->chunk, count * sizeof(std::uint64_t));
+    };
+    for (std::uint64_t span = region.start; span < region.end; span += ZAVEX_KERNEL_SPAN_BYTES) {
+        bool copied = false;
+        if (!RunCopy(*skeleton, spanProgram, span, copied))
             return std::nullopt;
-        const std::size_t count = std::min<std::uint64_t>(ZAVEX_KERNEL_CHUNK_BYTES, region.end - address) / 8;
-        const std::size_t first = words.size();
-        words.resize(first + count, 0);
-        if (skeleton->bss->chunk_result == 0)
-            std::memcpy(words.data() + first, skeleton->bss->chunk, count * sizeof(std::uint64_t));
+        if (copied) {
+            keep(span, ZAVEX_KERNEL_SPAN_BYTES);
+            continue;
+        }
+        const std::uint64_t spanEnd = std::min<std::uint64_t>(span + ZAVEX_KERNEL_SPAN_BYTES, region.end);
+        for (std::uint64_t address = span; address < spanEnd; address += ZAVEX_KERNEL_CHUNK_BYTES) {
+            if (!RunCopy(*skeleton, chunkProgram, address, copied))
+                return std::nullopt;
+            if (copied)
+                keep(address, ZAVEX_KERNEL_CHUNK_BYTES);
+        }
     }
     return words;
 }
