@@ -46,6 +46,8 @@ struct PixelRect {
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 PixelRect Intersect(PixelRect a, PixelRect b);
+// The smallest rectangle holding both; an empty one adds nothing.
+PixelRect Union(PixelRect a, PixelRect b);
 
 struct PixelSize {
     int width = 0;

@@ -13,6 +13,15 @@ namespace zx::display {
 using kernel32::AppendUtf8;
 using kernel32::DecodeUtf8;
 
+PixelRect Union(PixelRect a, PixelRect b)
+{
+    if (a.empty())
+        return b;
+    if (b.empty())
+        return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
 PixelRect Intersect(PixelRect a, PixelRect b)
 {
     PixelRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),

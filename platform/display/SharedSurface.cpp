@@ -12,15 +12,6 @@ constexpr int kGlyphOverhang = 2;
 // cache while it is converted.
 constexpr int kPixelsABand = 16 * 1024;
 
-PixelRect Union(PixelRect a, PixelRect b)
-{
-    if (a.empty())
-        return b;
-    if (b.empty())
-        return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
 } // namespace
 
 SharedSurface::SharedSurface(int width, int height, const Font& font)

@@ -68,15 +68,6 @@ PixelRect ConvertBand(const PixelBand& band, SDL_Surface& target, SDL_Point orig
     return {shown.left - origin.x, shown.top - origin.y, shown.right - origin.x, shown.bottom - origin.y};
 }
 
-PixelRect Bounds(PixelRect a, PixelRect b)
-{
-    if (a.empty())
-        return b;
-    if (b.empty())
-        return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
 void ShowIcon(SDL_Window* window, const DesktopIcon* icon)
 {
     if (!icon || icon->pixels.size() != static_cast<std::size_t>(icon->width) * icon->height)
@@ -621,7 +612,7 @@ private:
                 targets.push_back({shown.window, surface, {shown.wanted.rect.left, shown.wanted.rect.top}, {}});
         m_surface.takeChanges(m_band, [&targets](const PixelBand& band) {
             for (Target& target : targets)
-                target.changed = Bounds(target.changed, ConvertBand(band, *target.surface, target.origin));
+                target.changed = Union(target.changed, ConvertBand(band, *target.surface, target.origin));
         });
         for (const Target& target : targets) {
             if (target.changed.empty())
