@@ -92,10 +92,16 @@ TEST_F(SaveDialogTmux, TheFileTypeIsChosenFromItsDropDownListByKeysOrMouse)
     const auto [itemColumn, itemRow] = CellOf(m_tmux.pane(), "txt files(*.txt)");
     ASSERT_GT(itemRow, row) << "the items show under the field\n" << m_tmux.pane();
     m_tmux.clickCell(itemColumn + 2, itemRow);
-    for (int i = 0; i < 200 && m_tmux.pane().find("run.log") != std::string::npos; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(m_tmux.pane().find("run.log"), std::string::npos) << "txt files again\n" << m_tmux.pane();
-    EXPECT_NE(m_tmux.pane().find("kept.txt"), std::string::npos) << m_tmux.pane();
+    // The list is filled again for the new type: seen whole once run.log has
+    // gone and kept.txt is back (a screen read in between may show neither).
+    bool refilled = false;
+    for (int i = 0; i < 200 && !refilled; ++i) {
+        const std::string pane = m_tmux.pane();
+        refilled = pane.find("run.log") == std::string::npos && pane.find("kept.txt") != std::string::npos;
+        if (!refilled)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(refilled) << "txt files again\n" << m_tmux.pane();
 
     m_tmux.sendKeys("Escape");
     ASSERT_TRUE(m_tmux.waitFor("exit=0")) << m_tmux.pane();
