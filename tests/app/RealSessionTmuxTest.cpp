@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -48,6 +50,21 @@ std::vector<pid_t> DaemonsOf(const fs::path& image)
             pids.push_back(static_cast<pid_t>(std::stoi(name)));
     }
     return pids;
+}
+
+// The daemon's capture runs: it holds a link of its program to a raw
+// tracepoint (it attaches only once a list watches somebody).
+bool CaptureAttached(pid_t daemon)
+{
+    std::error_code ignored;
+    const fs::path fdinfo = fs::path("/proc") / std::to_string(daemon) / "fdinfo";
+    for (const auto& entry : fs::directory_iterator(fdinfo, ignored)) {
+        std::ifstream info(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(info)), std::istreambuf_iterator<char>());
+        if (text.find("link_type:\traw_tracepoint") != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 // BPF objects of ours pinned in the file system would outlive the daemon.
@@ -161,7 +178,13 @@ TEST_F(RealSession, TheSavedFileHoldsExactlyTheWorkloadsCallsAndNothingIsLeftAft
     ASSERT_TRUE(WaitUntil([](const std::string& pane) { return pane.find("Select processes") == std::string::npos; }));
 
     const std::vector<pid_t> daemons = DaemonsOf(image);
-    EXPECT_EQ(daemons.size(), 1u) << "the driver runs while capturing";
+    ASSERT_EQ(daemons.size(), 1u) << "the driver runs while capturing";
+    // The workload's calls come once: not before the capture runs, which on
+    // a loaded machine may be a while after the dialog closed.
+    bool attached = false;
+    for (int i = 0; i < 400 && !(attached = CaptureAttached(daemons.front())); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_TRUE(attached) << "the capture never ran";
     ::kill(workload, SIGUSR1);
     ASSERT_TRUE(WaitFor("__x64_sys_sched_yield")) << Pane();
     std::this_thread::sleep_for(std::chrono::milliseconds(600)); // the last batch
