@@ -85,9 +85,11 @@ private:
     std::thread m_thread;
 };
 
-void BM_CrossThreadSendMessage(benchmark::State& state)
+// A ping to a window of another thread: queued and served there, or, to a
+// control that runs the message on the sender, run here.
+void CrossThreadPings(benchmark::State& state, WNDPROC procedure)
 {
-    PumpingThread pump;
+    PumpingThread pump(procedure);
     WPARAM i = 0;
     for (auto _ : state) {
         LRESULT r = SendMessageA(pump.window(), kPing, i, 0);
@@ -96,20 +98,9 @@ void BM_CrossThreadSendMessage(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
+void BM_CrossThreadSendMessage(benchmark::State& state) { CrossThreadPings(state, PingProc); }
 BENCHMARK(BM_CrossThreadSendMessage)->UseRealTime();
-
-// The same to a control that runs the message on the sender.
-void BM_CrossThreadSendRunOnSender(benchmark::State& state)
-{
-    PumpingThread pump(GatedPingProc);
-    WPARAM i = 0;
-    for (auto _ : state) {
-        LRESULT r = SendMessageA(pump.window(), kPing, i, 0);
-        benchmark::DoNotOptimize(r);
-        ++i;
-    }
-    state.SetItemsProcessed(state.iterations());
-}
+void BM_CrossThreadSendRunOnSender(benchmark::State& state) { CrossThreadPings(state, GatedPingProc); }
 BENCHMARK(BM_CrossThreadSendRunOnSender)->UseRealTime();
 
 // For comparison in the same run: the plain sleeping handoff (condition

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/afx/CFile.h"
+#include "platform/kernel32/ShortCopy.h"
 #include "platform/kernel32/WinError.h"
 
 class CDocument;
@@ -57,33 +58,14 @@ public:
     CDocument* m_pDocument = nullptr;
 
 private:
-    // `n` bytes (at least one): up to 32 in two moves of one width that
-    // overlap, within the n bytes, since a compiler's inline copy of a
-    // short run starts slowly; longer runs through the library's copy.
+    // `n` bytes (at least one): up to 32 in moves of a few bytes, longer
+    // runs through the library's copy.
     static void CopyBytes(char* out, const char* in, UINT n)
     {
-        if (n < 4) {
-            out[0] = in[0];
-            out[n / 2] = in[n / 2];
-            out[n - 1] = in[n - 1];
-        } else if (n < 8) {
-            CopyTwoOverlapping<4>(out, in, n);
-        } else if (n <= 16) {
-            CopyTwoOverlapping<8>(out, in, n);
-        } else if (n <= 32) {
-            CopyTwoOverlapping<16>(out, in, n);
-        } else {
+        if (n <= 32)
+            zx::kernel32::CopyShort(out, in, n);
+        else
             CopyLong(out, in, n);
-        }
-    }
-    template <UINT Width>
-    static void CopyTwoOverlapping(char* out, const char* in, UINT n)
-    {
-        char head[Width], tail[Width];
-        std::memcpy(head, in, Width);
-        std::memcpy(tail, in + n - Width, Width);
-        std::memcpy(out, head, Width);
-        std::memcpy(out + n - Width, tail, Width);
     }
     static void CopyLong(char* out, const char* in, UINT n);
     void Fail();

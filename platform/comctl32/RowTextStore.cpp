@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/kernel32/ShortCopy.h"
+
 namespace zx::comctl32 {
 namespace {
 
@@ -97,40 +99,7 @@ constexpr char kDigitPairs[] = "000102030405060708091011121314151617181920212223
     return out + digits;
 }
 
-// `n` characters (at most TextPool::kMaxLength) in two moves of one width
-// that overlap: a shape's runs are a few characters, and a call or the
-// compiler's inline string copy costs more than they do. Reads and writes
-// stay within the n characters.
-template <size_t Width>
-[[gnu::always_inline]] inline void CopyTwoOverlapping(char* out, const char* in, size_t n)
-{
-    char head[Width], tail[Width];
-    std::memcpy(head, in, Width);
-    std::memcpy(tail, in + n - Width, Width);
-    std::memcpy(out, head, Width);
-    std::memcpy(out + n - Width, tail, Width);
-}
-
-static_assert(TextPool::kMaxLength <= 64, "two moves of 32 cover a run");
-
-[[gnu::always_inline]] inline void CopyRun(char* out, const char* in, size_t n)
-{
-    if (n < 4) {
-        if (n > 0) {
-            out[0] = in[0];
-            out[n / 2] = in[n / 2];
-            out[n - 1] = in[n - 1];
-        }
-    } else if (n < 8) {
-        CopyTwoOverlapping<4>(out, in, n);
-    } else if (n <= 16) {
-        CopyTwoOverlapping<8>(out, in, n);
-    } else if (n <= 32) {
-        CopyTwoOverlapping<16>(out, in, n);
-    } else {
-        CopyTwoOverlapping<32>(out, in, n);
-    }
-}
+static_assert(TextPool::kMaxLength <= zx::kernel32::kShortCopyLimit, "a run is a short copy");
 
 struct Filled {
     char* out;                    // the end of the characters written
@@ -144,7 +113,7 @@ struct Filled {
 {
     for (int i = 0;; ++i) {
         const size_t run = runs[i];
-        CopyRun(out, shape, run);
+        zx::kernel32::CopyShort(out, shape, run); // a shape's runs are a few characters
         out += run;
         if (i == holes)
             return {out, numbers};

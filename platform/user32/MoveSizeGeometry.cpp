@@ -1,8 +1,8 @@
 #include "platform/user32/MoveSizeGeometry.h"
 
 #include <algorithm>
-#include <utility>
 
+#include "platform/gdi32/VisibleRegion.h"
 #include "platform/user32/FrameLayout.h"
 
 namespace zx::user32 {
@@ -27,25 +27,6 @@ int RoundToStep(int value, int step)
         return value;
     const int half = step / 2;
     return (value >= 0 ? (value + half) / step : -((-value + half) / step)) * step;
-}
-
-// The parts of `piece` outside `hole`: up to four bands.
-void CutOut(const RECT& piece, const RECT& hole, std::vector<RECT>& out)
-{
-    RECT overlap;
-    if (!IntersectRect(&overlap, &piece, &hole)) {
-        out.push_back(piece);
-        return;
-    }
-    const RECT bands[] = {
-        {piece.left, piece.top, piece.right, overlap.top},
-        {piece.left, overlap.bottom, piece.right, piece.bottom},
-        {piece.left, overlap.top, overlap.left, overlap.bottom},
-        {overlap.right, overlap.top, piece.right, overlap.bottom},
-    };
-    for (const RECT& band : bands)
-        if (!IsRectEmpty(&band))
-            out.push_back(band);
 }
 
 } // namespace
@@ -117,14 +98,13 @@ RECT MovedRect(const RECT& start, POINT offset, SIZE screen, SIZE reach)
 
 std::vector<RECT> BareAfterMove(const RECT& before, const RECT& after, std::span<const RECT> others)
 {
+    auto pixels = [](const RECT& r) { return zx::display::PixelRect{r.left, r.top, r.right, r.bottom}; };
+    std::vector<zx::display::PixelRect> covered{pixels(after)};
+    for (const RECT& other : others)
+        covered.push_back(pixels(other));
     std::vector<RECT> bare;
-    CutOut(before, after, bare);
-    for (const RECT& other : others) {
-        std::vector<RECT> left;
-        for (const RECT& piece : bare)
-            CutOut(piece, other, left);
-        bare = std::move(left);
-    }
+    for (const zx::display::PixelRect& piece : zx::gdi32::VisiblePieces(pixels(before), covered))
+        bare.push_back(RECT{piece.left, piece.top, piece.right, piece.bottom});
     return bare;
 }
 

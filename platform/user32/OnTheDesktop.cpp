@@ -186,7 +186,7 @@ void HandleDisplayPlaced(HWND window)
     if (EqualRect(&client, &after))
         SendMessageA(window, WM_SIZE, (style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED,
                      MAKELPARAM(static_cast<WORD>(after.right), static_cast<WORD>(after.bottom)));
-    PublishDesktopWindows();
+    // SetWindowPos told the display already, the new state with it.
 }
 
 } // namespace zx::user32
