@@ -128,8 +128,12 @@ LRESULT SystemKey(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 // A double click on the caption of a window that can maximise toggles it.
-LRESULT CaptionDoubleClick(HWND window, LRESULT hit, LPARAM lParam)
+// A double click on the caption maximises or restores; on a scroll bar it
+// is one more press (quick clicks on an arrow each step).
+LRESULT NonClientDoubleClick(HWND window, LRESULT hit, LPARAM lParam)
 {
+    if (hit == HTHSCROLL || hit == HTVSCROLL)
+        return NonClientButton(window, WM_NCLBUTTONDOWN, hit, PointOf(lParam));
     const auto style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
     if (hit != HTCAPTION || !(style & WS_MAXIMIZEBOX) || (style & WS_CHILD))
         return 0;
@@ -193,7 +197,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCLBUTTONUP:
         return NonClientButton(window, message, static_cast<LRESULT>(wParam), PointOf(lParam));
     case WM_NCLBUTTONDBLCLK:
-        return CaptionDoubleClick(window, static_cast<LRESULT>(wParam), lParam);
+        return NonClientDoubleClick(window, static_cast<LRESULT>(wParam), lParam);
     case WM_NCMOUSEMOVE:
         // A window that says nothing of the pointer shows what its frame offers.
         ShowPointerForHit(static_cast<LRESULT>(wParam));

@@ -81,10 +81,10 @@ protected:
     {
         m_tmux.stop();
         if (!m_dir.empty()) {
-            // Whatever a failing test left in its private database goes too.
-            std::system(("ZAVEX_RUNTIME_DIR=" + (m_dir / "run").string() +
-                         " " ZAVEX_TOOLS_DIR "/zavex-sc delete ZAVEX > /dev/null 2>&1")
-                            .c_str());
+            // Whatever a failing test left in its private database goes too,
+            // its daemon first: deleting an entry leaves a running one running.
+            const std::string sc = "ZAVEX_RUNTIME_DIR=" + (m_dir / "run").string() + " " ZAVEX_TOOLS_DIR "/zavex-sc ";
+            std::system((sc + "stop ZAVEX > /dev/null 2>&1; " + sc + "delete ZAVEX > /dev/null 2>&1").c_str());
             std::error_code ignored;
             fs::remove_all(m_dir, ignored);
         }

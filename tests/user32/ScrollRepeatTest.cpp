@@ -212,4 +212,14 @@ TEST_F(ScrollRepeat, APressSentWithoutTheButtonHeldStepsOnceAndHoldsNothing)
     EXPECT_FALSE(KillTimer(m_window, zx::user32::kScrollRepeatTimer));
 }
 
+TEST_F(ScrollRepeat, ADoubleClickOnAnArrowStepsOnceMore)
+{
+    // Quick clicks come as a press and then a double click: each steps.
+    m_started = true;
+    const POINT at = Arrow(SB_VERT, true);
+    SendMessageA(m_window, WM_NCLBUTTONDOWN, zx::user32::HTVSCROLL, MAKELPARAM(at.x, at.y));
+    SendMessageA(m_window, WM_NCLBUTTONDBLCLK, zx::user32::HTVSCROLL, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(m_codes, (std::vector<WORD>{SB_LINEDOWN, SB_ENDSCROLL, SB_LINEDOWN, SB_ENDSCROLL}));
+}
+
 } // namespace
